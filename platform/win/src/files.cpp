@@ -256,6 +256,7 @@ std::vector<std::string> matchingNames(const std::string& folder, std::string_vi
     names.push_back(name);
   }
   closedir(dir);
+  errno = 0;   // listed (a name that vanished meanwhile is no failure of the listing)
   std::sort(names.begin(), names.end(), [](const std::string& a, const std::string& b) {
     int c = win::compareNoCase(a, b);
     return c != 0 ? c < 0 : a < b;

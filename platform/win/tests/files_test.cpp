@@ -69,7 +69,13 @@ TEST_F(FilesTest, FindFirstFileListsInSortedOrderWithoutCase) {
   EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_FILE_NOT_FOUND));
   EXPECT_EQ(FindFirstFile("C:\\Nowhere\\*.*", &data), INVALID_HANDLE_VALUE);
   EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_PATH_NOT_FOUND));
+  errno = EIO;
   EXPECT_EQ(win::listFiles("C:\\F\\*.TXT"), (std::vector<std::string>{".hidden.txt", "A.txt", "a2.txt", "b.txt", "c.TXT"}));
+  EXPECT_EQ(errno, 0);
+  EXPECT_TRUE(win::listFiles("C:\\F\\*.none").empty());
+  EXPECT_EQ(errno, 0);   // listed: nothing matches
+  EXPECT_TRUE(win::listFiles("C:\\Nowhere\\*.*").empty());
+  EXPECT_EQ(errno, ENOENT);   // the folder cannot be listed, and why
 }
 
 TEST_F(FilesTest, CopyFileKeepsTheTargetWhenAskedToFail) {

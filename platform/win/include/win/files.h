@@ -99,7 +99,8 @@ TQWIN std::FILE* openFile(std::string_view path, const char* mode);
 TQWIN bool removeFile(std::string_view path);
 TQWIN bool makeDirectories(std::string_view path);   // like mkdir -p
 // Names in a folder matching a wildcard pattern ("C:\Db\*.cbf"), sorted without case; "." and
-// ".." are never listed. Folders are included when `withDirectories`.
+// ".." are never listed. Folders are included when `withDirectories`. errno is 0 after a listing,
+// else the reason the folder cannot be listed (no names then).
 TQWIN std::vector<std::string> listFiles(std::string_view pattern, bool withDirectories = false);
 
 }  // namespace win
