@@ -111,7 +111,7 @@ std::string BuildBeamReport(const BeamModel& m, const std::string& date, const s
 }
 
 bool WriteBeamReport(const BeamModel& m) {
-    const std::string path = Common::TextReportFile();
+    const std::string path = Common::ReportFile("txt");
     if (!m.results.valid || path.empty() ||
         !win::writeFileAtomic(path, BuildBeamReport(m, vbrt::DateText(), ProgramVersion()))) {
         BeamShellMessages().Warning(kMsgReportNotWritten, " " + path);

@@ -80,14 +80,21 @@ frmProfile::frmProfile(BeamModel& model, frmBeamMain& main)
         Cancel();
     };
     OnUnload = [this](int&) { SkipStep([&] { modContextMenu::RemoveFormContextMenus(hWnd()); }); };
-    TabStrip2.OnBeforeClick = [this](int&) { SaveShapeFields(); };
+    TabStrip2.OnBeforeClick = [this](int& cancel) {
+        if (!SaveShapeFields()) cancel = 1;  // a refused field keeps its page
+    };
     TabStrip2.OnClick = [this] { ShowShapeFields(); };
     cmdOk.OnClick = [this] { Confirm(); };
     cmdCancel.OnClick = [this] { Cancel(); };
-    txtVar.OnEach([](forms::TextBox& box) {
+    txtVar.OnEach([this](forms::TextBox& box) {
         box.OnGotFocus = [&box] { Tools0::SelectAllText(box); };
         box.OnKeyPress = [&box](int& key) { Tools3::FilterFractionKey(box, key); };
-        box.OnLostFocus = [&box] { box.SetText(Tools0::ParseFraction(box.Text())); };
+        box.OnLostFocus = [this, &box] {
+            box.SetText(Tools0::ParseFraction(box.Text()));
+            if (TabStrip2.Tag() == "LOAD") return;
+            ShapeFields::Controls controls = PageControls();
+            ShapeFields::TakeField(controls, model_.Section, TabStrip2.SelectedIndex(), box.Index());
+        };
     });
 }
 
@@ -143,14 +150,14 @@ void frmProfile::ShowShapeFields() {
     SkipStep([&] { ShapeFields::ShowShapeFields(controls, model_.Section, TabStrip2.SelectedIndex(), shownShape_); });
 }
 
-void frmProfile::SaveShapeFields() {
-    if (TabStrip2.Tag() == "LOAD") return;
+bool frmProfile::SaveShapeFields() {
+    if (TabStrip2.Tag() == "LOAD") return true;
     ShapeFields::Controls controls = PageControls();
-    ShapeFields::SaveShapeFields(controls, model_.Section, TabStrip2.SelectedIndex());
+    return ShapeFields::SaveShapeFields(controls, model_.Section, TabStrip2.SelectedIndex());
 }
 
 void frmProfile::Confirm() {
-    SaveShapeFields();
+    if (!SaveShapeFields()) return;  // said, the field to correct has the focus
     const int shape = TabStrip2.SelectedIndex();
     std::optional<Profiles::SectionValues> values;
     SkipStep([&] {

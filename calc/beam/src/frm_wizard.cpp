@@ -190,10 +190,10 @@ frmWizard::frmWizard(BeamModel& model, SectionLibrary& library, BeamWizardMain& 
     grd.OnKeyUp = [this](int&, int& shift) {
         if (shift & forms::vbShiftMask) grd.SetRowSel(grd.Row());
     };
-    TabStrip2.OnBeforeClick = [this](int&) {
+    TabStrip2.OnBeforeClick = [this](int& cancel) {
         if (TabStrip2.Tag() == "LOAD") return;
         ShapeFields::Controls c = Shapes();
-        ShapeFields::SaveShapeFields(c, section_, TabStrip2.SelectedIndex());
+        if (!ShapeFields::SaveShapeFields(c, section_, TabStrip2.SelectedIndex())) cancel = 1;
     };
     TabStrip2.OnClick = [this] { ShapeTabClick(); };
     CmbL.OnLostFocus = [this] { LengthLostFocus(); };
@@ -356,6 +356,8 @@ void frmWizard::LengthLostFocus() {
 
 bool frmWizard::CanLeaveStep(int button) {
     if (Wizard::GetCurrentStep() != 2 || !TabStrip2.Visible() || button != kNext) return true;
+    ShapeFields::Controls c = Shapes();
+    if (!ShapeFields::SaveShapeFields(c, section_, TabStrip2.SelectedIndex())) return false;  // said
     if (ComputeOwnSection()) return true;
     forms::MsgBox(ProgramMsg(kMsgInvalidSection), forms::vbExclamation, ProgramMsg(0));
     return false;
@@ -364,11 +366,9 @@ bool frmWizard::CanLeaveStep(int button) {
 bool frmWizard::ComputeOwnSection() {
     if (!TabStrip2.Visible()) return false;
     const int shape = TabStrip2.SelectedIndex();
-    ShapeFields::Controls c = Shapes();
-    ShapeFields::SaveShapeFields(c, section_, shape);
     std::optional<Profiles::SectionValues> values;
     try {
-        values = Profiles::ComputeSectionValues(shape, ShapeFields::ShownParameters(c, shape), ComboN.ListIndex());
+        values = Profiles::ComputeSectionValues(shape, Profiles::ShapeParameters(section_, shape), ComboN.ListIndex());
     } catch (const std::exception&) {
         return false;
     }

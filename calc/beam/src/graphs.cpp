@@ -74,6 +74,18 @@ std::vector<std::array<double, 2>> ShearAtSamples(const BeamResults& r) {
     return values;
 }
 
+// The largest |value(i)| of n samples (0 when none is above 0); `index` becomes the first sample
+// that has it, and stays as it was when none does.
+template <class Value>
+double LargestSample(size_t n, Value value, int& index) {
+    double best = 0;
+    for (size_t i = 0; i < n; ++i) {
+        const double v = std::fabs(value(i));
+        if (v > best) best = v, index = static_cast<int>(i);
+    }
+    return best;
+}
+
 }  // namespace
 
 void FillGraphValues(BeamModel& m, Curve curve, float scale, int plane) {
@@ -81,12 +93,8 @@ void FillGraphValues(BeamModel& m, Curve curve, float scale, int plane) {
     const std::vector<CurvePoint>& c =
         curve == Curve::Moment ? r.MomentCurve : curve == Curve::Rotation ? r.RotationCurve : r.DeflectionCurve;
     r.GraphValues.assign(c.size(), 0.0f);
-    double best = 0;
-    for (size_t i = 0; i < c.size(); ++i) {
-        r.GraphValues[i] = scale * Combine(c[i][0], c[i][1], plane);
-        const double v = std::fabs(r.GraphValues[i]);
-        if (v > best) best = v, r.maxDeflectionIndex = static_cast<int>(i);
-    }
+    for (size_t i = 0; i < c.size(); ++i) r.GraphValues[i] = scale * Combine(c[i][0], c[i][1], plane);
+    LargestSample(c.size(), [&](size_t i) { return r.GraphValues[i]; }, r.maxDeflectionIndex);
 }
 
 void ComputeShearForce(BeamModel& m, int plane) {
@@ -193,13 +201,11 @@ void ComputeResultMaxima(BeamModel& m) {
     ComputeStressMaxima(m);
     BeamResults& r = m.results;
     const double f = m.IsInch() ? 1000000.0 : 1000.0;
-    double best = 0;
-    for (size_t i = 0; i < r.DeflectionCurve.size(); ++i) {
+    const auto deflection = [&](size_t i) {
         const CurvePoint& p = r.DeflectionCurve[i];
-        const double v = f * std::fabs(Combine(p[0], p[1], 2));
-        if (v > best) best = v, r.maxDeflectionIndex = static_cast<int>(i);
-    }
-    r.MaxDeflection = static_cast<float>(best);
+        return f * Combine(p[0], p[1], 2);
+    };
+    r.MaxDeflection = static_cast<float>(LargestSample(r.DeflectionCurve.size(), deflection, r.maxDeflectionIndex));
 }
 
 std::vector<int> TrimItemsToBeamLength(BeamModel& m) {

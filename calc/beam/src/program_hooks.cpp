@@ -2,18 +2,13 @@
 
 #include "beam/program_hooks.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <algorithm>
-#include <cerrno>
 #include <cmath>
 #include <cstdio>
-#include <cstring>
 
 #include "beam/calculation.h"
 #include "forms/dialogs.h"
+#include "forms/error.h"
 #include "shell/common.h"
 #include "shell/protocol.h"
 #include "vbrt/numtext.h"
@@ -52,24 +47,16 @@ void WriteLog(const std::string& text) {
     // a link planted in the shared tmp/).
     const win::FolderLock lock(native.substr(0, native.find_last_of('/')));
     std::string kept;
-    if (const int fd = ::open(native.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC); fd >= 0) {
-        struct stat st {};
-        if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode)) {
-            char buffer[65536];
-            for (ssize_t n; (n = ::read(fd, buffer, sizeof buffer)) > 0;) {
-                kept.append(buffer, static_cast<size_t>(n));
-                if (kept.size() > 2 * kLogLimit) kept.erase(0, kept.size() - kLogLimit);
-            }
-        }
-        ::close(fd);
-    }
+    win::readFile(path, kept);   // none when missing, or not the program's own file in tmp/
     if (kept.size() + line.size() > kLogLimit) {
         const size_t end = kept.find("\r\n", kept.size() + line.size() - kLogLimit);
         kept.erase(0, end == std::string::npos ? kept.size() : end + 2);
     }
-    if (win::writeFileAtomic(path, kept + line) || Common::GlobalQuiet) return;
-    const int error = errno;
-    forms::MsgBox(path + ": " + std::strerror(error ? error : EIO), forms::vbExclamation);
+    try {
+        forms::WriteWholeFile(path, kept + line);
+    } catch (const forms::Error& e) {
+        if (!Common::GlobalQuiet) forms::MsgBox(e.Description(), forms::vbExclamation);
+    }
 }
 
 }  // namespace Loader

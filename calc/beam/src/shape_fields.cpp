@@ -4,6 +4,7 @@
 
 #include <cmath>
 
+#include "shell/input_controls.h"
 #include "shell/multimsg.h"
 #include "shell/strings_utils.h"
 #include "shell/xavlink.h"
@@ -76,21 +77,26 @@ void ShowShapeFields(Controls& c, const UserSection& section, int shape, int& sh
     if (c.ImageA.Exists(shape - 1)) c.ImageA(shape - 1).SetVisible(true);
 }
 
-void SaveShapeFields(Controls& c, UserSection& section, int shape) {
+bool TakeField(Controls& c, UserSection& section, int shape, int row) {
     const std::vector<Row>& rows = Page(shape);
-    for (size_t i = 0; i < rows.size(); ++i) section.*rows[i].field = vbrt::Val(c.txtVar(static_cast<int>(i)).Text());
+    if (row < 0 || static_cast<size_t>(row) >= rows.size()) return true;
+    double& field = section.*rows[static_cast<size_t>(row)].field;
+    double value = 0;
+    if (!Tools3::ReadTypedNumber(c.txtVar(row), value, StringsUtils::FormatRounded(field, 4))) return false;
+    field = value;
+    return true;
+}
+
+bool SaveShapeFields(Controls& c, UserSection& section, int shape) {
+    for (size_t i = 0; i < Page(shape).size(); ++i)
+        if (!TakeField(c, section, shape, static_cast<int>(i))) return false;
     if (shape == 2) {
         try {
             section.P2_n = vbrt::CInt(vbrt::Val(c.ComboN.Text()));
         } catch (const std::exception&) {
         }
     }
-}
-
-std::vector<double> ShownParameters(Controls& c, int shape) {
-    std::vector<double> params;
-    for (size_t i = 0; i < Page(shape).size(); ++i) params.push_back(vbrt::Val(c.txtVar(static_cast<int>(i)).Text()));
-    return params;
+    return true;
 }
 
 }  // namespace ShapeFields

@@ -109,6 +109,58 @@ TEST_F(ProfileDialogTest, PagesKeepWhatWasTypedOnThem) {
     EXPECT_FALSE(d.ComboN.Visible());
 }
 
+// A dimension box reads its number as every number box does: a decimal comma is the point, a
+// comma that may group thousands is refused with the reason, the stored value shown again and
+// the focus kept, whether the box is left or OK is clicked without leaving it.
+TEST_F(ProfileDialogTest, DimensionsAreReadAsEveryNumberBoxReadsThem) {
+    Open();
+    frmProfile& d = dialog();
+    d.TabStrip2.UserSelectTab(3);
+    Fill({"60", "40", "0", "0", "0"});
+    d.txtVar(0).SetFocus();
+    d.txtVar(0).SetText("2,5");
+    d.txtVar(1).SetFocus();
+    EXPECT_TRUE(Boxes().empty());
+    EXPECT_DOUBLE_EQ(model().Section.P3_B, 2.5);
+
+    d.txtVar(1).SetText("1,000");
+    win::answers().push("OK");
+    d.txtVar(0).SetFocus();
+    ASSERT_EQ(Boxes().size(), 1u);
+    EXPECT_NE(Boxes()[0].find("1,000"), std::string::npos) << Boxes()[0];
+    EXPECT_NE(Boxes()[0].find("may group thousands"), std::string::npos) << Boxes()[0];
+    EXPECT_EQ(d.txtVar(1).Text(), StringsUtils::FormatRounded(model().Section.P3_H, 4));
+    EXPECT_EQ(d.ActiveControl(), &d.txtVar(1));
+
+    // Typed and confirmed without leaving the box: the same reading.
+    win::recorder().clear();
+    Fill({"60,5", "40", "0", "0", "0"});
+    d.cmdOk.UserClick();
+    EXPECT_TRUE(Boxes().empty());
+    EXPECT_FALSE(d.Visible());
+    EXPECT_DOUBLE_EQ(model().Element(1).S, 2420);
+
+    Open();
+    d.TabStrip2.UserSelectTab(3);
+    const double stored = model().Element(1).S;
+    d.txtVar(2).SetFocus();
+    Fill({"1,000", "40", "0", "0", "0"});
+    win::answers().push("OK");
+    d.cmdOk.UserClick();
+    ASSERT_EQ(Boxes().size(), 1u);
+    EXPECT_TRUE(d.Visible());
+    EXPECT_EQ(d.ActiveControl(), &d.txtVar(0));
+    EXPECT_DOUBLE_EQ(model().Element(1).S, stored);
+    d.txtVar(2).SetFocus();
+    d.txtVar(0).SetText("1,000");
+    win::answers().push("OK");
+    d.TabStrip2.UserSelectTab(4);  // a refused field keeps its page
+    EXPECT_EQ(d.TabStrip2.SelectedIndex(), 3);
+    EXPECT_EQ(Boxes().size(), 2u);
+    EXPECT_EQ(d.ActiveControl(), &d.txtVar(0));
+    d.cmdCancel.UserClick();
+}
+
 // Cancel and the close box drop what was typed: the dialog reopens on the stored shape with the
 // stored dimensions, a later Cancel stores nothing of it, and OK takes the stored section.
 TEST_F(ProfileDialogTest, CancelDropsWhatWasTyped) {

@@ -30,20 +30,47 @@ std::string Golden(const std::string& name) {
     return text.str();
 }
 
-// A beam protocol as the host makes it (mm, ISO, English); its name.
-std::string NewBeamProtocol(std::string p) {
+// A beam protocol as the host makes it, with the globals given ("" leaves one out); its name.
+std::string MakeProtocol(std::string p, const std::string& unit = "mm", const std::string& language = "EN") {
+    Protocol::EraseProtocol(p);
     Protocol::OpenProtocol(p);
     Protocol::PutDataFile(p, "RUDO");
-    for (auto [key, value] : {std::pair{"Unit", "mm"}, {"Standard", "ISO"}, {"Language", "EN"}})
-        Protocol::PutGlobalData(p, key, value);
+    for (auto [key, value] : {std::pair{"Unit", unit}, {"Standard", std::string("ISO")}, {"Language", language}})
+        if (!value.empty()) Protocol::PutGlobalData(p, key, value);
     Protocol::CloseProtocol(p);
     return p;
+}
+
+// The user past the wizard to the main window: the Engineer level, then Finish.
+const std::string kPastTheWizard = "click frmWizard.OptionWiz(2)\nclick frmWizard.cmdNav(3)\n";
+
+// Runs beam under the host on the protocol with a user playing `script` (`extra`: more arguments
+// of the run, "--create" say); calchost's status, its output in `host`.
+int RunWindow(const win::test::TempRoot& root, const std::string& name, const std::string& script, std::string& host,
+              const std::vector<std::string>& extra = {}) {
+    const std::string install = std::getenv("TORQVANE_INSTALL");
+    root.write("tmp/user.ui", script);
+    setenv("TORQVANE_UI_SCRIPT", root.native("tmp/user.ui").c_str(), 1);
+    std::vector<std::string> command{install + "/bin/calchost", "--root", root.path(), "run", install + "/bin/beam", name};
+    command.insert(command.end(), extra.begin(), extra.end());
+    command.insert(command.end(), {"--timeout", "60"});
+    const int status = testsupport::runProgram(command, "/dev/null", root.native("tmp/calchost.txt"));
+    unsetenv("TORQVANE_UI_SCRIPT");
+    host = root.read("tmp/calchost.txt");
+    return status;
+}
+
+// RunWindow whose run ends well with the beam handed back (DDErrCode 1); a failed run is fatal.
+void HandBack(const win::test::TempRoot& root, const std::string& name, const std::string& script, std::string& host,
+              const std::vector<std::string>& extra = {}) {
+    ASSERT_EQ(RunWindow(root, name, script, host, extra), 0) << host;
+    EXPECT_NE(host.find("DDErrCode: 1\n"), std::string::npos) << host;
 }
 
 TEST_F(BeamShellTest, UserBuildsABeamInTheMainWindowAndHandsItBack) {
     const std::string install = std::getenv("TORQVANE_INSTALL");
     ShareTheDatabases(root);
-    const std::string p = NewBeamProtocol("WINDOWRUN");
+    const std::string p = MakeProtocol("WINDOWRUN");
 
     const std::string script = std::string(std::getenv("TORQVANE_SOURCE")) + "/demo/beam-window.ui";
     setenv("TORQVANE_UI_SCRIPT", script.c_str(), 1);
@@ -67,7 +94,6 @@ TEST_F(BeamShellTest, UserBuildsABeamInTheMainWindowAndHandsItBack) {
 // "200000,5"); an ambiguous or broken one is refused naming the box and the text, and the beam
 // keeps its value. A box never takes another number than the one typed.
 TEST_F(BeamShellTest, ABoxTakesTheNumberTypedOrSaysWhyNot) {
-    const std::string install = std::getenv("TORQVANE_INSTALL");
     ShareTheDatabases(root);
     const struct {
         const char* box;
@@ -87,16 +113,12 @@ TEST_F(BeamShellTest, ABoxTakesTheNumberTypedOrSaysWhyNot) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.box) + " " + c.typed);
-        const std::string p = NewBeamProtocol("BOXES");
-        root.write("boxes.ui", std::string("click frmWizard.OptionWiz(2)\nclick frmWizard.cmdNav(3)\nset frmMain.") + c.box +
-                                   " " + c.typed + "\nkey frmMain." + c.box + " {TAB}\nclick frmMain.cmdDatabase\n");
-        setenv("TORQVANE_UI_SCRIPT", root.native("boxes.ui").c_str(), 1);
-        const int status = testsupport::runProgram(
-            {install + "/bin/calchost", "--root", root.path(), "run", install + "/bin/beam", p, "--create", "--timeout", "60"},
-            "/dev/null", root.path() + "/tmp/calchost.txt");
-        unsetenv("TORQVANE_UI_SCRIPT");
-        const std::string host = root.read("tmp/calchost.txt");
-        ASSERT_EQ(status, 0) << host;
+        const std::string p = MakeProtocol("BOXES");
+        std::string host;
+        ASSERT_NO_FATAL_FAILURE(HandBack(root, p,
+                                         kPastTheWizard + "set frmMain." + c.box + " " + c.typed + "\nkey frmMain." +
+                                             c.box + " {TAB}\nclick frmMain.cmdDatabase\n",
+                                         host, {"--create"}));
         EXPECT_NE(host.find("exit code: 0\nDDErrCode: 1\n"), std::string::npos) << host;
         const std::string said = std::string("\"") + c.typed + "\" is not taken: ";
         EXPECT_EQ(host.find(said) != std::string::npos, !*c.handed) << host;
@@ -112,16 +134,10 @@ TEST_F(BeamShellTest, ABoxTakesTheNumberTypedOrSaysWhyNot) {
 // with its label (the material's and the section type's frames name them) and its unit, none
 // over another; the graph's read-out sits under the graph.
 TEST_F(BeamShellTest, EveryInputOfTheMainWindowIsPlacedAndLabelled) {
-    const std::string install = std::getenv("TORQVANE_INSTALL");
     ShareTheDatabases(root);
-    std::string p = "LAYOUT";
-    Protocol::OpenProtocol(p);
-    Protocol::PutDataFile(p, "RUDO");
-    for (auto [key, value] : {std::pair{"Unit", "mm"}, {"Standard", "ISO"}, {"Language", "EN"}})
-        Protocol::PutGlobalData(p, key, value);
-    Protocol::CloseProtocol(p);
+    const std::string p = MakeProtocol("LAYOUT");
     // Each page at 800 x 600 and at 1600 x 1200 pixels.
-    std::string script = "click frmWizard.OptionWiz(2)\nclick frmWizard.cmdNav(3)\n";
+    std::string script = kPastTheWizard;
     const std::pair<const char*, const char*> sizes[] = {{"800", "12000 9000"}, {"1600", "24000 18000"}};
     for (const auto& [size, twips] : sizes) {
         auto dump = [&, size = std::string(size)](const char* page) {
@@ -132,13 +148,8 @@ TEST_F(BeamShellTest, EveryInputOfTheMainWindowIsPlacedAndLabelled) {
                   dump("standard") + "tab frmMain.TabStrip1 2\n" + dump("input") + "tab frmMain.TabStrip1 5\n" +
                   dump("graph");
     }
-    root.write("tmp/layout.ui", script + "close frmMain\n");
-    setenv("TORQVANE_UI_SCRIPT", root.native("tmp/layout.ui").c_str(), 1);
-    const int status = testsupport::runProgram(
-        {install + "/bin/calchost", "--root", root.path(), "run", install + "/bin/beam", p, "--create", "--timeout", "60"},
-        "/dev/null", root.native("tmp/calchost.txt"));
-    unsetenv("TORQVANE_UI_SCRIPT");
-    ASSERT_EQ(status, 0) << root.read("tmp/calchost.txt");
+    std::string host;
+    ASSERT_EQ(RunWindow(root, p, script + "close frmMain\n", host, {"--create"}), 0) << host;
 
     const std::set<std::string> units = {
         "TextE",    "TextG",    "TextRo",   "ComboL",   "TextS",    "TextJ(0)", "TextJ(1)", "TextWo(0)", "TextWo(1)",
@@ -174,60 +185,21 @@ TEST_F(BeamShellTest, EveryInputOfTheMainWindowIsPlacedAndLabelled) {
 // database has: Czech in the database's spelling CS, a language it has no texts in English. The
 // material chosen in the window reaches the beam either way.
 TEST_F(BeamShellTest, TheMaterialWindowShowsTheDatabaseTextsOfTheUserLanguage) {
-    const std::string install = std::getenv("TORQVANE_INSTALL");
     ShareTheDatabases(root);
-    root.write("tmp/material.ui",
-               "click frmWizard.OptionWiz(2)\n"
-               "click frmWizard.cmdNav(3)\n"
-               "click frmMain.cmdSelMat\n"
-               "cell frmMatSelect.grdTable 3 1\n"
-               "key frmMatSelect.grdTable {ENTER}\n"
-               "expect frmMain.txtMat.Text S355J2\n"
-               "click frmMain.cmdDatabase\n");
+    const std::string script = kPastTheWizard +
+                               "click frmMain.cmdSelMat\n"
+                               "cell frmMatSelect.grdTable 3 1\n"
+                               "key frmMatSelect.grdTable {ENTER}\n"
+                               "expect frmMain.txtMat.Text S355J2\n"
+                               "click frmMain.cmdDatabase\n";
     for (const char* language : {"CZ", "GR"}) {
         SCOPED_TRACE(language);
         ASSERT_TRUE(win::regSetString(HKEY_CURRENT_USER, "Software\\Dulmo", "LANGUAGE", language));
-        std::string p = std::string("LANGRUN") + language;   // a new protocol each time
-        Protocol::OpenProtocol(p);
-        Protocol::PutDataFile(p, "RUDO");
-        for (auto [key, value] : {std::pair{"Unit", "mm"}, {"Standard", "ISO"}})
-            Protocol::PutGlobalData(p, key, value);
-        Protocol::CloseProtocol(p);
-        setenv("TORQVANE_UI_SCRIPT", root.native("tmp/material.ui").c_str(), 1);
-        const int status = testsupport::runProgram({install + "/bin/calchost", "--root", root.path(), "run",
-                                                    install + "/bin/beam", p, "--create", "--timeout", "60"},
-                                                   "/dev/null", root.native("tmp/calchost.txt"));
-        unsetenv("TORQVANE_UI_SCRIPT");
-        const std::string host = root.read("tmp/calchost.txt");
-        ASSERT_EQ(status, 0) << host;
-        EXPECT_NE(host.find("DDErrCode: 1\n"), std::string::npos) << host;
+        const std::string p = MakeProtocol(std::string("LANGRUN") + language, "mm", "");   // a new protocol each time
+        std::string host;
+        ASSERT_NO_FATAL_FAILURE(HandBack(root, p, script, host, {"--create"}));
         EXPECT_NE(host.find("mat_1=S355J2\n"), std::string::npos) << host;
     }
-}
-
-// A beam protocol as the host makes it, with the globals given ("" leaves one out).
-void MakeProtocol(const std::string& name, const std::string& unit, const std::string& language) {
-    std::string p = name;
-    Protocol::EraseProtocol(p);
-    Protocol::OpenProtocol(p);
-    Protocol::PutDataFile(p, "RUDO");
-    for (auto [key, value] : {std::pair{"Unit", unit}, {"Standard", std::string("ISO")}, {"Language", language}})
-        if (!value.empty()) Protocol::PutGlobalData(p, key, value);
-    Protocol::CloseProtocol(p);
-}
-
-// Runs beam under the host on the protocol with a user playing `script`; calchost's status, its
-// output in `host`.
-int RunWindow(const win::test::TempRoot& root, const std::string& name, const std::string& script, std::string& host) {
-    const std::string install = std::getenv("TORQVANE_INSTALL");
-    root.write("tmp/user.ui", script);
-    setenv("TORQVANE_UI_SCRIPT", root.native("tmp/user.ui").c_str(), 1);
-    const int status = testsupport::runProgram(
-        {install + "/bin/calchost", "--root", root.path(), "run", install + "/bin/beam", name, "--timeout", "60"},
-        "/dev/null", root.native("tmp/calchost.txt"));
-    unsetenv("TORQVANE_UI_SCRIPT");
-    host = root.read("tmp/calchost.txt");
-    return status;
 }
 
 // An inch beam's window labels its boxes in the inch units of its protocol and report, when it
@@ -242,18 +214,13 @@ TEST_F(BeamShellTest, AnInchBeamsWindowLabelsItsBoxesInInchUnits) {
                                "expect frmMain.lblUnit(10).Caption in\n"
                                "expect frmMain.lblUnit(17).Caption in^2\n";
     std::string host;
-    ASSERT_EQ(RunWindow(root, "INCH",
-                        "click frmWizard.OptionWiz(2)\nclick frmWizard.cmdNav(3)\nclick frmMain.cmdSelMat\n"
-                        "cell frmMatSelect.grdTable 1 1\nkey frmMatSelect.grdTable {ENTER}\n" +
-                            labels + "click frmMain.cmdDatabase\n",
-                        host),
-              0)
-        << host;
-    EXPECT_NE(host.find("DDErrCode: 1\n"), std::string::npos) << host;
+    ASSERT_NO_FATAL_FAILURE(HandBack(root, "INCH",
+                                     kPastTheWizard + "click frmMain.cmdSelMat\ncell frmMatSelect.grdTable 1 1\n"
+                                                      "key frmMatSelect.grdTable {ENTER}\n" +
+                                         labels + "click frmMain.cmdDatabase\n",
+                                     host));
     EXPECT_NE(host.find("E_1=30460000\n"), std::string::npos) << host;
-    ASSERT_EQ(RunWindow(root, "INCH", "tab frmMain.TabStrip1 3\n" + labels + "click frmMain.cmdDatabase\n", host), 0)
-        << host;
-    EXPECT_NE(host.find("DDErrCode: 1\n"), std::string::npos) << host;
+    ASSERT_NO_FATAL_FAILURE(HandBack(root, "INCH", "tab frmMain.TabStrip1 3\n" + labels + "click frmMain.cmdDatabase\n", host));
 }
 
 // The section menu of every protocol language (and of none) falls back as the material tables
@@ -264,17 +231,13 @@ TEST_F(BeamShellTest, EveryLanguageHasTheStandardSections) {
         SCOPED_TRACE(language);
         MakeProtocol("LANGIPE", "mm", language);
         std::string host;
-        ASSERT_EQ(RunWindow(root, "LANGIPE",
-                            "click frmWizard.OptionWiz(2)\nclick frmWizard.cmdNav(3)\n"
-                            "select frmMain.cboSections IPE\ncell frmMain.grd 7 0\nclick frmMain.cmdDatabase\n",
-                            host),
-                  0)
-            << host;
+        ASSERT_NO_FATAL_FAILURE(HandBack(
+            root, "LANGIPE",
+            kPastTheWizard + "select frmMain.cboSections IPE\ncell frmMain.grd 7 0\nclick frmMain.cmdDatabase\n", host));
         EXPECT_EQ(host.find("Cannot set Standard files"), std::string::npos) << host;
         EXPECT_NE(host.find("CBFIdx_1=1\n"), std::string::npos) << host;
         EXPECT_NE(host.find("S_1=2848\n"), std::string::npos) << host;
-        ASSERT_EQ(RunWindow(root, "LANGIPE", "tab frmMain.TabStrip1 3\nclick frmMain.cmdDatabase\n", host), 0) << host;
-        EXPECT_NE(host.find("DDErrCode: 1\n"), std::string::npos) << host;
+        ASSERT_NO_FATAL_FAILURE(HandBack(root, "LANGIPE", "tab frmMain.TabStrip1 3\nclick frmMain.cmdDatabase\n", host));
         EXPECT_NE(host.find("CBFIdx_1=1\n"), std::string::npos) << host;
         EXPECT_EQ(host.find("own section"), std::string::npos) << host;
     }
@@ -286,15 +249,12 @@ TEST_F(BeamShellTest, AnUnansweredTakeQuestionLeavesTheMaterial) {
     ShareTheDatabases(root);
     MakeProtocol("NOANSWER", "mm", "EN");
     std::string host;
-    ASSERT_EQ(RunWindow(root, "NOANSWER",
-                        "click frmWizard.OptionWiz(2)\nclick frmWizard.cmdNav(3)\nclick frmMain.cmdSelMat\n"
-                        "cell frmMatSelect.grdTable 16 1\nkey frmMatSelect.grdTable {ESC}\nclick frmMain.cmdDatabase\n",
-                        host),
-              0)
-        << host;
+    ASSERT_NO_FATAL_FAILURE(HandBack(root, "NOANSWER",
+                                     kPastTheWizard + "click frmMain.cmdSelMat\ncell frmMatSelect.grdTable 16 1\n"
+                                                      "key frmMatSelect.grdTable {ESC}\nclick frmMain.cmdDatabase\n",
+                                     host));
     EXPECT_NE(host.find("Take the selected material?\n(answered No)"), std::string::npos) << host;
     EXPECT_EQ(host.find("EN AW-6061"), std::string::npos) << host;
-    EXPECT_NE(host.find("DDErrCode: 1\n"), std::string::npos) << host;
     EXPECT_NE(host.find("E_1=210000\n"), std::string::npos) << host;
 }
 

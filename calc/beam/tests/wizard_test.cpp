@@ -315,6 +315,26 @@ TEST_F(WizardTest, NextRefusesInvalidDimensions) {
     EXPECT_EQ(Wizard::GetCurrentStep(), 1);
 }
 
+// The own-shape page reads its dimensions as every number box does: a comma that may group
+// thousands is refused with the reason, the page kept and the stored value shown again; a
+// decimal comma is the point.
+TEST_F(WizardTest, NextReadsTheDimensionsAsEveryNumberBox) {
+    ToRectanglePage();
+    const std::string stored = program.form.txtVar(0).Text();
+    Type({"1,000", "40", "0", "0", "0"});
+    win::answers().push("OK");
+    Click(BeamWizard::kNext);
+    EXPECT_EQ(Wizard::GetCurrentStep(), 2);
+    const std::vector<win::Event> boxes = win::recorder().events("messagebox");
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_NE(boxes[0].field("text").find("may group thousands"), std::string::npos) << boxes[0].field("text");
+    EXPECT_EQ(program.form.txtVar(0).Text(), stored);
+    Type({"60,5", "40", "0", "0", "0"});
+    Click(BeamWizard::kNext);
+    EXPECT_EQ(Wizard::GetCurrentStep(), 4);
+    EXPECT_DOUBLE_EQ(program.form.ElementCopy().S, 2420);
+}
+
 // At the Designer and the Engineer level (whose Results step calculated before), Finish on a
 // calculation that fails keeps the user in the wizard with its message and hands nothing back.
 TEST_F(WizardTest, FinishAfterFailedCalculationStaysInTheWizard) {

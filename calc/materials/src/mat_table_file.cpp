@@ -19,6 +19,7 @@
 #include "table_file.h"
 #include "text_lists.h"
 #include "win/files.h"
+#include "win/folderlock.h"
 #include "vbrt/numbers.h"
 #include "vbrt/numtext.h"
 #include "win/paths.h"
@@ -376,6 +377,9 @@ bool CMatTable::Save(const std::string& FileFullPath) {
     }
 
     if (!refused.empty()) return failed(MatDB::GetMessage(156, refused));
+    // The check below and the write are one step among editors: none saves in between.
+    const win::FolderLock lock(win::nativePath(win::folderOf(fullPathName_)));
+    if (!lock.held()) return failed(std::string(std::strerror(lock.error() ? lock.error() : EIO)) + ".");
     // Another program (a second editor) saved the file since its rows were read here: writing
     // this table would drop that program's rows without a word.
     std::string onDisk;

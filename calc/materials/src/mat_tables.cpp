@@ -2,6 +2,10 @@
 
 #include "materials/mat_tables.h"
 
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+
 #include "forms/dialogs.h"
 
 #include "materials/mat_db.h"
@@ -42,18 +46,37 @@ std::string CMatTables::DBLanguage() const {
 }
 
 bool CMatTables::Refresh(const std::string& DBPath) {
+    unreadable_.clear();
+    auto unread = [&](const std::string& name, const std::string& path) {
+        unreadable_.push_back({name, win::nativePath(path) + ": " + std::strerror(errno ? errno : EIO)});
+    };
     TextArray names;
     int n = StringsUtils::GetArrayFromList(Common::ListFiles(DBPath, "tb"), names, ",");
+    if (n == 0 && errno != 0) unread("", DBPath);
     for (long i = 1; i <= n; ++i) {
         if (names(i).empty()) continue;
         const std::string path = DBPath + names(i);
-        if (!IsTableFile(path) || ExistTable(names(i))) continue;
+        std::string text;
+        if (!win::readFile(path, text)) {
+            unread(StripTableExtension(vbrt::UCase(names(i))), path);
+            continue;
+        }
+        if (!IsTableText(text) || ExistTable(names(i))) continue;
         auto table = std::make_shared<CMatTable>();
         tables_.push_back(table);
         std::string language = DBLanguage();
         table->OpenTable(path, false, language);
     }
     return false;
+}
+
+std::vector<std::string> CMatTables::Unreadable(const std::string& TableName) const {
+    const std::string name = StripTableExtension(vbrt::UCase(TableName));
+    std::vector<std::string> reasons;
+    for (const Unread& file : unreadable_)
+        if (name.empty() || file.name.empty() || file.name == name) reasons.push_back(file.reason);
+    std::sort(reasons.begin(), reasons.end());
+    return reasons;
 }
 
 std::shared_ptr<CMatTable> CMatTables::Table(long Index) const {
@@ -327,9 +350,7 @@ bool CMatTables::AskTableFile(std::string& path) {
     return true;
 }
 
-bool CMatTables::IsTableFile(const std::string& path) {
-    std::string text;
-    if (!win::readFile(path, text)) return false;
+bool CMatTables::IsTableText(const std::string& text) {
     const size_t start = text.compare(0, 3, "\xEF\xBB\xBF") == 0 ? 3 : 0;   // a byte-order mark is no text
     std::string first = text.substr(start, text.find_first_of("\r\n", start) - start);
     return win::equalsNoCase(vbrt::Trim(first), kTableHeader);

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <future>
 #include <optional>
 
 #include "materials/mat_table.h"
@@ -11,6 +13,7 @@
 #include "matdb_fixture.h"
 #include "win/paths.h"
 #include "win/files.h"
+#include "win/folderlock.h"
 
 namespace {
 
@@ -364,6 +367,26 @@ TEST_F(TableFileTest, ASaveOverAnotherProgramsSaveIsRefused) {
     EXPECT_TRUE(again.Save(""));
     EXPECT_EQ(Rows(again, "EN"), (std::vector<std::string>{"Steel A1\t7850\t210000", "Steel B3\t7850\t210000"}));
     EXPECT_TRUE(TakeBoxes().empty());
+}
+
+// The check for another editor's save and the write are one step under the folder's lock: a
+// save waits while another editor holds it, then finds that editor's file and is refused.
+TEST_F(TableFileTest, ASaveWaitsForAnotherEditorHoldingTheFolder) {
+    WriteDb("T.tb", kHeader + kTexts + kRow1 + kRow2);
+    CMatTable table;
+    ASSERT_TRUE(Open(table, "T.tb", "EN"));
+    const std::string other = kHeader + kTexts + kRow1;
+    std::optional<win::FolderLock> editor(std::in_place, win::nativePath(win::folderOf(DbPath("T.tb"))));
+    ASSERT_TRUE(editor->held());
+    std::future<bool> saved = std::async(std::launch::async, [&] { return table.Save(""); });
+    EXPECT_EQ(saved.wait_for(std::chrono::milliseconds(500)), std::future_status::timeout);
+    ASSERT_TRUE(win::writeFileAtomic(DbPath("T.tb"), other));  // the other editor's save
+    editor.reset();
+    EXPECT_FALSE(saved.get());
+    EXPECT_EQ(ReadDb("T.tb"), other);
+    const std::vector<std::string> boxes = TakeBoxes();
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_NE(boxes[0].find("Another program (another editor) saved the table file"), std::string::npos) << boxes[0];
 }
 
 // Files of other programs: a byte-order mark and an 8-bit (Windows-1252) file read as UTF-8, so

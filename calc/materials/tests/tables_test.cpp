@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "materials/mat_db.h"
 #include "matdb_fixture.h"
 #include "shell/common.h"
@@ -38,6 +40,24 @@ protected:
 
     CMatDB db;
 };
+
+// A table file that cannot be read (here a link to nothing) is noted with the system's reason,
+// never taken for a file that is not there; each refresh notes afresh.
+TEST_F(TablesTest, RefreshNotesTheTableFilesItCannotRead) {
+    WriteDb("A.tb", TableText());
+    const std::string gone = win::nativePath(DbPath("Gone.tb"));
+    std::filesystem::create_symlink(win::nativePath(DbPath("nothing")), gone);
+    CMatTables& tables = *db.Tables;
+    tables.Refresh(db.GetDBPath());
+    EXPECT_EQ(Names(), std::vector<std::string>{"A"});
+    const std::vector<std::string> unread{gone + ": No such file or directory"};
+    EXPECT_EQ(tables.Unreadable(), unread);
+    EXPECT_EQ(tables.Unreadable("gone.TB"), unread);
+    EXPECT_TRUE(tables.Unreadable("A").empty());
+    std::filesystem::remove(gone);
+    tables.Refresh(db.GetDBPath());
+    EXPECT_TRUE(tables.Unreadable().empty());
+}
 
 TEST_F(TablesTest, RefreshTakesTableFilesOnceAndKeepsTablesWhoseFilesWent) {
     WriteDb("A.tb", TableText());

@@ -12,17 +12,12 @@
 // command line (also a value that is no finite number, a unit the database does not know or
 // cannot convert to the other, a language the database has no texts in) or an unreadable UI script.
 
-#include <dirent.h>
-#include <fcntl.h>
-#include <unistd.h>
-
 #include <algorithm>
-#include <cerrno>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -31,6 +26,7 @@
 #include "materials/mat_db.h"
 #include "materials/matdb_module.h"
 #include "shell/common.h"
+#include "shell/exact_numbers.h"
 #include "shell/multimsg.h"
 #include "vbrt/numbers.h"
 #include "vbrt/numtext.h"
@@ -163,8 +159,8 @@ int Choose(CMatDB& db, const std::string& table) {
         std::printf("  %-3s %s %s\n", symbol, row.value(symbol).c_str(), db.GetTranslatedUnit(unitOf(symbol)).c_str());
     }
     double perMm3 = 0;
-    if (MatDB::IsNumberCell(row.value("ro")) &&
-        db.Symbols->ConvertValue(vbrt::Val(row.value("ro")), unitOf("ro"), "kg/mm^3", perMm3))
+    const std::optional<double> density = ExactNumbers::FiniteNumber(row.value("ro"));
+    if (density && db.Symbols->ConvertValue(*density, unitOf("ro"), "kg/mm^3", perMm3))
         std::printf("  ro in the shaft program's unit: %s %s\n", vbrt::CStr(perMm3).c_str(),
                     db.GetTranslatedUnit("kg/mm^3").c_str());
     return 0;
@@ -185,28 +181,6 @@ int main(int argc, char** argv) {
 }
 
 namespace {
-
-// The table files of `folder` (all, or those of the table `only`) this user cannot read, each
-// with the system's reason ("PATH: Permission denied"); the folder when it cannot be listed.
-std::vector<std::string> UnreadableTables(const std::string& folder, const std::string& only) {
-    std::vector<std::string> unread;
-    DIR* dir = ::opendir(folder.c_str());
-    if (!dir) return {folder + ": " + std::strerror(errno)};
-    std::string wanted = only;
-    if (wanted.size() > 3 && win::equalsNoCase(wanted.substr(wanted.size() - 3), ".tb")) wanted.resize(wanted.size() - 3);
-    while (const dirent* entry = ::readdir(dir)) {
-        const std::string name = entry->d_name;
-        if (name.size() <= 3 || !win::equalsNoCase(name.substr(name.size() - 3), ".tb")) continue;
-        if (!wanted.empty() && !win::equalsNoCase(name.substr(0, name.size() - 3), wanted)) continue;
-        const std::string path = folder + "/" + name;
-        const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-        if (fd < 0) unread.push_back(path + ": " + std::strerror(errno));
-        else ::close(fd);
-    }
-    ::closedir(dir);
-    std::sort(unread.begin(), unread.end());
-    return unread;
-}
 
 int Run(const std::vector<std::string>& args) {
     std::string table, language;
@@ -285,7 +259,7 @@ int Run(const std::vector<std::string>& args) {
 
     db.Tables->Refresh(db.GetDBPath());
     // A table this user may not read is said, never taken for one that is not there.
-    const std::vector<std::string> unread = UnreadableTables(win::nativePath(db.GetDBPath()), table);
+    const std::vector<std::string> unread = db.Tables->Unreadable(table);
     for (const std::string& why : unread) std::fprintf(stderr, "matlist: cannot read %s\n", why.c_str());
     if (!table.empty() && !db.Tables->Table(table)) {
         if (!unread.empty()) return 1;

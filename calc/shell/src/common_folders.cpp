@@ -96,8 +96,8 @@ std::string GetTempFolder() {
 
 std::string GetTempReportFile(const std::string& extension) { return GetTempFolder() + "CalcProt." + extension; }
 
-std::string TextReportFile() {
-    if (!GlobalQuiet) return GetTempReportFile("txt");
+std::string ReportFile(const std::string& extension) {
+    if (!GlobalQuiet) return GetTempReportFile(extension);
     std::string path;
     Protocol::GetKeyWord(GlobalProtocolName, "ACAD", "ReportFile", path);
     return path;

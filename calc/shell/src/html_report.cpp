@@ -5,8 +5,6 @@
 #include "shell/html_report.h"
 
 #include <cctype>
-#include <cerrno>
-#include <cstring>
 #include <cstdio>
 #include <map>
 #include <set>
@@ -198,14 +196,6 @@ std::vector<std::string> Pieces(const std::string& list) {
     return pieces;
 }
 
-// The output file: [ACAD] ReportFile of the calculation in quiet mode, else CalcProt.htm.
-std::string OutputFile() {
-    if (!Common::GlobalQuiet) return Common::GetTempReportFile("htm");
-    std::string file;
-    Protocol::GetKeyWord(Common::GlobalProtocolName, "ACAD", "ReportFile", file);
-    return file;
-}
-
 void SetMainPointer(int pointer) {
     try {
         Common::RequireProgram().MainForm().SetMousePointer(pointer);
@@ -249,18 +239,18 @@ bool CreateHtmlReport(std::string& path, bool forced) {
         } else {
             gWriteFailure.clear();
             FillTemplate(text, templatePath);
-            std::string output = OutputFile();
+            std::string output = Common::ReportFile("htm");
             // Written in the code page that the page declares; a page that cannot be written,
             // or whose pictures could not be, is a failure, not a report: the old one stays.
             const std::string charset = ReportCharset(Common::GetLanguage(false));
             const std::string bytes = EncodePage(text + "\r\n", charset);
             if (gWriteFailure.empty() && !output.empty()) {
-                errno = 0;
-                if (win::writeFileAtomic(output, bytes)) {
+                try {
+                    forms::WriteWholeFile(output, bytes);
                     path = output;
                     result = true;
-                } else {
-                    failure = output + " cannot be written: " + std::strerror(errno ? errno : EIO);
+                } catch (const forms::Error& e) {
+                    failure = e.Description();
                 }
             }
             if (!gWriteFailure.empty()) failure = gWriteFailure;

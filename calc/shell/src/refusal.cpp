@@ -83,7 +83,7 @@ void HandlingHostMessage(bool handling) { gHostMessage = handling; }
 void RefuseReportRun() {
     gReportRefused = true;
     // No earlier run's report may stand where this run's would be.
-    const std::string report = TextReportFile();
+    const std::string report = ReportFile("txt");
     if (report.empty() || !FileExists(report) || win::removeFile(report)) return;
     std::fprintf(stderr, "%s: the earlier report %s cannot be removed: %s\n", Settings::GetProgramName().c_str(),
                  win::nativePath(report).c_str(), std::strerror(errno));

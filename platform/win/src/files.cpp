@@ -256,6 +256,7 @@ std::vector<std::string> matchingNames(const std::string& folder, std::string_vi
     names.push_back(name);
   }
   closedir(dir);
+  errno = 0;   // listed (a name that vanished meanwhile is no failure of the listing)
   std::sort(names.begin(), names.end(), [](const std::string& a, const std::string& b) {
     int c = win::compareNoCase(a, b);
     return c != 0 ? c < 0 : a < b;
@@ -329,13 +330,22 @@ bool setFileModified(std::string_view path, int64_t seconds) {
 
 bool readFile(std::string_view path, std::string& contents) {
   contents.clear();
-  int fd = open(nativePath(path).c_str(), O_RDONLY | O_CLOEXEC);
+  const std::string native = nativePath(path);
+  // In the root's tmp/ a name is the program's own file: what another user planted under it (a
+  // link, a FIFO, a device) is not read, nor waited for.
+  const bool shared = inRootTemp(native);
+  int fd = open(native.c_str(), O_RDONLY | O_CLOEXEC | (shared ? O_NOFOLLOW | O_NONBLOCK : 0));
   if (fd < 0) return failErrno();
   struct stat st;
   bool sized = fstat(fd, &st) == 0;
   if (sized && S_ISDIR(st.st_mode)) {
     close(fd);
     return fail(ERROR_ACCESS_DENIED);
+  }
+  if (shared && (!sized || !S_ISREG(st.st_mode))) {
+    close(fd);
+    errno = ENXIO;
+    return failErrno();
   }
   if (sized && S_ISREG(st.st_mode) && st.st_size > 0) contents.reserve(static_cast<size_t>(st.st_size));  // one allocation
   char buffer[65536];

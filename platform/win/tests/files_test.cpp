@@ -69,7 +69,13 @@ TEST_F(FilesTest, FindFirstFileListsInSortedOrderWithoutCase) {
   EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_FILE_NOT_FOUND));
   EXPECT_EQ(FindFirstFile("C:\\Nowhere\\*.*", &data), INVALID_HANDLE_VALUE);
   EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_PATH_NOT_FOUND));
+  errno = EIO;
   EXPECT_EQ(win::listFiles("C:\\F\\*.TXT"), (std::vector<std::string>{".hidden.txt", "A.txt", "a2.txt", "b.txt", "c.TXT"}));
+  EXPECT_EQ(errno, 0);
+  EXPECT_TRUE(win::listFiles("C:\\F\\*.none").empty());
+  EXPECT_EQ(errno, 0);   // listed: nothing matches
+  EXPECT_TRUE(win::listFiles("C:\\Nowhere\\*.*").empty());
+  EXPECT_EQ(errno, ENOENT);   // the folder cannot be listed, and why
 }
 
 TEST_F(FilesTest, CopyFileKeepsTheTargetWhenAskedToFail) {
@@ -495,6 +501,38 @@ TEST_F(FilesTest, AFixedNameInTheRootsTmpIsReplacedNotFollowed) {
     }
   }
   fs::permissions(victim, fs::perms(0644));
+}
+
+// The reader's side of the same rule: a fixed name in the root's tmp/ reads only as the program's
+// own plain file; a link, a FIFO planted there is not read (nor waited for). Outside tmp/ a link
+// is read through.
+TEST_F(FilesTest, AFixedNameInTheRootsTmpIsReadNotFollowed) {
+  const std::string name = root.native("tmp/Beam.log");
+  const struct {
+    const char* name;
+    std::function<bool()> plant;
+    int error;   // 0: read
+  } rows[] = {
+      {"own file", [&] { return root.write("tmp/Beam.log", "own"); }, 0},
+      {"link", [&] { fs::create_symlink(root.native("mine/notes.txt"), name); return true; }, ELOOP},
+      {"FIFO", [&] { return mkfifo(name.c_str(), 0644) == 0; }, ENXIO},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.name);
+    fs::remove_all(root.native("tmp"));
+    ASSERT_TRUE(root.write("mine/notes.txt", "mine"));
+    ASSERT_TRUE(win::makeDirectories(root.native("tmp")));
+    ASSERT_TRUE(row.plant());
+    errno = 0;
+    std::string read = "left";
+    EXPECT_EQ(win::readFile(win::windowsPath(name), read), row.error == 0);
+    EXPECT_EQ(read, row.error == 0 ? "own" : "");
+    if (row.error != 0) EXPECT_EQ(errno, row.error);
+  }
+  fs::remove_all(root.native("tmp"));
+  ASSERT_TRUE(win::makeDirectories(root.native("tmp")));
+  fs::create_symlink(root.native("mine/notes.txt"), root.native("link.txt"));
+  EXPECT_EQ(win::readFile(win::windowsPath(root.native("link.txt"))).value_or(""), "mine");
 }
 
 TEST_F(FilesTest, UniqueFilesAreNewAndNeverOpenedThroughAPlantedName) {

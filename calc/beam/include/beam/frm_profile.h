@@ -21,9 +21,10 @@ public:
     // Shown without blocking (loaded the first time) with the stored own section.
     void ShowDialog();
 
-    // The page of the selected tab; the shown page's fields into the own-section block.
+    // The page of the selected tab; the shown page's fields into the own-section block (false
+    // when one is refused: said, and that field has the focus).
     void ShowShapeFields();
-    void SaveShapeFields();
+    bool SaveShapeFields();
 
     forms::TabStrip TabStrip2;
     forms::ImageList ImageList1;

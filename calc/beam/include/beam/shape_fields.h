@@ -34,10 +34,12 @@ struct Controls {
 // Shows the page of a shape with the block's values (rounded to 4 decimals) and the link state of
 // each field; `shown` is the shape whose picture was visible and becomes `shape`.
 void ShowShapeFields(Controls& c, const UserSection& section, int shape, int& shown);
-// Stores the shown fields of a shape into the block (the number at the start of each text; the
-// side count from the list's text, left as it was when that is no number).
-void SaveShapeFields(Controls& c, UserSection& section, int shape);
-// The parameters of the shown page for the section values, in field order, and the list position.
-std::vector<double> ShownParameters(Controls& c, int shape);
+// Stores the number typed into a row of the shape's page into the block, read as every number
+// box's is (Tools3::ReadTypedNumber: "2,5" is 2.5). A text the reader refuses is said; the box
+// shows the block's value again and keeps the focus: false, the block unchanged.
+bool TakeField(Controls& c, UserSection& section, int shape, int row);
+// Stores the shown fields of a shape into the block (TakeField, stopping at the first refused
+// one: false) and the side count from the list's text (left as it was when that is no number).
+bool SaveShapeFields(Controls& c, UserSection& section, int shape);
 
 }  // namespace ShapeFields

@@ -51,8 +51,12 @@ public:
 
     CMatDB* m_MatDBObject = nullptr;
 
-    // Adds the table files of the folder the collection does not hold yet (header part read).
+    // Adds the table files of the folder the collection does not hold yet (header part read);
+    // those this user cannot read are noted for Unreadable, never taken for files not there.
     bool Refresh(const std::string& DBPath);
+    // What the last Refresh could not read, each "PATH: reason" in path order: the table files
+    // (all, or those of one table, named as Table takes it) and the folder when it cannot be listed.
+    std::vector<std::string> Unreadable(const std::string& TableName = std::string()) const;
     int16_t count() const { return static_cast<int16_t>(tables_.size()); }
     // By position from 1; null outside 1..count.
     std::shared_ptr<CMatTable> Table(long Index) const;
@@ -76,7 +80,7 @@ private:
     // Rows whose cells follow the columns named in given, with their cells in the order of the
     // columns named in defined (an empty cell for a column that given does not name).
     static TextArray RowsInColumns(const TextArray& rows, const std::string& given, const std::string& defined);
-    static bool IsTableFile(const std::string& path);
+    static bool IsTableText(const std::string& text);
     static std::string StripTableExtension(const std::string& name);
     // Columns from the lists (one per unit) and rows from the texts in the database's language.
     void SetColumnsAndRows(CMatTable& table, const std::string& Symbols, const std::string& SymbolsUnits,
@@ -85,4 +89,9 @@ private:
     std::string DBLanguage() const;
 
     std::vector<std::shared_ptr<CMatTable>> tables_;
+    struct Unread {
+        std::string name;   // the table's name in upper case; empty for the folder
+        std::string reason;
+    };
+    std::vector<Unread> unreadable_;
 };

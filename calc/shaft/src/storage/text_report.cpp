@@ -99,7 +99,7 @@ std::string BuildTextReport(const ShaftModel& m, const ShaftResults& r, const Sh
 }
 
 bool WriteTextReport(const ShaftModel& m, const ShaftResults& r, const ShaftGraphs& g) {
-    const std::string path = Common::TextReportFile();
+    const std::string path = Common::ReportFile("txt");
     if (!r.CalcValid || r.SupportDeflection.size() != m.Supports.size() || r.LoadDeflection.size() != m.Loads.size())
         return Failed(path);
     if (path.empty() || !win::writeFileAtomic(path, BuildTextReport(m, r, g, CurrentReportStamp()))) return Failed(path);

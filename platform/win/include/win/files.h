@@ -32,7 +32,9 @@ TQWIN bool isDirectory(std::string_view path);
 TQWIN bool isWriteProtected(std::string_view path);
 // Sets the last-write time (seconds since 1970-01-01 UTC); false when the file is not there.
 TQWIN bool setFileModified(std::string_view path, int64_t seconds);
-// Whole-file read (binary). Answers false when the file cannot be read.
+// Whole-file read (binary). Answers false when the file cannot be read. In the root's tmp/ (see
+// the writer below) a link, FIFO or device under the name is never followed nor waited for: false,
+// errno ELOOP for a link, ENXIO for the others.
 TQWIN bool readFile(std::string_view path, std::string& contents);
 TQWIN std::optional<std::string> readFile(std::string_view path);
 // A file that replaces its target whole or not at all: written to a temporary beside it
@@ -99,7 +101,8 @@ TQWIN std::FILE* openFile(std::string_view path, const char* mode);
 TQWIN bool removeFile(std::string_view path);
 TQWIN bool makeDirectories(std::string_view path);   // like mkdir -p
 // Names in a folder matching a wildcard pattern ("C:\Db\*.cbf"), sorted without case; "." and
-// ".." are never listed. Folders are included when `withDirectories`.
+// ".." are never listed. Folders are included when `withDirectories`. errno is 0 after a listing,
+// else the reason the folder cannot be listed (no names then).
 TQWIN std::vector<std::string> listFiles(std::string_view pattern, bool withDirectories = false);
 
 }  // namespace win
