@@ -1011,6 +1011,28 @@ TEST(DxfFidelityTest, TheFirstSaveIsWhatLaterSavesWrite) {
          EXPECT_EQ(values(l[0], 20), std::vector<std::string>{"0.0"});
          EXPECT_EQ(values(l[0], 30), std::vector<std::string>{"5.0"});
        }},
+      {"a solid without a layer whose linetype is named 0, which the file does not define",
+       file({section("ENTITIES", {{0, "3DSOLID"}, {6, "0"}, {100, "AcDbEntity"}, {100, "AcDbModelerGeometry"},
+                                  {70, "1"}, {1, "abc"}})}),
+       [](const std::string& out) {
+         const auto s = records(out, "3DSOLID");
+         ASSERT_EQ(s.size(), 1u);
+         EXPECT_EQ(values(s[0], 6), std::vector<std::string>{"0"});
+       }},
+      {"a line without a layer, with a linetype and a colour of its own",
+       file({section("HEADER", {{9, "$CLAYER"}, {8, "WALLS"}, {9, "$CECOLOR"}, {62, "1"}}),
+             section("TABLES", {{0, "TABLE"}, {2, "LAYER"}, {70, "1"}, {0, "LAYER"}, {2, "WALLS"}, {70, "0"},
+                                {62, "3"}, {6, "CONTINUOUS"}, {0, "ENDTAB"}}),
+             section("ENTITIES", {{0, "LINE"}, {6, "CONTINUOUS"}, {62, "5"}, {10, "0"}, {20, "0"}, {30, "0"},
+                                  {11, "1"}, {21, "1"}, {31, "0"}})}),
+       [](const std::string& out) {
+         const auto l = records(out, "LINE");
+         ASSERT_EQ(l.size(), 1u);
+         EXPECT_EQ(values(l[0], 6), std::vector<std::string>{"CONTINUOUS"});
+         EXPECT_EQ(values(l[0], 62), std::vector<std::string>{"5"});
+         const auto layer = values(l[0], 8);
+         EXPECT_TRUE(layer.empty() || layer == std::vector<std::string>{"0"});
+       }},
       {"an aligned dimension measured across its plane",
        file({section("ENTITIES", {{0, "DIMENSION"}, {8, "0"}, {100, "AcDbDimension"}, {10, "10"}, {20, "5"}, {30, "0"},
                                   {70, "1"}, {100, "AcDbAlignedDimension"}, {13, "0"}, {23, "0"}, {33, "0.4"},

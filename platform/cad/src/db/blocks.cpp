@@ -26,7 +26,12 @@ double det3(const AcGeMatrix3d& m);
 
 Acad::ErrorStatus appendEntityTo(AcDbBlockTableRecord* btr, AcDbEntity* ent, AcDbHandle handle) {
   AcDbDatabase* db = btr->database();
-  if (ent->layerId().isNull()) ent->setDatabaseDefaults(db);
+  if (ent->layerId().isNull()) {
+    // An entity a drawing file gives without a layer goes on layer "0" and keeps the properties
+    // the file gave it; only a new entity takes the drawing's current ones.
+    if (dbi(db).loading) ent->setLayer(findRecord(db, kLayerTbl, "0"));
+    else ent->setDatabaseDefaults(db);
+  }
   if (ent->linetypeId().isNull()) ent->setLinetype(db->byLayerLinetype());
   Acad::ErrorStatus es = addObject(db, ent, btr->objectId(), handle);
   if (es != Acad::eOk) return es;
