@@ -125,6 +125,19 @@ protected:
         return value;
     }
     bool Transcribed(const std::string& text) { return root.read("tmp/transcript.txt").find(text) != std::string::npos; }
+    // The material database of the installation, with the density cell of its first steel (S235JR
+    // in MatTypes.SI) holding `ro`.
+    bool MaterialsWithSteelDensity(const std::string& ro) {
+        for (const char* part : {"bin/Mat", "bin/matdb.lng", "bin/MatDb.msg", "bin/MatEditor.ini"})
+            if (!Copy(part)) return false;
+        std::string table = root.read("bin/Mat/MatTypes.SI.tb");
+        const std::string steel = "\t7850\t235\t360\tStructural steel";
+        const size_t at = table.find(steel);
+        if (at == std::string::npos) return false;
+        table.replace(at, steel.size(), "\t" + ro + "\t235\t360\tStructural steel");
+        root.write("bin/Mat/MatTypes.SI.tb", table);
+        return true;
+    }
 
     std::string install;
     std::string transcript;
@@ -214,13 +227,7 @@ TEST_F(HostRunTest, AScriptWaitsForTheMeasuringAnswer) {
 // A density beyond the double range in the table: the window refuses that row, naming table,
 // row, column and value, and the calculation goes on with the next row taken.
 TEST_F(HostRunTest, AMaterialValueBeyondTheDoubleRangeIsRefused) {
-    for (const char* part : {"bin/Mat", "bin/matdb.lng", "bin/MatDb.msg", "bin/MatEditor.ini"})
-        ASSERT_TRUE(Copy(part)) << part;
-    std::string table = root.read("bin/Mat/MatTypes.SI.tb");
-    const std::string steel = "\t7850\t235\t360\tStructural steel";
-    ASSERT_NE(table.find(steel), std::string::npos);
-    table.replace(table.find(steel), steel.size(), "\t1e400\t235\t360\tStructural steel");
-    root.write("bin/Mat/MatTypes.SI.tb", table);
+    ASSERT_TRUE(MaterialsWithSteelDensity("1e400"));
     Prepare("T10", "21");
     ProcessRun run = HostRun("T10", {},
                              "click frmMain.mnuEditMaterial\n"
@@ -680,6 +687,17 @@ TEST_F(HostRunTest, AReloadKeepsStoredLoadsAndRefusesUnreadableOnes) {
             if (quiet) EXPECT_EQ(run.exitCode, 3) << run.output;
         }
     }
+}
+
+// Edit > Material reads the density cell as the material database reads its number cells: a
+// decimal comma is a decimal point.
+TEST_F(HostRunTest, TheMaterialsDensityIsReadAsTheDatabaseReadsIt) {
+    ASSERT_TRUE(MaterialsWithSteelDensity("7850,5"));
+    Prepare("T11", "21");
+    ProcessRun run = HostRun("T11", {}, "click frmMain.mnuEditMaterial\nkey frmMatSelect.grdTable {ENTER}\nclick frmMain.cmdOK\n");
+    EXPECT_EQ(run.exitCode, 0) << run.output;
+    EXPECT_EQ(Value("T11", "Material"), "S235JR");
+    EXPECT_EQ(Value("T11", "Density"), "7.8505E-06");
 }
 
 // A calculation whose input check fails is not handed back, with the assistant on (the log says

@@ -405,9 +405,11 @@ void TestProgram::ChooseMaterial() {
     if (!db.GetSelectedMaterial(false, inch ? "MatTypes" : "MatTypes.SI", "Material,ro", "Material,ro", row, id,
                                 "Material,Std,E,G,ro,Re,Rm", "", true, 0, 0))
         return;
+    // The density cell read as the database reads its number cells ("7850,5" is 7850.5); the
+    // window took only a row whose density is such a number.
+    const std::optional<double> ro = ExactNumbers::FiniteNumber(row.value("ro"));
     double converted = 0;
-    if (!db.Symbols->ConvertValue(vbrt::Val(row.value("ro")), inch ? "lb/ft^3" : "kg/m^3",
-                                  inch ? "lb/in^3" : "kg/mm^3", converted))
+    if (!ro || !db.Symbols->ConvertValue(*ro, inch ? "lb/ft^3" : "kg/m^3", inch ? "lb/in^3" : "kg/mm^3", converted))
         return;
     material = row.value("Material");
     materialID = id;
