@@ -795,3 +795,12 @@ TEST_F(HostRunTest, TheLoadDialogKeepsTypedLoadsInEveryProgram) {
     }
 }
 
+// The main window's buttons say what they do.
+TEST_F(HostRunTest, TheMainWindowsButtonsHaveCaptions) {
+    Prepare("B1", "21");
+    ProcessRun run = HostRun("B1", {}, "dump frmMain\nclick frmMain.cmdCancel\n");
+    EXPECT_EQ(run.exitCode, 0) << run.output;
+    EXPECT_NE(run.output.find("cmdOK CommandButton 2400,2400 1335x375 Caption=\"OK\""), std::string::npos) << run.output;
+    EXPECT_NE(run.output.find("cmdCancel CommandButton 3840,2400 1335x375 Caption=\"Cancel\""), std::string::npos)
+        << run.output;
+}

@@ -86,6 +86,8 @@ frmTestMain::frmTestMain()
     cmdCancel.Move(3840, 2400, 1335, 375);
     cmdCancel.SetCancel(true);
     cmdCalc.SetCaption("&Calculate");
+    cmdOK.SetCaption("OK");
+    cmdCancel.SetCaption("Cancel");
     mnuFile.SetCaption("&File");
     mnuFileOpen.SetCaption("&Open...");
     mnuFileSave.SetCaption("&Save...");
