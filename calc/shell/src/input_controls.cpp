@@ -182,8 +182,9 @@ std::string BoxCaption(const forms::Control& box) {
     return box.Index() < 0 ? box.Name() : box.Name() + "(" + std::to_string(box.Index()) + ")";
 }
 
-bool ReadTypedNumber(forms::Control& box, double& value, const std::string& shownAgain) {
-    const std::string text = box.GetProperty("Text");
+namespace {
+// The text with the blanks and apostrophes that group digits by three dropped, trimmed.
+std::string UngroupedNumber(const std::string& text) {
     std::string number = vbrt::Trim(text);
     // A blank or apostrophe between a digit and a group of three digits groups them: dropped.
     auto digit = [&](size_t i) { return i < number.size() && std::isdigit(static_cast<unsigned char>(number[i])); };
@@ -191,14 +192,23 @@ bool ReadTypedNumber(forms::Control& box, double& value, const std::string& show
         if ((number[i] == ' ' || number[i] == '\'') && digit(i - 1) && digit(i + 1) && digit(i + 2) && digit(i + 3) &&
             !digit(i + 4))
             number.erase(i, 1);
-    if (number.empty()) {
-        value = 0;
-        return true;
-    }
-    if (std::optional<double> v = ExactNumbers::FiniteNumber(number)) {
+    return number;
+}
+}  // namespace
+
+std::optional<double> TypedNumber(const std::string& text) {
+    const std::string number = UngroupedNumber(text);
+    if (number.empty()) return 0.0;
+    return ExactNumbers::FiniteNumber(number);
+}
+
+bool ReadTypedNumber(forms::Control& box, double& value, const std::string& shownAgain) {
+    const std::string text = box.GetProperty("Text");
+    if (std::optional<double> v = TypedNumber(text)) {
         value = *v;
         return true;
     }
+    const std::string number = UngroupedNumber(text);
     forms::MsgBox(StringsUtils::FillPlaces(MultiMsg::GetCalcMessage(230),
                                            {BoxCaption(box), text, ExactNumbers::RefusalReason(number)}),
                   forms::vbExclamation);

@@ -10,7 +10,7 @@
 #include "shell/multimsg.h"
 #include "shell/strings_utils.h"
 #include "shell/tools0.h"
-#include "vbrt/numtext.h"
+#include "vbrt/strings.h"
 
 namespace {
 
@@ -103,7 +103,6 @@ frm3D::frm3D(LoadInputHost& host)
 
     auto wire = [this](forms::ControlArray<forms::TextBox>& boxes, Box box) {
         boxes.OnEach([this, box](forms::TextBox& text) {
-            text.SetMaxLength(8);
             text.OnGotFocus = [&text] {
                 Tools3::NoteEnteredText(text);
                 Tools0::SelectAllText(text);
@@ -163,9 +162,10 @@ void frm3D::ShowSums() {
         lineSum_[0] += load.ZQ[0];
         lineSum_[1] += load.ZQ[1];
     }
-    lblSumaM.SetCaption(StringsUtils::FormatRounded(vbrt::Val(TextM(2).Text()) + torqueSum_, 2));
-    for (int i = 0; i < 2; ++i)
-        lblSumaQ(i).SetCaption(StringsUtils::FormatRounded(vbrt::Val(TextQ(i).Text()) + lineSum_[i], 2));
+    // A box whose text is no number adds nothing until it is read when left.
+    auto typed = [](const forms::TextBox& box) { return Tools3::TypedNumber(box.Text()).value_or(0); };
+    lblSumaM.SetCaption(StringsUtils::FormatRounded(typed(TextM(2)) + torqueSum_, 2));
+    for (int i = 0; i < 2; ++i) lblSumaQ(i).SetCaption(StringsUtils::FormatRounded(typed(TextQ(i)) + lineSum_[i], 2));
 }
 
 void frm3D::BoxLeft(Box box, int index) {
@@ -173,21 +173,10 @@ void frm3D::BoxLeft(Box box, int index) {
     forms::TextBox& text = box == Box::F ? TextF(index) : box == Box::M ? TextM(index) : TextQ(index);
     double value = 0;
     if (!Tools3::ReadEnteredNumber(text, value)) return;
-    switch (box) {
-        case Box::F:
-            TextF(index).SetText(FormatRounded(static_cast<float>(value), 2));
-            break;
-        case Box::M: {
-            TextM(index).SetText(FormatRounded(value, 2));
-            if (index == 2) lblSumaM.SetCaption(FormatRounded(value + torqueSum_, 2));
-            break;
-        }
-        case Box::Q: {
-            TextQ(index).SetText(FormatRounded(value, 3));
-            lblSumaQ(index).SetCaption(FormatRounded(value + lineSum_[index], 3));
-            break;
-        }
-    }
+    // The box keeps the number as typed, which OK takes; an empty box shows the 0 it reads.
+    if (vbrt::Trim(text.Text()).empty()) text.SetText("0");
+    if (box == Box::M && index == 2) lblSumaM.SetCaption(FormatRounded(value + torqueSum_, 2));
+    if (box == Box::Q) lblSumaQ(index).SetCaption(FormatRounded(value + lineSum_[index], 3));
 }
 
 bool frm3D::CopyBack() {

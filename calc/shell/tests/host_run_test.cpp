@@ -25,6 +25,7 @@
 #include "shell/protocol.h"
 #include "win/paths.h"
 #include "win/profile.h"
+#include "win/registry.h"
 #include "win/testing.h"
 #include "xavcomm/store.h"
 
@@ -124,6 +125,19 @@ protected:
         return value;
     }
     bool Transcribed(const std::string& text) { return root.read("tmp/transcript.txt").find(text) != std::string::npos; }
+    // The material database of the installation, with the density cell of its first steel (S235JR
+    // in MatTypes.SI) holding `ro`.
+    bool MaterialsWithSteelDensity(const std::string& ro) {
+        for (const char* part : {"bin/Mat", "bin/matdb.lng", "bin/MatDb.msg", "bin/MatEditor.ini"})
+            if (!Copy(part)) return false;
+        std::string table = root.read("bin/Mat/MatTypes.SI.tb");
+        const std::string steel = "\t7850\t235\t360\tStructural steel";
+        const size_t at = table.find(steel);
+        if (at == std::string::npos) return false;
+        table.replace(at, steel.size(), "\t" + ro + "\t235\t360\tStructural steel");
+        root.write("bin/Mat/MatTypes.SI.tb", table);
+        return true;
+    }
 
     std::string install;
     std::string transcript;
@@ -213,13 +227,7 @@ TEST_F(HostRunTest, AScriptWaitsForTheMeasuringAnswer) {
 // A density beyond the double range in the table: the window refuses that row, naming table,
 // row, column and value, and the calculation goes on with the next row taken.
 TEST_F(HostRunTest, AMaterialValueBeyondTheDoubleRangeIsRefused) {
-    for (const char* part : {"bin/Mat", "bin/matdb.lng", "bin/MatDb.msg", "bin/MatEditor.ini"})
-        ASSERT_TRUE(Copy(part)) << part;
-    std::string table = root.read("bin/Mat/MatTypes.SI.tb");
-    const std::string steel = "\t7850\t235\t360\tStructural steel";
-    ASSERT_NE(table.find(steel), std::string::npos);
-    table.replace(table.find(steel), steel.size(), "\t1e400\t235\t360\tStructural steel");
-    root.write("bin/Mat/MatTypes.SI.tb", table);
+    ASSERT_TRUE(MaterialsWithSteelDensity("1e400"));
     Prepare("T10", "21");
     ProcessRun run = HostRun("T10", {},
                              "click frmMain.mnuEditMaterial\n"
@@ -579,4 +587,220 @@ TEST_F(HostRunTest, ASaveOnAFullOrReadOnlyDiskSaysSoAndFailsTheRun) {
             EXPECT_EQ(testsupport::readText(after + "/T9.txt"), before);
         }
     }
+}
+
+// Every road a number takes into the program reads it with the one number reader: a stored Value
+// told by the host (with the window, or quiet) and one typed into the Value box. A text the reader
+// refuses is said naming the key or the box; a refused stored value fails the run and changes
+// nothing, a refused typed one leaves the window as it was. The user's language (CZ here) changes
+// nothing of how "2,5" reads.
+TEST_F(HostRunTest, EveryRoadReadsTheValueWithTheOneReader) {
+    ASSERT_TRUE(win::regSetString(HKEY_CURRENT_USER, "Software\\Dulmo", "LANGUAGE", "CZ"));
+    const struct {
+        const char* value;
+        const char* result;  // "": refused
+    } values[] = {
+        {"1,000", ""}, {"0,25", "0.5"}, {"2,5", "5"}, {"nan", ""}, {"inf", ""}, {"0x10", ""}, {"12 mm", ""}, {"1e400", ""},
+    };
+    const struct {
+        const char* road;
+        std::vector<std::string> options;
+    } told[] = {
+        {"host-told", {"--send", "1010", "--send", "1003"}},
+        {"quiet", {"--quiet", "--send", "1010", "--send", "1003"}},
+    };
+    for (const auto& v : values) {
+        for (const auto& road : told) {
+            SCOPED_TRACE(std::string(road.road) + ": " + v.value);
+            Protocol::EraseProtocol("SV");
+            Prepare("SV", v.value);
+            ProcessRun run = HostRun("SV", road.options);
+            if (*v.result) {
+                EXPECT_EQ(run.exitCode, 0) << run.output;
+                EXPECT_EQ(Value("SV", "Result"), v.result);
+            } else {
+                EXPECT_EQ(run.exitCode, 3) << run.output;
+                EXPECT_NE(run.output.find("[Data] Value = " + std::string(v.value) + " ("), std::string::npos)
+                    << run.output;
+                EXPECT_EQ(Value("SV", "Result"), "");
+            }
+            EXPECT_EQ(Value("SV", "Value"), v.value);
+        }
+        // The window: typed into the box, Calculate, OK. A refused text is said naming the box; the
+        // click that left the box is not carried out, and OK then hands back the value the box
+        // shows again.
+        SCOPED_TRACE(std::string("typed: ") + v.value);
+        Protocol::EraseProtocol("SW");
+        Prepare("SW", "21");
+        std::filesystem::remove(transcript);
+        ProcessRun run = HostRun("SW", {},
+                                 "set frmMain.txtValue " + std::string(v.value) +
+                                     "\nclick frmMain.cmdCalc\nclick frmMain.cmdOK\n");
+        EXPECT_EQ(run.exitCode, 0) << run.output;
+        EXPECT_NE(run.output.find("DDErrCode: 1"), std::string::npos) << run.output;
+        EXPECT_EQ(Value("SW", "Value"), *v.result ? v.value : "21");
+        EXPECT_EQ(Value("SW", "Result"), *v.result ? v.result : "42");
+        EXPECT_EQ(Transcribed("Value: \\\"" + std::string(v.value) + "\\\" is not taken"), !*v.result)
+            << root.read("tmp/transcript.txt");
+    }
+}
+
+// A reload and save told by the host (1005), or a user's hand-back, writes back every stored load
+// value nobody changed as it was read; one that is not a number refuses the reload naming its
+// key, and the protocol stays as it was.
+TEST_F(HostRunTest, AReloadKeepsStoredLoadsAndRefusesUnreadableOnes) {
+    const std::map<std::string, std::string> kept{
+        {"F0", "1.2345678"}, {"F1", "-2.5e3"}, {"F2", "1e-7"}, {"M0", "7"}, {"M1", "0"}, {"M2", "0.5"},
+        {"Q0", "0.00012345"}, {"Q1", "3"}};
+    const struct {
+        const char* key;
+        const char* value;  // "": none, every value is kept
+    } rows[] = {{"", ""}, {"F1", "1,000"}, {"M2", "nan"}, {"Q0", "12 N"}};
+    for (const auto& r : rows) {
+        for (const bool quiet : {true, false}) {
+            SCOPED_TRACE(std::string(r.key) + "=" + r.value + (quiet ? " quiet" : " with the window"));
+            Protocol::EraseProtocol("L1");
+            Prepare("L1", "21");
+            for (const auto& [key, value] : kept) Protocol::PutDataParam("L1", key, value, "");
+            if (*r.key) Protocol::PutDataParam("L1", r.key, r.value, "");
+            std::vector<std::string> options{"--send", "1005", "--send", "1003"};
+            if (quiet) options.insert(options.begin(), "--quiet");
+            ProcessRun run = HostRun("L1", options);
+            for (const auto& [key, value] : kept)
+                if (key != r.key) EXPECT_EQ(Value("L1", key), value) << key;
+            if (!*r.key) {
+                EXPECT_EQ(run.exitCode, 0) << run.output;
+                EXPECT_EQ(Value("L1", "Result"), "42");
+                if (quiet) continue;
+                // A user who opens the load dialog and leaves the load boxes unchanged hands back
+                // the same texts.
+                run = HostRun("L1", {}, "click frmMain.cmdZat\nclick frm3D.cmdOK\nfocus frmMain.TextM(2)\n"
+                                        "focus frmMain.TextF(0)\nfocus frmMain.TextQ(0)\nclick frmMain.cmdOK\n");
+                EXPECT_NE(run.output.find("DDErrCode: 1"), std::string::npos) << run.output;
+                for (const auto& [key, value] : kept) EXPECT_EQ(Value("L1", key), value) << key;
+                continue;
+            }
+            EXPECT_EQ(Value("L1", r.key), r.value);
+            EXPECT_EQ(Value("L1", "Result"), "");
+            EXPECT_NE(run.output.find("[Data] " + std::string(r.key) + " = " + r.value + " ("), std::string::npos)
+                << run.output;
+            if (quiet) EXPECT_EQ(run.exitCode, 3) << run.output;
+        }
+    }
+}
+
+// Edit > Material reads the density cell as the material database reads its number cells: a
+// decimal comma is a decimal point.
+TEST_F(HostRunTest, TheMaterialsDensityIsReadAsTheDatabaseReadsIt) {
+    ASSERT_TRUE(MaterialsWithSteelDensity("7850,5"));
+    Prepare("T11", "21");
+    ProcessRun run = HostRun("T11", {}, "click frmMain.mnuEditMaterial\nkey frmMatSelect.grdTable {ENTER}\nclick frmMain.cmdOK\n");
+    EXPECT_EQ(run.exitCode, 0) << run.output;
+    EXPECT_EQ(Value("T11", "Material"), "S235JR");
+    EXPECT_EQ(Value("T11", "Density"), "7.8505E-06");
+}
+
+// A calculation whose input check fails is not handed back, with the assistant on (the log says
+// why) or off (a message says it); the user may then cancel it.
+TEST_F(HostRunTest, ACalculationThatFailsItsInputCheckIsNotHandedBack) {
+    const struct {
+        bool assistant;
+        const char* stored;
+        const char* script;
+    } rows[] = {
+        {true, "-5", "click frmMain.cmdCalc\nclick frmMain.cmdOK\nclick frmMain.cmdCancel\n"},
+        {true, "-5", "set frmMain.txtValue nan\nclick frmMain.cmdOK\nclick frmMain.cmdOK\nclick frmMain.cmdCancel\n"},
+        {false, "-5", "click frmMain.cmdOK\nclick frmMain.cmdCancel\n"},
+        {false, "21", "set frmMain.txtValue 0\nclick frmMain.cmdOK\nclick frmMain.cmdCancel\n"},
+    };
+    const char* infoKey = "Software\\Dulmo\\Calcs\\Common\\InfoWND";
+    for (const auto& r : rows) {
+        SCOPED_TRACE(std::string(r.assistant ? "assistant on: " : "assistant off: ") + r.script);
+        ASSERT_TRUE(win::regSetString(HKEY_CURRENT_USER, infoKey, "UseVelbrantinProject", r.assistant ? "1" : "0"));
+        ASSERT_TRUE(win::regSetString(HKEY_CURRENT_USER, infoKey, "ShowLogsWindow", "1"));
+        Protocol::EraseProtocol("C1");
+        Prepare("C1", r.stored);
+        std::filesystem::remove(transcript);
+        ProcessRun run = HostRun("C1", {}, r.script);
+        EXPECT_EQ(run.exitCode, 0) << run.output;
+        EXPECT_NE(run.output.find("DDErrCode: 0"), std::string::npos) << run.output;
+        EXPECT_EQ(Value("C1", "Result"), "");
+        EXPECT_EQ(Value("C1", "Value"), r.stored);
+        EXPECT_TRUE(Transcribed("The value must be a positive number.")) << root.read("tmp/transcript.txt");
+    }
+}
+
+// The 3D load dialog of every program that opens it keeps the forces as typed: the stored load
+// holds them whole (every box of the dialog alike: load_input_test).
+TEST_F(HostRunTest, TheLoadDialogKeepsTypedLoadsInEveryProgram) {
+    for (const char* part : {"bin/beam.lng", "bin/rotacalc.lng", "bin/Rotacalc.ini", "bin/CBF"})
+        ASSERT_TRUE(Copy(part)) << part;
+    // The beam's section table and its user data in the database folder.
+    ASSERT_EQ(Spawn({"/bin/cp", install + "/data/rudo.cbf", root.native("bin/rudo.cbf")}, {}).exitCode, 0);
+    WritePrivateProfileStringA("DataBases", "UserData", win::windowsPath(root.native("bin")).c_str(),
+                               win::windowsPath(root.native("bin/RUNDHOLM.INI")).c_str());
+    const std::string typed = "click frmMain.cmdZat\nset frm3D.TextF(0) 1.23456789\nset frm3D.TextF(1) 0.004\n"
+                              "set frm3D.TextF(2) 1e-7\nclick frm3D.cmdOK\n";
+    const struct {
+        const char* program;
+        std::string before, after;  // the script around the dialog
+        const char* key;            // the load's forces: key + 0, 1, 2 (+ suffix)
+        const char* suffix;
+    } roads[] = {
+        {"shelltestcalc", "", "click frmMain.cmdOK\n", "F", ""},
+        {"beam", "click frmWizard.OptionWiz(2)\nclick frmWizard.cmdNav(3)\ntab frmMain.TabStrip1 2\n",
+         "click frmMain.cmdDatabase\n", "ZF", "_0"},
+        {"rotacalc", "click frmWizard.cmdNav(3)\nclick frmMain.cmdNav(3)\n", "click frmMain.cmdNav(4)\n", "ZF", "_0"},
+    };
+    for (const auto& road : roads) {
+        SCOPED_TRACE(road.program);
+        const std::string p = std::string("D") + road.program;
+        Protocol::EraseProtocol(p);
+        Prepare(p, "21");
+        if (std::string(road.program) == "beam") {
+            Protocol::PutKeyWord(p, "Main", "DataFile", "RUDO");
+            Protocol::PutGlobalData(p, "Language", "EN");
+        } else if (std::string(road.program) == "rotacalc") {
+            // Three elements, two supports and one load.
+            Protocol::PutDataParam(p, "Ready", "0", "");
+            Protocol::PutKeyWord(p, "Calc", "WizardMode", "2");
+            Protocol::PutDataParam(p, "#xavCount", "3", "");
+            const char* sizes[][2] = {{"30", "40"}, {"40", "60"}, {"30", "40"}};
+            for (int n = 1; n <= 3; ++n) {
+                const std::string x = std::to_string(n);
+                Protocol::PutDataParam(p, "d_" + x, sizes[n - 1][0], "");
+                Protocol::PutDataParam(p, "l_" + x, sizes[n - 1][1], "");
+                for (const char* key : {"#xavType_", "#xav1Add_", "#xav2Add_"}) Protocol::PutDataParam(p, key + x, "1", "");
+            }
+            const std::pair<const char*, const char*> inputs[] = {
+                {"#xavnSupports", "2"}, {"PShaftID_0", "1"}, {"PXrel_0", "10"}, {"axial_0", "1"},
+                {"PShaftID_1", "3"},    {"PXrel_1", "30"},   {"#xavnForces", "1"}, {"ZShaftID_0", "2"},
+                {"ZXrel_0", "30"},      {"ZF0_0", "1000"}};
+            for (const auto& [key, value] : inputs) Protocol::PutDataParam(p, key, value, "");
+        }
+        const std::vector<std::string> args{install + "/bin/calchost", "--root", root.path(), "run",
+                                            install + "/bin/" + road.program, p, "--timeout", "30"};
+        root.write("tmp/script.txt", road.before + typed + road.after);
+        ProcessRun run = Spawn(args, {{"TORQVANE_UI_SCRIPT", root.native("tmp/script.txt")}});
+        EXPECT_EQ(run.exitCode, 0) << run.output;
+        EXPECT_NE(run.output.find("DDErrCode: 1"), std::string::npos) << run.output;
+        const double typedForces[] = {1.23456789, 0.004, 1e-7};
+        for (int i = 0; i < 3; ++i) {
+            const std::string key = road.key + std::to_string(i) + road.suffix;
+            const double value = typedForces[i];
+            const std::string text = Value(p, key);
+            EXPECT_FALSE(text.empty()) << key;
+            EXPECT_EQ(std::strtod(text.c_str(), nullptr), value) << key << " = " << text;
+        }
+    }
+}
+
+// The main window's buttons say what they do.
+TEST_F(HostRunTest, TheMainWindowsButtonsHaveCaptions) {
+    Prepare("B1", "21");
+    ProcessRun run = HostRun("B1", {}, "dump frmMain\nclick frmMain.cmdCancel\n");
+    EXPECT_EQ(run.exitCode, 0) << run.output;
+    EXPECT_NE(run.output.find("cmdOK CommandButton 2400,2400 1335x375 Caption=\"OK\""), std::string::npos) << run.output;
+    EXPECT_NE(run.output.find("cmdCancel CommandButton 3840,2400 1335x375 Caption=\"Cancel\""), std::string::npos)
+        << run.output;
 }

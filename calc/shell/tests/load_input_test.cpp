@@ -1,5 +1,5 @@
 // Tests of the load input dialog against a main window with load boxes and a load table: the
-// key filter and the rewriting of a box when it is left, the running sums, OK in millimetre and
+// key filter, typed numbers kept whole in every box, the running sums, OK in millimetre and
 // inch units, OK writing the load it was opened for, Cancel and the close box, and OK without a
 // current load.
 
@@ -15,6 +15,8 @@
 #include "shell_fixture.h"
 
 namespace {
+
+using Box = LoadInputHost::Box;
 
 // The main window's load boxes and frame, and its load table.
 class MainLoads : public forms::Form, public LoadInputHost {
@@ -76,27 +78,55 @@ TEST_F(LoadInputTest, CaptionsAndRunningSums) {
     EXPECT_EQ(dialog.lblSumaQ(0).Caption(), "1.81");   // 2 decimals on activation
     EXPECT_EQ(dialog.lblSumaQ(1).Caption(), "2");
 
-    // Leaving a line-load box shows the sum with 3 decimals.
+    // Leaving a line-load box shows the sum with 3 decimals; the box keeps its number.
     dialog.TextQ(0).SetFocus();
     dialog.TextQ(1).SetFocus();
-    EXPECT_EQ(dialog.TextQ(0).Text(), "0.062");         // 0.0625 rounded half to even
+    EXPECT_EQ(dialog.TextQ(0).Text(), "0.0625");
     EXPECT_EQ(dialog.lblSumaQ(0).Caption(), "1.812");
 }
 
-TEST_F(LoadInputTest, TypedCommaBecomesAPointAndLeavingRewritesTheBox) {
+TEST_F(LoadInputTest, KeysPassAsTypedAndLeavingUpdatesTheSum) {
     dialog.ShowFromMainWindow();
-    dialog.TextF(0).SetFocus();
-    dialog.TypeText("1,5");
-    EXPECT_EQ(dialog.TextF(0).Text(), "1,5");   // as typed: read whole when the box is left
-    dialog.TextF(1).SetFocus();
-    EXPECT_EQ(dialog.TextF(0).Text(), "1.5");
     dialog.TextF(1).SetFocus();
     dialog.TypeText("x2.456");  // not a number key: dropped
     dialog.TextM(2).SetFocus();
-    EXPECT_EQ(dialog.TextF(1).Text(), "2.46");
+    EXPECT_EQ(dialog.TextF(1).Text(), "2.456");
     dialog.TypeText("4");
     dialog.TextM(0).SetFocus();
     EXPECT_EQ(dialog.lblSumaM.Caption(), "9");
+}
+
+// Every box keeps what was typed into it, however long or small, and OK takes that number whole
+// into the load and the main window's box (moments in N·m in the box, N·mm in the load).
+TEST_F(LoadInputTest, TypedNumbersAreKeptWholeInEveryBox) {
+    const struct {
+        const char* typed;
+        double value;
+    } inputs[] = {{"1.23456789", 1.23456789}, {"0.004", 0.004}, {"1e-7", 1e-7}, {"1,5", 1.5},
+                  {"-2.5e3", -2500},          {"123456789.125", 123456789.125}};
+    for (const auto& in : inputs) {
+        for (Box box : {Box::F, Box::M, Box::Q}) {
+            for (int i = 0; i < (box == Box::Q ? 2 : 3); ++i) {
+                SCOPED_TRACE(std::string(in.typed) + " in box " + std::to_string(static_cast<int>(box)) + "(" +
+                             std::to_string(i) + ")");
+                main.loads[2] = Load3D{};
+                dialog.ShowFromMainWindow();
+                forms::TextBox& text = box == Box::F ? dialog.TextF(i) : box == Box::M ? dialog.TextM(i) : dialog.TextQ(i);
+                text.SetFocus();
+                text.SetSelStart(0);
+                text.SetSelLength(static_cast<long>(text.Text().size()));
+                dialog.TypeText(in.typed);
+                dialog.cmdOK.SetFocus();  // the box is left
+                EXPECT_EQ(text.Text(), in.typed);
+                dialog.cmdOK.UserClick();
+                ASSERT_FALSE(dialog.Visible());
+                const Load3D& load = main.loads[2];
+                const double stored = box == Box::F ? load.ZF[i] : box == Box::M ? load.ZM[i] : load.ZQ[i];
+                EXPECT_EQ(stored, box == Box::M ? in.value * 1000 : in.value);
+                EXPECT_EQ(main.MainLoadBox(box, i).Text(), in.typed);
+            }
+        }
+    }
 }
 
 TEST_F(LoadInputTest, OkWritesTheBoxesAndTheCurrentLoad) {

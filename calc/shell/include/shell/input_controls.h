@@ -3,6 +3,7 @@
 // list controls, editable state, keeping a form on the screen.
 #pragma once
 
+#include <optional>
 #include <string>
 
 namespace forms {
@@ -50,6 +51,9 @@ void FilterFractionKey(forms::Control& control, int& keyAscii);
 // reason; the box then shows `shownAgain` (the value it had) and takes the focus back: false,
 // value unchanged.
 bool ReadTypedNumber(forms::Control& box, double& value, const std::string& shownAgain);
+// The number ReadTypedNumber reads from a box's text, without a word: 0 for an empty text,
+// nothing for a text it refuses.
+std::optional<double> TypedNumber(const std::string& text);
 // Notes the text a number box holds as it gets the focus (its GotFocus), for ReadEnteredNumber.
 void NoteEnteredText(const forms::Control& box);
 // ReadTypedNumber that shows again the text the box got the focus with ("" when it never had it).

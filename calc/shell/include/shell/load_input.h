@@ -3,6 +3,8 @@
 // and of the line loads of the loads before it. The main window fills the dialog's boxes from
 // its own and shows it without blocking; OK copies the values back into the main window's boxes
 // and the load it was opened for, Cancel and the close box only hide it. The form stays loaded.
+// A box keeps its number as typed (read by Tools3::ReadTypedNumber when it is left), and OK
+// takes that number whole: nothing typed is rounded on the way.
 #pragma once
 
 #include <string>

@@ -1,12 +1,14 @@
 // shelltestcalc: the test calculation program of the shell. Started by the calculation host
 // ("/C_BASE NAME"), in quiet mode ("/OPTIM") or alone; a UI script (TORQVANE_UI_SCRIPT) acts as
 // its user. The calculation assistant (the log window by default) shows and logs its messages:
-// Calculate checks the input, logs a value that is not a positive number and marks its box.
+// Calculate checks the input, logs a value that is not a positive number and marks its box; OK
+// and Finish hand back only a calculation that passes the check.
 // Its text boxes have the program's edit menu. The runtime, the program and the assistant live
 // until the process ends.
 
 #include <cstdlib>
 #include <iostream>
+#include <optional>
 
 #include "assistant/assistant.h"
 #include "assistant/context_menu.h"
@@ -14,27 +16,31 @@
 #include "forms/runtime.h"
 #include "shell/calc_program.h"
 #include "shell/common.h"
+#include "shell/exact_numbers.h"
 #include "shell/multimsg.h"
 #include "shell/start_usage.h"
 #include "shell/startup.h"
+#include "shell/tools0.h"
 #include "test_program.h"
-#include "vbrt/numbers.h"
-#include "vbrt/numtext.h"
 #include "win/shell.h"
 
 namespace {
 
 // The input check of a calculation: a block in the log, the faulty value logged and marked.
-void Calculate(frmTestMain& form) {
+// The Value must be a positive number whose result is within the number range.
+bool Calculate(TestProgram& program) {
+    frmTestMain& form = program.frmMain;
     CInfoWnd& log = InfoWnd::GetInfoWnd();
     log.SetOnStartCalculation();
-    const std::string text = form.txtValue.Text();
-    const bool ok = vbrt::IsNumeric(text) && vbrt::Val(text) > 0;
+    const std::string& text = program.ValueText();
+    const std::optional<double> value = text.empty() ? std::nullopt : ExactNumbers::FiniteNumber(text);
+    const bool ok = value && *value > 0 && !program.Result().empty();
     if (!ok) {
         log.AddNewMessage(MultiMsg::GetProgramMessage(6), InfoWnd::CriticalMessageColor(), "", "", "txtValue", false);
         InfoWnd::ShowErrorMarker("Value", &form.txtValue, "txtValue", &form.fraInput, 7, 3, false);
     }
     InfoWnd::ReportInputCheck(ok, 3);
+    return ok;
 }
 
 }  // namespace
@@ -57,7 +63,16 @@ int main() {
         container = &form.fraInput;
         return true;
     });
-    form.cmdCalc.OnClick = [&form] { Calculate(form); };
+    form.cmdCalc.OnClick = [&form] {
+        if (program->ValueReady(form.txtValue)) Calculate(*program);
+    };
+    // A calculation whose input check fails is not handed back: the log says why, or a message
+    // while the assistant is off.
+    program->checkInput = [] {
+        if (Calculate(*program)) return true;
+        if (!InfoWnd::IsAssistantAvailable()) Tools0::ShowMessage(MultiMsg::GetProgramMessage(6), 48, "txtValue");
+        return false;
+    };
     form.mnuHelpShowVelbrant.OnClick = [] { InfoWnd::ToggleAssistant(); };
     program->Main();
     if (!Common::GlobalQuiet) {

@@ -4,22 +4,46 @@
 
 #include "test_program.h"
 
+#include <cmath>
+#include <optional>
+#include <utility>
+
 #include "forms/app.h"
 #include "materials/mat_db.h"
 #include "materials/matdb_module.h"
 #include "shell/calc_files.h"
 #include "shell/common.h"
+#include "shell/exact_numbers.h"
+#include "shell/input_controls.h"
 #include "shell/html_report.h"
 #include "shell/measure.h"
 #include "shell/multimsg.h"
 #include "shell/protocol.h"
+#include "shell/refusal.h"
 #include "shell/settings.h"
 #include "shell/startup.h"
 #include "shell/strings_utils.h"
+#include "shell/tools0.h"
 #include "shell/wizard.h"
 #include "vbrt/numtext.h"
 #include "vbrt/strings.h"
 #include "win/files.h"
+
+namespace {
+
+// Result = 2 x the number the text holds (read as the number reader reads a box); "" for an
+// empty text, one that is no number, or a result beyond the number range.
+std::string ResultOf(const std::string& text) {
+    if (vbrt::Trim(text).empty()) return {};
+    const std::optional<double> value = Tools3::TypedNumber(text);
+    if (!value || !std::isfinite(2 * *value)) return {};
+    return StringsUtils::FormatRounded(2 * *value, 6);
+}
+
+// A moment's box in N·m (lb·ft), the load in N·mm (lb·in).
+double MomentFactor() { return Common::GlobalUnit == "in" ? 12 : 1000; }
+
+}  // namespace
 
 frmTestMain::frmTestMain()
     : forms::Form("frmMain"),
@@ -62,6 +86,8 @@ frmTestMain::frmTestMain()
     cmdCancel.Move(3840, 2400, 1335, 375);
     cmdCancel.SetCancel(true);
     cmdCalc.SetCaption("&Calculate");
+    cmdOK.SetCaption("OK");
+    cmdCancel.SetCaption("Cancel");
     mnuFile.SetCaption("&File");
     mnuFileOpen.SetCaption("&Open...");
     mnuFileSave.SetCaption("&Save...");
@@ -123,8 +149,13 @@ TestProgram::TestProgram() {
         frmMain.Move(1200, 900, 6000, 4680);
         Common::SetupToolsMenus(true);
     };
-    frmMain.txtValue.OnChange = [this] { frmMain.lblResult.SetCaption(Result()); };
-    frmMain.cmdOK.OnClick = [] {
+    frmMain.txtValue.OnChange = [this] {
+        valueRefused_ = false;
+        frmMain.lblResult.SetCaption(ResultOf(frmMain.txtValue.Text()));
+    };
+    frmMain.txtValue.OnLostFocus = [this] { valueRefused_ = !CommitValue(frmMain.txtValue); };
+    frmMain.cmdOK.OnClick = [this] {
+        if (!ReadyToHandBack(frmMain.txtValue)) return;
         WizUtils::ReturnToHost();
         Common::ExitApplication();
     };
@@ -149,6 +180,16 @@ TestProgram::TestProgram() {
     frmMain.mnuToolsOptions.OnClick = [this] { Common::StartSettingsProgram(ProgramKey(), ""); };
     frmMain.mnuHelpAbout.OnClick = [this] { about.Show(forms::vbModal, &frmMain); };
     frmMain.cmdZat.OnClick = [this] { loadDialog.ShowFromMainWindow(); };
+    auto wire = [this](forms::ControlArray<forms::TextBox>& boxes, Box box) {
+        boxes.OnEach([this, box](forms::TextBox& text) {
+            text.OnGotFocus = [&text] { Tools3::NoteEnteredText(text); };
+            text.OnKeyPress = [&text](int& key) { Tools3::FilterSignedNumberKey(text, key); };
+            text.OnLostFocus = [this, box, &text] { CommitLoadBox(box, text.Index()); };
+        });
+    };
+    wire(frmMain.TextF, Box::F);
+    wire(frmMain.TextM, Box::M);
+    wire(frmMain.TextQ, Box::Q);
 }
 
 void TestProgram::WireWizard() {
@@ -167,6 +208,7 @@ void TestProgram::WireWizard() {
     wizard.cmdNav(WizardForm::kNext).OnClick = [go] { go(1); };
     wizard.cmdNav(WizardForm::kBack).OnClick = [go] { go(-1); };
     wizard.cmdNav(WizardForm::kFinish).OnClick = [this] {
+        if (!ReadyToHandBack(frmWizard.txtWizValue)) return;
         // The view chosen for the drawing goes to the host with the calculation.
         forms::ListBox& list = frmWizard.ViewList;
         const auto& views = Wizard::GetViews();
@@ -200,8 +242,10 @@ void TestProgram::WireWizard() {
     });
     wizard.txtWizValue.OnChange = [this] {
         frmMain.txtValue.SetText(frmWizard.txtWizValue.Text());
-        frmWizard.lblWizResult.SetCaption(MultiMsg::GetProgramMessage(2) + " = " + Result());
+        frmWizard.lblWizResult.SetCaption(MultiMsg::GetProgramMessage(2) + " = " +
+                                          ResultOf(frmWizard.txtWizValue.Text()));
     };
+    wizard.txtWizValue.OnLostFocus = [this] { valueRefused_ = !CommitValue(frmWizard.txtWizValue); };
     wizard.ViewList.OnClick = [this] {
         forms::ListBox& list = frmWizard.ViewList;
         if (list.ListIndex() < 0) return;
@@ -243,10 +287,30 @@ void TestProgram::Main() {
     Common::ClearMainFormComboSelection();
 }
 
-std::string TestProgram::Result() {
-    const std::string& value = frmMain.txtValue.Text();
-    if (vbrt::Trim(value).empty()) return {};
-    return StringsUtils::FormatRounded(2 * vbrt::Val(value), 6);
+std::string TestProgram::Result() { return ResultOf(value_); }
+
+bool TestProgram::CommitValue(forms::TextBox& box) {
+    const std::string text = vbrt::Trim(box.Text());
+    if (text == value_) return true;
+    if (text.empty()) {
+        value_.clear();
+        return true;
+    }
+    double v = 0;
+    if (!Tools3::ReadTypedNumber(box, v, value_)) return false;
+    // Kept as typed when the protocol's reader takes it so; digits grouped by blanks are dropped.
+    value_ = ExactNumbers::FiniteNumber(text) ? text : ExactNumbers::Shortest(v);
+    if (box.Text() != value_) box.SetText(value_);
+    return true;
+}
+
+bool TestProgram::ValueReady(forms::TextBox& box) {
+    if (std::exchange(valueRefused_, false)) return false;
+    return CommitValue(box);
+}
+
+bool TestProgram::ReadyToHandBack(forms::TextBox& valueBox) {
+    return ValueReady(valueBox) && (!checkInput || checkInput());
 }
 
 std::string TestProgram::GetProgramName() { return Settings::GetProgramName(); }
@@ -260,27 +324,62 @@ void TestProgram::LoadFromProtocol(std::string& protocol) {
     std::string value;
     Protocol::GetDataParam(protocol, "Value", value, "", "");
     if (value == "fail:load") throw vbrt::Error(1004, "the test program cannot read its input");
-    frmMain.txtValue.SetText(value);
+    // Every number is read strictly before anything changes: a stored text that is no number
+    // refuses the whole calculation, naming its key, and the program keeps what it held.
+    Common::LoadFault fault;
+    if (!vbrt::Trim(value).empty() && value != "fail:report" && !ExactNumbers::FiniteNumber(value))
+        fault.Note("Data", "Value", value, "");
+    Load3D read;
+    std::map<std::string, std::string> texts;
+    auto number = [&](const std::string& key) {
+        std::string text;
+        Protocol::GetDataParam(protocol, key, text, "", "0");
+        std::optional<double> v = ExactNumbers::FiniteNumber(text);
+        if (!v) fault.Note("Data", key, text, "");
+        texts[key] = text;
+        return v.value_or(0);
+    };
+    for (int i = 0; i < 3; ++i) {
+        read.ZF[i] = number("F" + std::to_string(i));
+        read.ZM[i] = number("M" + std::to_string(i));
+    }
+    for (int i = 0; i < 2; ++i) read.ZQ[i] = number("Q" + std::to_string(i));
+    if (!fault.Empty()) {
+        const std::string reason = MultiMsg::GetProgramMessage(7) + fault.Describe();
+        if (Common::FirstShowing(reason)) Tools0::ShowMessage(reason, 48, "");
+        Common::RefuseLoad(reason);
+        return;
+    }
+    value_ = vbrt::Trim(value);
+    valueRefused_ = false;
+    frmMain.txtValue.SetText(value_);
     Protocol::GetDataParam(protocol, "Material", material, "", "");
     Protocol::GetDataParam(protocol, "MaterialID", materialID, "", "");
     Protocol::GetDataParam(protocol, "Density", density, "", "");
-    const double moment = Common::GlobalUnit == "in" ? 1.0 / 12 : 0.001;
+    load = read;
+    stored_ = std::move(texts);
     for (int i = 0; i < 3; ++i) {
-        load.ZF[i] = vbrt::Val(Param(protocol, "F" + std::to_string(i)));
-        load.ZM[i] = vbrt::Val(Param(protocol, "M" + std::to_string(i)));
-        frmMain.TextF(i).SetText(StringsUtils::FormatRounded(load.ZF[i], 2));
-        frmMain.TextM(i).SetText(StringsUtils::FormatRounded(load.ZM[i] * moment, 2));
+        frmMain.TextF(i).SetText(LoadBoxText(Box::F, i));
+        frmMain.TextM(i).SetText(LoadBoxText(Box::M, i));
     }
-    for (int i = 0; i < 2; ++i) {
-        load.ZQ[i] = vbrt::Val(Param(protocol, "Q" + std::to_string(i)));
-        frmMain.TextQ(i).SetText(StringsUtils::FormatRounded(load.ZQ[i], 3));
-    }
+    for (int i = 0; i < 2; ++i) frmMain.TextQ(i).SetText(LoadBoxText(Box::Q, i));
 }
 
-std::string TestProgram::Param(const std::string& protocol, const std::string& name) {
-    std::string value;
-    Protocol::GetDataParam(protocol, name, value, "", "0");
-    return value;
+std::string TestProgram::LoadBoxText(Box box, int index) const {
+    // The shortest text that reads back as the value (moments in N·m or lb·ft in the box).
+    if (box == Box::F) return ExactNumbers::KeepExact("", load.ZF[index]);
+    if (box == Box::M) return ExactNumbers::KeepExact("", load.ZM[index], MomentFactor());
+    return ExactNumbers::KeepExact("", load.ZQ[index]);
+}
+
+void TestProgram::CommitLoadBox(Box box, int index) {
+    forms::TextBox& text = MainLoadBox(box, index);
+    if (text.Text() == LoadBoxText(box, index)) return;  // as shown: the value stays exactly
+    double v = 0;
+    if (!Tools3::ReadEnteredNumber(text, v)) return;
+    if (box == Box::F) load.ZF[index] = v;
+    if (box == Box::M) load.ZM[index] = v * MomentFactor();
+    if (box == Box::Q) load.ZQ[index] = v;
 }
 
 forms::TextBox& TestProgram::MainLoadBox(Box box, int index) {
@@ -288,7 +387,9 @@ forms::TextBox& TestProgram::MainLoadBox(Box box, int index) {
 }
 
 void TestProgram::SaveToProtocol(const std::string& protocol) {
-    Protocol::PutDataParam(protocol, "Value", frmMain.txtValue.Text(), Common::GlobalUnit);
+    // A value typed into the box that still has the focus (a menu command saves) is taken first.
+    if (!Common::GlobalQuiet) CommitValue(frmMain.txtValue);
+    Protocol::PutDataParam(protocol, "Value", value_, Common::GlobalUnit);
     Protocol::PutDataParam(protocol, "Result", Result(), Common::GlobalUnit);
     Protocol::PutDataParam(protocol, "Ready", std::to_string(Common::GlobalCalcState), "");
     SaveLoad(protocol);
@@ -306,9 +407,11 @@ void TestProgram::ChooseMaterial() {
     if (!db.GetSelectedMaterial(false, inch ? "MatTypes" : "MatTypes.SI", "Material,ro", "Material,ro", row, id,
                                 "Material,Std,E,G,ro,Re,Rm", "", true, 0, 0))
         return;
+    // The density cell read as the database reads its number cells ("7850,5" is 7850.5); the
+    // window took only a row whose density is such a number.
+    const std::optional<double> ro = ExactNumbers::FiniteNumber(row.value("ro"));
     double converted = 0;
-    if (!db.Symbols->ConvertValue(vbrt::Val(row.value("ro")), inch ? "lb/ft^3" : "kg/m^3",
-                                  inch ? "lb/in^3" : "kg/mm^3", converted))
+    if (!ro || !db.Symbols->ConvertValue(*ro, inch ? "lb/ft^3" : "kg/m^3", inch ? "lb/in^3" : "kg/mm^3", converted))
         return;
     material = row.value("Material");
     materialID = id;
@@ -321,16 +424,24 @@ void TestProgram::SaveLoad(const std::string& protocol) {
     bool any = load.ZQ[0] != 0 || load.ZQ[1] != 0;
     for (const double* v : values) any = any || v[0] != 0 || v[1] != 0 || v[2] != 0;
     if (!any) return;
+    // A value as the protocol stored it while it still reads so; a changed one whole.
+    auto put = [&](const std::string& key, double value) {
+        auto it = stored_.find(key);
+        std::optional<double> storedValue = it == stored_.end() ? std::nullopt : ExactNumbers::FiniteNumber(it->second);
+        const std::string text = storedValue && *storedValue == value
+                                     ? vbrt::Trim(it->second)
+                                     : ExactNumbers::KeepExact(StringsUtils::FormatRounded(value, 6), value);
+        Protocol::PutDataParam(protocol, key, text, "");
+    };
     for (int i = 0; i < 3; ++i) {
-        Protocol::PutDataParam(protocol, "F" + std::to_string(i), StringsUtils::FormatRounded(load.ZF[i], 6), "");
-        Protocol::PutDataParam(protocol, "M" + std::to_string(i), StringsUtils::FormatRounded(load.ZM[i], 6), "");
+        put("F" + std::to_string(i), load.ZF[i]);
+        put("M" + std::to_string(i), load.ZM[i]);
     }
-    for (int i = 0; i < 2; ++i)
-        Protocol::PutDataParam(protocol, "Q" + std::to_string(i), StringsUtils::FormatRounded(load.ZQ[i], 6), "");
+    for (int i = 0; i < 2; ++i) put("Q" + std::to_string(i), load.ZQ[i]);
 }
 
 void TestProgram::WriteTextReport() {
-    if (frmMain.txtValue.Text() == "fail:report") throw vbrt::Error(1004, "the test program cannot write its report");
+    if (value_ == "fail:report") throw vbrt::Error(1004, "the test program cannot write its report");
     std::string file;
     if (Common::GlobalQuiet)
         Protocol::GetKeyWord(Common::GlobalProtocolName, "ACAD", "ReportFile", file);
@@ -338,7 +449,7 @@ void TestProgram::WriteTextReport() {
         file = Common::GetTempReportFile("txt");
     if (file.empty()) return;
     std::string unit = Common::GlobalUnit;
-    win::writeFileAtomic(file, "Value = " + frmMain.txtValue.Text() + " " + unit + "\r\nResult = " + Result() + " " +
+    win::writeFileAtomic(file, "Value = " + value_ + " " + unit + "\r\nResult = " + Result() + " " +
                                    unit + "\r\n");
 }
 
@@ -360,11 +471,11 @@ bool TestProgram::ApplyMeasuredSection(const std::string& answerProtocol) {
 std::string TestProgram::GetReportValue(const std::string& name, int16_t& state) {
     if (valueHook) return valueHook(name, state);
     state = 0;
-    if (name == "Value") return frmMain.txtValue.Text();
+    if (name == "Value") return value_;
     if (name == "Result") {
         // A result without its input, or from a negative one, is shown as faulty.
         std::string result = Result();
-        if (result.empty() || vbrt::Val(frmMain.txtValue.Text()) < 0) state = 2;
+        if (result.empty() || Tools3::TypedNumber(value_).value_or(0) < 0) state = 2;
         return result;
     }
     if (name == "Unit") return Common::GlobalUnit;

@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <string>
 
 #include "forms/controls.h"
@@ -76,6 +77,20 @@ public:
     void Main();
     // Result = 2 x Value ("" when Value is empty).
     std::string Result();
+    // The Value the calculation holds: the text as stored or as typed (read by the one number
+    // reader, Tools3::ReadTypedNumber); "" for none.
+    const std::string& ValueText() const { return value_; }
+    // A value box left (the main window's or the wizard's): its text read by the number reader
+    // and taken as the calculation's Value. A text the reader refuses is said naming the box,
+    // which shows the Value again: false. An empty box leaves the calculation without a Value.
+    bool CommitValue(forms::TextBox& box);
+    // The Value box's text taken before a command (Calculate, OK, Finish): false, and the command
+    // is not carried out, when the box refuses its text now or refused it as the command's click
+    // left it.
+    bool ValueReady(forms::TextBox& box);
+    // The program's input check run before the calculation is handed back (OK, Finish): false
+    // keeps the calculation in the window, the check having said why. None: every input passes.
+    std::function<bool()> checkInput;
 
     std::string ProgramKey() override { return "TESTCALC"; }
     std::string GetProgramName() override;
@@ -130,8 +145,19 @@ public:
 
 private:
     void WireWizard();
-    static std::string Param(const std::string& protocol, const std::string& name);
+    // The calculation may go back to the host: its Value box takes its text and the input check
+    // passes.
+    bool ReadyToHandBack(forms::TextBox& valueBox);
+    // A main-window load box left: its number, read by the number reader, into the load.
+    void CommitLoadBox(Box box, int index);
+    // What a main-window load box shows for the load's value: the value whole.
+    std::string LoadBoxText(Box box, int index) const;
     // The load's components as data parameters (nothing while the load is empty).
     void SaveLoad(const std::string& protocol);
     bool choosingLevel_ = false;
+    std::string value_;
+    // A box refused its text as it was left: the click that left it is not carried out.
+    bool valueRefused_ = false;
+    // The texts of the load's data parameters as the protocol stored them.
+    std::map<std::string, std::string> stored_;
 };
