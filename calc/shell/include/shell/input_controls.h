@@ -50,6 +50,10 @@ void FilterFractionKey(forms::Control& control, int& keyAscii);
 // reason; the box then shows `shownAgain` (the value it had) and takes the focus back: false,
 // value unchanged.
 bool ReadTypedNumber(forms::Control& box, double& value, const std::string& shownAgain);
+// A number the box's rules refuse (outside its limits, products beyond the number range): said
+// in ReadTypedNumber's warning with that reason ("the box takes 0 - 1000 mm"); the box then shows
+// `shownAgain` and takes the focus back.
+void RefuseTypedNumber(forms::Control& box, const std::string& reason, const std::string& shownAgain);
 // Notes the text a number box holds as it gets the focus (its GotFocus), for ReadEnteredNumber.
 void NoteEnteredText(const forms::Control& box);
 // ReadTypedNumber that shows again the text the box got the focus with ("" when it never had it).
