@@ -43,8 +43,8 @@ std::string UnusableElement(const BeamModel& m) {
             {"L", e.L}, {"ro", e.ro}, {"Wk", e.Wk}, {"Jk", e.Jk}, {"Beta", e.Beta}};
         for (const auto& [name, value] : notNegative)
             if (!(value >= 0)) return " " + std::string(name) + " < 0" + which;
-        if (!(e.E * e.J[0] > 0) || !(e.E * e.J[1] > 0) || !std::isfinite(e.E * e.J[0] * e.J[1]))
-            return " E*J = 0" + which;
+        if (!StiffnessInRange(e.E, e.J)) return " " + StiffnessOutOfRange() + which;
+        if (!(e.E * e.J[0] > 0) || !(e.E * e.J[1] > 0)) return " E*J = 0" + which;
     }
     return {};
 }
@@ -215,6 +215,10 @@ bool Solve(BeamModel& m, BeamMessages& messages, int ndx) {
 }
 
 }  // namespace
+
+bool StiffnessInRange(double E, const double (&J)[2]) { return std::isfinite(E * J[0] * J[1]); }
+
+std::string StiffnessOutOfRange() { return "E*J lies beyond the number range"; }
 
 bool CalculateBeam(BeamModel& m, BeamMessages& messages) {
     m.results = BeamResults{};

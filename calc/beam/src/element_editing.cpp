@@ -44,9 +44,10 @@ std::string FibreText(double J, double W) { return W != 0 ? FormatRounded(J / W,
 
 }  // namespace
 
-bool frmBeamMain::TypedNumber(forms::Control& box, double& value) {
+std::optional<double> frmBeamMain::TakenNumber(forms::Control& box, const BoxLimits& limits) {
+    if (!UserChanged(box)) return std::nullopt;
     auto shown = shown_.find(&box);
-    return Tools3::ReadTypedNumber(box, value, shown == shown_.end() ? std::string() : shown->second);
+    return TakeBoxNumber(box, limits, shown == shown_.end() ? std::string() : shown->second);
 }
 
 void frmBeamMain::NumberComboKeys(forms::ComboBox& combo) {
@@ -288,14 +289,13 @@ void frmBeamMain::RemoveElement() {
 void frmBeamMain::LengthLeft() {
     SkipStep([&] { Toolbar1.Buttons("measure").Enabled = false; });
     BeamElement& e = model_.Element(model_.CurrentElement);
-    if (UserChanged(ComboL)) {
-        ComboL.SetText(Tools0::ParseFraction(ComboL.Text()));
-        double x = 0;
-        if (!TypedNumber(ComboL, x)) return;
-        if (x > 0 && x != e.L) {
-            e.L = x;
-            if (TabStrip1.SelectedIndex() == kTabBeam) DrawBeam();
-        }
+    if (UserChanged(ComboL)) ComboL.SetText(Tools0::ParseFraction(ComboL.Text()));
+    const std::optional<double> x = TakenNumber(ComboL, ElementLengthLimits(model_, model_.CurrentElement));
+    if (x && *x != e.L) {
+        // Supports and loads at the element's end stay at its end.
+        Vypocet::FollowElementEnd(model_, model_.CurrentElement, *x);
+        e.L = *x;
+        if (TabStrip1.SelectedIndex() == kTabBeam) DrawBeam();
     }
     ShowValue(ComboL, FormatRounded(e.L, 2));
     BeamShellMessages messages;
@@ -345,14 +345,10 @@ void frmBeamMain::MaterialBoxLeft(forms::TextBox& box) {
         txtMat.SetText(typedMaterial);
     };
     if (&box == &TextRo) {
-        if (UserChanged(box)) {
-            double x = 0;
-            if (!TypedNumber(box, x)) return;
-            x /= DensityFactor(model_);
-            if (x < 0) {
-                forms::Beep();
-            } else if (x != e.ro) {
-                e.ro = x;
+        if (const std::optional<double> x = TakenNumber(box, BoxLimits::From(0))) {
+            const double ro = *x / DensityFactor(model_);
+            if (ro != e.ro) {
+                e.ro = ro;
                 typed();
             }
         }
@@ -360,13 +356,11 @@ void frmBeamMain::MaterialBoxLeft(forms::TextBox& box) {
         return;
     }
     double& field = &box == &TextE ? e.E : e.G;
-    if (UserChanged(box)) {
-        double x = 0;
-        if (!TypedNumber(box, x)) return;
-        if (x <= 0) {
-            forms::Beep();
-        } else if (x != field) {
-            field = x;
+    if (const std::optional<double> x = TakenNumber(box, BoxLimits::Above(0))) {
+        if (&box == &TextE && !Vypocet::StiffnessInRange(*x, e.J)) {
+            Tools3::RefuseTypedNumber(box, Vypocet::StiffnessOutOfRange(), shown_[&box]);
+        } else if (*x != field) {
+            field = *x;
             typed();
         }
     }
@@ -410,44 +404,43 @@ void frmBeamMain::grd_RowColChange() {
 void frmBeamMain::SectionBoxLeft(forms::TextBox& box) {
     BeamElement& e = model_.Element(model_.CurrentElement);
     const int i = box.Index() < 0 ? 0 : box.Index();
-    const bool changed = UserChanged(box);
-    const bool fibre = box.Name() == "TextEm";
-    double x = 0;
-    if (changed && !TypedNumber(box, x)) return;
-    auto refuse = [&](bool beep) {
-        if (beep) forms::Beep();
-    };
     const std::string& name = box.Name();
+    // The calculation's rules: the values that divide above 0, the torsion values and the shear
+    // factor not negative.
+    const bool divides = name == "TextS" || name == "TextJ" || name == "TextWo" || name == "TextEm";
+    std::optional<double> x = TakenNumber(box, divides ? BoxLimits::Above(0) : BoxLimits::From(0));
+    if (name == "TextJ" && x) {
+        double J[2] = {e.J[0], e.J[1]};
+        J[i] = *x;
+        if (!Vypocet::StiffnessInRange(e.E, J)) {
+            Tools3::RefuseTypedNumber(box, Vypocet::StiffnessOutOfRange(), shown_[&box]);
+            x.reset();
+        }
+    }
     if (name == "TextS") {
-        if (changed && x > 0) e.S = x;
+        if (x) e.S = *x;
         ShowValue(box, FormatRounded(e.S, 2));
     } else if (name == "TextJ") {
-        if (changed && x > 0) e.J[i] = x;
+        if (x) e.J[i] = *x;
         ShowValue(box, FormatRounded(e.J[i], 2));
         ShowValue(TextEm(i), FibreText(e.J[i], e.W[i]));
     } else if (name == "TextWo") {
-        if (changed) {
-            if (x > 0) e.W[i] = x;
-            else refuse(true);
-        }
+        if (x) e.W[i] = *x;
         ShowValue(box, FormatRounded(e.W[i], 2));
         ShowValue(TextEm(i), FibreText(e.J[i], e.W[i]));
-    } else if (fibre) {
-        if (changed) {
-            if (x > 0) e.W[i] = e.J[i] / x;
-            else refuse(true);
-        }
+    } else if (name == "TextEm") {
+        if (x) e.W[i] = e.J[i] / *x;
         ShowValue(TextWo(i), FormatRounded(e.W[i], 2));
         ShowValue(box, FibreText(e.J[i], e.W[i]));
     } else if (name == "TextJk") {
-        if (changed && x > 0) e.Jk = x;
+        if (x) e.Jk = *x;
         ShowValue(box, FormatRounded(e.Jk, 2));
     } else if (name == "TextWk") {
-        if (changed && x > 0) e.Wk = x;
+        if (x) e.Wk = *x;
         ShowValue(box, FormatRounded(e.Wk, 2));
     } else if (name == "TextBeta") {
-        if (changed && x > 0) e.Beta = x;
-        ShowValue(box, changed ? vbrt::CStr(e.Beta) : box.Text());
+        if (x) e.Beta = *x;
+        ShowValue(box, x ? vbrt::CStr(e.Beta) : box.Text());
     }
 }
 

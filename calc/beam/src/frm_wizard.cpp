@@ -4,8 +4,11 @@
 #include "beam/frm_wizard.h"
 
 #include <functional>
+#include <optional>
 
 #include "assistant/context_menu.h"
+#include "beam/box_limits.h"
+#include "beam/calculation.h"
 #include "beam/multicbf.h"
 #include "beam/section_library.h"
 #include "beam/section_shapes.h"
@@ -348,9 +351,10 @@ void frmWizard::ShapeTabClick() {
 
 void frmWizard::LengthLostFocus() {
     CmbL.SetText(Tools0::ParseFraction(CmbL.Text()));
-    double value = 0;
-    if (!Tools3::ReadTypedNumber(CmbL, value, StringsUtils::FormatRounded(element_.L, 2))) return;
-    if (value > 0 && value != element_.L) element_.L = value;
+    const std::string stored = StringsUtils::FormatRounded(element_.L, 2);
+    // The main window's rule: above 0, and no support or load left beyond the element's end.
+    if (std::optional<double> value = TakeBoxNumber(CmbL, ElementLengthLimits(model_, model_.CurrentElement), stored))
+        element_.L = *value;
     CmbL.SetText(StringsUtils::FormatRounded(element_.L, 2));
 }
 
@@ -410,13 +414,7 @@ void frmWizard::SaveValuesToMainForm() {
     Step([this] {
         BeamElement& shown = model_.Element(model_.CurrentElement);
         // Supports and loads at the element's end stay at its end when its length changes.
-        if (element_.L != shown.L) {
-            auto follow = [&](int16_t element, double& position) {
-                if (element == model_.CurrentElement && position == shown.L) position = element_.L;
-            };
-            for (BeamSupport& s : model_.Supports) follow(s.PShaftID, s.PXrel);
-            for (BeamLoad& z : model_.Loads) follow(z.ZShaftID, z.ZXrel);
-        }
+        Vypocet::FollowElementEnd(model_, model_.CurrentElement, element_.L);
         shown = element_;
     });
     Step([this] {

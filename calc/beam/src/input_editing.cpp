@@ -315,75 +315,54 @@ void frmBeamMain::FixedClicked() {
 void frmBeamMain::SupportBoxLeft(forms::TextBox& box) {
     if (model_.SupportCount() == 0) return;
     BeamSupport& s = model_.Supports.at(static_cast<size_t>(model_.CurrentSupport));
-    const bool changed = UserChanged(box);
     const int i = std::max(0, box.Index());
     if (&box == &TextPx) {
         SkipStep([&] { Toolbar1.Buttons("measure").Enabled = false; });
-        if (changed) {
-            box.SetText(Tools0::ParseFraction(box.Text()));
-            double x = 0;
-            if (!TypedNumber(box, x)) return;
-            const double length = s.PShaftID >= 1 && s.PShaftID <= model_.ElementCount() ? model_.Element(s.PShaftID).L : 0;
-            if (x >= 0 && x <= length) {
-                s.PXrel = x;
-                MoveP();
-            } else {
-                forms::Beep();
-            }
+        if (UserChanged(box)) box.SetText(Tools0::ParseFraction(box.Text()));
+        if (const std::optional<double> x = TakenNumber(box, PositionLimits(model_, s.PShaftID))) {
+            s.PXrel = *x;
+            MoveP();
         }
         const BeamSupport& shown = model_.Supports.at(static_cast<size_t>(model_.CurrentSupport));
         ShowValue(TextPx, vbrt::CStr(shown.PXrel));
     } else if (box.Name() == "TextPp") {
-        if (changed) {
-            double x = 0;
-            if (!TypedNumber(box, x)) return;
-            if (x >= 0) s.Pp[i] = x / ComplianceFactor(model_);
-            else forms::Beep();
-        }
+        if (const std::optional<double> x = TakenNumber(box, BoxLimits::From(0))) s.Pp[i] = *x / ComplianceFactor(model_);
         ShowValue(box, FormatRounded(s.Pp[i] * ComplianceFactor(model_), 7));
     } else if (box.Name() == "TextV") {
-        double x = 0;
-        if (changed && TypedNumber(box, x)) s.PV[i] = x;
+        if (const std::optional<double> x = TakenNumber(box, BoxLimits::Any())) s.PV[i] = *x;
     }
 }
 
 void frmBeamMain::LoadBoxLeft(forms::TextBox& box) {
     if (model_.LoadCount() == 0) return;
     BeamLoad& z = model_.Loads.at(static_cast<size_t>(model_.CurrentLoad));
-    const bool changed = UserChanged(box);
     const int i = std::max(0, box.Index());
     const std::string& name = box.Name();
     if (&box == &TextZx) {
         SkipStep([&] { Toolbar1.Buttons("measure").Enabled = false; });
-        if (!changed) return;
+        if (!UserChanged(box)) return;
         box.SetText(Tools0::ParseFraction(box.Text()));
-        double x = 0;
-        if (!TypedNumber(box, x)) return;
-        const double length = z.ZShaftID >= 1 && z.ZShaftID <= model_.ElementCount() ? model_.Element(z.ZShaftID).L : 0;
-        if (x >= 0 && x <= length) {
-            z.ZXrel = x;
+        if (const std::optional<double> x = TakenNumber(box, PositionLimits(model_, z.ZShaftID))) {
+            z.ZXrel = *x;
             MoveZ();
-        } else {
-            forms::Beep();
         }
         const BeamLoad& shown = model_.Loads.at(static_cast<size_t>(model_.CurrentLoad));
         ShowValue(TextZx, FormatRounded(shown.ZXrel, 1));
-    } else {
-        double x = 0;
-        if (changed && !TypedNumber(box, x)) return;
-        if (name == "TextF") {
-            if (changed) z.ZF[i] = x;
-            ShowValue(box, vbrt::CStr(z.ZF[i]));
-        } else if (name == "TextM") {
-            if (changed) z.ZM[i] = x * MomentFactor(model_);
-            ShowValue(box, vbrt::CStr(z.ZM[i] / MomentFactor(model_)));
-        } else if (name == "TextQ") {
-            if (changed) {
-                z.ZQ[i] = x;
-                DrawBeam();
-            }
-            ShowValue(box, vbrt::CStr(z.ZQ[i]));
+        return;
+    }
+    const std::optional<double> x = TakenNumber(box, BoxLimits::Any());
+    if (name == "TextF") {
+        if (x) z.ZF[i] = *x;
+        ShowValue(box, vbrt::CStr(z.ZF[i]));
+    } else if (name == "TextM") {
+        if (x) z.ZM[i] = *x * MomentFactor(model_);
+        ShowValue(box, vbrt::CStr(z.ZM[i] / MomentFactor(model_)));
+    } else if (name == "TextQ") {
+        if (x) {
+            z.ZQ[i] = *x;
+            DrawBeam();
         }
+        ShowValue(box, vbrt::CStr(z.ZQ[i]));
     }
 }
 

@@ -51,6 +51,28 @@ bool ComputeAbsolutePositions(BeamModel& m, BeamMessages& messages, bool showWar
     return placed;
 }
 
+double LeastElementLength(const BeamModel& m, int element) {
+    if (element < 1 || element > m.ElementCount()) return 0;
+    const double length = m.Element(element).L;
+    double least = 0;
+    auto keep = [&](int16_t on, double position) {
+        if (on == element && position != length) least = std::max(least, position);
+    };
+    for (const BeamSupport& s : m.Supports) keep(s.PShaftID, s.PXrel);
+    for (const BeamLoad& z : m.Loads) keep(z.ZShaftID, z.ZXrel);
+    return least;
+}
+
+void FollowElementEnd(BeamModel& m, int element, double length) {
+    if (element < 1 || element > m.ElementCount()) return;
+    const double end = m.Element(element).L;
+    auto follow = [&](int16_t on, double& position) {
+        if (on == element && position == end) position = length;
+    };
+    for (BeamSupport& s : m.Supports) follow(s.PShaftID, s.PXrel);
+    for (BeamLoad& z : m.Loads) follow(z.ZShaftID, z.ZXrel);
+}
+
 bool HasClampedSupport(const BeamModel& m) {
     for (const BeamSupport& s : m.Supports)
         if (s.fixed != 0) return true;

@@ -81,8 +81,16 @@ bool TakeField(Controls& c, UserSection& section, int shape, int row) {
     const std::vector<Row>& rows = Page(shape);
     if (row < 0 || static_cast<size_t>(row) >= rows.size()) return true;
     double& field = section.*rows[static_cast<size_t>(row)].field;
+    forms::TextBox& box = c.txtVar(row);
+    const std::string shown = StringsUtils::FormatRounded(field, 4);
+    // A box left as shown keeps the exact value; a blank one shows it again.
+    if (box.Text() == shown) return true;
+    if (vbrt::Trim(box.Text()).empty()) {
+        box.SetText(shown);
+        return true;
+    }
     double value = 0;
-    if (!Tools3::ReadTypedNumber(c.txtVar(row), value, StringsUtils::FormatRounded(field, 4))) return false;
+    if (!Tools3::ReadTypedNumber(box, value, shown)) return false;
     field = value;
     return true;
 }

@@ -5,7 +5,9 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 #include <map>
+#include <optional>
 
 #include "beam/section_library.h"
 #include "shell/common.h"
@@ -48,8 +50,99 @@ TEST_F(ElementEditingTest, PassingThroughABoxKeepsTheStoredValue) {
     Type(w.ComboL, "0");
     EXPECT_EQ(e.L, 1.5);
     EXPECT_EQ(Beeps(), 0u);
+    EXPECT_EQ(Boxes().size(), 1u);  // the length's limits said
     Type(w.TextS, "2500,5");
     EXPECT_EQ(e.S, 2500.5);
+}
+
+// Every box of both tabs takes the calculation's rules: a value outside its limits is refused
+// naming the box and the limits (the value and the box as they were), a blank box keeps the stored
+// value, a value within the limits is taken. Element 1 is 1000 mm long with supports at 0 and
+// 1000 and a load at 500; support 2 is current.
+TEST_F(ElementEditingTest, EveryBoxRefusesValuesOutsideItsLimitsAndKeepsABlank) {
+    frmBeamMain& w = main();
+    BeamModel& m = model();
+    BeamElement& e = m.Element(1);
+    using Get = std::function<double()>;
+    struct Row {
+        int tab;
+        forms::Control* box;
+        const char* typed;
+        Get value;
+        std::optional<double> taken;  // none: the value stays
+        const char* said;             // the refusal's reason; "" for none
+    };
+    const Get L = [&] { return e.L; }, E = [&] { return e.E; }, ro = [&] { return e.ro; }, S = [&] { return e.S; };
+    const Get Jk = [&] { return e.Jk; }, J0 = [&] { return e.J[0]; };
+    const Get Px = [&] { return m.Supports[1].PXrel; }, Zx = [&] { return m.Loads[0].ZXrel; };
+    const Get Pp = [&] { return m.Supports[1].Pp[0]; }, F = [&] { return m.Loads[0].ZF[0]; };
+    const Get V = [&] { return m.Supports[1].PV[0]; };
+    const int beam = frmBeamMain::kTabBeam, input = frmBeamMain::kTabInput;
+    const Row rows[] = {
+        /*  1 */ {beam, &w.ComboL, "0", L, {}, "the box takes numbers from 500 mm"},
+        /*  2 */ {beam, &w.ComboL, "-100", L, {}, "the box takes numbers from 500 mm"},
+        /*  3 */ {beam, &w.ComboL, "499.9", L, {}, "the box takes numbers from 500 mm"},
+        /*  4 */ {beam, &w.ComboL, "", L, {}, ""},
+        /*  5 */ {beam, &w.TextE, "0", E, {}, "the box takes numbers above 0"},
+        /*  6 */ {beam, &w.TextE, "", E, {}, ""},
+        /*  7 */ {beam, &w.TextE, "1e308", E, {}, "E*J lies beyond the number range"},
+        /*  8 */ {beam, &w.TextRo, "", ro, {}, ""},
+        /*  9 */ {beam, &w.TextRo, "-1", ro, {}, "the box takes numbers from 0"},
+        /* 10 */ {beam, &w.TextS, "0", S, {}, "the box takes numbers above 0"},
+        /* 11 */ {beam, &w.TextS, "", S, {}, ""},
+        /* 12 */ {beam, &w.TextJ(0), "1e306", J0, {}, "E*J lies beyond the number range"},
+        /* 13 */ {beam, &w.TextJk, "-1", Jk, {}, "the box takes numbers from 0"},
+        /* 14 */ {beam, &w.TextJk, "0", Jk, 0.0, ""},
+        /* 15 */ {input, &w.TextPx, "1001", Px, {}, "the box takes 0 - 1000 mm"},
+        /* 16 */ {input, &w.TextPx, "", Px, {}, ""},
+        /* 17 */ {input, &w.TextPx, "-1", Px, {}, "the box takes 0 - 1000 mm"},
+        /* 18 */ {input, &w.TextZx, "1001", Zx, {}, "the box takes 0 - 1000 mm"},
+        /* 19 */ {input, &w.TextZx, "", Zx, {}, ""},
+        /* 20 */ {input, &w.TextPp(0), "-1", Pp, {}, "the box takes numbers from 0"},
+        /* 21 */ {input, &w.TextPp(0), "", Pp, {}, ""},
+        /* 22 */ {input, &w.TextV(0), "", V, {}, ""},
+        /* 23 */ {input, &w.TextF(0), "", F, {}, ""},
+        /* 24 */ {input, &w.TextF(0), "-12.5", F, -12.5, ""},
+    };
+    m.CurrentSupport = 1;
+    m.Supports[1].PV[0] = 0.25;
+    w.BeamLoaded();
+    w.ShowCurrE();
+    for (size_t i = 0; i < std::size(rows); ++i) {
+        const Row& r = rows[i];
+        SCOPED_TRACE("row " + std::to_string(i + 1) + ": " + r.box->Name() + " \"" + r.typed + "\"");
+        w.TabStrip1.UserSelectTab(r.tab);
+        const double before = r.value();
+        const std::string shown = r.box->GetProperty("Text");
+        win::recorder().clear();
+        Type(*r.box, r.typed);
+        EXPECT_EQ(r.value(), r.taken.value_or(before));
+        EXPECT_EQ(Beeps(), 0u);
+        const std::vector<std::string> said = Boxes();
+        if (*r.said == 0) {
+            EXPECT_TRUE(said.empty()) << said[0];
+            if (!r.taken) EXPECT_EQ(r.box->GetProperty("Text"), shown);
+            continue;
+        }
+        ASSERT_EQ(said.size(), 1u);
+        EXPECT_NE(said[0].find(std::string("\"") + r.typed + "\" is not taken: " + r.said), std::string::npos) << said[0];
+        EXPECT_EQ(r.box->GetProperty("Text"), shown);
+    }
+}
+
+// A shorter element keeps its supports and loads: those at its end follow it, and the rest
+// bound it (also in the wizard's length box).
+TEST_F(ElementEditingTest, ALengthKeepsTheItemsOnItsElement) {
+    frmBeamMain& w = main();
+    Type(w.ComboL, "800");
+    EXPECT_EQ(model().Element(1).L, 800);
+    EXPECT_EQ(model().Supports[1].PXrel, 800);  // at the end: follows
+    EXPECT_EQ(model().Loads[0].ZXrel, 500);
+    EXPECT_TRUE(Boxes().empty());
+    Type(w.ComboL, "500");  // the load's place: taken
+    EXPECT_EQ(model().Element(1).L, 500);
+    EXPECT_EQ(model().Supports[1].PXrel, 500);
+    EXPECT_EQ(model().Loads[0].ZXrel, 500);
 }
 
 TEST_F(InchElementTest, SmallInchSectionsAreNotRoundedAway) {
@@ -75,9 +168,9 @@ TEST_F(ElementEditingTest, FibreDistanceGivesTheSectionModulus) {
     EXPECT_EQ(w.TextWo(0).Text(), "50");
     Type(w.TextEm(0), "2,5");  // 2.5 as typed, read as every box reads it
     EXPECT_EQ(e.W[0], 400);
-    Type(w.TextWo(0), "0");  // refused with a beep
+    Type(w.TextWo(0), "0");  // refused, the limits said
     EXPECT_EQ(e.W[0], 400);
-    EXPECT_EQ(Beeps(), 1u);
+    EXPECT_EQ(Boxes().size(), 1u);
     e.W[1] = 0;  // only stored data can have it: no fibre distance to show
     EXPECT_NO_THROW(w.ShowCurrE());
     EXPECT_EQ(w.TextEm(1).Text(), "");
@@ -102,7 +195,8 @@ TEST_F(ElementEditingTest, MaterialBoxesAndTheDatabaseMaterial) {
     Type(w.TextE, "0");
     EXPECT_EQ(e.E, 210000);
     EXPECT_EQ(w.TextE.Text(), "210000");
-    EXPECT_EQ(Beeps(), 1u);
+    ASSERT_EQ(Boxes().size(), 1u);
+    EXPECT_NE(Boxes()[0].find("the box takes numbers above 0"), std::string::npos) << Boxes()[0];
     Type(w.TextRo, "0");  // no own weight: accepted
     EXPECT_EQ(e.ro, 0);
     EXPECT_EQ(e.Material, "User defined");

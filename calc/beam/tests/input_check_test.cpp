@@ -104,6 +104,8 @@ TEST(InputCheck, ValuesOutOfRangeAreRefusedByName) {
         {"negative moment of inertia XZ", [](BeamElement& e) { e.J[1] = -1; }, " Jy <= 0 (2)"},
         {"no section modulus XY", [](BeamElement& e) { e.W[0] = 0; }, " Wx <= 0 (2)"},
         {"negative area", [](BeamElement& e) { e.S = -5; }, " S <= 0 (2)"},
+        {"E*J beyond the number range", [](BeamElement& e) { e.E = 1e308; }, " E*J lies beyond the number range (2)"},
+        {"J beyond the number range", [](BeamElement& e) { e.J[1] = 1e305; }, " E*J lies beyond the number range (2)"},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.what);

@@ -107,7 +107,8 @@ TEST_F(InputEditingTest, PositionsStayOnTheirElementAndInOrder) {
     EXPECT_EQ(model().Loads[0].ZXrel, 500);  // the edited load moved behind the other
     EXPECT_EQ(model().CurrentLoad, 1);
     Type(w.TextZx, "1000.001");
-    EXPECT_EQ(Beeps(), 1u);
+    ASSERT_EQ(Boxes().size(), 1u);
+    EXPECT_NE(Boxes()[0].find("the box takes 0 - 1000 mm"), std::string::npos) << Boxes()[0];
     EXPECT_EQ(model().Loads[1].ZXrel, 1000);
     EXPECT_EQ(w.TextZx.Text(), "1000");
     // Equal positions: the moved item goes before the other.

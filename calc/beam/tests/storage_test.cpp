@@ -141,6 +141,47 @@ TEST_F(BeamShellTest, EveryStoredValueReadsBackAsCalculatedWith) {
     }
 }
 
+// A value read from the protocol and not edited is written back as the text it was read from,
+// also where the beam keeps it in other units than the protocol (the density per cubic
+// millimetre, the compliance per newton, moments in N·mm).
+TEST_F(BeamShellTest, AValueNobodyEditedIsWrittenBackAsRead) {
+    struct Row {
+        const char* unit;
+        const char* key;
+        const char* text;
+    };
+    const Row rows[] = {
+        // unit  key       stored text
+        {"mm", "ro_1", "7850.12345"},  // 1
+        {"mm", "ro_2", "8000.000001"},  // 2
+        {"mm", "ro_1", "0.000123456789"},  // 3
+        {"mm", "Ppy_1", "0.00012345"},  // 4
+        {"mm", "ZM0_0", "1.23456789"},  // 5
+        {"in", "ro_1", "490.000001"},  // 6
+        {"in", "ZM1_1", "-700.123456"},  // 7
+    };
+    for (size_t i = 0; i < std::size(rows); ++i) {
+        const Row& row = rows[i];
+        SCOPED_TRACE("row " + std::to_string(i + 1) + ": " + row.key + " = " + row.text);
+        UseDataFile("rudo");
+        BeamModel m = StoredBeam(row.unit);
+        std::string p = "ASREAD";
+        Protocol::OpenProtocol(p);
+        SaveBeamToProtocol(p, m, sections, 0);
+        Protocol::PutDataParam(p, row.key, row.text, "");
+        BeamModel loaded;
+        loaded.Unit = row.unit;
+        Common::LoadFault refused;
+        LoadBeamFromProtocol(p, loaded, sections, {"Steel", nullptr}, &refused);
+        ASSERT_TRUE(refused.Empty()) << refused.Describe();
+        ASSERT_TRUE(Calculate(loaded));
+        SaveBeamToProtocol(p, loaded, sections, 1);
+        std::string written;
+        Protocol::GetDataParam(p, row.key, written, "", "");
+        EXPECT_EQ(written, row.text);
+    }
+}
+
 TEST_F(BeamShellTest, WriterKeysUnitsAndResults) {
     UseDataFile("rudo");
     BeamModel m = StoredBeam("mm");

@@ -129,6 +129,42 @@ TEST_F(BeamShellTest, ABoxTakesTheNumberTypedOrSaysWhyNot) {
     }
 }
 
+// A user at the window types values outside the boxes' limits and blanks, then hands the beam
+// back: each refusal is said naming the box's limits and the beam keeps its values (element 1 of
+// 1000 mm, supports at 0 and 1000, the load at 500); a box whose key filter changed what the
+// script typed is said as the script's warning, naming its line.
+TEST_F(BeamShellTest, BoxesOutsideTheirLimitsAreSaidAndTheBeamKeepsItsValues) {
+    ShareTheDatabases(root);
+    const std::string p = MakeProtocol("LIMITS");
+    std::string host;
+    ASSERT_NO_FATAL_FAILURE(HandBack(root, p,
+                                     kPastTheWizard +
+                                         "set frmMain.ComboL 0\n"            // line 3
+                                         "key frmMain.ComboL {TAB}\n"
+                                         "set frmMain.TextRo \"\"\n"
+                                         "key frmMain.TextRo {TAB}\n"
+                                         "set frmMain.TextE -100\n"          // line 7
+                                         "key frmMain.TextE {TAB}\n"
+                                         "tab frmMain.TabStrip1 2\n"
+                                         "select frmMain.ComboPID 1\n"
+                                         "set frmMain.TextPx 1001\n"
+                                         "key frmMain.TextPx {TAB}\n"
+                                         "set frmMain.TextZx 1001\n"
+                                         "key frmMain.TextZx {TAB}\n"
+                                         "click frmMain.cmdDatabase\n",
+                                     host, {"--create"}));
+    const std::string said[] = {
+        "\"0\" is not taken: the box takes numbers from 500 mm.",
+        "\"1001\" is not taken: the box takes 0 - 1000 mm.",
+        "UI script line 7: warning: frmMain.TextE holds \"100\", not \"-100\" as set",
+    };
+    for (const std::string& text : said) EXPECT_NE(host.find(text), std::string::npos) << text << "\n" << host;
+    //                                              key        handed back
+    const std::pair<const char*, const char*> kept[] = {{"L_1", "1000"},      {"ro_1", "7850"}, {"E_1", "100"},
+                                                        {"PXrel_1", "1000"}, {"ZXrel_0", "500"}};
+    for (const auto& [key, value] : kept) EXPECT_EQ(Get(p, key), value) << key << "\n" << host;
+}
+
 // The main window at its size: the element, material and section frames (own section and
 // standard sections), the supports and loads frames and the graph page each keep every input
 // with its label (the material's and the section type's frames name them) and its unit, none

@@ -379,6 +379,8 @@ TEST_F(WizardTest, CloseBoxAfterStartUpCancelsTheCalculation) {
     EXPECT_EQ(program.model.Section.P_Curr, 1);
 }
 
+// The length box takes the main window's rule: above 0 and no shorter than the load at 500 (the
+// supports at the ends follow), a refused value said with the limits; a blank keeps the length.
 TEST_F(WizardTest, LengthBoxTakesFractionsAndCommas) {
     ToRectanglePage();
     forms::ComboBox& box = program.form.CmbL;
@@ -387,19 +389,30 @@ TEST_F(WizardTest, LengthBoxTakesFractionsAndCommas) {
         const char* typed;
         const char* shown;
         double L;
+        bool said;
     };
     const Row rows[] = {
-        {"1 1/2", "1.5", 1.5},             // 0
-        {"1000,456", "1000.46", 1000.456}, // 1
-        {"0", "1000.46", 1000.456},        // 2 not positive: ignored
-        {"abc", "1000.46", 1000.456},      // 3
+        {"600 1/2", "600.5", 600.5, false},    // 1
+        {"1000,456", "1000.46", 1000.456, false},  // 2
+        {"0", "1000.46", 1000.456, true},        // 3 not positive
+        {"-100", "1000.46", 1000.456, true},     // 4
+        {"400", "1000.46", 1000.456, true},      // 5 shorter than the load's place
+        {"", "1000.46", 1000.456, false},        // 6 blank: kept
+        {"abc", "1000.46", 1000.456, true},      // 7
+        {"500", "500", 500, false},              // 8 the load's place
     };
     for (size_t i = 0; i < std::size(rows); ++i) {
-        SCOPED_TRACE(i);
+        SCOPED_TRACE("row " + std::to_string(i + 1));
+        win::recorder().clear();
         box.SetText(rows[i].typed);
         box.OnLostFocus();
         EXPECT_EQ(box.Text(), rows[i].shown);
         EXPECT_DOUBLE_EQ(program.form.ElementCopy().L, rows[i].L);
+        const std::vector<win::Event> said = win::recorder().events("messagebox");
+        ASSERT_EQ(said.size(), rows[i].said ? 1u : 0u);
+        if (rows[i].said && i != 6)
+            EXPECT_NE(said[0].field("text").find("the box takes numbers from 500 mm"), std::string::npos)
+                << said[0].field("text");
     }
     EXPECT_EQ(program.model.Element(1).L, 1000);
 }

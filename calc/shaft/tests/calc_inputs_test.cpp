@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "forms/controls.h"
 #include "forms/form.h"
@@ -20,6 +21,7 @@
 #include "shell/common.h"
 #include "shell/multimsg.h"
 #include "win/paths.h"
+#include "vbrt/numtext.h"
 #include "win/profile.h"
 
 namespace shafttest {
@@ -113,7 +115,8 @@ TEST_F(CalcInputsTest, SupportsWithinLimitsAndTheAxialFlag) {
     // A position outside the element is refused; one inside re-sorts the table.
     form.ComboPID.UserSelect(2);
     Type(form.TextPx, "61");
-    EXPECT_EQ(Beeps(), 2u);
+    EXPECT_EQ(Beeps(), 1u);
+    EXPECT_EQ(win::recorder().events("messagebox").size(), 1u);  // the limits said
     EXPECT_EQ(form.TextPx.Text(), "58");
     form.ComboSIDP.UserSelect(0);  // the user moves it to element 1: centred there, bearing follows
     EXPECT_EQ(model.Supports[static_cast<size_t>(model.CurrentSupport)].PShaftID, 1);
@@ -175,7 +178,8 @@ TEST_F(CalcInputsTest, LoadsKeepTheirValuesAndPositions) {
     PassThrough(form.TextZx);
     EXPECT_DOUBLE_EQ(model.Loads[1].ZXrel, 33.123456);
     Type(form.TextZx, "101");  // element 2 is 100 long
-    EXPECT_EQ(Beeps(), 1u);
+    EXPECT_EQ(Beeps(), 0u);
+    EXPECT_EQ(win::recorder().events("messagebox").size(), 1u);  // the limits said
     EXPECT_DOUBLE_EQ(model.Loads[1].ZXrel, 33.123456);
     form.cmdCenterZ.UserClick();
     EXPECT_DOUBLE_EQ(model.Loads[1].ZXrel, 50);
@@ -286,6 +290,46 @@ TEST_F(CalcInputsTest, TheBoxesFollowTheCalculationsRules) {
     EXPECT_DOUBLE_EQ(model.Density, 7850);
     EXPECT_DOUBLE_EQ(model.ShearFactor, 1.188);
     EXPECT_DOUBLE_EQ(model.Supports[0].Pdd, 40);
+}
+
+// A place off its element and a negative compliance are refused in the reader's warning naming
+// the box's limits, the stored value shown again; a place on the element is taken.
+TEST_F(CalcInputsTest, PlacesOffTheirElementAreRefusedWithTheLimits) {
+    auto limits = [this](int element) {
+        return "the box takes 0 - " + vbrt::CStr(model.Outer(element).l()) + " mm";
+    };
+    const std::string support = limits(model.Supports[0].PShaftID);
+    const std::string load = limits(model.Loads[0].ZShaftID);
+    const double place = model.Outer(model.Loads[0].ZShaftID).l() + 1;
+    const struct {
+        forms::TextBox* box;
+        std::string typed;
+        std::string said;  // the reason; "" when taken
+    } rows[] = {
+        {&form.TextPx, "-1", support},
+        {&form.TextPx, vbrt::CStr(model.Outer(model.Supports[0].PShaftID).l() + 1), support},
+        {&form.TextZx, vbrt::CStr(place), load},
+        {&form.TextZx, "-0.5", load},
+        {&form.TextPp, "-2", "the box takes numbers from 0"},
+        {&form.TextZx, "1", ""},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.box->Name() + " \"" + row.typed + "\"");
+        win::recorder().clear();
+        const std::string shown = row.box->Text();
+        Type(*row.box, row.typed);
+        std::vector<std::string> said;
+        for (const win::Event& e : win::recorder().events("messagebox")) said.push_back(e.field("text"));
+        EXPECT_EQ(Beeps(), 0u);
+        if (row.said.empty()) {
+            EXPECT_TRUE(said.empty());
+            continue;
+        }
+        EXPECT_EQ(row.box->Text(), shown);
+        ASSERT_EQ(said.size(), 1u);
+        EXPECT_NE(said[0].find("\"" + row.typed + "\" is not taken: " + row.said), std::string::npos) << said[0];
+    }
+    EXPECT_DOUBLE_EQ(model.Loads[0].ZXrel, 1);
 }
 
 // Every box stores the number as the reader read it when the box was left, grouped digits too.

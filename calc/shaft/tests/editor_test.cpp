@@ -6,6 +6,8 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "shaft/feature_parameters.h"
 #include "shaft/shaft_picture.h"
@@ -99,6 +101,52 @@ TEST_F(EditorTest, ControlsStoreTheirNumbers) {
     editor().StoreElementFromControls();
     EXPECT_NE(current().d(), 77);
     editor().ShowingElement = false;
+}
+
+// An edge angle outside 5 - 89 degrees is refused naming the box's limits, the stored angle shown
+// again (as every box refuses what the calculation would not take); one within them is taken.
+TEST_F(EditorTest, EdgeAnglesOutsideTheirLimitsAreRefused) {
+    struct Row {
+        int type;
+        forms::ComboBox* box;
+        int value;
+        const char* text;
+        double stored;
+        bool said;
+    } rows[] = {
+        // type  box               value            typed  stored said
+        /* 1 */ {Cone, &form().Combo6, kLeftEdgeAngle, "3", 30, true},
+        /* 2 */ {Cone, &form().Combo6, kLeftEdgeAngle, "95", 30, true},
+        /* 3 */ {Plain, &form().Combo7, kRightEdgeAngle, "4.9", 30, true},
+        /* 4 */ {Plain, &form().Combo7, kRightEdgeAngle, "89.5", 30, true},
+        /* 5 */ {Plain, &form().Combo6, kLeftEdgeAngle, "89", 89, false},
+        /* 6 */ {Plain, &form().Combo6, kLeftEdgeAngle, "5", 5, false},
+    };
+    model().FaultCheck = false;  // the angles as typed, not capped by the element's radius
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.box->Name() + " " + row.text);
+        current().at(kFeatureType) = row.type;
+        current().at(kLeftEdgeSize) = current().at(kRightEdgeSize) = 1;
+        current().at(kLeftEdgeKind) = current().at(kRightEdgeKind) = 2;
+        current().at(kLeftEdgeAngle) = current().at(kRightEdgeAngle) = 30;
+        editor().ShowElementInControls();
+        win::recorder().clear();
+        row.box->SetText(row.text);
+        row.box->OnLostFocus();
+        EXPECT_DOUBLE_EQ(current().at(row.value), row.stored);
+        std::vector<std::string> said;
+        for (const win::Event& e : win::recorder().events("messagebox")) said.push_back(e.field("text"));
+        if (!row.said) {
+            EXPECT_TRUE(said.empty());
+            continue;
+        }
+        EXPECT_EQ(row.box->Text(), "30");
+        ASSERT_EQ(said.size(), 1u);
+        EXPECT_NE(said[0].find(std::string("\"") + row.text + "\" is not taken: the box takes 5 - 89 degrees"),
+                  std::string::npos)
+            << said[0];
+        EXPECT_TRUE(win::recorder().events("beep").empty());
+    }
 }
 
 // A feature input that loses the focus is validated before the element takes it; the

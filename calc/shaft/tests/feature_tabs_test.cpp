@@ -571,8 +571,8 @@ TEST_F(FeatureTabsTest, TypedDimensions) {
         /* 5 */ {"Combo2", ".5", "0.5", kLength, 0.5, false},
         /* 6 */ {"Combo2", "4e1", "40", kLength, 40, false},
         /* 7 */ {"Combo3", "1/2", "0.5", kLeftEdgeSize, 0.5, false},
-        /* 8 */ {"Combo6", "3", "5", kLeftEdgeAngle, 5, false},
-        /* 9 */ {"Combo6", "95", "89", kLeftEdgeAngle, 89, false},
+        /* 8 */ {"Combo6", "3", "0", kLeftEdgeAngle, 0, true},  // outside 5 - 89 degrees
+        /* 9 */ {"Combo6", "95", "0", kLeftEdgeAngle, 0, true},
         /* 10 */ {"Combo7", "4..5", "0", kRightEdgeAngle, 0, true},
         /* 11 */ {"Combo60", "22,5", "22.5", kFeatureAngle, 22.5, false},
         /* 12 */ {"Combo60", "x", "0", kFeatureAngle, 0, true},

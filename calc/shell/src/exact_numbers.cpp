@@ -75,16 +75,29 @@ std::string KeepExact(const std::string& rounded, double value, double factor) {
     // Noise in the last bits of a computed value does not lengthen the text.
     std::optional<double> back = FiniteNumber(rounded);
     if (back && std::fabs(*back * factor - value) <= kNoise * std::fabs(value)) return rounded;
-    double scaled = value / factor;
-    std::string text = Shortest(scaled);
+    auto lands = [&](const std::string& t) {
+        std::optional<double> v = FiniteNumber(t);
+        return v && *v * factor == value;
+    };
+    const double scaled = value / factor;
+    // The fewest digits that land exactly: a value read from a text and multiplied by the factor
+    // gets that text back, where value / factor may miss it by a step or two ("7850.12345", not
+    // "7850.123449999999", for 7850.12345 * 1e-9 with the factor 1e-9).
+    for (int digits = 1; digits <= 17; ++digits) {
+        char buffer[64];
+        auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, scaled, std::chars_format::general, digits);
+        if (ec != std::errc()) break;
+        const std::string t(buffer, end);
+        if (lands(t)) return Shortest(*FiniteNumber(t));
+    }
     // The shortest text of the scaled value may miss by one step after the factor; the
     // neighbouring doubles are tried for one that lands exactly.
     constexpr double kInf = std::numeric_limits<double>::infinity();
     for (double candidate : {scaled, std::nextafter(scaled, -kInf), std::nextafter(scaled, kInf)}) {
         std::string t = Shortest(candidate);
-        if (std::optional<double> v = FiniteNumber(t); v && *v * factor == value) return t;
+        if (lands(t)) return t;
     }
-    return text;
+    return Shortest(scaled);
 }
 
 }  // namespace ExactNumbers

@@ -87,6 +87,17 @@ std::string LabelOnTheLine(const forms::Control& box) {
     return caption;
 }
 
+// The box's text is not taken for `reason`: said naming the box; the box shows its value again,
+// which no reader of its text can then take for another number, and takes the focus back for the
+// number to be typed anew.
+void RefuseText(forms::Control& box, const std::string& reason, const std::string& shownAgain) {
+    forms::MsgBox(StringsUtils::FillPlaces(MultiMsg::GetCalcMessage(230),
+                                           {Tools3::BoxCaption(box), box.GetProperty("Text"), reason}),
+                  forms::vbExclamation);
+    box.SetProperty("Text", shownAgain);
+    if (box.CanFocusNow()) box.SetFocus();
+}
+
 // Trimmed pieces of a comma list (a trailing comma adds no piece).
 TextArray CommaPieces(const std::string& text) {
     TextArray pieces;
@@ -208,15 +219,12 @@ bool ReadTypedNumber(forms::Control& box, double& value, const std::string& show
         value = *v;
         return true;
     }
-    const std::string number = UngroupedNumber(text);
-    forms::MsgBox(StringsUtils::FillPlaces(MultiMsg::GetCalcMessage(230),
-                                           {BoxCaption(box), text, ExactNumbers::RefusalReason(number)}),
-                  forms::vbExclamation);
-    // The box shows its value again, which no reader of its text can then take for another
-    // number, and takes the focus back for the number to be typed anew.
-    box.SetProperty("Text", shownAgain);
-    if (box.CanFocusNow()) box.SetFocus();
+    RefuseText(box, ExactNumbers::RefusalReason(UngroupedNumber(text)), shownAgain);
     return false;
+}
+
+void RefuseTypedNumber(forms::Control& box, const std::string& reason, const std::string& shownAgain) {
+    RefuseText(box, reason, shownAgain);
 }
 
 namespace {

@@ -112,7 +112,23 @@ UiScriptError::UiScriptError(int line, const std::string& message)
 UiScript::UiScript(Runtime& runtime) : runtime_(runtime) {}
 
 UiScript::~UiScript() {
-  if (installed_) runtime_.SetInputSource(nullptr);
+  if (!installed_) return;
+  // The program ended: what it never took from its script is said, not lost.
+  if (!failure_) SayLinesLeft();
+  runtime_.SetInputSource(nullptr);
+}
+
+void UiScript::warn(int line, const std::string& text) {
+  win::recorder().record("ui-warning", {{"line", std::to_string(line)}, {"text", text}});
+  std::fprintf(stderr, "%s: UI script line %d: warning: %s\n", program_invocation_short_name, line, text.c_str());
+  std::fflush(stderr);
+}
+
+void UiScript::SayLinesLeft() {
+  if (leftSaid_) return;
+  leftSaid_ = true;
+  for (size_t i = next_; i < lines_.size(); ++i)
+    warn(lines_[i].number, "not run, the program ended before it: " + lines_[i].text);
 }
 
 void UiScript::Load(std::string_view text) {
@@ -352,6 +368,11 @@ void UiScript::execute(const Line& line) {
       f->TypeText(Value(args));
     } else if (cmd == "set") {
       const std::string v = Value(args);
+      // A box whose key filter, length limit or handler changed what was typed holds another
+      // value than the line asks for: said, as a person would see it in the box.
+      auto sayTaken = [&](const std::string& held) {
+        if (held != v) warn(line.number, spec + " holds \"" + held + "\", not \"" + v + "\" as set");
+      };
       switch (c.Kind()) {
         case ControlKind::TextBox: {
           auto& t = static_cast<TextBox&>(c);
@@ -361,6 +382,7 @@ void UiScript::execute(const Line& line) {
           t.SetSelLength(static_cast<long>(t.Text().size()));
           if (v.empty()) f->SendKeys("{DEL}");
           else f->TypeText(v);
+          sayTaken(t.Text());
           break;
         }
         case ControlKind::ComboBox: {
@@ -378,6 +400,7 @@ void UiScript::execute(const Line& line) {
             cb.SetSelLength(static_cast<long>(cb.Text().size()));
             if (v.empty()) f->SendKeys("{DEL}");
             else f->TypeText(v);
+            sayTaken(cb.Text());
           }
           break;
         }

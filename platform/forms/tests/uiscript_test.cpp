@@ -268,6 +268,8 @@ TEST_F(Script, ErrorsNameTheLine) {
 }
 
 // "set" types the value into a text box as a person would, so the box's own rules apply.
+// A box that did not take the value whole (its key rules kept or changed keys) is said in a
+// warning naming the line; one that took it is not.
 TEST_F(Script, SetObeysTheTextBoxKeyRules) {
   struct Row {
     const char* what;
@@ -286,6 +288,7 @@ TEST_F(Script, SetObeysTheTextBoxKeyRules) {
                "1x2", "12"},
       /* 6 */ {"old text of wide characters", "\xC3\x84\xC3\x96", [](TextBox&) {}, "z", "z"},
       /* 7 */ {"emptied", "abc", [](TextBox&) {}, "\"\"", ""},
+      /* 8 */ {"exactly MaxLength", "", [](TextBox& t) { t.SetMaxLength(3); }, "123", "123"},
   };
   for (const Row& r : rows) {
     SCOPED_TRACE(r.what);
@@ -293,10 +296,84 @@ TEST_F(Script, SetObeysTheTextBoxKeyRules) {
     TextBox box(form, "Text1");
     box.SetText(r.before);
     r.rules(box);
+    win::recorder().clear();
     UiScript script(rt);
     script.Load(std::string("show frmSet\nset frmSet.Text1 ") + r.value + "\n");
+    testing::internal::CaptureStderr();
     script.Run();
+    const std::string said = testing::internal::GetCapturedStderr();
     EXPECT_EQ(box.Text(), r.after);
+    const std::vector<win::Event> warnings = win::recorder().events("ui-warning");
+    const std::string typed = std::string(r.value) == "\"\"" ? "" : r.value;
+    if (typed == r.after) {
+      EXPECT_TRUE(warnings.empty());
+      EXPECT_EQ(said, "");
+      continue;
+    }
+    ASSERT_EQ(warnings.size(), 1u);
+    EXPECT_EQ(warnings[0].field("line"), "2");
+    const std::string text = "frmSet.Text1 holds \"" + std::string(r.after) + "\", not \"" + typed + "\" as set";
+    EXPECT_EQ(warnings[0].field("text"), text);
+    EXPECT_NE(said.find("UI script line 2: warning: " + text + "\n"), std::string::npos) << said;
+  }
+}
+
+// An editable combo box is set as a text box is, and said alike when it keeps another text.
+TEST_F(Script, SetSaysWhatAComboBoxDidNotTake) {
+  Form form("frmSet");
+  ComboBox combo(form, "Combo1");
+  combo.OnKeyPress = [](int& k) {
+    if (k == '-') k = 0;
+  };
+  win::recorder().clear();
+  UiScript script(rt);
+  script.Load("show frmSet\nset frmSet.Combo1 -100\nset frmSet.Combo1 250\n");
+  testing::internal::CaptureStderr();
+  script.Run();
+  testing::internal::GetCapturedStderr();
+  EXPECT_EQ(combo.Text(), "250");
+  const std::vector<win::Event> warnings = win::recorder().events("ui-warning");
+  ASSERT_EQ(warnings.size(), 1u);
+  EXPECT_EQ(warnings[0].field("line"), "2");
+  EXPECT_EQ(warnings[0].field("text"), "frmSet.Combo1 holds \"100\", not \"-100\" as set");
+}
+
+// A program that ends with lines of its script not run names each of them; a script that ran
+// out, or failed (its failure said), adds nothing.
+TEST_F(Script, LinesLeftWhenTheProgramEndsAreNamed) {
+  struct Row {
+    const char* what;
+    const char* text;
+    int steps;
+    std::vector<std::string> said;  // "line: text" of each warning
+  };
+  const Row rows[] = {
+      /* 1 */ {"two left", "show frmCalc\n# a comment\nanswer Yes\ndump frmCalc x\n", 1,
+               {"3: not run, the program ended before it: answer Yes",
+                "4: not run, the program ended before it: dump frmCalc x"}},
+      /* 2 */ {"none left", "show frmCalc\nanswer Yes\n", 2, {}},
+      /* 3 */ {"failed", "show frmCalc\nclick frmCalc.cmdNone\nanswer Yes\n", 2, {}},
+  };
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.what);
+    win::recorder().clear();
+    testing::internal::CaptureStderr();
+    {
+      UiScript script(rt);
+      script.Install();
+      script.Load(r.text);
+      try {
+        for (int i = 0; i < r.steps; ++i) script.Step();
+      } catch (const UiScriptError&) {
+      }
+    }
+    const std::string said = testing::internal::GetCapturedStderr();
+    std::vector<std::string> got;
+    for (const win::Event& e : win::recorder().events("ui-warning")) got.push_back(e.field("line") + ": " + e.field("text"));
+    EXPECT_EQ(got, r.said);
+    for (const std::string& w : r.said)
+      EXPECT_NE(said.find("UI script line " + w.substr(0, 1) + ": warning: " + w.substr(3)), std::string::npos) << said;
+    win::answers().clear();
   }
 }
 

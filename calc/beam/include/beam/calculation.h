@@ -52,6 +52,17 @@ namespace Vypocet {
 // reported alike and its item left where it was. False when anything had to be reported.
 bool ComputeAbsolutePositions(BeamModel& model, BeamMessages& messages, bool showWarnings);
 
+// The shortest length element k may take: the place of its furthest support or load that does
+// not stand at its end (0 when none); those at its end follow a new length (FollowElementEnd).
+double LeastElementLength(const BeamModel& model, int element);
+// The supports and loads at the end of element k move to `length`, its new end.
+void FollowElementEnd(BeamModel& model, int element, double length);
+
+// E and the moments of inertia give a bending stiffness E*J within the number range.
+bool StiffnessInRange(double E, const double (&J)[2]);
+// Why a stiffness out of that range cannot be calculated.
+std::string StiffnessOutOfRange();
+
 // True when any support is clamped.
 bool HasClampedSupport(const BeamModel& model);
 

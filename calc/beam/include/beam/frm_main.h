@@ -8,9 +8,11 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "beam/beam_model.h"
+#include "beam/box_limits.h"
 #include "forms/comctl.h"
 #include "forms/controls.h"
 #include "forms/dialogs.h"
@@ -241,9 +243,9 @@ private:
     // combos also filter the other keys as fractions.
     void ListComboKeys(forms::ComboBox& combo);
     void NumberComboKeys(forms::ComboBox& combo);
-    // A box's number as typed, read as a protocol's number is (Tools3::ReadTypedNumber); false
-    // after the warning of a text it refuses, the box showing its value again with the focus.
-    bool TypedNumber(forms::Control& box, double& value);
+    // The number typed into a box the user changed, within its limits (TakeBoxNumber); none when
+    // the box is unchanged or blank (it shows its value again) or its text was refused (said).
+    std::optional<double> TakenNumber(forms::Control& box, const BoxLimits& limits);
 
     BeamModel& model_;
     SectionLibrary& sections_;

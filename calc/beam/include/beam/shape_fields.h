@@ -35,8 +35,9 @@ struct Controls {
 // each field; `shown` is the shape whose picture was visible and becomes `shape`.
 void ShowShapeFields(Controls& c, const UserSection& section, int shape, int& shown);
 // Stores the number typed into a row of the shape's page into the block, read as every number
-// box's is (Tools3::ReadTypedNumber: "2,5" is 2.5). A text the reader refuses is said; the box
-// shows the block's value again and keeps the focus: false, the block unchanged.
+// box's is (Tools3::ReadTypedNumber: "2,5" is 2.5); a box left as shown or blank keeps the block's
+// value. A text the reader refuses is said; the box shows the block's value again and keeps the
+// focus: false, the block unchanged.
 bool TakeField(Controls& c, UserSection& section, int shape, int row);
 // Stores the shown fields of a shape into the block (TakeField, stopping at the first refused
 // one: false) and the side count from the list's text (left as it was when that is no number).

@@ -3,7 +3,7 @@
 // place, forces, moments and line loads) and the constants frame (material from the material
 // database or typed, density and shear factor with their switches, result intervals, the
 // reduced-stress hypothesis, Calculate). A typed value reaches the model when its box is left;
-// a refused one beeps and the box shows the model's value again.
+// a refused one is said with the reason (the limits) and the box shows the model's value again.
 #pragma once
 
 #include <functional>

@@ -30,6 +30,10 @@ std::optional<double> TakeTypedNumber(ShaftEditor& editor, forms::ComboBox& box,
 // the current element (one rule for both): the message says why and names the element, the input
 // shows the stored value again, and false is answered.
 bool TakeElementSize(ShaftEditor& editor, forms::ComboBox& box, int value, double typed);
+// An edge angle `typed` outside the angles an edge takes (kMinEdgeAngle .. kMaxEdgeAngle): said
+// with the limits, the input shows the stored angle again, and false is answered; any other value
+// is taken.
+bool TakeEdgeAngle(ShaftEditor& editor, forms::ComboBox& box, int value, double typed);
 
 class ShaftEditor {
 public:

@@ -46,6 +46,9 @@ void ValidateFeatureDimension(ElementInputs& inputs, const ShaftModel& model, in
 
 namespace Module1 {
 
+// The angles an edge takes, in degrees.
+constexpr double kMinEdgeAngle = 5, kMaxEdgeAngle = 89;
+
 // Keeps the edge angles within 5..89 degrees and a non-positive edge as no edge (the edge kind
 // reset to 1); with autocontrol on keeps each edge clear of the current element's feature, its
 // height within the element's radius, and an angle flattened by that cap no flatter than 5

@@ -10,7 +10,7 @@ namespace Module1 {
 namespace {
 
 constexpr double kPi = 3.1415926536;
-constexpr double kMinAngle = 5, kMaxAngle = 89;
+constexpr double kMinAngle = kMinEdgeAngle, kMaxAngle = kMaxEdgeAngle;
 
 struct Edge {
     int size, angle, kind;  // inputs

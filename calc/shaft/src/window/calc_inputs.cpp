@@ -79,6 +79,11 @@ void ListKeys(forms::ComboBox& list) {
         }
     };
 }
+// Why a place off its element is not taken: the element's limits.
+std::string PlaceLimits(const ShaftModel& m, int element) {
+    const double length = element >= 1 && element <= m.OuterCount ? m.Outer(element).l() : 0;
+    return "the box takes 0 - " + NumberText(length) + (m.IsInch() ? " in" : " mm");
+}
 double MomentFactor(const ShaftModel& m) { return m.IsInch() ? 12 : 1000; }
 double ComplianceFactor(const ShaftModel& m) { return m.IsInch() ? 1e-6 : 1e-3; }
 
@@ -247,7 +252,7 @@ void CalcInputPage::CommitPx(std::optional<double> typed) {
             Redraw();
         }
     } else {
-        forms::Beep();
+        Tools3::RefuseTypedNumber(*c_.TextPx, PlaceLimits(model_, p->PShaftID), FormattedInput(p->PXrel));
     }
     if (SupportRecord* q = CurrentSupport()) c_.TextPx->SetText(FormattedInput(q->PXrel));
 }
@@ -296,7 +301,8 @@ void CalcInputPage::CommitPp(std::optional<double> typed) {
     if (v >= 0)
         p->Pp = v * ComplianceFactor(model_);
     else
-        forms::Beep();
+        Tools3::RefuseTypedNumber(*c_.TextPp, "the box takes numbers from 0",
+                                  StringsUtils::FormatRounded(p->Pp / ComplianceFactor(model_), 7));
     c_.TextPp->SetText(StringsUtils::FormatRounded(p->Pp / ComplianceFactor(model_), 7));
 }
 
@@ -408,7 +414,7 @@ void CalcInputPage::CommitZx(std::optional<double> typed) {
             Redraw();
         }
     } else {
-        forms::Beep();
+        Tools3::RefuseTypedNumber(*c_.TextZx, PlaceLimits(model_, z->ZShaftID), FormattedInput(z->ZXrel));
     }
     if (LoadRecord* q = CurrentLoad()) c_.TextZx->SetText(FormattedInput(q->ZXrel));
 }

@@ -78,6 +78,21 @@ bool TakeElementSize(ShaftEditor& editor, forms::ComboBox& box, int value, doubl
     return false;
 }
 
+bool TakeEdgeAngle(ShaftEditor& editor, forms::ComboBox& box, int value, double typed) {
+    if (value != kLeftEdgeAngle && value != kRightEdgeAngle) return true;
+    if (typed >= Module1::kMinEdgeAngle && typed <= Module1::kMaxEdgeAngle) return true;
+    const ShaftModel& m = editor.Model();
+    const int n = m.CurrentElement;
+    const std::string stored = n >= 1 && n <= m.OuterCount ? CommonFunctions::FormatNumber(vbrt::CStr(m.Outer(n).at(value))) : "";
+    const bool showing = editor.ShowingElement;
+    editor.ShowingElement = true;
+    Tools3::RefuseTypedNumber(box, "the box takes " + vbrt::CStr(Module1::kMinEdgeAngle) + " - " +
+                                       vbrt::CStr(Module1::kMaxEdgeAngle) + " degrees",
+                              stored);
+    editor.ShowingElement = showing;
+    return false;
+}
+
 void frmMain::InstallDimensionKeys() {
     // Diameter and length: the blank goes into the text ("1 1/2") and drops the list down when
     // released; the measuring command fills them, with the measuring key on.
@@ -154,7 +169,9 @@ void frmMain::InstallDimensionKeys() {
             if (chosen) WriteBackLater(*box, box->Text());
         };
         box->OnLostFocus = [this, box = box, value = value] {
-            if (editor_ && !editor_->ShowingElement && TakeTypedNumber(*editor_, *box, value)) editor_->EdgeEdited();
+            if (!editor_ || editor_->ShowingElement) return;
+            const std::optional<double> typed = TakeTypedNumber(*editor_, *box, value);
+            if (typed && TakeEdgeAngle(*editor_, *box, value, *typed)) editor_->EdgeEdited();
         };
     }
     // The feature's rotation angle is stored as it is.

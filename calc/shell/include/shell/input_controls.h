@@ -54,6 +54,10 @@ bool ReadTypedNumber(forms::Control& box, double& value, const std::string& show
 // The number ReadTypedNumber reads from a box's text, without a word: 0 for an empty text,
 // nothing for a text it refuses.
 std::optional<double> TypedNumber(const std::string& text);
+// A number the box's rules refuse (outside its limits, products beyond the number range): said
+// in ReadTypedNumber's warning with that reason ("the box takes 0 - 1000 mm"); the box then shows
+// `shownAgain` and takes the focus back.
+void RefuseTypedNumber(forms::Control& box, const std::string& reason, const std::string& shownAgain);
 // Notes the text a number box holds as it gets the focus (its GotFocus), for ReadEnteredNumber.
 void NoteEnteredText(const forms::Control& box);
 // ReadTypedNumber that shows again the text the box got the focus with ("" when it never had it).

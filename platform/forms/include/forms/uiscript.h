@@ -21,7 +21,8 @@
 //   dblclick TARGET              down, up, Click, DblClick, up
 //   focus TARGET                 the focus moves to the control
 //   set TARGET VALUE             text box, editable combo box: focus, select all, type VALUE
-//                                key by key (key filters apply); drop-down list: pick the item
+//                                key by key (key filters apply; a box that did not take VALUE
+//                                whole is said in a warning); drop-down list: pick the item
 //                                with that text; check box: click until Value is VALUE; option
 //                                button: click it; scroll bar, slider: drag to VALUE
 //   type TARGET TEXT             focus, type TEXT at the caret
@@ -57,6 +58,11 @@
 //                                ".png", else BMP
 //   wait NAME MS [ARG]           poll the condition NAME that the program registered (with ARG)
 //                                until it holds; fails after MS milliseconds of real time
+//
+// Warnings name the line on standard error ("PROGRAM: UI script line N: warning: ...") and are
+// recorded (kind "ui-warning", fields line and text): a set whose box holds another text than
+// VALUE, and every line not run when an installed script ends with lines left (the program ended
+// before them).
 //
 // Example:
 //   show frmMain
@@ -122,8 +128,10 @@ class UiScript {
   size_t Remaining() const { return lines_.size() - next_; }
   bool Failed() const { return failure_.has_value(); }
   // Makes this script the runtime's source of user input (for modal waits); undone by the
-  // destructor.
+  // destructor, which also says the lines left (SayLinesLeft) of a script that did not fail.
   void Install();
+  // Says every line not run, each in a warning naming it; once.
+  void SayLinesLeft();
 
   // A condition for "wait NAME MS [ARG]": asked with ARG, it answers whether it holds now. It
   // is polled (with DoEvents between) until it holds or MS milliseconds have passed, so it may
@@ -142,6 +150,7 @@ class UiScript {
 
   void wait(const Line& line, const std::string& arguments);
   [[noreturn]] void fail(const UiScriptError& error);
+  void warn(int line, const std::string& text);
 
   Runtime& runtime_;
   std::map<std::string, WaitCondition> conditions_;
@@ -150,6 +159,7 @@ class UiScript {
   size_t next_ = 0;
   int lineCount_ = 0;
   bool installed_ = false;
+  bool leftSaid_ = false;
 };
 
 }  // namespace forms
