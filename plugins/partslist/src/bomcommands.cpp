@@ -123,6 +123,7 @@ CString writeNewRequest(Write write) {
     if (error) storeNotWritten(error);
     return CString();
   }
+  protocol.keepParts();
   return name;
 }
 
