@@ -439,6 +439,7 @@ std::string bigGearbox(AcDbDatabase* db, const win::test::TempRoot& root, int sc
 // file fails after its parts were written) is said, and nothing of it stays in the store: the
 // parts it wrote, the request and its entry in the list of open requests go.
 TEST_F(ItemrollHostTest, ARequestThatFailsLeavesNothingInTheStore) {
+  if (!testsupport::haveProgram("prlimit")) GTEST_SKIP() << "prlimit is not installed";
   const std::string drawing = bigGearbox(db, root, 1500);
   ASSERT_TRUE(root.write("drive_c/Rundholm/Formats/ISO_BOM.dft",
                          readText(env("TORQVANE_SOURCE") + "/data/drive_c/Rundholm/Formats/ISO_BOM.dft")));
