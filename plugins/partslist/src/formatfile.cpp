@@ -175,15 +175,21 @@ int tqListFormatsOfStandard(CStringList& fileNames) {
   return 1;
 }
 
-int tqListSourceAttributes(const char* formatFile, CStringArray& tags, CStringArray& prompts) {
+int tqListSourceAttributes(const char* formatFile, CStringArray& tags, CStringArray& prompts,
+                           const TQListFormat* format) {
   TQKernelSrv* kernel = tqKernelSrv();
   CStringList sets;
   if (!kernel || !kernel->getSectionKeys("BomAttribs", &sets, nullptr)) {
     AfxMessageBox(tqBomMessage(kMsgFormatNoAttributeSets), MB_OK);
     return 0;
   }
+  TQListFormat read;
+  if (!format) {
+    if (!tqReadListFormat(formatFile, read, false)) return 0;
+    format = &read;
+  }
   CString sources;
-  kernel->getProfileString("Columns", "Source", sources, formatFile);
+  for (const TQListFormatColumn& column : format->columns) sources += column.source + ",";
   for (POSITION pos = sets.GetHeadPosition(); pos;) {
     const CString& set = sets.GetNext(pos);
     CStringList setTags;
