@@ -42,7 +42,7 @@ CString text(int number, const char* a = "", const char* b = "", const char* c =
   return out;
 }
 
-// UTF-16 text: a byte order mark, or a NUL beside every other byte of the first line.
+// UTF-16 text: a byte order mark, or a NUL in every other one of the first four bytes.
 bool looksUtf16(const std::string& bytes) {
   if (bytes.size() >= 2 && ((bytes[0] == '\xff' && bytes[1] == '\xfe') || (bytes[0] == '\xfe' && bytes[1] == '\xff')))
     return true;
