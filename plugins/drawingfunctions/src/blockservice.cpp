@@ -1,34 +1,62 @@
 // The drawing service's blocks: references by block name, the loose contents of library drawings
 // (loaded as block definitions through the core's file search) and the attributes of references.
+#include <cerrno>
 #include <cstring>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "adapter/kernelrxsrv.h"
 #include "adapter/utilsrxsrv.h"
 #include "cad/blocks.h"
 #include "cad/database.h"
+#include "cad/documents.h"
 #include "cad/entlist.h"
+#include "cad/input.h"
 #include "cad/services.h"
 #include "cad/tables.h"
 #include "cad/text.h"
 #include "doctransaction.h"
 #include "drawpaths.h"
 #include "services.h"
+#include "win/files.h"
+#include "win/paths.h"
 
 namespace {
 
 AcDbDatabase* blockDatabase() { return acdbHostApplicationServices()->workingDatabase(); }
 
+// A library drawing that cannot be loaded, said with the file and the reason.
+void sayNotLoaded(const std::string& file, const std::string& reason) {
+  acutPrintf("\nThe library drawing \"%s\" cannot be loaded: %s.", file.c_str(), reason.c_str());
+}
+
 // The drawing file found by the core's search becomes the block `blockName` of the working
-// drawing. A file that is not found or not read leaves the drawing as it was.
+// drawing. A file that is not found or not read leaves the drawing as it was, and says why.
 bool loadBlockDefinition(const std::string& fileName, const std::string& blockName, AcDbObjectId* blockId) {
   TQKernelRxSrv* kernel = tqHostService<TQKernelRxSrv>("TQKernelService");
   AcDbDatabase* db = blockDatabase();
   CString found;
-  if (!kernel || !db || kernel->findFile(fileName.c_str(), found) != 1) return false;
+  if (!kernel || !db) return false;
+  if (kernel->findFile(fileName.c_str(), found) != 1) {
+    sayNotLoaded(fileName, "there is no such file");
+    return false;
+  }
+  const std::string native = win::nativePath(found.GetString());
+  // Read as the host's open reads a drawing; a stream (a device, a FIFO) is no library drawing.
+  const std::optional<win::FileInfo> info = win::fileInfo(native);
+  std::string fault = info && !info->isDirectory && !info->isRegular ? "it is no regular file (a device or a pipe)"
+                                                                       : cad::drawingFileFault(native);
+  if (!fault.empty()) {
+    sayNotLoaded(native, fault);
+    return false;
+  }
   auto side = std::make_unique<AcDbDatabase>(false, true);
-  if (side->readDwgFile(found, 0x40, false, nullptr) != Acad::eOk) return false;
+  errno = 0;
+  if (side->readDwgFile(found, 0x40, false, nullptr) != Acad::eOk) {
+    sayNotLoaded(native, cad::drawingReadFault(side.get(), errno));
+    return false;
+  }
   AcDbObjectId made;
   if (db->insert(made, blockName.c_str(), side.get(), true) != Acad::eOk) return false;
   if (blockId) *blockId = made;

@@ -4,6 +4,7 @@
 // (tests-bin/drawclient.arx).
 #include <cstdlib>
 #include <sstream>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -272,6 +273,48 @@ TEST_F(DrawlibHostTest, AnOutsideProgramInsertsBlocksAndLibraryDrawings) {
   std::string said;
   ASSERT_EQ(host.session({"drawclient.arx", "torqvane.arx"}, "DCBLOCK\n", said), 0) << said;
   expectClientLines(said, "DCBLOCK", "client_blocks_expected.txt");
+}
+
+// A library drawing that cannot be read inserts nothing and says which file and why, in the
+// words of the host's own open where it has them.
+TEST_F(DrawlibHostTest, ALibraryDrawingThatCannotBeReadIsNamedWithItsReason) {
+  ASSERT_TRUE(host.root.write("bin/drawclient.arx", readText(env("TORQVANE_BUILD") + "/tests-bin/drawclient.arx")));
+  const std::string plate = readText(env("TORQVANE_SOURCE") + "/plugins/drawingfunctions/tests/library_plate.dxf");
+  namespace fs = std::filesystem;
+  const std::string folder = host.root.native("bin/BLK") + "/";
+  ASSERT_TRUE(host.root.write("bin/BLK/cut.dwg", plate.substr(0, plate.size() / 2)));
+  ASSERT_TRUE(host.root.write("bin/BLK/binary.dwg", std::string("\x7f" "ELF\2\1\1\0\0\0\0\0", 12)));
+  ASSERT_TRUE(host.root.write("bin/BLK/bindxf.dwg", std::string("AutoCAD Binary DXF\r\n\x1a\0\0\0", 25)));
+  ASSERT_TRUE(host.root.write("bin/BLK/empty.dwg", ""));
+  fs::create_directory(folder + "folder.dwg");
+  fs::create_symlink("/dev/null", folder + "device.dwg");
+  fs::create_symlink(folder + "nowhere.dwg", folder + "dangling.dwg");
+  const struct {
+    const char* name;
+    const char* reason;   // the start of the reason ("" any)
+  } rows[] = {
+      /* 1 */ {"cut", ""},
+      /* 2 */ {"binary", ""},
+      /* 3 */ {"bindxf", ""},
+      /* 4 */ {"empty", ""},
+      /* 5 */ {"folder", "it is a folder, not a file"},
+      /* 6 */ {"device", "it is no regular file"},
+      /* 7 */ {"dangling", "there is no such file"},
+  };
+  std::string script;
+  for (const auto& row : rows) script += std::string("DCLIBFILE\n") + row.name + "\n";
+  std::string said;
+  ASSERT_EQ(host.session({"drawclient.arx", "torqvane.arx"}, script, said), 0) << said;
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.name);
+    EXPECT_NE(said.find(std::string("library drawing ") + row.name + ": 0 copies 0"), std::string::npos) << said;
+    const std::string named = std::string(row.name) + ".dwg\" cannot be loaded: ";
+    const size_t at = said.find(named);
+    ASSERT_NE(at, std::string::npos) << said;
+    const std::string reason = said.substr(at + named.size(), said.find('\n', at) - at - named.size());
+    EXPECT_EQ(reason.rfind(row.reason, 0), 0u) << reason;
+    EXPECT_GT(reason.size(), 2u) << reason;
+  }
 }
 
 // DXF files imported as an outside program asks (client_import_expected.txt): the cases file with

@@ -22,10 +22,12 @@
 #include "partslist/drawing.h"
 #include "partslist/exchangeprotocol.h"
 #include "partslist/formatfile.h"
+#include "partslist/listformat.h"
 #include "partslist/module.h"
 #include "partslist/ownanswer.h"
 #include "partslist/partcollector.h"
 #include "partslist/partreader.h"
+#include "partslist/settings.h"
 #include "mfc/app.h"
 #include "win/windows.h"
 
@@ -121,6 +123,7 @@ CString writeNewRequest(Write write) {
     if (error) storeNotWritten(error);
     return CString();
   }
+  protocol.keepParts();
   return name;
 }
 
@@ -314,6 +317,14 @@ void tqCmdCreateBom() {
   {
     CTQResourceOverride resources;
     if (dialog.DoModal() != IDOK) return;
+  }
+  // No bill is made without a list format that can be used (each fault said).
+  CString folder;
+  TQListFormat format;
+  if (!tqGetListFormatFolder(folder) || !tqReadListFormat(folder + dialog.format, format, false)) {
+    acutPrintf("%s", tqBomMessage(kMsgCommandBomNotCreated));
+    acedSetCommandStatus(RSERR);
+    return;
   }
   AcDbObjectId bomId;
   if (tqCreateBom(dialog.name, dialog.format, bomId) != Acad::eOk) {

@@ -9,6 +9,8 @@
 #include <vector>
 
 #include "common/xavlink.h"
+#include "win/files.h"
+#include "win/root.h"
 #include "win/windows.h"
 
 namespace {
@@ -70,7 +72,10 @@ HWND tqWindowFromText(const char* text) {
   return IsWindow(window) ? window : nullptr;
 }
 
-CTQExchangeProtocol::~CTQExchangeProtocol() { close(); }
+CTQExchangeProtocol::~CTQExchangeProtocol() {
+  close();
+  if (partList_) std::fclose(partList_);
+}
 
 template <typename Call>
 int CTQExchangeProtocol::storeCall(Call call) {
@@ -203,6 +208,45 @@ int CTQExchangeProtocol::getSubProtocolKey(const char* subProtocol, CString& ide
   return result;
 }
 
+CString CTQExchangeProtocol::partListPath(const char* protocolName) {
+  char folder[MAX_PATH] = "";
+  const DWORD length = GetTempPath(sizeof folder, folder);
+  if (length == 0 || length >= sizeof folder) return CString();
+  CString path;
+  path.Format("%sTQBOMPARTS-%s.txt", folder, protocolName);
+  return path;
+}
+
+int CTQExchangeProtocol::createPart(CTQExchangeProtocol& part) {
+  // The part is named after the request and listed before it is made, so that no part is ever
+  // in the store without its name in the list.
+  CString partName;
+  partName.Format("%s-%d", name.GetString(), ++parts_);
+  if (!partList_) {
+    partListFile_ = partListPath(name);
+    errno = 0;
+    partList_ = partListFile_.IsEmpty() ? nullptr : win::openFile(partListFile_.str(), "a");
+  }
+  errno = 0;
+  if (!partList_ || std::fprintf(partList_, "%s\n", partName.GetString()) < 0 || std::fflush(partList_) != 0) {
+    error = errno ? errno : EIO;
+    return 0;
+  }
+  part.close();
+  if (!part.open(partName)) {
+    error = part.error;
+    return 0;
+  }
+  return 1;
+}
+
+void CTQExchangeProtocol::keepParts() {
+  if (!partList_) return;
+  std::fclose(partList_);
+  partList_ = nullptr;
+  win::removeFile(partListFile_.str());
+}
+
 int CTQExchangeProtocol::eraseRequest(const char* protocolName) {
   if (!protocolName || !*protocolName) return 0;
   CTQExchangeProtocol request;
@@ -210,10 +254,23 @@ int CTQExchangeProtocol::eraseRequest(const char* protocolName) {
   if (!request.open(name)) return 0;
   CStringList parts;
   request.getSubProtocolList(parts);
+  // Parts made for a request that was never written whole are attached to nothing: its list of
+  // parts names them.
+  const CString listPath = partListPath(protocolName);
+  std::string listed;
+  if (!listPath.IsEmpty() && win::readFile(listPath.str(), listed)) {
+    for (size_t at = 0; at < listed.size();) {
+      const size_t end = listed.find('\n', at);
+      const std::string part = listed.substr(at, end == std::string::npos ? std::string::npos : end - at);
+      if (!part.empty()) parts.AddTail(part.c_str());
+      at = end == std::string::npos ? listed.size() : end + 1;
+    }
+  }
   for (POSITION pos = parts.GetHeadPosition(); pos;) {
     const CString& part = parts.GetNext(pos);
     if (com().Com_EraseProtocol) com().Com_EraseProtocol(part);
   }
+  if (!listPath.IsEmpty()) win::removeFile(listPath.str());
   const int erased = request.erase();
   // The list of open requests forgets it, and goes when it lists none.
   if (com().Com_IsProtocolExists && com().Com_IsProtocolExists(kRequestList)) {

@@ -6,12 +6,14 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <utility>
 
 #include "cad/input.h"
 #include "common/kernelsrv.h"
 #include "filing.h"
 #include "mfc/app.h"
 #include "partslist/legacy.h"
+#include "partslist/listformat.h"
 #include "partslist/settings.h"
 #include "win/files.h"
 #include "win/shell.h"
@@ -22,6 +24,7 @@ constexpr int kMsgFormatPositionVariable = 57;
 constexpr int kMsgFormatNoAttributeSets = 71;
 constexpr int kMsgFormatNoListFormat = 84;
 constexpr int kMsgFormatNoneReadable = 142;
+constexpr int kMsgFormatFault = 154;
 constexpr int kMsgFormatNoFolder = 134;
 constexpr int kMsgFormatNotWritten = 74;
 
@@ -135,30 +138,34 @@ int tqListFormatsOfStandard(CStringList& fileNames) {
   TQKernelSrv* kernel = tqKernelSrv();
   int found = 0;
   CString unreadable;
+  std::vector<std::pair<std::string, CString>> faults;
   if (!tqGetListFormatFolder(folder)) {
     acutPrintf("%s", tqBomMessage(kMsgFormatNoFolder));
     return 0;
   }
   if (kernel) {
     const CString standard = kernel->getStandardName();
-    for (const std::string& name : tqListFormatFiles(folder)) {
+    // Folders and links that name nothing are listed too: a file that is no list format is named
+    // with its reason, not taken for a format of another standard.
+    for (const std::string& name : win::listFiles((folder + "*.dft").str(), true)) {
       const CString path = folder + name.c_str();
-      CString formatStandard;
-      if (!kernel->getProfileString("General", "StdName", formatStandard, path)) {
-        // A file that cannot be opened is named, not taken for a format of another standard.
-        if (!win::readFile(path.str())) {
-          if (!unreadable.IsEmpty()) unreadable += ", ";
-          unreadable += name.c_str();
-        }
+      const CString fault = tqListFormatFault(path);
+      if (!fault.IsEmpty()) {
+        if (!unreadable.IsEmpty()) unreadable += ", ";
+        unreadable += name.c_str();
+        faults.emplace_back(name, fault);
         continue;
       }
-      if (formatStandard != standard) continue;
+      CString formatStandard;
+      if (!kernel->getProfileString("General", "StdName", formatStandard, path) || formatStandard != standard)
+        continue;
       fileNames.AddTail(name.c_str());
       ++found;
     }
   }
   if (!found && !unreadable.IsEmpty()) {
     acutPrintf(tqBomMessage(kMsgFormatNoneReadable), unreadable.GetString(), folder.GetString());
+    for (const auto& [name, fault] : faults) acutPrintf(tqBomMessage(kMsgFormatFault), name.c_str(), fault.GetString());
     return 0;
   }
   if (!found) {
@@ -168,15 +175,21 @@ int tqListFormatsOfStandard(CStringList& fileNames) {
   return 1;
 }
 
-int tqListSourceAttributes(const char* formatFile, CStringArray& tags, CStringArray& prompts) {
+int tqListSourceAttributes(const char* formatFile, CStringArray& tags, CStringArray& prompts,
+                           const TQListFormat* format) {
   TQKernelSrv* kernel = tqKernelSrv();
   CStringList sets;
   if (!kernel || !kernel->getSectionKeys("BomAttribs", &sets, nullptr)) {
     AfxMessageBox(tqBomMessage(kMsgFormatNoAttributeSets), MB_OK);
     return 0;
   }
+  TQListFormat read;
+  if (!format) {
+    if (!tqReadListFormat(formatFile, read, false)) return 0;
+    format = &read;
+  }
   CString sources;
-  kernel->getProfileString("Columns", "Source", sources, formatFile);
+  for (const TQListFormatColumn& column : format->columns) sources += column.source + ",";
   for (POSITION pos = sets.GetHeadPosition(); pos;) {
     const CString& set = sets.GetNext(pos);
     CStringList setTags;

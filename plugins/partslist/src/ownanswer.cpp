@@ -7,11 +7,11 @@
 #include <vector>
 
 #include "cad/input.h"
-#include "common/kernelsrv.h"
 #include "filing.h"
 #include "partslist/bomobjects.h"
 #include "partslist/drawing.h"
 #include "partslist/exchangeprotocol.h"
+#include "partslist/listformat.h"
 #include "partslist/module.h"
 #include "partslist/partcollector.h"
 #include "partslist/partslist.h"
@@ -31,26 +31,18 @@ struct Column {
   int decimals = 0;
 };
 
-int itemAt(const CStringList& list, int index, int fallback) {
-  POSITION pos = list.FindIndex(index);
-  return pos ? std::atoi(list.GetAt(pos)) : fallback;
-}
-
-// The columns of the list format: source kind and name, number format and decimals.
+// The columns of the list format that give cells (source types): 0 when it is refused (said) or
+// names none.
 bool readColumns(const CString& formatPath, std::vector<Column>& columns) {
-  TQKernelSrv* kernel = tqKernelSrv();
-  CStringList types, sources, formats, decimals;
-  if (!kernel || !kernel->getProfileList("Columns", "SourceType", &types, formatPath)) return false;
-  kernel->getProfileList("Columns", "Source", &sources, formatPath);
-  kernel->getProfileList("Columns", "Format", &formats, formatPath);
-  kernel->getProfileList("Columns", "DecNumber", &decimals, formatPath);
-  for (int i = 0; i < types.GetCount(); ++i) {
+  TQListFormat format;
+  if (!tqReadListFormat(formatPath, format, false) || !format.hasSourceTypes) return false;
+  for (const TQListFormatColumn& c : format.columns) {
     Column column;
-    column.sourceType = itemAt(types, i, 0);
-    if (POSITION pos = sources.FindIndex(i)) column.source = sources.GetAt(pos);
+    column.sourceType = c.sourceType;
+    column.source = c.source;
     column.source.Trim();
-    column.format = itemAt(formats, i, 0);
-    column.decimals = itemAt(decimals, i, 0);
+    column.format = c.format;
+    column.decimals = c.decimals;
     columns.push_back(column);
   }
   return !columns.empty();

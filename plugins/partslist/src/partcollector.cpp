@@ -184,10 +184,7 @@ int CTQPartCollector::writeRow(AcDbObjectId rowId, CTQExchangeProtocol& protocol
     if (!readValues(idLink, values)) continue;
     countElements(values, elements);
     CTQExchangeProtocol part;
-    if (!part.createNew()) {
-      protocol.error = part.error;
-      return 0;
-    }
+    if (!protocol.createPart(part)) return 0;
     part.beginChanges();
     bool written = part.putKeyWord("PartData", "rowId", key) &&
                    part.putKeyWord("PartData", "idLink", decimal(idLink.asOldId())) &&

@@ -71,9 +71,9 @@ int CTQPartsList::loadAttributeSets() {
     setTags.push_back(list);
   }
   columnSources.RemoveAll();
-  if (!formatPath.IsEmpty()) {
+  if (!formatPath.IsEmpty() && loadFormat()) {
     CStringArray prompts;
-    tqListSourceAttributes(formatPath, columnSources, prompts);
+    tqListSourceAttributes(formatPath, columnSources, prompts, &listFormat);
   }
   return 1;
 }

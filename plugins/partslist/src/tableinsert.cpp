@@ -47,14 +47,23 @@ void dropTableBlock(AcDbBlockTableRecord* block) {
 
 }  // namespace
 
+int CTQPartsList::loadFormat() {
+  if (!formatLoaded) formatLoaded = tqReadListFormat(formatPath, listFormat, true) ? 1 : -1;
+  return formatLoaded > 0;
+}
+
 int CTQPartsList::loadTableFlags() {
-  tqLoadTableFlags(formatPath, layout);
+  if (!loadFormat()) return 0;
+  layout.title = listFormat.title;
+  layout.rowsAscending = listFormat.rowsAscending;
+  layout.headingPlacement = listFormat.headingPlacement;
   return 1;
 }
 
 int CTQPartsList::loadLayout() {
   if (layoutLoaded) return 1;
-  if (!tqLoadTableLayout(formatPath, layout)) return 0;
+  if (!loadFormat() || listFormat.columns.empty()) return 0;
+  tqTableLayoutFromFormat(listFormat, layout);
   tqGetTextStyleId(layout.headingStyleName, headingStyle_);
   tqGetTextStyleId(layout.rowsStyleName, rowsStyle_);
   layoutLoaded = 1;
@@ -63,11 +72,10 @@ int CTQPartsList::loadLayout() {
 
 int CTQPartsList::loadUserBlocks() {
   if (userBlocksLoaded) return 1;
-  loadTableFlags();
+  if (!loadTableFlags()) return 0;
   TQKernelSrv* kernel = tqKernelSrv();
-  CString entry;
+  const CString entry = listFormat.partListName;
   CStringList items;
-  if (kernel) kernel->getProfileString("DXF", "PartListName", entry, formatPath);
   std::vector<CString> list;
   if (kernel && !entry.IsEmpty() && kernel->getProfileList("PartListBlock", entry, &items, nullptr))
     for (POSITION at = items.GetHeadPosition(); at;) list.push_back(items.GetNext(at).Trim());
@@ -168,8 +176,8 @@ int CTQPartsList::addTableRef(TQPBom* bill, const TQPBomEntry& entry) {
 int CTQPartsList::insertTable() {
   if (!bom) return 0;
   rowIndexValid_ = false;
-  TQKernelSrv* kernel = tqKernelSrv();
-  if (kernel) kernel->getProfileInt("DXF", "InsertType", &layout.insertType, formatPath);
+  if (!loadFormat()) return 0;
+  layout.insertType = listFormat.insertType;
   CString listed;
   const bool byList = protocol.getGlobalData("PartsListType", listed) && std::atoi(listed) != 0;
   AcDbObjectIdArray rows;
@@ -259,12 +267,10 @@ int CTQPartsList::insertListed(const AcDbObjectIdArray& rows, bool userBlocks) {
 }
 
 int CTQPartsList::insertAllRows(const AcDbObjectIdArray& rows) {
-  loadTableFlags();
   return loadLayout() ? insertPages(rows, false) : 0;
 }
 
 int CTQPartsList::insertListedRows(const AcDbObjectIdArray& rows) {
-  loadTableFlags();
   return loadLayout() ? insertListed(rows, false) : 0;
 }
 

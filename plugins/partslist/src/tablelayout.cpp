@@ -2,32 +2,6 @@
 #include "partslist/tablelayout.h"
 
 #include <cmath>
-#include <cstdlib>
-
-#include "common/kernelsrv.h"
-
-namespace {
-
-void readInt(TQKernelSrv* kernel, const char* section, const char* key, const char* file, int& value) {
-  int read = 0;
-  if (kernel->getProfileInt(section, key, &read, file)) value = read;
-}
-
-void readReal(TQKernelSrv* kernel, const char* section, const char* key, const char* file, double& value) {
-  CString text;
-  if (kernel->getProfileString(section, key, text, file) && !text.IsEmpty()) value = std::atof(text);
-}
-
-std::vector<CString> readList(TQKernelSrv* kernel, const char* section, const char* key, const char* file,
-                              bool& found) {
-  CStringList items;
-  found = kernel->getProfileList(section, key, &items, file) != 0;
-  std::vector<CString> out;
-  for (POSITION at = items.GetHeadPosition(); at;) out.push_back(items.GetNext(at));
-  return out;
-}
-
-}  // namespace
 
 double TQTableLayout::headerHeight() const {
   double height = headingShown() ? headingRowHeight : 0;
@@ -35,47 +9,32 @@ double TQTableLayout::headerHeight() const {
   return height;
 }
 
-void tqLoadTableFlags(const char* formatPath, TQTableLayout& layout) {
-  TQKernelSrv* kernel = tqKernelSrv();
-  if (!kernel) return;
-  readInt(kernel, "DXF", "Title", formatPath, layout.title);
-  readInt(kernel, "DXF", "RowsAscending", formatPath, layout.rowsAscending);
-  readInt(kernel, "DXF", "HeadLocated", formatPath, layout.headingPlacement);
-}
-
-int tqLoadTableLayout(const char* formatPath, TQTableLayout& layout) {
-  TQKernelSrv* kernel = tqKernelSrv();
-  if (!kernel) return 0;
-  readInt(kernel, "General", "Inches", formatPath, layout.inches);
-  readInt(kernel, "DXF", "BoldFrame", formatPath, layout.boldFrame);
-  readInt(kernel, "DXF", "InsertType", formatPath, layout.insertType);
-  CString title;
-  if (kernel->getProfileString("Title", "Text", title, formatPath)) layout.titleText = title;
-  // Estimated from the heading values before the file's are read.
+void tqTableLayoutFromFormat(const TQListFormat& format, TQTableLayout& layout) {
+  layout.inches = format.inches;
+  layout.boldFrame = format.boldFrame;
+  layout.title = format.title;
+  layout.rowsAscending = format.rowsAscending;
+  layout.headingPlacement = format.headingPlacement;
+  layout.insertType = format.insertType;
+  layout.titleText = format.titleText;
+  // Estimated from the heading values before the file's are taken.
   layout.titleHeightEstimate = 2 * layout.headingMargin + layout.headingTextHeight;
-  readReal(kernel, "Heading", "TextHeight", formatPath, layout.headingTextHeight);
-  readReal(kernel, "Heading", "RowHeight", formatPath, layout.headingRowHeight);
+  layout.headingTextHeight = format.headingTextHeight;
+  layout.headingRowHeight = format.headingRowHeight;
   layout.headingMargin = (layout.headingRowHeight - layout.headingTextHeight) * 0.5;
-  readReal(kernel, "Columns", "TextHeight", formatPath, layout.dataTextHeight);
-  readReal(kernel, "Columns", "RowHeight", formatPath, layout.dataRowHeight);
+  layout.dataTextHeight = format.dataTextHeight;
+  layout.dataRowHeight = format.dataRowHeight;
   layout.dataMargin = (layout.dataRowHeight - layout.dataTextHeight) * 0.5;
-  kernel->getProfileString("DXF", "HeadingTextStyle", layout.headingStyleName, formatPath);
-  kernel->getProfileString("DXF", "RowsTextStyle", layout.rowsStyleName, formatPath);
-
-  bool found = false;
-  const std::vector<CString> headings = readList(kernel, "Heading", "Text", formatPath, found);
-  const std::vector<CString> headingJustify = readList(kernel, "Heading", "TextJustify", formatPath, found);
-  const std::vector<CString> cellJustify = readList(kernel, "Columns", "TextJustify", formatPath, found);
-  const std::vector<CString> widths = readList(kernel, "Columns", "Width", formatPath, found);
-  if (!found || widths.empty()) return 0;
+  layout.headingStyleName = format.headingStyleName;
+  layout.rowsStyleName = format.rowsStyleName;
   layout.columns.clear();
   layout.tableWidth = 0;
-  for (size_t i = 0; i < widths.size(); ++i) {
+  for (const TQListFormatColumn& c : format.columns) {
     TQTableColumn column;
-    column.width = std::atof(widths[i]);
-    column.heading = i < headings.size() ? headings[i] : CString();
-    column.headingJustify = i < headingJustify.size() ? std::atoi(headingJustify[i]) : kJustifyLeft;
-    column.cellJustify = i < cellJustify.size() ? std::atoi(cellJustify[i]) : kJustifyLeft;
+    column.width = c.width;
+    column.heading = c.heading;
+    column.headingJustify = c.headingJustify;
+    column.cellJustify = c.cellJustify;
     layout.tableWidth += column.width;
     layout.columns.push_back(column);
   }
@@ -83,6 +42,12 @@ int tqLoadTableLayout(const char* formatPath, TQTableLayout& layout) {
   layout.headingLayer = layout.titleLayer;
   layout.rowsLayer = tqTableTextLayer(layout.dataTextHeight, layout.inches);
   layout.frameLayer = layout.boldFrame ? 28 : 0;
+}
+
+int tqLoadTableLayout(const char* formatPath, TQTableLayout& layout) {
+  TQListFormat format;
+  if (!tqReadListFormat(formatPath, format, true) || format.columns.empty()) return 0;
+  tqTableLayoutFromFormat(format, layout);
   return 1;
 }
 

@@ -102,10 +102,14 @@ int CTQPartsList::loadAttributeDefs() {
     splitAt(value, ',', tags);
     attributeDefs[name] = tags;
   }
-  CStringList columns;
-  if (!kernel->getProfileList("Heading", "ColumnNames", &columns, formatPath)) return 0;
+  if (!loadFormat()) return 0;
   columnNames.RemoveAll();
-  for (POSITION at = columns.GetHeadPosition(); at;) columnNames.Add(columns.GetNext(at));
+  bool named = false;
+  for (const TQListFormatColumn& column : listFormat.columns) {
+    named = named || !column.name.IsEmpty();
+    columnNames.Add(column.name);
+  }
+  if (!named) return 0;   // no [Heading] ColumnNames
   attributeDefsLoaded = 1;
   return 1;
 }

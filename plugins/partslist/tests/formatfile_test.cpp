@@ -113,7 +113,7 @@ TEST_F(FormatFileTest, OnlyFormatsOfTheCurrentStandardExactCaseAreOffered) {
   EXPECT_NE(transcript().find(bomtest::message(84)), std::string::npos);
 }
 
-TEST_F(FormatFileTest, AFileOfGarbageReadsWithTheDefaults) {
+TEST_F(FormatFileTest, AFileOfGarbageIsListedAndRefusedWhenRead) {
   serveFolder();
   std::string garbage = "\x01\x02 not a line\n[unclosed\n=no key\n";
   garbage += std::string(20000, 'x') + "\n";
@@ -123,9 +123,12 @@ TEST_F(FormatFileTest, AFileOfGarbageReadsWithTheDefaults) {
   CStringList files;
   ASSERT_EQ(tqListFormatsOfStandard(files), 1);
   EXPECT_EQ(texts(files), std::vector<std::string>{"junk.dft"});
+  // Read as a list format, it is refused: a drawn table without column widths.
   CStringArray tags, prompts;
-  ASSERT_EQ(tqListSourceAttributes((folder + "junk.dft").c_str(), tags, prompts), 1);
-  EXPECT_EQ(tags.GetSize(), 0);   // no [Columns] Source: no column reads an attribute
+  EXPECT_EQ(tqListSourceAttributes((folder + "junk.dft").c_str(), tags, prompts), 0);
+  EXPECT_EQ(tags.GetSize(), 0);
+  EXPECT_NE(transcript().find("junk.dft cannot be used: [Columns] Width is missing."), std::string::npos)
+      << transcript();
 }
 
 TEST_F(FormatFileTest, SourceAttributesNeedTheAttributeSets) {

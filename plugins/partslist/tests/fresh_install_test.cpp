@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <functional>
 #include <string>
 
 #include "bomfixture.h"
@@ -194,6 +195,116 @@ TEST_F(FreshInstallationTest, UnreadableListFormatsAreNamed) {
   EXPECT_NE(transcript.find("the list format files ANSI_BOM.dft, DIN_BOM.dft, ISO_BOM.dft in "), std::string::npos)
       << transcript;
   EXPECT_EQ(transcript.find(bomtest::testApp().getMessage(84)), std::string::npos) << transcript;
+}
+
+// A list format is checked when it is read: a file cut short, a column count its lists do not
+// match, and widths or heights out of range are refused naming the file, the section and key and
+// the reason, and no bill is made from it; a height of 0 takes the default and says so.
+TEST_F(FreshInstallationTest, AListFormatIsCheckedWhenRead) {
+  gearbox::makeDrawing(db);
+  const std::string drawing = root.native("gearbox.dxf");
+  ASSERT_EQ(db->saveAs(drawing.c_str()), Acad::eOk);
+  const std::string path = root.native("drive_c/Rundholm/Formats/ISO_BOM.dft");
+  const std::string shipped = readText(path);
+  auto replaced = [&](const std::string& from, const std::string& to) {
+    std::string text = shipped;
+    const size_t at = text.find(from);
+    EXPECT_NE(at, std::string::npos) << from;
+    return at == std::string::npos ? text : text.replace(at, from.size(), to);
+  };
+  const std::string widths = "Width=12.000000,12.000000,55.000000,51.000000,30.000000,20.000000";
+  const std::string headingHeight = "RowHeight=7.000000\nTextHeight=3.500000\n\n[Columns]";
+  struct Row {
+    const char* what;
+    std::string text;
+    const char* said;   // the key and the reason
+    bool made;          // a bill and its list are made (a default taken)
+  } rows[] = {
+      // 1
+      {"cut after 400 bytes", shipped.substr(0, 400), "[Columns] Width is missing", false},
+      // 2
+      {"six columns, two widths", replaced(widths, "Width=12,12"), "[Columns] Width has 2 items for 6 columns", false},
+      // 3
+      {"a huge width", replaced(widths, "Width=1e308,12,55,51,30,20"),
+       "[Columns] Width, item 1 holds \"1e308\", which is no number from 0.01 to 10000", false},
+      // 4
+      {"a width that is no number", replaced(widths, "Width=nan,12,55,51,30,20"),
+       "[Columns] Width, item 1 holds \"nan\", which is no number from 0.01 to 10000", false},
+      // 5
+      {"a negative width", replaced(widths, "Width=12,-12,55,51,30,20"),
+       "[Columns] Width, item 2 holds \"-12\", which is no number from 0.01 to 10000", false},
+      // 6
+      {"a tiny text height", replaced(headingHeight, "RowHeight=7.000000\nTextHeight=1e-300\n\n[Columns]"),
+       "[Heading] TextHeight holds \"1e-300\", which is no number from 0.01 to 10000", false},
+      // 7
+      {"an unknown source type", replaced("SourceType=3,4,1,1,1,1", "SourceType=99,-1,1,1,1,1"),
+       "[Columns] SourceType, item 1 holds \"99\", which is no whole number from 1 to 4", false},
+      // 8
+      {"a text height of 0", replaced(headingHeight, "RowHeight=7.000000\nTextHeight=0\n\n[Columns]"),
+       "[Heading] TextHeight is 0, no height: 2.5 is used", true},
+      // 9
+      {"a row height of 0", replaced("RowHeight=7.000000\nTextHeight=3.500000\n\n[DXF]", "RowHeight=0\nTextHeight=3.5\n\n[DXF]"),
+       "[Columns] RowHeight is 0, no height: 5 is used", true},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.what);
+    ASSERT_TRUE(root.write("drive_c/Rundholm/Formats/ISO_BOM.dft", row.text));
+    const std::string saved = root.native("out.dxf");
+    std::filesystem::remove(saved);
+    const std::string transcript =
+        session(drawing, "TQCREATEBOM\nAll\n%set 1000 GEARBOX\n%click 1\n300,100\n\nSAVEAS\n" + saved + "\n");
+    EXPECT_EQ(occurrences(transcript, std::string("ISO_BOM.dft") + (row.made ? ": " : " cannot be used: ") + row.said),
+              1)
+        << transcript;
+    EXPECT_EQ(occurrences(transcript, bomtest::testApp().getMessage(135)), row.made ? 1 : 0) << transcript;
+    EXPECT_EQ(occurrences(transcript, bomtest::testApp().getMessage(40)), row.made ? 0 : 1) << transcript;
+    // The saved drawing holds a bill (and its table block) only where its list was made.
+    const std::string dxf = readText(saved);
+    EXPECT_EQ(dxf.find("\nZELKOBOM\n") != std::string::npos, row.made);
+    EXPECT_EQ(dxf.find("PLST") != std::string::npos, row.made);
+  }
+}
+
+// A file named as an ISO list format that cannot be read is named with its reason when no format
+// of the standard is left.
+TEST_F(FreshInstallationTest, AnUnreadableListFormatIsNamedWithItsReason) {
+  gearbox::makeDrawing(db);
+  const std::string drawing = root.native("gearbox.dxf");
+  ASSERT_EQ(db->saveAs(drawing.c_str()), Acad::eOk);
+  const std::string path = root.native("drive_c/Rundholm/Formats/ISO_BOM.dft");
+  namespace fs = std::filesystem;
+  struct Row {
+    const char* what;
+    std::function<void()> make;
+    const char* reason;
+  } rows[] = {
+      // 1
+      {"a dangling link", [&] { fs::create_symlink(root.native("nowhere.dft"), path); },
+       "it cannot be read (No such file or directory)"},
+      // 2
+      {"a link loop", [&] { fs::create_symlink(path, path); }, "it cannot be read (Too many levels of symbolic links)"},
+      // 3
+      {"a folder", [&] { fs::create_directory(path); }, "it is a folder"},
+      // 4
+      {"an empty file", [&] { ASSERT_TRUE(root.write("drive_c/Rundholm/Formats/ISO_BOM.dft", "")); }, "it is empty"},
+      // 5
+      {"a binary file", [&] { ASSERT_TRUE(root.write("drive_c/Rundholm/Formats/ISO_BOM.dft", std::string("\x7f" "ELF\2\1\1\0\0\0", 10))); },
+       "it is no text"},
+      // 6
+      {"UTF-16", [&] { ASSERT_TRUE(root.write("drive_c/Rundholm/Formats/ISO_BOM.dft", std::string("\xff\xfe[\0G\0", 6))); },
+       "it is UTF-16 text"},
+      // 7
+      {"no standard", [&] { ASSERT_TRUE(root.write("drive_c/Rundholm/Formats/ISO_BOM.dft", "[Columns]\nWidth=10\n")); },
+       "it has no [General] StdName"},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.what);
+    fs::remove_all(path);
+    row.make();
+    const std::string transcript = session(drawing, "TQCREATEBOM\nAll\n");
+    EXPECT_NE(transcript.find("ISO_BOM.dft: " + std::string(row.reason) + "."), std::string::npos) << transcript;
+    EXPECT_EQ(transcript.find(bomtest::testApp().getMessage(84)), std::string::npos) << transcript;
+  }
 }
 
 // Parts placed as arrays (an INSERT with column and row counts), written by ezdxf in R12 and

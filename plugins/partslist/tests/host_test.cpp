@@ -8,6 +8,10 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
+#include <chrono>
+#include <cstring>
+#include <thread>
 #include <cstdio>
 #include <filesystem>
 #include <map>
@@ -412,6 +416,75 @@ TEST_F(ItemrollHostTest, RequestsOfEndedSessionsLeaveAtTheNextStart) {
 }  // namespace
 
 namespace {
+
+// The lists of parts of requests in the temporary folder.
+int partLists(const std::string& folder) {
+  int count = 0;
+  for (const std::string& name : storedProtocols(folder)) count += name.rfind("TQBOMPARTS-", 0) == 0;
+  return count;
+}
+
+// The gearbox with `screws` more screws: a request of that many more parts. Its path.
+std::string bigGearbox(AcDbDatabase* db, const win::test::TempRoot& root, int screws) {
+  gearbox::makeDrawing(db);
+  for (int i = 0; i < screws; ++i)
+    gearbox::insert(db, db->modelSpaceId(), gearbox::kScrew.block, AcGePoint3d(20.0 * (i % 100), -20.0 - 10 * (i / 100), 0),
+                    0, &gearbox::kScrew);
+  const std::string drawing = root.native("big.dxf");
+  EXPECT_EQ(db->saveAs(drawing.c_str()), Acad::eOk);
+  return drawing;
+}
+
+// A request the store cannot take whole (here no file may grow past 16 KB, so the request's own
+// file fails after its parts were written) is said, and nothing of it stays in the store: the
+// parts it wrote, the request and its entry in the list of open requests go.
+TEST_F(ItemrollHostTest, ARequestThatFailsLeavesNothingInTheStore) {
+  if (!testsupport::haveProgram("prlimit")) GTEST_SKIP() << "prlimit is not installed";
+  const std::string drawing = bigGearbox(db, root, 1500);
+  ASSERT_TRUE(root.write("drive_c/Rundholm/Formats/ISO_BOM.dft",
+                         readText(env("TORQVANE_SOURCE") + "/data/drive_c/Rundholm/Formats/ISO_BOM.dft")));
+  ASSERT_TRUE(root.write("session.scr", "TQCREATEBOM\nAll\n%set 1000 GEARBOX\n%click 1\n"));
+  std::string command = "trap '' XFSZ; exec /usr/bin/prlimit --fsize=16384 " + env("TORQVANE_INSTALL") +
+                        "/bin/cadhost --root " + root.path();
+  for (const char* module : {"torqvane.arx", "itemroll.arx", "fakeparts.arx"})
+    command += " --load " + root.native(std::string("bin/") + module);
+  command += " --open " + drawing + " --script " + root.native("session.scr") + " --transcript " +
+             root.native("session.txt");
+  EXPECT_EQ(testsupport::runProgram({"/bin/sh", "-c", command}), 1);
+  const std::string transcript = readText(root.native("session.txt"));
+  char said[512];
+  std::snprintf(said, sizeof said, bomtest::testApp().getMessage(151), std::strerror(EFBIG));
+  EXPECT_EQ(occurrences(transcript, said), 1) << transcript;
+  EXPECT_EQ(storedProtocols(root.native("protocols")), std::vector<std::string>{}) << transcript;
+  EXPECT_EQ(partLists(root.native("tmp")), 0);
+}
+
+// A session killed outright while it writes a large request leaves parts attached to nothing;
+// the next session removes them with the request.
+TEST_F(ItemrollHostTest, TheNextSessionRemovesTheWholeRequestOfAKilledOne) {
+  const std::string drawing = bigGearbox(db, root, 4000);
+  ASSERT_TRUE(root.write("drive_c/Rundholm/Formats/ISO_BOM.dft",
+                         readText(env("TORQVANE_SOURCE") + "/data/drive_c/Rundholm/Formats/ISO_BOM.dft")));
+  const std::vector<std::string> args = {env("TORQVANE_INSTALL") + "/bin/cadhost", "--root", root.path(), "--load",
+                                         root.native("bin/torqvane.arx"), "--load", root.native("bin/fakeparts.arx"),
+                                         "--open", drawing};
+  testsupport::Terminal host(args);
+  ASSERT_TRUE(host.started());
+  ASSERT_TRUE(host.waitFor("Command: ")) << host.screen();
+  for (const char* line : {"TQCREATEBOM", "All", "set 1000 GEARBOX", "click 1"}) host.line(line);
+  // Killed once a few hundred of its parts are in the store.
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+  while (storedProtocols(root.native("protocols")).size() < 300 && std::chrono::steady_clock::now() < deadline)
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  host.signal(SIGKILL);
+  host.exitStatus();
+  EXPECT_EQ(host.endSignal(), SIGKILL);
+  ASSERT_GE(storedProtocols(root.native("protocols")).size(), 300u);
+  std::string transcript;
+  session({"torqvane.arx", "itemroll.arx"}, {"--new", "A"}, "", transcript);
+  EXPECT_EQ(storedProtocols(root.native("protocols")), std::vector<std::string>{}) << transcript;
+  EXPECT_EQ(partLists(root.native("tmp")), 0);
+}
 
 // Where the parts program answers, the request it gets counts every element of an array: each
 // occurrence's protocol carries its QTY times the elements it places (make_parts.py arrays: 7 pins,

@@ -78,7 +78,6 @@ TEST_F(TableLayoutTest, TheShippedFormatsLayOutTheirColumns) {
     SCOPED_TRACE(r.file);
     TQTableLayout layout;
     const std::string path = formats + r.file;
-    tqLoadTableFlags(path.c_str(), layout);
     ASSERT_EQ(tqLoadTableLayout(path.c_str(), layout), 1);
     EXPECT_EQ(layout.columns.size(), r.columns);
     EXPECT_NEAR(layout.tableWidth, r.width, 1e-9);
@@ -97,18 +96,26 @@ TEST_F(TableLayoutTest, TheShippedFormatsLayOutTheirColumns) {
   }
 }
 
-// A format without column widths gives no layout; the others take the defaults where keys lack.
+// A drawn table needs its column widths, and every list of a column one item per column; the
+// keys that are not there take the defaults.
 TEST_F(TableLayoutTest, ColumnWidthsAreRequired) {
   ASSERT_TRUE(root.write("formats/NOWIDTH.dft", "[General]\nInches=0\n[Heading]\nText=A,B\n[Columns]\nTextHeight=5\n"));
   ASSERT_TRUE(root.write("formats/SHORT.dft",
                          "[DXF]\nBoldFrame=0\nTitle=1\nHeadLocated=0\n[Heading]\nText=Item\n[Columns]\nWidth=10,20\n"));
+  ASSERT_TRUE(root.write("formats/TWO.dft",
+                         "[DXF]\nBoldFrame=0\nTitle=1\nHeadLocated=0\n[Heading]\nText=Item,\n[Columns]\nWidth=10,20\n"));
   TQTableLayout none;
   EXPECT_EQ(tqLoadTableLayout((folder + "NOWIDTH.dft").c_str(), none), 0);
   EXPECT_TRUE(none.columns.empty());
+  EXPECT_EQ(tqLoadTableLayout((folder + "SHORT.dft").c_str(), none), 0);
+  EXPECT_TRUE(none.columns.empty());
+  EXPECT_NE(transcript().find("NOWIDTH.dft cannot be used: [Columns] Width is missing."), std::string::npos)
+      << transcript();
+  EXPECT_NE(transcript().find("SHORT.dft cannot be used: [Heading] Text has 1 items for 2 columns."), std::string::npos)
+      << transcript();
 
   TQTableLayout layout;
-  const std::string path = folder + "SHORT.dft";
-  tqLoadTableFlags(path.c_str(), layout);
+  const std::string path = folder + "TWO.dft";
   ASSERT_EQ(tqLoadTableLayout(path.c_str(), layout), 1);
   ASSERT_EQ(layout.columns.size(), 2u);
   EXPECT_STREQ(layout.columns[0].heading, "Item");

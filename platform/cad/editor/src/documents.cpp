@@ -166,11 +166,7 @@ AcApDocument* newDocument(const char* name) {
   return addDocument(new AcDbDatabase(true, false), title, title, false);
 }
 
-namespace {
-
-// Why a drawing file cannot be read, in words; empty when it can be opened for reading. A
-// stream (a pipe, a FIFO) is not opened here: a FIFO opened and closed would end its writer.
-std::string unreadableReason(const std::string& native) {
+std::string drawingFileFault(const std::string& native) {
   const std::optional<win::FileInfo> info = win::fileInfo(native);
   if (!info) return "there is no such file";
   if (info->isDirectory) return "it is a folder, not a file";
@@ -181,6 +177,15 @@ std::string unreadableReason(const std::string& native) {
   std::fclose(f);
   return {};
 }
+
+std::string drawingReadFault(const AcDbDatabase* db, int error) {
+  std::string why = error != 0 ? std::string("it cannot be read (") + std::strerror(error) + ")" : "it cannot be read";
+  for (const auto& e : db->auditLog())
+    if (!e.fixed && e.code == 111) why = e.message;
+  return why;
+}
+
+namespace {
 
 // Names as a list: "A", "A and B", "A, B and C".
 std::string nameList(const std::vector<std::string>& names) {
@@ -279,7 +284,7 @@ void defineMissingLinetypes(AcDbDatabase* db, const char* path) {
 AcApDocument* openDocument(const char* path) {
   if (!path || !*path) return nullptr;
   const std::string native = win::nativePath(path);
-  std::string reason = unreadableReason(native);
+  std::string reason = drawingFileFault(native);
   if (!reason.empty()) {
     printError(std::string("\nCannot open \"") + path + "\": " + reason + ".");
     return nullptr;
@@ -294,11 +299,7 @@ AcApDocument* openDocument(const char* path) {
   errno = 0;
   Acad::ErrorStatus es = db->readDwgFile(path);
   if (es != Acad::eOk) {
-    const int error = errno;
-    // What the reader refused, with its line; else the system's reason.
-    std::string why = error != 0 ? std::string("it cannot be read (") + std::strerror(error) + ")" : "it cannot be read";
-    for (const auto& e : db->auditLog())
-      if (!e.fixed && e.code == 111) why = e.message;
+    const std::string why = drawingReadFault(db, errno);
     delete db;
     printError(std::string("\nCannot open \"") + path + "\": " + why + ".");
     return nullptr;

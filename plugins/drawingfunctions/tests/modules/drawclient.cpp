@@ -10,6 +10,7 @@
 //   DCIMPORT  DXF files imported at a point and rotation (cases.dxf, cut.dxf laid out in bin)
 //   DCLIB     the shipped library: flange and nut as loose copies, the title block filled in
 //   DCEZ      ezcases.dxf (written by ezdxf, laid out in bin) imported at 100,0 turned 90 degrees
+//   DCLIBFILE one library drawing by the name typed, as loose copies at the origin
 #include <cmath>
 #include <cstdarg>
 #include <cstdio>
@@ -396,6 +397,17 @@ void cmdBlock() {
   copies.setLogicalLength(0);
   made = d->insertBlockFile("nowhere/ring2", AcGePoint3d(0, 0, 0), 0, copies);
   say("a folder without the drawing: %d copies %d defined %d", made, copies.length(), d->hasBlock("ring2", nullptr));
+}
+
+// --- DCLIBFILE ----------------------------------------------------------------------------------
+
+// One library drawing by the name typed: what insertBlockFile answered and the copies it made.
+void cmdLibraryFile() {
+  char name[512] = "";
+  if (acedGetString(1, "\nLibrary drawing: ", name, sizeof name) != RTNORM) return;
+  AcDbObjectIdArray copies;
+  const int made = draw()->insertBlockFile(name, AcGePoint3d(0, 0, 0), 0, copies);
+  say("library drawing %s: %d copies %d", name, made, copies.length());
 }
 
 // --- DCIMPORT -----------------------------------------------------------------------------------
@@ -886,7 +898,7 @@ void cmdEdit() {
 
 const testsupport::ClientCommand kCommands[] = {{"DCLOOKUP", cmdLookup}, {"DCDRAW", cmdDraw}, {"DCEDIT", cmdEdit}, {"DCSOLID", cmdSolid},
                               {"DCBLOCK", cmdBlock}, {"DCIMPORT", cmdImport},
-                              {"DCLIB", cmdLibrary}, {"DCEZ", cmdEzdxf}};
+                              {"DCLIB", cmdLibrary}, {"DCEZ", cmdEzdxf}, {"DCLIBFILE", cmdLibraryFile}};
 
 }  // namespace
 

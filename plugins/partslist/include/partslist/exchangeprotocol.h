@@ -3,6 +3,8 @@
 // every failure is told by the result alone.
 #pragma once
 
+#include <cstdio>
+
 #include "mfc/collections.h"
 #include "mfc/cstring.h"
 #include "win/types.h"
@@ -48,8 +50,16 @@ class CTQExchangeProtocol {
   // its list; 0 when the protocol's owner window is alive (brought to front when asked).
   virtual int openFromText(const char* text, int bringToFront, int alternativeMarkers);
 
-  // Removes a request from the store with the protocols attached to it (its parts) and from the
-  // list of open requests; 1 when the request itself went.
+  // A new protocol for a part of this request ("<request>-<n>"): its name added to the request's
+  // list of parts (a file in the temporary folder) before it is made, so that the parts of a
+  // request cut off while it is written are found again (eraseRequest). 0 with `error` at the
+  // system's reason when either fails.
+  int createPart(CTQExchangeProtocol& part);
+  // The request was written whole: the protocols attached to it are its record of parts now, and
+  // the list of parts goes.
+  void keepParts();
+  // Removes a request from the store with its parts (the protocols attached to it and those its
+  // list of parts names) and from the list of open requests; 1 when the request itself went.
   static int eraseRequest(const char* protocolName);
   // Lists a request this session made as open (the protocol kRequestList, section "Requests":
   // the request's name with the session's process id), so that a later session can remove it
@@ -84,6 +94,11 @@ class CTQExchangeProtocol {
 
  private:
   int storeList(const char* text, int alternativeMarkers);
+  // The file listing the parts made for the named request: "<temp>\TQBOMPARTS-<name>.txt".
+  static CString partListPath(const char* protocolName);
+  std::FILE* partList_ = nullptr;
+  int parts_ = 0;
+  CString partListFile_;
   // The answer of one store call (1: done); any other answer keeps the system's reason in error.
   template <typename Call>
   int storeCall(Call call);

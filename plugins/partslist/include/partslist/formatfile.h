@@ -8,13 +8,16 @@
 #include <vector>
 
 #include "mfc/collections.h"
+#include "partslist/listformat.h"
 
 // The list-format files (names, in listing order) whose [General] StdName is the current standard
 // (exact case); 0 with message 84 printed when there is none or there is no list-format folder.
 int tqListFormatsOfStandard(CStringList& fileNames);
 // For each [BomAttribs] set whose first tag occurs in the format's [Columns] Source: the tag and
-// its prompt ([BomAttribsPrompt], else the tag). 0 with message 71 when [BomAttribs] is unreadable.
-int tqListSourceAttributes(const char* formatFile, CStringArray& tags, CStringArray& prompts);
+// its prompt ([BomAttribsPrompt], else the tag). 0 with message 71 when [BomAttribs] is unreadable,
+// or when the format file is refused (said); `format`: the file read already.
+int tqListSourceAttributes(const char* formatFile, CStringArray& tags, CStringArray& prompts,
+                           const TQListFormat* format = nullptr);
 // The names of the files matching "*.dft" in the folder, in listing order.
 std::vector<std::string> tqListFormatFiles(const char* folder);
 // Says (message 74) that the format file could not be written, with the system's reason.

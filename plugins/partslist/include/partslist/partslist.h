@@ -50,9 +50,11 @@ class CTQPartsList {
   int completeAttributes(AcDbObjectId referenceId, const CMapStringToString& tags) const;
 
   // --- Tables -----------------------------------------------------------------------------------
-  // Title flag, rows ascending and heading placement of the format.
+  // The list format read and checked, once (refusals and defaults taken said then); 0 when refused.
+  int loadFormat();
+  // Title flag, rows ascending and heading placement of the format; 0 when it is refused.
   int loadTableFlags();
-  // The layout of a drawn table, once; 0 without [Columns] Width.
+  // The layout of a drawn table, once; 0 when the format is refused or has no columns.
   int loadLayout();
   // The heading and row blocks of a user-block table, found or loaded and measured, once;
   // message 109 and 0 when the entry, an item or a block is missing.
@@ -122,6 +124,8 @@ class CTQPartsList {
   // The bill while an operation holds it open (insertTable: open for write by the caller).
   TQPBom* bom = nullptr;
   CString bomName;
+  TQListFormat listFormat;
+  int formatLoaded = 0;   // 1 read, -1 refused
   TQTableLayout layout;
   int layoutLoaded = 0;
   int userBlocksLoaded = 0;

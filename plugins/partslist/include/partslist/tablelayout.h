@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "mfc/cstring.h"
+#include "partslist/listformat.h"
 
 // Heading placement of a parts list.
 enum TQHeadingPlacement { kHeadingNone = 0, kHeadingTop = 1, kHeadingBottom = 2 };
@@ -50,9 +51,10 @@ struct TQTableLayout {
   bool headingShown() const { return headingPlacement == kHeadingTop || headingPlacement == kHeadingBottom; }
 };
 
-// Title flag, rows ascending and heading placement of a list format file.
-void tqLoadTableFlags(const char* formatPath, TQTableLayout& layout);
-// The whole layout of a drawn table; 0 when the file has no [Columns] Width.
+// The layout of a drawn table from a checked list format.
+void tqTableLayoutFromFormat(const TQListFormat& format, TQTableLayout& layout);
+// The layout of a drawn table read from its list format file; 0 when the file is refused (said)
+// or has no columns.
 int tqLoadTableLayout(const char* formatPath, TQTableLayout& layout);
 
 // Layer number of table text of height `height`: 29 below 4 mm, 30 below 6 mm, else 31.

@@ -128,6 +128,13 @@ AcApDocument* newDocument(const char* name = nullptr);
 // reason is printed on the command line). A stream (a pipe, a FIFO) is read to its end; its
 // drawing has no file, as a new one, and is named by the stream ("stdin.dxf"): QSAVE asks for one.
 AcApDocument* openDocument(const char* path);
+// Why a drawing file cannot be opened for reading, in the words the open uses ("there is no such
+// file", "it is a folder, not a file", "it cannot be read (Permission denied)"); empty when it
+// can. A stream (a pipe, a FIFO) is not opened here: a FIFO opened and closed would end its writer.
+std::string drawingFileFault(const std::string& nativePath);
+// Why a read of a drawing into `db` failed (readDwgFile answered an error; errno was `error`):
+// what the reader refused, with its line, else the system's reason.
+std::string drawingReadFault(const AcDbDatabase* db, int error);
 // Saves the drawing under `path` (its own file name when null) as DXF. The document takes the
 // new name; DBMOD is cleared. False when the file cannot be written: the command line then
 // names the file, its folder and the system's reason, and the old file is left as it was.
