@@ -125,3 +125,33 @@ TEST_F(TolerancesHostTest, InchDrawingsGetTheFitsOfTheirSizeInInches) {
                                "TEXT '1.000H7' h=0.12", "TEXT '+.0008'", "TEXT '-.0016'", "LINE (0,0.25)-(2.5,0.25)"})
     EXPECT_NE(read.find(expected), std::string::npos) << expected << "\n" << read;
 }
+
+namespace {
+
+// The script lines that give the dimension picked at `at` the fit `zone` in the format of a
+// symbol with its deviations in brackets, from the zone menu of the Tolerance format dialog.
+std::string fitInBrackets(const std::string& at, const std::string& zone) {
+  return "TQDIMTFORMAT\n" + at + "\n%click 1032\n%click 1038\n%answer " + zone + "\n%click 1\n";
+}
+
+}  // namespace
+
+// A dialog that never came (its pick missed) takes its %answer lines with it: the zone meant for
+// its menu does not answer the next command's menu.
+TEST_F(TolerancesHostTest, TheAnswerOfADialogThatNeverCameIsDropped) {
+  installLibrary();
+  std::string transcript;
+  const std::string drawing = root.native("D.dxf");
+  ASSERT_EQ(session({"torqvane.arx"},
+                    "DIMLINEAR 0,0 25,0 12,10\n" + fitInBrackets("50,50", "h7") + "TQDIMTOLSYMB\n12,10\n",
+                    transcript, drawing),
+            0)
+      << transcript;
+  EXPECT_NE(transcript.find("No dimension selected."), std::string::npos) << transcript;
+  EXPECT_NE(transcript.find("The dialog line \"%answer h7\" (line 6) was taken by no dialog of TQDIMTFORMAT: it is "
+                            "dropped."),
+            std::string::npos)
+      << transcript;
+  EXPECT_EQ(transcript.find("answer=\"h7\""), std::string::npos) << transcript;
+  EXPECT_EQ(readText(drawing).find("<>h7"), std::string::npos);
+}
