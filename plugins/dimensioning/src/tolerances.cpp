@@ -379,7 +379,7 @@ int CTQDimApp::refreshFitTolerance(CTQDimension& dimension) {
   if (!app || app->fitsLibrary().getDeviations(m, symbol, upper, lower) != 0) {
     text = plainText(prefix, symbol, suffix);
   } else {
-    const int precision = dimension.getDimtdec();
+    const int precision = CDUDezUriLib::deviationDecimals(upper, lower);   // the library's values, whatever DIMTDEC
     CString up, low;
     if (limits) {
       formatDeviation(m + upper, up, precision, 0);

@@ -121,7 +121,7 @@ TEST_F(TolerancesHostTest, InchDrawingsGetTheFitsOfTheirSizeInInches) {
       << transcript;
   if (!haveEzdxf()) GTEST_SKIP() << "python3-ezdxf is not installed";
   const std::string read = report("plugins/dimensioning/tests/tolerances_dxf.py", drawing);
-  for (const char* expected : {"'<>H7{\\\\H2x;(\\\\H0.5x;\\\\S+.0008^  0;", "'<>f7{\\\\H2x;(\\\\H0.5x;\\\\S-.0008^-.0016;",
+  for (const char* expected : {"'<>H7{\\\\H2x;(\\\\H0.5x;\\\\S+.0008^0;", "'<>f7{\\\\H2x;(\\\\H0.5x;\\\\S-.0008^-.0016;",
                                "TEXT '1.000H7' h=0.12", "TEXT '+.0008'", "TEXT '-.0016'", "LINE (0,0.25)-(2.5,0.25)"})
     EXPECT_NE(read.find(expected), std::string::npos) << expected << "\n" << read;
 }
@@ -135,6 +135,39 @@ std::string fitInBrackets(const std::string& at, const std::string& zone) {
 }
 
 }  // namespace
+
+// A fit's deviations are the library's values with the decimals they need, whatever the
+// dimension's tolerance decimals (here 2), and zero is written "0"; the zone menu's answer names
+// the zone written as it is written where a hole and a shaft zone differ only by case.
+TEST_F(TolerancesHostTest, FitDeviationsKeepTheirDecimalsAndTheZoneAsAnswered) {
+  installLibrary();
+  struct Row {
+    const char* dimension;   // DIMLINEAR's points
+    const char* pick;
+    const char* zone;
+    const char* text;        // the dimension's text as saved
+  } rows[] = {
+      /* 0 */ {"0,0 3,0 1.5,10", "0,5", "g6", "<>g6{\\H2x;(\\H0.5x;\\S-0.002^-0.008;\\H2x;)}"},
+      /* 1 */ {"0,20 25,20 12,30", "12,30", "g6", "<>g6{\\H2x;(\\H0.5x;\\S-0.007^-0.02;\\H2x;)}"},
+      /* 2 */ {"0,40 100,40 50,50", "50,50", "k6", "<>k6{\\H2x;(\\H0.5x;\\S+0.025^+0.003;\\H2x;)}"},
+      /* 3 */ {"0,60 25,60 12,70", "12,70", "H7", "<>H7{\\H2x;(\\H0.5x;\\S+0.021^0;\\H2x;)}"},
+      /* 4 */ {"0,80 25,80 12,90", "12,90", "h7", "<>h7{\\H2x;(\\H0.5x;\\S0^-0.021;\\H2x;)}"},
+      /* 5 */ {"0,100 25,100 12,110", "12,110", "c11", "<>c11{\\H2x;(\\H0.5x;\\S-0.11^-0.24;\\H2x;)}"},
+      /* 6 */ {"0,120 25,120 12,130", "12,130", "D9", "<>D9{\\H2x;(\\H0.5x;\\S+0.117^+0.065;\\H2x;)}"},
+  };
+  std::string script;
+  for (const Row& row : rows)
+    script += std::string("DIMLINEAR ") + row.dimension + "\nTQDIMTPREC2\n" + row.pick + "\n" +
+              fitInBrackets(row.pick, row.zone);
+  std::string transcript;
+  const std::string drawing = root.native("D.dxf");
+  ASSERT_EQ(session({"torqvane.arx"}, script, transcript, drawing), 0) << transcript;
+  const std::string saved = readText(drawing);
+  for (size_t i = 0; i < std::size(rows); ++i) {
+    SCOPED_TRACE("row " + std::to_string(i));
+    EXPECT_NE(saved.find(std::string("\n") + rows[i].text + "\n"), std::string::npos) << rows[i].text;
+  }
+}
 
 // A dialog that never came (its pick missed) takes its %answer lines with it: the zone meant for
 // its menu does not answer the next command's menu.
