@@ -11,6 +11,7 @@
 
 #include "cad/adscodes.h"
 #include "cad/convert.h"
+#include "cad/database.h"
 #include "cad/entlist.h"
 #include "cad/input.h"
 #include "common/dimensions.h"
@@ -154,13 +155,36 @@ CTQLastDeviations& tqLastDeviations() {
   return last;
 }
 
+double tqDrawingUnitLength(const char* standard) {
+  AcDbDatabase* db = acdbHostApplicationServices()->workingDatabase();
+  cad::HeaderValue value;
+  if (db && db->getHeaderVar("INSUNITS", value)) {
+    // the imperial units of $INSUNITS in millimetres; a metric drawing counts in millimetres
+    switch (value.i) {
+      case 1: return 25.4;
+      case 2: return 304.8;
+      case 3: return 1609344.0;
+      case 8: return 2.54e-5;
+      case 9: return 0.0254;
+      case 10: return 914.4;
+      case 21: return 1200000.0 / 3937.0;
+      case 0: break;
+      default: return 1.0;
+    }
+  }
+  // without a unit, the measurement the file gives, else the standard's (ANSI in inches)
+  if (db && db->headerVarGiven("MEASUREMENT") && db->getHeaderVar("MEASUREMENT", value))
+    return value.i == 0 ? 25.4 : 1.0;
+  return standard && strcasecmp(standard, "ANSI") == 0 ? 25.4 : 1.0;
+}
+
 void tqSetFitsStandard() {
   CTQDimApp* app = tqDimApp();
   TQKernelSrv* kernel = tqKernelSrv();
   if (!app || !kernel) return;
   const CString standard = kernel->getStandardName();
   app->fitsLibrary().setCurrentStandard(standard);
-  app->fitsLibrary().setUnitLength(standard.CompareNoCase("ANSI") == 0 ? 25.4 : 1.0);   // ANSI drawings are in inches
+  app->fitsLibrary().setUnitLength(tqDrawingUnitLength(standard));
 }
 
 int tqGetToleranceValue(const char* prompt, const char* keywordPrompt, double& value, const char* context) {

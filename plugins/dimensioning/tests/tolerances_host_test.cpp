@@ -169,6 +169,47 @@ TEST_F(TolerancesHostTest, FitDeviationsKeepTheirDecimalsAndTheZoneAsAnswered) {
   }
 }
 
+// An inch drawing gets the fits of its sizes in inches whatever standard the core's
+// configuration names, a millimetre drawing those of its sizes in millimetres.
+TEST_F(TolerancesHostTest, AnInchDrawingGetsTheFitsOfItsInchesUnderEveryStandard) {
+  installLibrary();
+  struct Row {
+    const char* standard;
+    int insunits;
+    const char* text;
+  } rows[] = {
+      /* 0 */ {"ISO", 1, "\\S+.0008^0;"},
+      /* 1 */ {"ANSI", 1, "\\S+.0008^0;"},
+      /* 2 */ {"ISO", 4, "\\S+0.01^0;"},
+      /* 3 */ {"ANSI", 4, "\\S+0.01^0;"},
+  };
+  const std::string cfgFile = root.native("bin/torqvane.cfg");
+  const std::string cfg = readText(cfgFile);
+  for (size_t i = 0; i < std::size(rows); ++i) {
+    const Row& row = rows[i];
+    SCOPED_TRACE("row " + std::to_string(i));
+    // The drawing of another program: a 1 unit dimension, its unit and measurement declared.
+    std::string made;
+    const std::string input = root.native("in.dxf"), drawing = root.native("out.dxf");
+    ASSERT_EQ(session({},
+                      "DIMLINEAR 0,0 1,0 0.5,0.5\n(setvar \"INSUNITS\" " + std::to_string(row.insunits) +
+                          ")\n(setvar \"MEASUREMENT\" " + (row.insunits == 1 ? "0" : "1") + ")\n",
+                      made, input),
+              0)
+        << made;
+    std::string edited = cfg;
+    edited.replace(edited.find("$Default=ISO"), 12, std::string("$Default=") + row.standard);
+    ASSERT_TRUE(root.write("bin/torqvane.cfg", edited));
+    std::string transcript;
+    ASSERT_EQ(session({"torqvane.arx"}, fitInBrackets("0.5,0.5", "H7"), transcript, drawing, input), 0) << transcript;
+    const std::string saved = readText(drawing);
+    const size_t text = saved.find("\n<>H7{");
+    ASSERT_NE(text, std::string::npos) << transcript;
+    EXPECT_NE(saved.substr(text, saved.find('\n', text + 1) - text).find(row.text), std::string::npos)
+        << saved.substr(text, 60);
+  }
+}
+
 // A dialog that never came (its pick missed) takes its %answer lines with it: the zone meant for
 // its menu does not answer the next command's menu.
 TEST_F(TolerancesHostTest, TheAnswerOfADialogThatNeverCameIsDropped) {
