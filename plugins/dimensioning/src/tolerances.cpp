@@ -69,7 +69,7 @@ constexpr int kAskAgain = 1;
 int typedValue(const CString& text, const char* keywordPrompt, double& value) {
   double converted = 0.0;
   if (text.FindOneOf("0123456789") >= 0 && acdbDisToF(text, -1, &converted) == RTNORM) {
-    value = converted;
+    value = converted == 0.0 ? 0.0 : converted;   // "-0" is a deviation of zero
     return RTNORM;
   }
   if (keywordOf(text, keywordPrompt) > 0) return RTKWORD;
@@ -251,14 +251,19 @@ void CTQDimApp::editTolerance(int kind) {
   const char* keywords = tqDimMessage(kMsgKeywords);
   const char* context = "GETTOLERANCE";
   Mode mode = kind == 4 ? Mode::kRemove : kind == 5 ? Mode::kLimits : Mode::kDeviations;
+  // The upper and the lower deviation commands change their own deviation and keep the other one
+  // the dimension shows.
+  const bool shown = dimension->getDimtol() != 0 || dimension->getDimlim() != 0;
+  const double shownUpper = shown ? dimension->getDimtp() : 0.0, shownLower = shown ? -dimension->getDimtm() : 0.0;
+  if ((kind == 0 || kind == 1) && dimension->getDimlim() != 0) mode = Mode::kLimits;   // shown as it was
   switch (kind) {
     case 0:
-      lower = 0.0;
+      lower = shownLower;
       field = 1;
       status = tqGetToleranceValue(valuePrompt(kMsgUpper, upper), keywords, upper, context);
       break;
     case 1:
-      upper = 0.0;
+      upper = shownUpper;
       field = 2;
       status = tqGetToleranceValue(valuePrompt(kMsgLower, lower), keywords, lower, context);
       break;

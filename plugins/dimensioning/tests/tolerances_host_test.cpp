@@ -229,3 +229,29 @@ TEST_F(TolerancesHostTest, TheAnswerOfADialogThatNeverCameIsDropped) {
   EXPECT_EQ(transcript.find("answer=\"h7\""), std::string::npos) << transcript;
   EXPECT_EQ(readText(drawing).find("<>h7"), std::string::npos);
 }
+
+// The upper and the lower deviation commands each change their own deviation and keep the
+// other; "-0" is a deviation of zero, offered and written as zero.
+TEST_F(TolerancesHostTest, EachDeviationCommandChangesOnlyItsOwnDeviation) {
+  struct Row {
+    const char* script;   // after DIMLINEAR 0,0 25,0 12,10
+    const char* stacked;  // the deviations the dimension's block shows (DIMTDEC 4)
+  } rows[] = {
+      /* 0 */ {"TQDIMTOLPOS\n12,10\n0.021\nTQDIMTOLNEG\n12,10\n-0.008\n", "\\S+0.0210^-0.0080;"},
+      /* 1 */ {"TQDIMTOLNEG\n12,10\n-0.008\nTQDIMTOLPOS\n12,10\n0.021\n", "\\S+0.0210^-0.0080;"},
+      /* 2 */ {"TQDIMTOLPOS\n12,10\n0.021\nTQDIMTOLNEG\n12,10\n0\n", "\\S+0.0210^0.0000;"},
+      /* 3 */ {"TQDIMTOL\n12,10\n0.021\n-0.008\nTQDIMTOLPOS\n12,10\n-0\n", "\\S0.0000^-0.0080;"},
+      /* 4 */ {"TQDIMTOL\n12,10\n0.021\n-0.008\nTQDIMTOLNEG\n12,10\n-0\n", "\\S+0.0210^0.0000;"},
+  };
+  for (size_t i = 0; i < std::size(rows); ++i) {
+    SCOPED_TRACE("row " + std::to_string(i));
+    std::string transcript;
+    const std::string drawing = root.native("D.dxf");
+    ASSERT_EQ(session({"torqvane.arx"}, std::string("DIMLINEAR 0,0 25,0 12,10\n") + rows[i].script + "TQDIMTOLPOS\n12,10\n^C\n",
+                      transcript, drawing),
+              0)
+        << transcript;
+    EXPECT_NE(readText(drawing).find(rows[i].stacked), std::string::npos) << transcript;
+    EXPECT_EQ(transcript.find("<-0>"), std::string::npos) << transcript;
+  }
+}
