@@ -231,7 +231,8 @@ TEST_F(TolerancesHostTest, TheAnswerOfADialogThatNeverCameIsDropped) {
 }
 
 // The upper and the lower deviation commands each change their own deviation and keep the
-// other; "-0" is a deviation of zero, offered and written as zero.
+// other; "-0" is a deviation of zero (typed at a prompt or in the format dialog), offered and
+// written as zero.
 TEST_F(TolerancesHostTest, EachDeviationCommandChangesOnlyItsOwnDeviation) {
   struct Row {
     const char* script;   // after DIMLINEAR 0,0 25,0 12,10
@@ -242,6 +243,7 @@ TEST_F(TolerancesHostTest, EachDeviationCommandChangesOnlyItsOwnDeviation) {
       /* 2 */ {"TQDIMTOLPOS\n12,10\n0.021\nTQDIMTOLNEG\n12,10\n0\n", "\\S+0.0210^0.0000;"},
       /* 3 */ {"TQDIMTOL\n12,10\n0.021\n-0.008\nTQDIMTOLPOS\n12,10\n-0\n", "\\S0.0000^-0.0080;"},
       /* 4 */ {"TQDIMTOL\n12,10\n0.021\n-0.008\nTQDIMTOLNEG\n12,10\n-0\n", "\\S+0.0210^0.0000;"},
+      /* 5 */ {"TQDIMTOL\n12,10\n0.021\n-0.008\nTQDIMTFORMAT\n12,10\n%set 1039=-0\n%click 1\n", "\\S0.0000^-0.0080;"},
   };
   for (size_t i = 0; i < std::size(rows); ++i) {
     SCOPED_TRACE("row " + std::to_string(i));
