@@ -86,6 +86,41 @@ TEST(CadhostMfc, ADialogLineNoDialogTookIsNamedAndDropped) {
   }
 }
 
+// An %answer line handed with dialog lines that a command dropped goes with them; one on its own
+// waits for the next box or menu, a later command's included.
+TEST(CadhostMfc, AnAnswerHandedWithDroppedDialogLinesIsDroppedToo) {
+  win::test::TempRoot root;
+  const std::string cadhost = env("TORQVANE_INSTALL") + "/bin/cadhost";
+  const std::string module = env("TORQVANE_BUILD") + "/tests-bin/mfcprobe.arx";
+  const std::string out = root.native("out.txt"), err = root.native("err.txt");
+  struct Row {
+    const char* script;
+    const char* chosen;    // what MFCMENU chose
+    const char* dropped;   // the line said to be dropped, or null
+  } rows[] = {
+      /* 0 */ {"LINE\n0,0\n%click 1\n%answer &Edit\n^C\nMFCMENU\n", "menu chose 0",
+               "The dialog line \"%answer &Edit\" (line 4) was taken by no dialog of LINE: it is dropped."},
+      /* 1 */ {"LINE\n0,0\n%answer &Edit\n%select 1001 50\n^C\nMFCMENU\n", "menu chose 0",
+               "The dialog line \"%answer &Edit\" (line 3) was taken by no dialog of LINE: it is dropped."},
+      /* 2 */ {"LINE\n0,0\n%answer &Edit\n^C\nMFCMENU\n", "menu chose 11", nullptr},
+      /* 3 */ {"HELP\n%answer #21\nMFCMENU\n", "menu chose 21", nullptr},
+  };
+  for (size_t i = 0; i < std::size(rows); ++i) {
+    const Row& row = rows[i];
+    SCOPED_TRACE("row " + std::to_string(i));
+    root.write("s.scr", row.script);
+    EXPECT_EQ(testsupport::runProgram({cadhost, "--root", root.path(), "--load", module, "--script", root.native("s.scr")},
+                                      "/dev/null", out, err),
+              0);
+    EXPECT_NE(readText(out).find(std::string("[mfcprobe] ") + row.chosen), std::string::npos) << readText(out);
+    if (row.dropped) {
+      EXPECT_NE(readText(err).find(row.dropped), std::string::npos) << readText(err);
+    } else {
+      EXPECT_EQ(readText(err).find("it is dropped"), std::string::npos) << readText(err);
+    }
+  }
+}
+
 // A picture saved over an existing file that cannot be written (a full disk, a read-only folder,
 // a write-protected file) keeps the old file, says why and fails the run; written, it replaces it.
 TEST(CadhostMfc, APictureThatCannotBeWrittenKeepsTheOldFileAndFailsTheRun) {

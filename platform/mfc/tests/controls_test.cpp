@@ -233,6 +233,38 @@ TEST_F(ControlsTest, PopupMenusAnswerEachWay) {
   EXPECT_EQ(other.m_hWnd, nullptr);
 }
 
+// A menu of fit zones lists holes and shafts side by side: an answer picks the item written as
+// it is written, and falls back to a caption without case only where none is.
+TEST_F(ControlsTest, PopupMenuAnswersMatchTheCaseWhereItemsDifferByCase) {
+  controlsdialog::Dialog owner;
+  ASSERT_TRUE(owner.Create(500));
+  CMenu menu, sub;
+  ASSERT_TRUE(menu.CreatePopupMenu());
+  ASSERT_TRUE(sub.CreatePopupMenu());
+  menu.AppendMenu(MF_STRING, 31, "H7");
+  menu.AppendMenu(MF_STRING, 32, "h7");
+  menu.AppendMenu(MF_STRING, 33, "C11");
+  menu.AppendMenu(MF_STRING, 34, "c11");
+  menu.AppendMenu(MF_STRING, 35, "JS7");
+  sub.AppendMenu(MF_STRING, 41, "D9");
+  sub.AppendMenu(MF_STRING, 42, "d9");
+  ASSERT_TRUE(menu.AppendMenu(MF_POPUP, reinterpret_cast<UINT_PTR>(sub.Detach()), "Zones"));
+  struct Row {
+    int line;
+    const char* answer;
+    UINT result;
+  } rows[] = {
+      {1, "h7", 32},        {2, "H7", 31},  {3, "c11", 34}, {4, "C11", 33},
+      {5, "js7", 35},       // no item written so: the caption without case
+      {6, "d9", 42},        {7, "D9", 41},  {8, "Zones>d9", 42}, {9, "zones>D9", 41},
+  };
+  for (const Row& r : rows) {
+    SCOPED_TRACE("row " + std::to_string(r.line));
+    ASSERT_TRUE(mfc::runUiLine(owner, std::string("answer ") + r.answer));
+    EXPECT_EQ(static_cast<UINT>(menu.TrackPopupMenu(TPM_RETURNCMD, 0, 0, &owner)), r.result);
+  }
+}
+
 TEST_F(ControlsTest, RasterContextDrawsAndSavesPng) {
   CDC dc;
   ASSERT_TRUE(dc.CreateCompatibleDC(nullptr));

@@ -15,8 +15,12 @@ using MenuGuard = std::lock_guard<std::recursive_mutex>;
 std::map<HMENU, std::vector<win::MenuItem>> g_menus;
 uintptr_t g_nextMenu = 0x90000;
 
-bool captionIs(const win::MenuItem& m, const std::string& answer) {
-  return !m.separator && (win::equalsNoCase(answer, m.text) || win::equalsNoCase(answer, win::withoutAmpersand(m.text)));
+// Whether the answer is the item's caption (with or without its "&"): as written when `exact`,
+// else without case.
+bool captionIs(const win::MenuItem& m, const std::string& answer, bool exact) {
+  if (m.separator) return false;
+  if (exact) return answer == m.text || answer == win::withoutAmpersand(m.text);
+  return win::equalsNoCase(answer, m.text) || win::equalsNoCase(answer, win::withoutAmpersand(m.text));
 }
 
 bool isCancel(const std::string& a) { return win::equalsNoCase(a, "Cancel") || win::equalsNoCase(a, "{Cancel}"); }
@@ -37,8 +41,37 @@ std::string shownItems(const std::vector<win::MenuItem>& items, bool nested) {
   return shown;
 }
 
-// The item an answer names: "#N" anywhere, "Sub>Item", or a caption of the menu, then of its
-// submenus. Null when none.
+// The item a caption answer names, "Sub>Item" or a caption of the menu, then of its submenus,
+// compared as written or without case. Null when none.
+const win::MenuItem* captioned(const std::vector<win::MenuItem>& items, const std::string& a, bool exact,
+                               const win::MenuItem** parent) {
+  const size_t arrow = a.find('>');
+  if (arrow != std::string::npos) {
+    const std::string head = a.substr(0, arrow), tail = a.substr(arrow + 1);
+    for (const win::MenuItem& m : items)
+      if (m.submenu && captionIs(m, head, exact))
+        if (const auto* sub = win::menuItems(m.submenu))
+          for (const win::MenuItem& s : *sub)
+            if (captionIs(s, tail, exact)) {
+              *parent = &m;
+              return &s;
+            }
+    return nullptr;
+  }
+  for (const win::MenuItem& m : items)
+    if (captionIs(m, a, exact)) return &m;
+  for (const win::MenuItem& m : items)
+    if (const auto* sub = m.submenu ? win::menuItems(m.submenu) : nullptr)
+      for (const win::MenuItem& s : *sub)
+        if (captionIs(s, a, exact)) {
+          *parent = &m;
+          return &s;
+        }
+  return nullptr;
+}
+
+// The item an answer names: "#N" anywhere, else a caption; a caption written as the answer is
+// written wins over one that differs only by case ("h7" beside "H7"). Null when none.
 const win::MenuItem* named(const std::vector<win::MenuItem>& items, const std::string& a, const win::MenuItem** parent) {
   *parent = nullptr;
   if (a.size() > 1 && a[0] == '#') {
@@ -54,29 +87,9 @@ const win::MenuItem* named(const std::vector<win::MenuItem>& items, const std::s
     }
     return nullptr;
   }
-  const size_t arrow = a.find('>');
-  if (arrow != std::string::npos) {
-    const std::string head = a.substr(0, arrow), tail = a.substr(arrow + 1);
-    for (const win::MenuItem& m : items)
-      if (m.submenu && captionIs(m, head))
-        if (const auto* sub = win::menuItems(m.submenu))
-          for (const win::MenuItem& s : *sub)
-            if (captionIs(s, tail)) {
-              *parent = &m;
-              return &s;
-            }
-    return nullptr;
-  }
-  for (const win::MenuItem& m : items)
-    if (captionIs(m, a)) return &m;
-  for (const win::MenuItem& m : items)
-    if (const auto* sub = m.submenu ? win::menuItems(m.submenu) : nullptr)
-      for (const win::MenuItem& s : *sub)
-        if (captionIs(s, a)) {
-          *parent = &m;
-          return &s;
-        }
-  return nullptr;
+  if (const win::MenuItem* item = captioned(items, a, true, parent)) return item;
+  *parent = nullptr;
+  return captioned(items, a, false, parent);
 }
 
 }  // namespace

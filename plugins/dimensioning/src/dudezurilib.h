@@ -35,6 +35,10 @@ class CDUDezUriLib {
   // The length of a drawing unit in millimetres (25.4 in inch drawings): sizes and deviations of
   // the calls below are in drawing units, the library's in millimetres.
   void setUnitLength(double millimetres) { unit_ = millimetres > 0.0 ? millimetres : 1.0; }
+  // The decimals a pair of the library's deviations needs in drawing units: the fewest that write
+  // both exactly (whole or half micrometres in millimetres), at most four (the ten-thousandths of
+  // an inch that an inch value converted from millimetres is given in).
+  static int deviationDecimals(double upper, double lower);
   // Signed deviations of a zone at a nominal size.
   int getDeviations(double size, const char* symbol, double& upper, double& lower);
   // The zone and fit dialogs: the symbol in, the chosen one out (blanks taken off).

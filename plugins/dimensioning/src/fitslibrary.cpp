@@ -4,6 +4,7 @@
 #include "dudezurilib.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <string>
 
@@ -155,4 +156,16 @@ int CDUDezUriLib::getEqFitSymbol(double size, double upper, double lower, CStrin
                                                                              lower * unit_, buffer.data());
   if (rc == 0) symbol = unpadded(buffer);
   return rc;
+}
+
+int CDUDezUriLib::deviationDecimals(double upper, double lower) {
+  constexpr int kMost = 4;
+  auto needs = [](double value) {
+    for (int decimals = 0; decimals < kMost; ++decimals) {
+      const double scaled = value * std::pow(10.0, decimals);
+      if (std::fabs(scaled - std::round(scaled)) < 1e-6) return decimals;
+    }
+    return kMost;
+  };
+  return std::max(needs(upper), needs(lower));
 }

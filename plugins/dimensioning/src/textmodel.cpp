@@ -64,12 +64,13 @@ int CTQDimApp::splitDimensionText(const CString& text, CString& prefix, CString&
 }
 
 void CTQDimApp::formatDeviation(double value, CString& text, int precision, int withSign) {
-  if (std::fabs(value) < 1e-8) {
-    text = " 0";
-    return;
-  }
   if (precision < 0) precision = 0;
   if (precision > 8) precision = 8;
+  // Zero, and what rounds to it, is "0" without a sign.
+  if (std::fabs(value) < 0.5 * std::pow(10.0, -precision)) {
+    text = "0";
+    return;
+  }
   char buffer[20] = {};
   if (acdbRToS(value, 2, precision, buffer, sizeof buffer) != RTNORM)
     std::snprintf(buffer, sizeof buffer, "%.*f", precision, value);

@@ -175,12 +175,14 @@ void CTQToleranceFormat::applyTo(CTQDimension& dimension) {
 }
 
 void CTQToleranceFormat::typeUpper(const CString& text) {
-  const double value = std::atof(text);
+  double value = std::atof(text);
+  if (value == 0.0) value = 0.0;   // "-0" is zero
   upper = showsLimits() ? value - nominal : value;
 }
 
 void CTQToleranceFormat::typeLower(const CString& text) {
-  const double value = std::atof(text);
+  double value = std::atof(text);
+  if (value == 0.0) value = 0.0;
   lower = showsLimits() ? value - nominal : value;
 }
 

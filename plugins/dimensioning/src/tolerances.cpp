@@ -11,6 +11,7 @@
 
 #include "cad/adscodes.h"
 #include "cad/convert.h"
+#include "cad/database.h"
 #include "cad/entlist.h"
 #include "cad/input.h"
 #include "common/dimensions.h"
@@ -68,7 +69,7 @@ constexpr int kAskAgain = 1;
 int typedValue(const CString& text, const char* keywordPrompt, double& value) {
   double converted = 0.0;
   if (text.FindOneOf("0123456789") >= 0 && acdbDisToF(text, -1, &converted) == RTNORM) {
-    value = converted;
+    value = converted == 0.0 ? 0.0 : converted;   // "-0" is a deviation of zero
     return RTNORM;
   }
   if (keywordOf(text, keywordPrompt) > 0) return RTKWORD;
@@ -154,13 +155,36 @@ CTQLastDeviations& tqLastDeviations() {
   return last;
 }
 
+double tqDrawingUnitLength(const char* standard) {
+  AcDbDatabase* db = acdbHostApplicationServices()->workingDatabase();
+  cad::HeaderValue value;
+  if (db && db->getHeaderVar("INSUNITS", value)) {
+    // the imperial units of $INSUNITS in millimetres; a metric drawing counts in millimetres
+    switch (value.i) {
+      case 1: return 25.4;
+      case 2: return 304.8;
+      case 3: return 1609344.0;
+      case 8: return 2.54e-5;
+      case 9: return 0.0254;
+      case 10: return 914.4;
+      case 21: return 1200000.0 / 3937.0;
+      case 0: break;
+      default: return 1.0;
+    }
+  }
+  // without a unit, the measurement the file gives, else the standard's (ANSI in inches)
+  if (db && db->headerVarGiven("MEASUREMENT") && db->getHeaderVar("MEASUREMENT", value))
+    return value.i == 0 ? 25.4 : 1.0;
+  return standard && strcasecmp(standard, "ANSI") == 0 ? 25.4 : 1.0;
+}
+
 void tqSetFitsStandard() {
   CTQDimApp* app = tqDimApp();
   TQKernelSrv* kernel = tqKernelSrv();
   if (!app || !kernel) return;
   const CString standard = kernel->getStandardName();
   app->fitsLibrary().setCurrentStandard(standard);
-  app->fitsLibrary().setUnitLength(standard.CompareNoCase("ANSI") == 0 ? 25.4 : 1.0);   // ANSI drawings are in inches
+  app->fitsLibrary().setUnitLength(tqDrawingUnitLength(standard));
 }
 
 int tqGetToleranceValue(const char* prompt, const char* keywordPrompt, double& value, const char* context) {
@@ -227,14 +251,19 @@ void CTQDimApp::editTolerance(int kind) {
   const char* keywords = tqDimMessage(kMsgKeywords);
   const char* context = "GETTOLERANCE";
   Mode mode = kind == 4 ? Mode::kRemove : kind == 5 ? Mode::kLimits : Mode::kDeviations;
+  // The upper and the lower deviation commands change their own deviation and keep the other one
+  // the dimension shows.
+  const bool shown = dimension->getDimtol() != 0 || dimension->getDimlim() != 0;
+  const double shownUpper = shown ? dimension->getDimtp() : 0.0, shownLower = shown ? -dimension->getDimtm() : 0.0;
+  if ((kind == 0 || kind == 1) && dimension->getDimlim() != 0) mode = Mode::kLimits;   // shown as it was
   switch (kind) {
     case 0:
-      lower = 0.0;
+      lower = shownLower;
       field = 1;
       status = tqGetToleranceValue(valuePrompt(kMsgUpper, upper), keywords, upper, context);
       break;
     case 1:
-      upper = 0.0;
+      upper = shownUpper;
       field = 2;
       status = tqGetToleranceValue(valuePrompt(kMsgLower, lower), keywords, lower, context);
       break;
@@ -379,7 +408,7 @@ int CTQDimApp::refreshFitTolerance(CTQDimension& dimension) {
   if (!app || app->fitsLibrary().getDeviations(m, symbol, upper, lower) != 0) {
     text = plainText(prefix, symbol, suffix);
   } else {
-    const int precision = dimension.getDimtdec();
+    const int precision = CDUDezUriLib::deviationDecimals(upper, lower);   // the library's values, whatever DIMTDEC
     CString up, low;
     if (limits) {
       formatDeviation(m + upper, up, precision, 0);

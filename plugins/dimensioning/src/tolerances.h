@@ -31,8 +31,13 @@ int tqEditToleranceFormat(const CTQToleranceRequest& request);
 // partner is picked when there is none): 1 when applied or ended by Enter, 0 otherwise.
 int tqApplyFitPair(CTQDimension& dimension, const CString& fit, bool interactive);
 
-// The library's current standard and drawing unit from the core's standard name (when the core
-// is there): ANSI drawings measure in inches.
+// The length of the current drawing's unit in millimetres for its fits: an imperial $INSUNITS
+// (inch, foot, ...) in its unit, another unit in millimetres; a drawing without a unit by the
+// $MEASUREMENT its file gives, else by the standard (ANSI: inches).
+double tqDrawingUnitLength(const char* standard);
+// The library's current standard from the core's standard name and its unit from the drawing's
+// (when the core is there), so that an inch drawing gets the fits of its sizes in inches under
+// any standard.
 void tqSetFitsStandard();
 
 // The last deviations a tolerance command applied (for the whole module).

@@ -72,6 +72,7 @@ CString CTQToleranceNumbers::size(double value) const {
 }
 
 CString CTQToleranceNumbers::deviation(double value) const {
+  if (std::fabs(value) < 0.5 * std::pow(10.0, -deviationDecimals)) return "0";   // without a sign
   const CString text = tqArcLengthText(value, unit, deviationDecimals, separator, separator).c_str();
   return value > 0.0 ? "+" + text : text;
 }
@@ -80,7 +81,6 @@ CTQToleranceNumbers tqToleranceNumbers() {
   TQUtilsSrv* utils = tqUtilsSrv();
   CTQToleranceNumbers numbers;
   numbers.sizeDecimals = dimVariable(utils, "DIMDEC", 4);
-  numbers.deviationDecimals = dimVariable(utils, "DIMTDEC", 4);
   numbers.unit = dimVariable(utils, "DIMLUNIT", 2);
   if (numbers.unit > 5) {
     numbers.unit = 2;
@@ -195,7 +195,7 @@ int CTQToleranceTable::buildBlock() {
   } else if (!definition.begin(blockName_, 0, tqOrigin)) {
     return 0;
   }
-  const CTQToleranceNumbers numbers = tqToleranceNumbers();
+  CTQToleranceNumbers numbers = tqToleranceNumbers();
   const double w = columnWidth1 + columnWidth2, h = lineHeight;
   const double d = (2.0 * h - textHeight2) / 6.0;
   CTQEntityArray made;
@@ -210,6 +210,7 @@ int CTQToleranceTable::buildBlock() {
     addText(made, CTQPoint3d(columnWidth1 / 2.0, y0 + h / 2.0, 0), numbers.size(row.nominal) + row.symbol, textHeight1,
             textColor1);
     const double x = columnWidth1 + columnWidth2 / 2.0;
+    numbers.deviationDecimals = CDUDezUriLib::deviationDecimals(row.upper, row.lower);   // whatever DIMTDEC
     if (std::fabs(row.upper + row.lower) < 1e-9) {
       CString text = "%%p";
       text += tqArcLengthText(std::fabs(row.upper), numbers.unit, numbers.deviationDecimals, numbers.separator,

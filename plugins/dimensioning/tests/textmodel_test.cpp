@@ -72,8 +72,8 @@ TEST_F(DimTest, DeviationsAreWrittenAsTheHostWritesThem) {
   };
   // clang-format off
   const Row rows[] = {
-      /* 0 */ {0.0,      3, 1, '.', " 0"},       // zero: never a sign
-      /* 1 */ {-4e-9,    3, 1, '.', " 0"},
+      /* 0 */ {0.0,      3, 1, '.', "0"},        // zero: never a sign, one way
+      /* 1 */ {-4e-9,    3, 1, '.', "0"},
       /* 2 */ {0.021,    3, 1, '.', "+0.021"},
       /* 3 */ {0.021,    3, 0, '.', "0.021"},
       /* 4 */ {-0.007,   3, 1, '.', "-0.007"},
@@ -81,6 +81,9 @@ TEST_F(DimTest, DeviationsAreWrittenAsTheHostWritesThem) {
       /* 6 */ {0.021,    3, 1, ',', "+0,021"},
       /* 7 */ {-0.0205,  2, 1, ',', "-0,02"},
       /* 8 */ {1234.5,   1, 0, '.', "1234.5"},   // no scientific notation for ordinary sizes
+      /* 9 */ {-0.0004,  3, 1, '.', "0"},        // what rounds to zero is zero
+      /* 10 */ {0.00004, 4, 1, '.', "0"},
+      /* 11 */ {-0.0,    3, 1, '.', "0"},
   };
   // clang-format on
   for (size_t i = 0; i < std::size(rows); ++i) {

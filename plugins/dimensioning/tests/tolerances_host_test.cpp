@@ -121,7 +121,139 @@ TEST_F(TolerancesHostTest, InchDrawingsGetTheFitsOfTheirSizeInInches) {
       << transcript;
   if (!haveEzdxf()) GTEST_SKIP() << "python3-ezdxf is not installed";
   const std::string read = report("plugins/dimensioning/tests/tolerances_dxf.py", drawing);
-  for (const char* expected : {"'<>H7{\\\\H2x;(\\\\H0.5x;\\\\S+.0008^  0;", "'<>f7{\\\\H2x;(\\\\H0.5x;\\\\S-.0008^-.0016;",
+  for (const char* expected : {"'<>H7{\\\\H2x;(\\\\H0.5x;\\\\S+.0008^0;", "'<>f7{\\\\H2x;(\\\\H0.5x;\\\\S-.0008^-.0016;",
                                "TEXT '1.000H7' h=0.12", "TEXT '+.0008'", "TEXT '-.0016'", "LINE (0,0.25)-(2.5,0.25)"})
     EXPECT_NE(read.find(expected), std::string::npos) << expected << "\n" << read;
+}
+
+namespace {
+
+// The script lines that give the dimension picked at `at` the fit `zone` in the format of a
+// symbol with its deviations in brackets, from the zone menu of the Tolerance format dialog.
+std::string fitInBrackets(const std::string& at, const std::string& zone) {
+  return "TQDIMTFORMAT\n" + at + "\n%click 1032\n%click 1038\n%answer " + zone + "\n%click 1\n";
+}
+
+}  // namespace
+
+// A fit's deviations are the library's values with the decimals they need, whatever the
+// dimension's tolerance decimals (here 2), and zero is written "0"; the zone menu's answer names
+// the zone written as it is written where a hole and a shaft zone differ only by case.
+TEST_F(TolerancesHostTest, FitDeviationsKeepTheirDecimalsAndTheZoneAsAnswered) {
+  installLibrary();
+  struct Row {
+    const char* dimension;   // DIMLINEAR's points
+    const char* pick;
+    const char* zone;
+    const char* text;        // the dimension's text as saved
+  } rows[] = {
+      /* 0 */ {"0,0 3,0 1.5,10", "0,5", "g6", "<>g6{\\H2x;(\\H0.5x;\\S-0.002^-0.008;\\H2x;)}"},
+      /* 1 */ {"0,20 25,20 12,30", "12,30", "g6", "<>g6{\\H2x;(\\H0.5x;\\S-0.007^-0.02;\\H2x;)}"},
+      /* 2 */ {"0,40 100,40 50,50", "50,50", "k6", "<>k6{\\H2x;(\\H0.5x;\\S+0.025^+0.003;\\H2x;)}"},
+      /* 3 */ {"0,60 25,60 12,70", "12,70", "H7", "<>H7{\\H2x;(\\H0.5x;\\S+0.021^0;\\H2x;)}"},
+      /* 4 */ {"0,80 25,80 12,90", "12,90", "h7", "<>h7{\\H2x;(\\H0.5x;\\S0^-0.021;\\H2x;)}"},
+      /* 5 */ {"0,100 25,100 12,110", "12,110", "c11", "<>c11{\\H2x;(\\H0.5x;\\S-0.11^-0.24;\\H2x;)}"},
+      /* 6 */ {"0,120 25,120 12,130", "12,130", "D9", "<>D9{\\H2x;(\\H0.5x;\\S+0.117^+0.065;\\H2x;)}"},
+  };
+  std::string script;
+  for (const Row& row : rows)
+    script += std::string("DIMLINEAR ") + row.dimension + "\nTQDIMTPREC2\n" + row.pick + "\n" +
+              fitInBrackets(row.pick, row.zone);
+  std::string transcript;
+  const std::string drawing = root.native("D.dxf");
+  ASSERT_EQ(session({"torqvane.arx"}, script, transcript, drawing), 0) << transcript;
+  const std::string saved = readText(drawing);
+  for (size_t i = 0; i < std::size(rows); ++i) {
+    SCOPED_TRACE("row " + std::to_string(i));
+    EXPECT_NE(saved.find(std::string("\n") + rows[i].text + "\n"), std::string::npos) << rows[i].text;
+  }
+}
+
+// An inch drawing gets the fits of its sizes in inches whatever standard the core's
+// configuration names, a millimetre drawing those of its sizes in millimetres.
+TEST_F(TolerancesHostTest, AnInchDrawingGetsTheFitsOfItsInchesUnderEveryStandard) {
+  installLibrary();
+  struct Row {
+    const char* standard;
+    int insunits;
+    const char* text;
+  } rows[] = {
+      /* 0 */ {"ISO", 1, "\\S+.0008^0;"},
+      /* 1 */ {"ANSI", 1, "\\S+.0008^0;"},
+      /* 2 */ {"ISO", 4, "\\S+0.01^0;"},
+      /* 3 */ {"ANSI", 4, "\\S+0.01^0;"},
+  };
+  const std::string cfgFile = root.native("bin/torqvane.cfg");
+  const std::string cfg = readText(cfgFile);
+  for (size_t i = 0; i < std::size(rows); ++i) {
+    const Row& row = rows[i];
+    SCOPED_TRACE("row " + std::to_string(i));
+    // The drawing of another program: a 1 unit dimension, its unit and measurement declared.
+    std::string made;
+    const std::string input = root.native("in.dxf"), drawing = root.native("out.dxf");
+    ASSERT_EQ(session({},
+                      "DIMLINEAR 0,0 1,0 0.5,0.5\n(setvar \"INSUNITS\" " + std::to_string(row.insunits) +
+                          ")\n(setvar \"MEASUREMENT\" " + (row.insunits == 1 ? "0" : "1") + ")\n",
+                      made, input),
+              0)
+        << made;
+    std::string edited = cfg;
+    edited.replace(edited.find("$Default=ISO"), 12, std::string("$Default=") + row.standard);
+    ASSERT_TRUE(root.write("bin/torqvane.cfg", edited));
+    std::string transcript;
+    ASSERT_EQ(session({"torqvane.arx"}, fitInBrackets("0.5,0.5", "H7"), transcript, drawing, input), 0) << transcript;
+    const std::string saved = readText(drawing);
+    const size_t text = saved.find("\n<>H7{");
+    ASSERT_NE(text, std::string::npos) << transcript;
+    EXPECT_NE(saved.substr(text, saved.find('\n', text + 1) - text).find(row.text), std::string::npos)
+        << saved.substr(text, 60);
+  }
+}
+
+// A dialog that never came (its pick missed) takes its %answer lines with it: the zone meant for
+// its menu does not answer the next command's menu.
+TEST_F(TolerancesHostTest, TheAnswerOfADialogThatNeverCameIsDropped) {
+  installLibrary();
+  std::string transcript;
+  const std::string drawing = root.native("D.dxf");
+  ASSERT_EQ(session({"torqvane.arx"},
+                    "DIMLINEAR 0,0 25,0 12,10\n" + fitInBrackets("50,50", "h7") + "TQDIMTOLSYMB\n12,10\n",
+                    transcript, drawing),
+            0)
+      << transcript;
+  EXPECT_NE(transcript.find("No dimension selected."), std::string::npos) << transcript;
+  EXPECT_NE(transcript.find("The dialog line \"%answer h7\" (line 6) was taken by no dialog of TQDIMTFORMAT: it is "
+                            "dropped."),
+            std::string::npos)
+      << transcript;
+  EXPECT_EQ(transcript.find("answer=\"h7\""), std::string::npos) << transcript;
+  EXPECT_EQ(readText(drawing).find("<>h7"), std::string::npos);
+}
+
+// The upper and the lower deviation commands each change their own deviation and keep the
+// other; "-0" is a deviation of zero (typed at a prompt or in the format dialog), offered and
+// written as zero.
+TEST_F(TolerancesHostTest, EachDeviationCommandChangesOnlyItsOwnDeviation) {
+  struct Row {
+    const char* script;   // after DIMLINEAR 0,0 25,0 12,10
+    const char* stacked;  // the deviations the dimension's block shows (DIMTDEC 4)
+  } rows[] = {
+      /* 0 */ {"TQDIMTOLPOS\n12,10\n0.021\nTQDIMTOLNEG\n12,10\n-0.008\n", "\\S+0.0210^-0.0080;"},
+      /* 1 */ {"TQDIMTOLNEG\n12,10\n-0.008\nTQDIMTOLPOS\n12,10\n0.021\n", "\\S+0.0210^-0.0080;"},
+      /* 2 */ {"TQDIMTOLPOS\n12,10\n0.021\nTQDIMTOLNEG\n12,10\n0\n", "\\S+0.0210^0.0000;"},
+      /* 3 */ {"TQDIMTOL\n12,10\n0.021\n-0.008\nTQDIMTOLPOS\n12,10\n-0\n", "\\S0.0000^-0.0080;"},
+      /* 4 */ {"TQDIMTOL\n12,10\n0.021\n-0.008\nTQDIMTOLNEG\n12,10\n-0\n", "\\S+0.0210^0.0000;"},
+      /* 5 */ {"TQDIMTOL\n12,10\n0.021\n-0.008\nTQDIMTFORMAT\n12,10\n%set 1039=-0\n%click 1\n", "\\S0.0000^-0.0080;"},
+  };
+  for (size_t i = 0; i < std::size(rows); ++i) {
+    SCOPED_TRACE("row " + std::to_string(i));
+    std::string transcript;
+    const std::string drawing = root.native("D.dxf");
+    ASSERT_EQ(session({"torqvane.arx"}, std::string("DIMLINEAR 0,0 25,0 12,10\n") + rows[i].script + "TQDIMTOLPOS\n12,10\n^C\n",
+                      transcript, drawing),
+              0)
+        << transcript;
+    EXPECT_NE(readText(drawing).find(rows[i].stacked), std::string::npos) << transcript;
+    EXPECT_EQ(transcript.find("<-0>"), std::string::npos) << transcript;
+  }
 }

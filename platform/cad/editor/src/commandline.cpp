@@ -2,6 +2,7 @@
 // command loop that reads command names and AutoLISP expressions, and acutPrintf.
 #include "cad/commandline.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdarg>
 #include <cstdio>
@@ -209,23 +210,44 @@ void evalAtPrompt(const std::string& text) {
 }
 
 // The dialog lines that no dialog of what ran at the Command prompt took: named, refused and
-// dropped. They are the last ones handed on, matched from the end.
+// dropped. They are the last ones handed on, matched from the end. A dialog that never came takes
+// its %answer lines with it: when dialog lines are dropped, so are the %answer lines handed with
+// them that no message box or menu took (others wait for the next one, as documented).
 void dropLeftDialogLines(const std::string& ran) {
   CommandLine& cl = commandLine();
-  std::vector<Input::DialogLine> handed = input().takeHandedDialogLines();
+  const std::vector<Input::DialogLine> handed = input().takeHandedDialogLines();
   if (!cl.mDialogLeftovers) return;
+  std::vector<std::pair<size_t, Input::DialogLine>> dropped;   // by their place in `handed`
+  // Matches leftovers of one kind to the lines handed, from the end; the count matched.
+  auto match = [&](const std::vector<std::string>& left, bool answers) {
+    size_t from = handed.size(), matched = 0;
+    for (size_t i = left.size(); i-- > 0;) {
+      while (from > 0 && (handed[from - 1].answer != answers || handed[from - 1].handed != left[i])) --from;
+      if (from > 0) {
+        dropped.emplace_back(--from, handed[from]);
+        ++matched;
+      } else if (!answers) {
+        dropped.emplace_back(0, Input::DialogLine{0, "%" + left[i], left[i], false});
+      } else {
+        break;   // an answer queued before this command: it stays
+      }
+    }
+    return matched;
+  };
   const std::deque<std::string> left = cl.mDialogLeftovers();
-  std::vector<Input::DialogLine> dropped;
-  size_t from = handed.size();
-  for (size_t i = left.size(); i-- > 0;) {
-    while (from > 0 && handed[from - 1].handed != left[i]) --from;
-    dropped.push_back(from > 0 ? handed[--from] : Input::DialogLine{0, "%" + left[i], left[i]});
+  match({left.begin(), left.end()}, false);
+  if (!dropped.empty()) {
+    std::vector<std::string> answers = win::answers().pending();
+    const size_t taken = match(answers, true);
+    win::answers().clear();
+    for (size_t i = 0; i + taken < answers.size(); ++i) win::answers().push(answers[i]);
   }
-  for (auto d = dropped.rbegin(); d != dropped.rend(); ++d) {
-    const std::string where = d->line > 0 ? " (line " + std::to_string(d->line) + ")" : "";
-    printError("\nThe dialog line \"" + d->written + "\"" + where + " was taken by no dialog of " + ran +
+  std::stable_sort(dropped.begin(), dropped.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+  for (const auto& [place, d] : dropped) {
+    const std::string where = d.line > 0 ? " (line " + std::to_string(d.line) + ")" : "";
+    printError("\nThe dialog line \"" + d.written + "\"" + where + " was taken by no dialog of " + ran +
                ": it is dropped.");
-    cl.noteRefusedLine(d->written, d->line);
+    cl.noteRefusedLine(d.written, d.line);
   }
 }
 

@@ -169,6 +169,7 @@ void Input::handleDialogLine(const std::string& raw, int lineNumber) {
   }
   std::string w = upper(word);
   if (w == "ANSWER") {
+    mHanded.push_back({lineNumber, trim(raw), rest, true});
     win::answers().push(rest);
     return;
   }
@@ -182,7 +183,7 @@ void Input::handleDialogLine(const std::string& raw, int lineNumber) {
     forward = eq == std::string::npos ? "set " + rest : "set " + trim(rest.substr(0, eq)) + " " + rest.substr(eq + 1);
   }
   if (mDialogSink) {
-    mHanded.push_back({lineNumber, trim(raw), forward});
+    mHanded.push_back({lineNumber, trim(raw), forward, false});
     mDialogSink(forward);
   } else win::recorder().record("dialog-input", {{"line", forward}, {"taken", "no"}});
 }

@@ -109,11 +109,12 @@ class Input {
   bool typedPending() const { return mPos < mQueuedEnd; }
   void clear();
   void setDialogSink(std::function<void(const std::string&)> sink) { mDialogSink = std::move(sink); }
-  // The "%" lines handed to the dialog sink since the last call: their line (0: queued by code),
-  // the line as written and as handed on.
+  // The "%" lines handed to the dialog sink or, as %answer, to the answer queue since the last
+  // call: their line (0: queued by code), the line as written and as handed on.
   struct DialogLine {
     int line;
     std::string written, handed;
+    bool answer = false;
   };
   std::vector<DialogLine> takeHandedDialogLines() { return std::exchange(mHanded, {}); }
   // How often the used-up input has been asked for an answer.

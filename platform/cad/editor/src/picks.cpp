@@ -166,6 +166,34 @@ bool segmentsCross(const AcGePoint2d& a, const AcGePoint2d& b, const AcGePoint2d
   return false;
 }
 
+// The dimension line of a linear dimension between its extension lines, drawn or not: a short
+// dimension with its arrows and text outside leaves it out of its block, and is picked there all
+// the same. Dimensions in the XY plane.
+void linearDimensionLine(const AcDbDimension* d, const AcGeMatrix3d& xf, Outline& out) {
+  const auto* al = AcDbAlignedDimension::cast(d);
+  if (!al || d->normal().z < 1 - 1e-9) return;
+  const AcGePoint3d p1 = al->xLine1Point(), p2 = al->xLine2Point(), dl = al->dimLinePoint();
+  AcGeVector3d u = p2 - p1;
+  if (const auto* rotated = AcDbRotatedDimension::cast(d))
+    u = AcGeVector3d(std::cos(rotated->rotation()), std::sin(rotated->rotation()), 0);
+  u.z = 0;
+  if (u.isZeroLength()) return;
+  u = u.normal();
+  // the extension lines run across it, or at the oblique angle
+  const AcGeVector3d across(-u.y, u.x, 0);
+  AcGeVector3d ext = across;
+  if (al->oblique() != 0) {
+    const AcGeVector3d o(std::cos(al->oblique()), std::sin(al->oblique()), 0);
+    if (std::fabs(o.dotProduct(across)) > 1e-9) ext = o;
+  }
+  auto foot = [&](const AcGePoint3d& p) {
+    AcGePoint3d q = p + ext * ((dl - p).dotProduct(across) / ext.dotProduct(across));
+    q.z = dl.z;
+    return q.transformBy(xf);
+  };
+  out.lines.push_back({foot(p1), foot(p2)});
+}
+
 }  // namespace
 
 bool pointInPolygon(const AcGePoint2d& p, const std::vector<AcGePoint2d>& poly) {
@@ -292,6 +320,7 @@ void outlineOf(const AcDbEntity* e, const AcGeMatrix3d& xf, Outline& out) {
       c->close();
     }
     if (out.lines.empty()) boxOutline(e, xf, out);
+    linearDimensionLine(d, xf, out);
     return;
   } else if (AcDbText::cast(e) || AcDbMText::cast(e)) {
     AcGePoint3d c[4];

@@ -301,6 +301,48 @@ TEST_F(SelectionTest, PicksInsideTextBoxes) {
 
 // Picks in a drawing of many entities follow every change of it: the newest of two equal lines,
 // a construction line from far away, a line moved off, an erased one, a block reference added.
+// A short linear dimension puts its arrows (and its number) outside and draws no line between its
+// extension lines: a pick there, on its dimension line, selects it all the same, whatever its
+// direction; a pick beside that line selects nothing.
+TEST_F(SelectionTest, AShortDimensionIsPickedOnItsDimensionLine) {
+  run("(setvar \"DIMASZ\" 2.5)\n(setvar \"DIMTXT\" 3.5)\nDIMLINEAR 0,0 1,0 0.5,5\nDIMLINEAR 0,20 3,20 1.5,25\n"
+      "DIMLINEAR 0,40 3.5,40 1.75,45\nDIMLINEAR 30,0 30,3 25,1.5\nDIMALIGNED 30,20 32,22 30,24\n"
+      "DIMLINEAR 60,0 63,3 _r 30 60,6\n");
+  std::vector<AcDbObjectId> all = modelSpaceIds();
+  ASSERT_EQ(all.size(), 6u);
+  struct Case {
+    const char* what;
+    double x, y;
+    int expected;   // index in the drawing, -1 none
+  };
+  // the aligned one's line runs from (29,25) to (31,27); the rotated one's through 60,6 at 30 degrees
+  const double kPi = 3.14159265358979323846, c = std::cos(kPi / 6), s = std::sin(kPi / 6);
+  const double along = (3 * c + 3 * s) / 2;   // its middle, from the first extension line's foot
+  const double footX = 60 - 6 * s * c, footY = 6 * c * c;   // the foot of 60,0 on the line through 60,6
+  const Case cases[] = {
+      {"1 mm", 0.5, 5, 0},
+      {"3 mm", 1.5, 25, 1},
+      {"3.5 mm", 1.75, 45, 2},
+      {"3 mm vertical", 25, 1.5, 3},
+      {"aligned", 30, 26, 4},
+      {"rotated", footX + along * c, footY + along * s, 5},
+      {"beside the 3 mm one's line", 1.5, 28, -1},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.what);
+    script(std::to_string(k.x) + "," + std::to_string(k.y) + "\n");
+    ads_name e;
+    ads_point p;
+    const int rc = acedEntSel(nullptr, e, p);
+    if (k.expected < 0) {
+      EXPECT_EQ(rc, RTERROR);
+    } else {
+      ASSERT_EQ(rc, RTNORM);
+      EXPECT_EQ(idOf(e), all[static_cast<size_t>(k.expected)]);
+    }
+  }
+}
+
 TEST_F(SelectionTest, PicksFollowTheDrawing) {
   std::vector<AcDbObjectId> grid;  // 40 x 40 lines 1.5 long on a grid of 2
   for (int row = 0; row < 40; ++row)

@@ -21,7 +21,8 @@
 // Command prompt, fails with a message naming it and changes nothing.
 // A dialog line that no dialog of the command it follows took (a command, or an expression at
 // the Command prompt, ended with it waiting) is dropped with a message naming it and its line,
-// and refused: a strict run fails.
+// and refused: a strict run fails. The %answer lines handed with such lines that no message box
+// or menu took go with them; others wait for the next message box or menu.
 // "%" lines are taken when the input reaches them: at the start of the script and after each
 // answer that ends a line; the host's own lines and "%window NAME" (with the lines after it, up to
 // "%window") wait until the input is read next, so that they act between the answers around them.
