@@ -95,16 +95,16 @@ int dragSample(ads_point p, ads_matrix out) {
 }
 
 // The point a typed value stands for (UCS); NotNumber when the text is not a value of the kind,
-// Refused (with the reason) when the value lies beyond its range: a size above 0 for the scaling
-// drags, the drawing's reach for the others.
+// Refused with the reason when the value lies beyond a drawing's reach, Refused without one for
+// a size of the scaling drags that is not above 0.
 cad::NumberRead typedPoint(const CTQUIDocState& state, const char* text, ads_point out, std::string& reason) {
   double v = 0.0;
   const CTQPoint3d b = tqWcsToUcs(state.m_dragBase);
   const bool size = state.m_dragKind == 5 || state.m_dragKind == 6;
-  const cad::NumberRead read =
-      cad::readNumber(text, state.m_dragKind == 1 ? cad::NumberKind::Angle : cad::NumberKind::Distance,
-                      size ? cad::NumberRange::positive() : cad::NumberRange(), v, reason);
+  const cad::NumberRead read = cad::readNumber(
+      text, state.m_dragKind == 1 ? cad::NumberKind::Angle : cad::NumberKind::Distance, cad::NumberRange(), v, reason);
   if (read != cad::NumberRead::Value) return read;
+  if (size && v <= 0.0) return cad::NumberRead::Refused;
   if (state.m_dragKind == 1) {
     ads_point base;
     toAds(b, base);
@@ -216,7 +216,8 @@ int CTQUISrv::dragGen(int kind, const char* prompt, const char* keywordSpec, con
           continue;
         }
         if (read == cad::NumberRead::Refused) {
-          acutPrintf("\n%s", reason.c_str());
+          if (reason.empty()) acutPrintf("%s", tqKernel().getMessage(kMsgSizeNotZero));
+          else acutPrintf("\n%s", reason.c_str());
           continue;
         }
         point = true;

@@ -27,7 +27,7 @@ struct Row {
 };
 
 constexpr char kReach[] = "The value must lie between -1e+10 and 1e+10.";
-constexpr char kSize[] = "The value must be greater than 0 and at most 1e+10.";
+constexpr char kNothing[] = "Value must be positive and nonzero.";
 
 // clang-format off
 const char kFixture[] =
@@ -46,7 +46,7 @@ const Row kRows[] = {
     /* 4 */ {"a tube's diameter", "TQTUBE\n50,0\n?4\n",
              {{"1e300", kReach}, {"1e400", "The value is not a finite number."}}},
     /* 5 */ {"a circle's size by a scaling drag", "TQSCALECIRC\n60,50\n?65,50\n",
-             {{"-5", kSize}, {"1e200", kSize}, {"0", kSize}}},
+             {{"-5", kNothing}, {"1e200", kReach}, {"0", kNothing}}},
     /* 6 */ {"a move along X by a drag", "TQMOVEX\n130,0\n\n0,0\n?5,3\n", {{"1e300", kReach}}},
     /* 7 */ {"a fillet radius by the host's distance prompt", "TQFILLET\n?2.5\n\n",
              {{"2,5", "Requires numeric distance or second point."}, {"1e300", kReach}}},
