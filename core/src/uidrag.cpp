@@ -94,18 +94,23 @@ int dragSample(ads_point p, ads_matrix out) {
   return RTNORM;
 }
 
-// The point a typed value stands for (UCS); false when the text is not a value of the kind.
-bool typedPoint(const CTQUIDocState& state, const char* text, ads_point out) {
+// The point a typed value stands for (UCS); NotNumber when the text is not a value of the kind,
+// Refused with the reason when the value lies beyond a drawing's reach, Refused without one for
+// a size of the scaling drags that is not above 0.
+cad::NumberRead typedPoint(const CTQUIDocState& state, const char* text, ads_point out, std::string& reason) {
   double v = 0.0;
   const CTQPoint3d b = tqWcsToUcs(state.m_dragBase);
+  const bool size = state.m_dragKind == 5 || state.m_dragKind == 6;
+  const cad::NumberRead read = cad::readNumber(
+      text, state.m_dragKind == 1 ? cad::NumberKind::Angle : cad::NumberKind::Distance, cad::NumberRange(), v, reason);
+  if (read != cad::NumberRead::Value) return read;
+  if (size && v <= 0.0) return cad::NumberRead::Refused;
   if (state.m_dragKind == 1) {
-    if (acdbAngToF(text, -1, &v) != RTNORM) return false;
     ads_point base;
     toAds(b, base);
     acutPolar(base, v, 1.0, out);
-    return true;
+    return read;
   }
-  if (acdbDisToF(text, -1, &v) != RTNORM) return false;
   CTQPoint3d p = b;
   switch (state.m_dragKind) {
     case 2: p.x += v; break;
@@ -119,7 +124,7 @@ bool typedPoint(const CTQUIDocState& state, const char* text, ads_point out) {
     }
   }
   toAds(p, out);
-  return true;
+  return read;
 }
 
 // A scaling drag (kinds 5 and 6) whose point lies on the base would scale to nothing.
@@ -203,11 +208,19 @@ int CTQUISrv::dragGen(int kind, const char* prompt, const char* keywordSpec, con
         code = RTKWORD;
         if (keywordIndex) *keywordIndex = r == RTKWORD ? matchKeyword(typed, keywordSpec) : defaultIndex;
         break;
-      } else if (typedPoint(state, typed, result)) {
-        point = true;
       } else {
-        acutPrintf("%s", tqKernel().getMessage(25));
-        continue;
+        std::string reason;
+        const cad::NumberRead read = typedPoint(state, typed, result, reason);
+        if (read == cad::NumberRead::NotNumber) {
+          acutPrintf("%s", tqKernel().getMessage(25));
+          continue;
+        }
+        if (read == cad::NumberRead::Refused) {
+          if (reason.empty()) acutPrintf("%s", tqKernel().getMessage(kMsgSizeNotZero));
+          else acutPrintf("\n%s", reason.c_str());
+          continue;
+        }
+        point = true;
       }
     } else {
       code = RTERROR;

@@ -136,23 +136,36 @@ int CTQUISrv::getValue(int angle, const double* base, const char* prompt, double
   };
   const int flags = docData().m_initFlags;
   const CString keywords = docData().m_keywords;
-  // Typed or picked, a value the flags refuse is said and asked again.
+  // Typed or picked, a value the flags refuse or beyond the drawing's reach is said and asked
+  // again.
   auto refused = [flags](double v) {
+    const std::string reason = cad::rangeReason(v, cad::NumberRange());
+    if (!reason.empty()) {
+      acutPrintf("\n%s", reason.c_str());
+      return true;
+    }
     if (!((flags & RSG_NOZERO) && v == 0.0) && !((flags & RSG_NONEG) && v < 0.0)) return false;
     acutPrintf("%s", message(kMsgSizeNotZero));
     return true;
   };
   for (;;) {
-    // A typed value comes back as text.
-    initGet(flags | RSG_OTHER, keywords);
+    // A typed value comes back as text; without a base a decimal comma is text, not a point.
+    initGet(flags | RSG_OTHER | (base ? 0 : RSG_NUMBER), keywords);
     ads_point p;
     const int r = getPointEx(base, prompt, p, 0);
     if (r == RTKWORD) {
       CString text;
       getLastKeyword(&text);
       double v = 0.0;
-      if ((angle ? acdbAngToF(text, -1, &v) : acdbDisToF(text, -1, &v)) != RTNORM) {
+      std::string reason;
+      const cad::NumberRead read = cad::readNumber(
+          text.GetString(), angle ? cad::NumberKind::Angle : cad::NumberKind::Distance, cad::NumberRange(), v, reason);
+      if (read == cad::NumberRead::NotNumber) {
         acutPrintf("%s", message(angle ? 38 : 37));
+        continue;
+      }
+      if (read == cad::NumberRead::Refused) {
+        acutPrintf("\n%s", reason.c_str());
         continue;
       }
       if (refused(v)) continue;

@@ -13,7 +13,9 @@
 namespace {
 
 constexpr int kMsgAngle = 1, kMsgExplode = 2, kMsgOffsets = 3, kMsgOrientation = 4, kMsgPick = 5, kMsgTitle = 6,
-              kMsgAligned = 7, kMsgTurned = 8;
+              kMsgAligned = 7, kMsgTurned = 8, kMsgOffset = 29, kMsgExtrusion = 30;
+// The name of each edit box in a refusal.
+constexpr int kEditNames[5] = {kMsgExtrusion, kMsgOffset, kMsgOffset, kMsgAngle, kMsgExplode};
 constexpr int kHelpContext = 8002;
 constexpr int kEdits[5] = {IDC_SL_EXTRUSION, IDC_SL_HIGH, IDC_SL_LOW, IDC_SL_ANGLE, IDC_SL_EXPLODE};
 // Digits enough for an angle to come back as it went in.
@@ -100,25 +102,46 @@ void CTQEditLinkDlg::keepTexts() {
   for (int i = 0; i < 5; ++i) m_texts[i] = GetDlgItemText(kEdits[i]);
 }
 
+// The number of edit box i; an empty reason when it reads, else why not (naming the box).
+CString CTQEditLinkDlg::readField(int i, double& value) const {
+  std::string reason;
+  const cad::NumberKind kind = kEdits[i] == IDC_SL_ANGLE ? cad::NumberKind::Angle : cad::NumberKind::Distance;
+  const cad::NumberRead read = cad::readNumber(m_texts[i].GetString(), kind, cad::NumberRange(), value, reason);
+  if (read == cad::NumberRead::Value) return CString();
+  CString text;
+  if (read == cad::NumberRead::NotNumber)
+    text.Format("%s: \"%s\" is not a number.", slMessage(kEditNames[i]), m_texts[i].GetString());
+  else
+    text.Format("%s: %s", slMessage(kEditNames[i]), reason.c_str());
+  return text;
+}
+
 LinkValues CTQEditLinkDlg::read(bool& angleRead) const {
   LinkValues v = m_values;
   double* const fields[5] = {&v.extrusion, &v.highOffset, &v.lowOffset, &v.angle, &v.explodeFactor};
   angleRead = true;
   for (int i = 0; i < 5; ++i) {
     if (m_texts[i] == m_shown[i]) continue;
-    if (kEdits[i] != IDC_SL_ANGLE) {
-      *fields[i] = std::atof(m_texts[i]);
-      continue;
-    }
-    double angle = 0;
-    angleRead = acdbAngToF(m_texts[i], -1, &angle) == RTNORM;
-    if (angleRead) v.angle = angle;
+    // A box that does not read keeps its value (OK refuses it; a "Set <" asks the drawing).
+    double value = 0;
+    const bool ok = readField(i, value).IsEmpty();
+    if (ok) *fields[i] = value;
+    if (kEdits[i] == IDC_SL_ANGLE) angleRead = ok;
   }
   return v;
 }
 
 void CTQEditLinkDlg::OnOK() {
   keepTexts();
+  for (int i = 0; i < 5; ++i) {
+    double value = 0;
+    const CString refusal = m_texts[i] == m_shown[i] ? CString() : readField(i, value);
+    if (refusal.IsEmpty()) continue;
+    // The dialog stays open on the box that does not read.
+    MessageBox(refusal, slMessage(kMsgTitle), MB_OK | MB_ICONEXCLAMATION);
+    if (CWnd* box = GetDlgItem(kEdits[i])) box->SetFocus();
+    return;
+  }
   EndDialog(IDOK);
 }
 

@@ -47,6 +47,7 @@ class CTQEditLinkDlg : public CDialog {
 
  private:
   void keepTexts();
+  CString readField(int i, double& value) const;
 
   LinkValues m_values;
   CString m_shown[5];

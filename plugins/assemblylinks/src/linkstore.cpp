@@ -6,6 +6,7 @@
 #include <set>
 #include <vector>
 
+#include "cad/blocks.h"
 #include "cad/database.h"
 #include "cad/dictionaries.h"
 #include "common/transaction.h"
@@ -299,6 +300,58 @@ void cloneLinks(AcDbIdMapping& map) {
   if (directSource) directSource->close();
   if (directTarget) directTarget->close();
   tm->endTransaction();
+}
+
+int removeLinksOfPart(AcDbDatabase* db, AcDbObjectId part) {
+  // Through the transaction that runs (the store may be open in it), else opened directly.
+  AcDbTransactionManager* tm = db == workingDatabase() ? tqCurDocTransactionManager() : nullptr;
+  AcTransaction* tr = tm ? tm->topTransaction() : nullptr;
+  int removed = 0;
+  for (int space : {kModelSpace, kPaperSpace}) {
+    XLinks* xlinks = nullptr;
+    if (!getLinksObject(tr, xlinks, kRead, db, space)) continue;
+    bool writable = false, downgrade = false;
+    for (int i = xlinks->count() - 1; i >= 0; --i) {
+      const XLink* link = xlinks->at(i);
+      if (link->sourceId() != part && link->targetId() != part) continue;
+      if (!writable && !(writable = makeWritable(xlinks, downgrade))) break;
+      xlinks->removeAt(i);
+      ++removed;
+    }
+    if (downgrade && tr) xlinks->downgradeOpen();
+    release(tr, xlinks);
+  }
+  return removed;
+}
+
+int removeLinksOfPin(AcTransaction* tr, AcDbObjectId record, double pinNumber, std::vector<DroppedLink>& dropped) {
+  XLinks* xlinks = nullptr;
+  if (!getLinksObject(tr, xlinks, kRead, nullptr, kCurrentSpace)) return 0;
+  // Whether the part is a reference of the pin's block.
+  auto ofRecord = [&](AcDbObjectId id) {
+    AcDbObject* object = nullptr;
+    if (id.isNull() || openThrough(tr, object, id, AcDb::kForRead) != Acad::eOk) return false;
+    auto* part = AcDbBlockReference::cast(object);
+    const bool same = part && part->blockTableRecord() == record;
+    release(tr, object);
+    return same;
+  };
+  bool writable = false, downgrade = false;
+  for (int i = 0; i < xlinks->count();) {
+    const XLink* link = xlinks->at(i);
+    const bool uses = (link->sourcePinNumber() == pinNumber && ofRecord(link->sourceId())) ||
+                      (link->targetPinNumber() == pinNumber && ofRecord(link->targetId()));
+    if (!uses) {
+      ++i;
+      continue;
+    }
+    if (!writable && !(writable = makeWritable(xlinks, downgrade))) break;
+    dropped.push_back({link->sourceId(), link->targetId()});
+    xlinks->removeAt(i);
+  }
+  if (downgrade) xlinks->downgradeOpen();
+  release(tr, xlinks);
+  return static_cast<int>(dropped.size());
 }
 
 }  // namespace linkstore

@@ -7,6 +7,8 @@
 // then closes the XLinks object it is handed.
 #pragma once
 
+#include <vector>
+
 #include "cad/clone.h"
 #include "cad/transactions.h"
 #include "xlinks.h"
@@ -36,5 +38,16 @@ int removeLinkByTarget(AcTransaction* tr, AcDbObjectId part);
 int findRootParts(AcTransaction* tr, AcDbObjectIdArray& ids);
 // The links of cloned children whose parents were cloned too, by the clone's context.
 void cloneLinks(AcDbIdMapping& map);
+
+// A link the store dropped: its parent and child parts.
+struct DroppedLink {
+  AcDbObjectId parent, child;
+};
+// Drops every link of both spaces' stores that names the part, as parent or child (the part is
+// being erased: the store changes in the same undo step). Objects are opened directly.
+int removeLinksOfPart(AcDbDatabase* db, AcDbObjectId part);
+// Drops the links of the current space that use the pin (its number on a part of the block
+// `record`), on the parent's or on the child's side; the dropped links are listed.
+int removeLinksOfPin(AcTransaction* tr, AcDbObjectId record, double pinNumber, std::vector<DroppedLink>& dropped);
 
 }  // namespace linkstore

@@ -2,12 +2,17 @@
 // commands (a 2D pin, the pin editor, the pin listing).
 #include "pins.h"
 
+#include <string>
+#include <vector>
+
+#include "cad/blocks.h"
 #include "cad/database.h"
 #include "cad/entlist.h"
 #include "common/transaction.h"
 #include "cad/input.h"
 #include "cad/tables.h"
 #include "cad/ucs.h"
+#include "linkstore.h"
 #include "pinconfig.h"
 #include "solidlinkapp.h"
 
@@ -18,7 +23,7 @@ namespace {
 constexpr int kPinLayer = 44;
 constexpr int kMsgNextPin = 9, kMsgPinPart = 14, kMsgNoPart = 15, kMsgChild = 17, kMsgOrigin = 19, kMsgAngle = 20,
               kMsgNothing = 25, kMsgNotInPart = 26, kMsgNotOpened = 27, kMsgEditChoices = 37, kMsgBase = 38,
-              kMsgSecond = 39, kMsgCentre = 40;
+              kMsgSecond = 39, kMsgCentre = 40, kMsgLinkDropped = 41;
 
 AcGePoint3d ucsToWorld(const AcGePoint3d& p) {
   ads_point in = {p.x, p.y, p.z}, out;
@@ -62,6 +67,20 @@ void flushGraphics() {
     tm->queueForGraphicsFlush();
     tm->flushGraphics();
   }
+}
+
+// "NAME (handle 4A)" of a part, for messages.
+std::string partName(AcTransaction* tr, AcDbObjectId id) {
+  std::string name = "?";
+  AcDbObject* object = nullptr;
+  if (tr && tr->getObject(object, id, AcDb::kForRead) == Acad::eOk) {
+    if (auto* part = AcDbBlockReference::cast(object)) {
+      AcDbObject* record = nullptr;
+      if (tr->getObject(record, part->blockTableRecord(), AcDb::kForRead) == Acad::eOk)
+        if (auto* block = AcDbBlockTableRecord::cast(record)) block->getName(name);
+    }
+  }
+  return name + " (handle " + id.handle().ascii() + ")";
 }
 
 // A part's pin picked with prompt 17 (a failed pick says why) and the part's block transform.
@@ -223,14 +242,22 @@ void cmdPin2d() {
       slPrint(kMsgNoPart);
       return;
     }
+  } else if (const int pick = ui->lastPickResult(); pick != RTNONE) {
+    // Enter files the pin in the current space; Escape ends, a missed pick says so and ends.
+    if (pick != RTCAN) slPrint(kMsgNothing);
+    return;
   }
   AcGePoint3d origin;
   // Text that is no point (a bare number) is refused by the prompt, which asks again.
   const int r = ui->getPointEx(nullptr, slMessage(kMsgOrigin), origin);
   if (r != RTNORM && r != RTNONE) return;
   if (r == RTNONE) origin = AcGePoint3d::kOrigin;
+  // Enter keeps the X axis along the UCS's; Escape ends without a pin.
   double angle = 0;
-  ui->getAngle(origin, slMessage(kMsgAngle), &angle, nullptr);
+  ads_point from = {origin.x, origin.y, origin.z};
+  const int turned = acedGetAngle(from, slMessage(kMsgAngle), &angle);
+  if (turned != RTNORM && turned != RTNONE) return;
+  if (turned == RTNONE) angle = 0;
   CPin* pin = makePin(ucsToWorld(origin), 0, 2, angle, -4000);
   if (!pin) return;
   if (!part) {
@@ -328,7 +355,15 @@ void cmdEditPin() {
     pin->setVecX((back * x).normal());
     pin->setVecY((back * y).normal());
     pin->setVecZ((back * z).normal());
-    if (choice == 6) pin->erase();
+    if (choice == 6) {
+      // No link keeps pointing at the deleted pin: those that use it go, each one said.
+      std::vector<linkstore::DroppedLink> dropped;
+      linkstore::removeLinksOfPin(tr.get(), part->blockTableRecord(), pin->Pin(), dropped);
+      pin->erase();
+      for (const linkstore::DroppedLink& link : dropped)
+        acutPrintf(slMessage(kMsgLinkDropped), partName(tr.get(), link.child).c_str(),
+                   partName(tr.get(), link.parent).c_str());
+    }
   }
   part->transformBy(AcGeMatrix3d::kIdentity);
 }

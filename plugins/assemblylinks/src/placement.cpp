@@ -3,6 +3,7 @@
 #include "placement.h"
 
 #include <algorithm>
+#include <cmath>
 #include <vector>
 
 #include "cad/blocks.h"
@@ -58,6 +59,13 @@ void drawLinkPath(const AcGePoint3d& o, const AcGePoint3d& p) {
   if (layers) layers->restoreCurrentLayer();
 }
 
+bool finite(const AcGeMatrix3d& m) {
+  for (const auto& row : m.entry)
+    for (double v : row)
+      if (!std::isfinite(v)) return false;
+  return true;
+}
+
 int placeChild(const linkgeom::Frame& parent, AcDbBlockReference* child, const CPin* childPin, const XLink& link,
                int mode) {
   if (mode == kHighlight) {
@@ -80,10 +88,18 @@ int placeChild(const linkgeom::Frame& parent, AcDbBlockReference* child, const C
   else gLastLinkMode = mode;
   TQRxUtilsSrv* utils = slUtils();
   if (!utils) return 0;
-  child->transformBy(utils->alignCoordSystems(own.matrix(), parent.matrix()));
   const double offset =
       linkgeom::modeOffset(mode, link.extrusion(), link.highOffset(), link.lowOffset(), link.explodeFactor());
-  child->transformBy(linkgeom::turnAndOffset(parent, link.angle(), offset));
+  const AcGeMatrix3d align = utils->alignCoordSystems(own.matrix(), parent.matrix()),
+                     turn = linkgeom::turnAndOffset(parent, link.angle(), offset);
+  // A link whose values are no numbers (a record from elsewhere) places nothing.
+  if (!finite(align) || !finite(turn)) {
+    slHighlight(child->objectId());
+    slPrint(kMsgNoFrame);
+    return 0;
+  }
+  child->transformBy(align);
+  child->transformBy(turn);
   if (!pins::blockTransform(child, m)) return 0;
   if (link.orientation() == 0) child->transformBy(linkgeom::flip(parent));
   return 1;

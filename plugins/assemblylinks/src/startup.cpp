@@ -3,9 +3,13 @@
 // that points into a module the host then unloads.
 #include "startup.h"
 
+#include <set>
 #include <string>
 
+#include "cad/blocks.h"
 #include "cad/commands.h"
+#include "cad/database.h"
+#include "cad/reactors.h"
 #include "cad/editorreactors.h"
 #include "cad/input.h"
 #include "cad/lisp.h"
@@ -27,6 +31,39 @@ class LinkCloneReactor final : public AcEditorReactor {
 };
 
 LinkCloneReactor* gReactor = nullptr;
+
+// A part erased takes its links along, in the same undo step (an UNDO brings both back).
+class PartEraseReactor final : public AcDbDatabaseReactor {
+ public:
+  void objectErased(const AcDbDatabase* db, const AcDbObject* obj, bool erased) override {
+    if (erased && obj && AcDbBlockReference::cast(obj))
+      linkstore::removeLinksOfPart(const_cast<AcDbDatabase*>(db), obj->objectId());
+  }
+  void goodbye(const AcDbDatabase* db) override { m_databases.erase(const_cast<AcDbDatabase*>(db)); }
+  void watch(AcDbDatabase* db) {
+    if (db && m_databases.insert(db).second) db->addReactor(this);
+  }
+  void leave(AcDbDatabase* db) {
+    if (db && m_databases.erase(db)) db->removeReactor(this);
+  }
+  void leaveAll() {
+    for (AcDbDatabase* db : m_databases) db->removeReactor(this);
+    m_databases.clear();
+  }
+
+ private:
+  std::set<AcDbDatabase*> m_databases;
+};
+
+PartEraseReactor& eraseReactor() {
+  static auto* reactor = new PartEraseReactor;
+  return *reactor;
+}
+
+AcDbDatabase* workingDatabase() {
+  AcDbHostApplicationServices* services = acdbHostApplicationServices();
+  return services ? services->workingDatabase() : nullptr;
+}
 
 void registerHostService(const char* name, AcRxService* service) {
   if (AcRxDynamicLinker* linker = AcRxDynamicLinker::cast(acrxSysRegistry()->at(ACRX_DYNAMIC_LINKER)))
@@ -86,6 +123,7 @@ AcRx::AppRetCode solidlinkStart(void* appId) {
 }
 
 void solidlinkUnload() {
+  eraseReactor().leaveAll();
   if (gReactor) {
     acedEditor->removeReactor(gReactor);
     delete gReactor;
@@ -104,9 +142,11 @@ void solidlinkLoadDwg() {
     kernel->loadMenuGroup("SOLIDLINK", group);
   }
   applyPinConfig();
+  eraseReactor().watch(workingDatabase());
 }
 
 void solidlinkUnloadDwg() {
+  eraseReactor().leave(workingDatabase());
   for (int code = 0; code < kLispFunctionCount; ++code) acedUndef(kLispFunctionNames[code], static_cast<short>(code));
 }
 

@@ -17,9 +17,9 @@ using solidlinktest::inOrder;
 using solidlinktest::SolidlinkHost;
 
 // Parts A, B, C, D (handles 20-23) with A->B and B->C, then each clone in turn. COPY of A and
-// B links their copies; BLOCK moves the A->B link into the block; EXPLODE of an insert of that
-// block links the exploded parts; WBLOCK leaves the links as they are here; INSERT of the
-// written file links the inserted parts.
+// B links their copies; BLOCK moves the A->B link into the block, and B->C goes with B; EXPLODE
+// of an insert of that block links the exploded parts; WBLOCK takes the written parts and their
+// link out of this drawing; INSERT of the written file links the inserted parts.
 std::string cloneScript(const std::string& written) {
   return "LTPARTS\nLTLIST\nLTROOTS\n"
          "COPY W -5,-5 15,5\n\n0,0 0,50\nLTLIST\n"
@@ -44,12 +44,14 @@ TEST_F(SolidlinkHost, LinksFollowEachCloneContext) {
   // COPY of A and B (copies 26, 27) links the copies; a copy of A alone (28) gets no link
   EXPECT_TRUE(inOrder(t, {": 0,50", "model: 3 links", "26 -> 27 " + ab}));
   EXPECT_TRUE(inOrder(t, {": 0,-50", "model: 3 links", "paper: no store"}));
-  // BLOCK rewrites A->B to the parts in the block (2C, 2D)
-  EXPECT_TRUE(inOrder(t, {"-BLOCK", "model: 3 links", "2C -> 2D " + ab, kLinkBC, "26 -> 27 " + ab}));
+  // BLOCK rewrites A->B to the parts in the block (2C, 2D); B->C went with the erased B
+  EXPECT_TRUE(inOrder(t, {"-BLOCK", "model: 2 links", "2C -> 2D " + ab, "26 -> 27 " + ab})) << t;
+  EXPECT_EQ(after(t, "Command: -BLOCK").find(kLinkBC), std::string::npos) << t;
   // EXPLODE of the inserted block: the exploded parts 2F, 30 are linked
-  EXPECT_TRUE(inOrder(t, {"EXPLODE", "model: 4 links", "2F -> 30 " + ab}));
-  // WBLOCK changes nothing here; INSERT of the written drawing links its parts (34, 35)
-  EXPECT_TRUE(inOrder(t, {"WBLOCK", "model: 4 links", "-INSERT", "model: 5 links", "34 -> 35 " + ab}));
+  EXPECT_TRUE(inOrder(t, {"EXPLODE", "model: 3 links", "2F -> 30 " + ab})) << t;
+  // WBLOCK removes the written parts 26, 27 and their link; INSERT of the written drawing links
+  // its parts (34, 35)
+  EXPECT_TRUE(inOrder(t, {"WBLOCK", "model: 2 links", "-INSERT", "model: 3 links", "34 -> 35 " + ab})) << t;
   // the written drawing holds the link in its model-space store
   std::string written;
   ASSERT_EQ(run("LTLIST\n", written, "", out), 0) << written;
@@ -60,10 +62,9 @@ TEST_F(SolidlinkHost, CloneReactorOffCopiesNoLink) {
   setConfig("isCloneReactorOn", "0");
   std::string t;
   ASSERT_EQ(run(cloneScript(root.root.native("out.dxf")), t), 0) << t;
-  // every listing after the clones shows the two links of LTPARTS and nothing more
-  EXPECT_TRUE(inOrder(t, {": 0,50", "model: 2 links", "20 -> 21 ", kLinkBC, "-BLOCK", "model: 2 links",
-                          "20 -> 21 ", "EXPLODE", "model: 2 links", "WBLOCK", "model: 2 links", "-INSERT",
-                          "model: 2 links"}))
+  // the copies get no link; the two links of LTPARTS go with A and B, which BLOCK erases
+  EXPECT_TRUE(inOrder(t, {": 0,50", "model: 2 links", "20 -> 21 ", kLinkBC, "-BLOCK", "model: 0 links",
+                          "EXPLODE", "model: 0 links", "WBLOCK", "model: 0 links", "-INSERT", "model: 0 links"}))
       << t;
   EXPECT_EQ(t.find("model: 3 links"), std::string::npos);
 }

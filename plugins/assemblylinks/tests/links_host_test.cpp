@@ -126,8 +126,8 @@ TEST_F(LinksHost, PinPicksCycleThroughThePinsOfAPart) {
 // highlights the child and moves nothing; a held Escape
 // stops TQREF before it places anything; a part reached twice (a loop written past the store's
 // rules) is reported and its link removed; TQEPIN moves the parent's pin and the child follows
-// it, then deletes it: TQREFCH reports the missing frame and highlights the parent, and the
-// link stays. Picks of things that are no linked part are refused with their messages.
+// it, then deletes it: the link that used the pin goes with it, said. Picks of things that are
+// no linked part are refused with their messages.
 TEST_F(LinksHost, WalkStopsOnEscapeLoopsAndMissingPins) {
   std::string t;
   ASSERT_EQ(run(std::string(kParts) + kLink +
@@ -152,12 +152,14 @@ TEST_F(LinksHost, WalkStopsOnEscapeLoopsAndMissingPins) {
                           "Base point of the move: 0,0", "Second point of the move: 0,1",
                           "Ucs/Move/Xturn/Yturn/Zturn/Delete/<Exit>: E"}))
       << t;
-  EXPECT_TRUE(inOrder(t, {"Command: TQREFCH", "The frame of a pin could not be read; the part stays where it is.",
-                          "lit: 26\n", "model: 1 links\n  26 -> 27 pins 41 42"}))
+  EXPECT_TRUE(inOrder(t, {"Ucs/Move/Xturn/Yturn/Zturn/Delete/<Exit>: D",
+                          "The link of ARM (handle 27) to its parent BASE (handle 26) used the deleted pin; it is "
+                          "removed with it.",
+                          "Command: TQREFCH", "model: 0 links"}))
       << t;
   EXPECT_TRUE(inOrder(t, {"Command: TQPIN2D", "That is no part that can take a pin.", "Command: TQELINK",
                           "That is no part that can take a pin.", "Command: TQBLINK", "That part has no link.",
-                          "Command: TQSETEXP", "exp 0\n"}))
+                          "Command: TQSETEXP", "model: 0 links\n"}))
       << t;
   if (!CadhostRoot::haveEzdxf()) GTEST_SKIP() << "python3-ezdxf is not installed";
   // held Escape left the arm where MOVE put it; the last TQREF put it on the moved pin; TQREFCH
@@ -356,4 +358,81 @@ TEST_F(LinksHost, DirectionIsChosenWithoutAFlipCursor) {
     ASSERT_EQ(run("LTFLIP\n%mouse move 1 1\n1,1\n%mouse move 2 2\n\n", t), 0) << t;
     EXPECT_EQ(mouseEvents(t), "cursor cross; move 1,1; move 2,2; kept 0") << t;
   }
+}
+
+// TIP (its reference after the pins above): a circle of radius 1 round 40,0 with a pin one below
+// it whose X axis points along +Y.
+const char* const kTip = "CIRCLE 40,0 1\n-BLOCK TIP 40,0 L\n\n-INSERT TIP 40,0 1 1 0\nTQPIN2D 41,0\n40,-1\n90\n";
+
+// A part erased takes its links along in the same step: neither its link to its parent nor the
+// link to its child stays (nor is saved), UNDO brings the part and both links back, and the
+// child, free again, takes another parent.
+TEST_F(LinksHost, ErasedPartTakesItsLinksAlongAndUndoBringsThemBack) {
+  const std::string drawing = root.root.native("erased.dxf");
+  std::string t;
+  ASSERT_EQ(run(std::string(kParts) + kTip + kLink + "TQTOPIN 4,1 41,0\n%press OK\nLTLIST\n" +
+                    "ERASE #27\n\nLTLIST\nUNDO 1\nLTLIST\nERASE #27\n\nTQREFCH\n\nLTLIST\n",
+                t, drawing),
+            0)
+      << t;
+  EXPECT_TRUE(inOrder(t, {"model: 2 links\n  26 -> 27", "Command: ERASE", "model: 0 links", "Command: UNDO",
+                          "model: 2 links\n  26 -> 27", "Command: ERASE", "Command: TQREFCH", "model: 0 links"}))
+      << t;
+  EXPECT_EQ(t.find("The child already has a parent"), std::string::npos) << t;
+  // nothing of the dead links was saved
+  std::string u;
+  ASSERT_EQ(run("LTLIST\n", u, root.root.native("again.dxf"), drawing), 0) << u;
+  EXPECT_TRUE(inOrder(u, {"Command: LTLIST", "model: 0 links"})) << u;
+}
+
+// A pin that links use is deleted with TQEPIN: both links on it go, each one said, and none
+// points at the deleted pin (TQREF leaves no link behind).
+TEST_F(LinksHost, DeletedPinTakesTheLinksThatUseItAlong) {
+  std::string t;
+  ASSERT_EQ(run(std::string(kParts) + kTip + kLink + "TQTOPIN 2,0 41,0\n%press OK\nLTLIST\n" +
+                    "TQEPIN -2,0\nD\nLTLIST\nTQREF\n\nLTLIST\n",
+                t),
+            0)
+      << t;
+  EXPECT_TRUE(inOrder(t, {"model: 2 links\n  26 -> 27", "Delete/<Exit>: D",
+                          "The link of ARM (handle 27) to its parent BASE (handle 26) used the deleted pin",
+                          "The link of TIP (handle", "to its parent BASE (handle 26) used the deleted pin",
+                          "model: 0 links", "Command: TQREF", "model: 0 links"}))
+      << t;
+}
+
+// The dialog's boxes are read by the one number reader: a decimal comma, "nan" and a value beyond
+// a drawing's reach are refused naming the box, the dialog stays open, and the value typed next
+// is taken.
+TEST_F(LinksHost, EditLinkDialogRefusesWhatIsNoNumberAndStaysOpen) {
+  std::string t;
+  ASSERT_EQ(run(std::string(kParts) + kLink +
+                    "TQELINK 4,1\n%set 1002=2,5\n%press OK\n%answer OK\n%set 1002=nan\n%press OK\n%answer OK\n"
+                    "%set 1002=2.5\n%set 1014=1e300\n%press OK\n%answer OK\n%set 1014=0\n%press OK\nLTLIST\n",
+                t),
+            0)
+      << t;
+  EXPECT_TRUE(inOrder(t, {"Command: TQELINK", "text=\"Extrusion: \\\"2,5\\\" is not a number.\"",
+                          "text=\"Extrusion: \\\"nan\\\" is not a number.\"",
+                          "text=\"Explode factor: The value must lie between -1e+10 and 1e+10.\"", "Placing",
+                          "ext 2.5 0 0"}))
+      << t;
+}
+
+// TQPIN2D: Escape at the part prompt or at the angle ends the command without a pin; a pick of
+// nothing says so and makes none; Enter at the part prompt files the pin in the current space.
+TEST_F(LinksHost, PinCommandEndsOnEscapeAndAMissedPick) {
+  std::string t;
+  ASSERT_EQ(run("TQPIN2D ^C\nTQPIN2D 200,200\nTQPIN2D \n5,5\n^C\n(entlast)\n"
+                "TQPIN2D \n5,5\n30\n(entlast)\n",
+                t),
+            0)
+      << t;
+  EXPECT_TRUE(inOrder(t, {"Command: TQPIN2D", "*Cancel*", "Command: TQPIN2D",
+                          "Select the part for the pin <current space>: 200,200", "Nothing was selected.",
+                          "Command: TQPIN2D", "Angle of the pin's X axis: *Cancel*", "(entlast)\nnil",
+                          "Command: TQPIN2D", "Angle of the pin's X axis: 30", "(entlast)\n<Entity name:"}))
+      << t;
+  EXPECT_EQ(t.find("Origin of the pin <0,0,0>: ^C"), std::string::npos) << t;
+  EXPECT_EQ(t.find("Select the part for the pin <current space>: ^C\nOrigin"), std::string::npos) << t;
 }

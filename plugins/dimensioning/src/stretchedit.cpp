@@ -3,6 +3,7 @@
 
 #include <cctype>
 #include <cmath>
+#include <string>
 
 #include "cad/commands.h"
 #include "cad/convert.h"
@@ -598,8 +599,15 @@ int CTQDimStretchEdit::run() {
     }
     // Any other text is the new size: all of it one number in the drawing's units, greater than 0.
     double value = 0.0;
-    if (acdbDisToF(typed, -1, &value) != RTNORM) {
+    std::string reason;
+    const cad::NumberRead read =
+        cad::readNumber(typed.GetString(), cad::NumberKind::Distance, cad::NumberRange(), value, reason);
+    if (read == cad::NumberRead::NotNumber) {
       acutPrintf("%s", tqDimMessage(kMsgNotValueOrOption));
+      continue;
+    }
+    if (read == cad::NumberRead::Refused) {
+      acutPrintf("\n%s", reason.c_str());
       continue;
     }
     if (!(value > 0.0)) {

@@ -8,6 +8,7 @@
 #include <cmath>
 #include <cstdio>
 #include <memory>
+#include <string>
 
 #include "cad/adscodes.h"
 #include "cad/convert.h"
@@ -65,12 +66,21 @@ int keywordOf(const CString& text, const char* keywordPrompt) {
 constexpr int kAskAgain = 1;
 
 // Typed text at a value prompt: a number as a distance, a keyword, or neither (said, and asked
-// again).
+// again); a number beyond the drawing's reach is refused with the reason.
 int typedValue(const CString& text, const char* keywordPrompt, double& value) {
   double converted = 0.0;
-  if (text.FindOneOf("0123456789") >= 0 && acdbDisToF(text, -1, &converted) == RTNORM) {
-    value = converted == 0.0 ? 0.0 : converted;   // "-0" is a deviation of zero
+  std::string reason;
+  const cad::NumberRead read =
+      text.FindOneOf("0123456789") >= 0
+          ? cad::readNumber(text.GetString(), cad::NumberKind::Distance, cad::NumberRange(), converted, reason)
+          : cad::NumberRead::NotNumber;
+  if (read == cad::NumberRead::Value) {
+    value = converted == 0.0 ? 0.0 : converted;  // "-0" is a deviation of zero
     return RTNORM;
+  }
+  if (read == cad::NumberRead::Refused) {
+    acutPrintf("\n%s", reason.c_str());
+    return kAskAgain;
   }
   if (keywordOf(text, keywordPrompt) > 0) return RTKWORD;
   acutPrintf("%s", tqDimMessage(kMsgNoValue));
@@ -202,7 +212,8 @@ int tqGetToleranceValue(const char* prompt, const char* keywordPrompt, double& v
   };
   int status = RTERROR;
   for (;;) {
-    ui->initGet(128, keywords);
+    // A decimal comma is no point here: it is refused as no number.
+    ui->initGet(RSG_OTHER | RSG_NUMBER, keywords);
     ads_point first = {0, 0, 0};
     const int r = ui->getPointEx(nullptr, prompt, first, 0);
     if (r == RTKWORD) {
@@ -226,7 +237,13 @@ int tqGetToleranceValue(const char* prompt, const char* keywordPrompt, double& v
       if (r2 == RTKWORD) {
         done = typed(status);
       } else if (r2 == RTNORM) {
-        value = std::hypot(std::hypot(second[0] - first[0], second[1] - first[1]), second[2] - first[2]);
+        const double shown = std::hypot(std::hypot(second[0] - first[0], second[1] - first[1]), second[2] - first[2]);
+        const std::string reason = cad::rangeReason(shown, cad::NumberRange());
+        if (!reason.empty()) {
+          acutPrintf("\n%s", reason.c_str());
+          continue;
+        }
+        value = shown;
         status = RTNORM;
         done = true;
       } else {

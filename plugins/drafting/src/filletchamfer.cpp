@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string>
 #include <memory>
 #include <vector>
 
@@ -244,7 +245,7 @@ int inUndoGroup(int (*body)(int), int mode) {
 int tqAskFilletRadius(double& radius) {
   radius = variable("FILLETRAD");
   DistanceToolbar toolbar;
-  acedInitGet(RSG_NONEG, nullptr);
+  acedInitGet(RSG_NONEG | RSG_NUMBER, nullptr);
   return acedGetDist(nullptr, promptFor(kMsgRadius, radius), &radius) == RTCAN ? 0 : 1;
 }
 
@@ -253,9 +254,17 @@ int tqParseChamferText(const char* text, double& a, double& b) {
   CStringList parts;
   if (all.split(parts, 'x') < 2) return 0;
   const CString distance = parts.GetHead(), angleText = parts.GetAt(parts.FindIndex(1));
-  double angle = 0.0;
-  if (acdbDisToF(distance, -1, &a) != RTNORM || acdbAngToF(angleText, -1, &angle) != RTNORM) return 0;
-  b = a * std::tan(angle);
+  double angle = 0.0, first = 0.0;
+  std::string reason;
+  if (cad::readNumber(distance.GetString(), cad::NumberKind::Distance, cad::NumberRange::nonNegative(), first,
+                      reason) != cad::NumberRead::Value ||
+      cad::readNumber(angleText.GetString(), cad::NumberKind::Angle, cad::NumberRange(), angle, reason) !=
+          cad::NumberRead::Value)
+    return 0;
+  const double second = first * std::tan(angle);
+  if (!cad::rangeReason(second, cad::NumberRange()).empty()) return 0;
+  a = first;
+  b = second;
   return 1;
 }
 
@@ -265,7 +274,7 @@ int tqAskChamferDistances(double& a, double& b) {
   DistanceToolbar toolbar;
   int first = RTKWORD;
   while (first == RTKWORD) {
-    acedInitGet(RSG_OTHER | RSG_NONEG, nullptr);
+    acedInitGet(RSG_OTHER | RSG_NONEG | RSG_NUMBER, nullptr);
     first = acedGetDist(nullptr, promptFor(kMsgDistA, a, tqDraftMessage(kMsgDistAOrAngle)), &a);
     if (first != RTKWORD) break;
     char text[256] = "";
@@ -275,7 +284,7 @@ int tqAskChamferDistances(double& a, double& b) {
   }
   if (first != RTNORM && first != RTNONE) return 0;
   // Only a distance here: the host refuses other text and asks again.
-  acedInitGet(RSG_NONEG, nullptr);
+  acedInitGet(RSG_NONEG | RSG_NUMBER, nullptr);
   return acedGetDist(nullptr, promptFor(kMsgDistB, b), &b) == RTCAN ? 0 : 1;
 }
 

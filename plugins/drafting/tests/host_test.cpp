@@ -204,7 +204,8 @@ TEST_F(DraftkitHostTest, RefusedStartsAndMissingPiecesEndQuietly) {
 
 // A size of nothing (the size point on the centre, or a typed 0) is refused with the host's
 // words and asked again, under --strict too: the marker, the circle scaled by SCALECIRC and the
-// circle of CIRCLEAXIS and the tube's diameter shown by two points get the size given next.
+// circle of CIRCLEAXIS and the tube's diameter shown by two points (the first typed with its z,
+// as "50,120" would be a decimal comma at a number prompt) get the size given next.
 TEST_F(DraftkitHostTest, ASizeOfNothingIsRefusedAndAskedAgain) {
   struct Row {
     const char* commands;  // the command and its answers, one zero size among them
@@ -219,7 +220,7 @@ TEST_F(DraftkitHostTest, ASizeOfNothingIsRefusedAndAskedAgain) {
       /* 1 */ {"TQCHIDDEN\n15,10\n0\n4\n",               kScale,  "4.0"},
       /* 2 */ {"CIRCLE 40,0 2\nTQSCALECIRC\n42,0\n40,0\n45,0\n", kRadius, "5.0"},
       /* 3 */ {"TQCIRCLEAXIS\n60,0\n60,0\n66,0\n70,0\n",     "(cdr (assoc 40 (entget (ssname (ssget \"_X\" '((0 . \"CIRCLE\"))) 0))))", "6.0"},
-      /* 4 */ {"LINE 0,100 100,100 \nTQTUBE\n50,100\n50,120\n50,120\n50,124\n",  "(cdr (assoc 10 (entget (entlast))))", "(0.0 98.0 0.0)"},
+      /* 4 */ {"LINE 0,100 100,100 \nTQTUBE\n50,100\n50,120,0\n50,120\n50,124\n",  "(cdr (assoc 10 (entget (entlast))))", "(0.0 98.0 0.0)"},
   };
   // clang-format on
   for (const Row& row : rows) {

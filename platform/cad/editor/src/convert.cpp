@@ -454,6 +454,56 @@ bool stringToAngle(const std::string& input, int unit, double& radians) {
   return true;
 }
 
+std::string rangeReason(double value, const NumberRange& range) {
+  if (!std::isfinite(value)) return "The value is not a finite number.";
+  const bool below = range.aboveLow ? value <= range.low : value < range.low;
+  if (!below && value <= range.high) return {};
+  char text[160];
+  if (range.aboveLow)
+    std::snprintf(text, sizeof text, "The value must be greater than %g and at most %g.", range.low, range.high);
+  else
+    std::snprintf(text, sizeof text, "The value must lie between %g and %g.", range.low, range.high);
+  return text;
+}
+
+bool isDecimalCommaForm(const std::string& input) {
+  std::string s = trimInput(input);
+  size_t i = !s.empty() && (s[0] == '-' || s[0] == '+') ? 1 : 0;
+  const size_t comma = s.find(',', i);
+  if (comma == std::string::npos || comma == i || comma + 1 == s.size()) return false;
+  for (size_t k = i; k < s.size(); ++k)
+    if (k != comma && !std::isdigit(static_cast<unsigned char>(s[k]))) return false;
+  return true;
+}
+
+NumberRead readNumber(const std::string& text, NumberKind kind, const NumberRange& range, double& value,
+                      std::string& reason) {
+  reason.clear();
+  double v = 0;
+  bool read = false;
+  switch (kind) {
+    case NumberKind::Real: read = stringToDistance(text, 2, v); break;
+    case NumberKind::Distance: read = stringToDistance(text, currentUnits().lunits, v); break;
+    case NumberKind::Angle: read = stringToAngle(text, currentUnits().aunits, v); break;
+  }
+  if (!read) {
+    // A number too large for a double reads as no number; say that it lies beyond the range.
+    std::string s = trimInput(text);
+    char* end = nullptr;
+    const double big = std::strtod(s.c_str(), &end);
+    if (!s.empty() && end && *end == '\0' && std::isinf(big) &&
+        s.find_first_not_of("0123456789.+-eE") == std::string::npos) {
+      reason = rangeReason(big, range);
+      return NumberRead::Refused;
+    }
+    return NumberRead::NotNumber;
+  }
+  reason = rangeReason(v, range);
+  if (!reason.empty()) return NumberRead::Refused;
+  value = v;
+  return NumberRead::Value;
+}
+
 Units currentUnits() {
   Units u;
   resbuf rb;

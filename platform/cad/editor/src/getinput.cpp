@@ -293,11 +293,21 @@ int readInput(Want want, const double* base, const char* promptText, InputValue&
       return 0;
     };
 
+    // At a prompt for a number a decimal comma is no point: it is refused as no number.
+    const bool commaNumber = (ig.flags & RSG_NUMBER) && a.kind == Answer::Text && isDecimalCommaForm(a.text);
+    // A value beyond its range: the reason said, the prompt asked again.
+    auto outOfRange = [](double v) {
+      const std::string reason = rangeReason(v, NumberRange());
+      if (reason.empty()) return false;
+      printText("\n" + reason);
+      return true;
+    };
+
     switch (want) {
       case Want::Point:
       case Want::Corner: {
         AcGePoint3d p;
-        if (pointOf(a, p)) {
+        if (!commaNumber && pointOf(a, p)) {
           if (!pointSnapped) snapped(p);
           out.point = p;
           setLastPoint(p);
@@ -312,7 +322,7 @@ int readInput(Want want, const double* base, const char* promptText, InputValue&
         AcGePoint3d p;
         bool have = numberOf(a, v) || (a.kind == Answer::Text && a.text.find_first_of(",<@") == std::string::npos &&
                                        stringToDistance(a.text, units.lunits, v));
-        if (!have && pointOf(a, p)) {
+        if (!have && !commaNumber && pointOf(a, p)) {
           if (!pointSnapped) snapped(p);
           AcGePoint3d from;
           if (base) {
@@ -338,7 +348,7 @@ int readInput(Want want, const double* base, const char* promptText, InputValue&
           printText("\nRequires numeric distance or second point.");
           continue;
         }
-        if (!valueAllowed(v, ig.flags)) continue;
+        if (outOfRange(v) || !valueAllowed(v, ig.flags)) continue;
         out.real = v;
         return RTNORM;
       }
@@ -350,9 +360,10 @@ int readInput(Want want, const double* base, const char* promptText, InputValue&
         if (numberOf(a, v) || (a.kind == Answer::Text && a.text.find_first_of(",<@") == std::string::npos &&
                                stringToAngle(a.text, units.aunits, v))) {
           if (a.kind != Answer::Text) stringToAngle(formatReal(v), units.aunits, v);
+          if (outOfRange(v)) continue;
           v = userAngleToAbsolute(v);
           have = true;
-        } else if (pointOf(a, p)) {
+        } else if (!commaNumber && pointOf(a, p)) {
           if (!pointSnapped) snapped(p);
           AcGePoint3d from;
           if (base) {
@@ -387,7 +398,7 @@ int readInput(Want want, const double* base, const char* promptText, InputValue&
           printText("\nRequires a real value.");
           continue;
         }
-        if (!valueAllowed(v, ig.flags)) continue;
+        if (outOfRange(v) || !valueAllowed(v, ig.flags)) continue;
         out.real = v;
         return RTNORM;
       }

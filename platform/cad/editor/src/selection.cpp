@@ -716,6 +716,15 @@ int acedXformSS(const ads_name ssname, ads_matrix genmat) {
   AcGeMatrix3d m;
   for (int r = 0; r < 4; ++r)
     for (int c = 0; c < 4; ++c) m.entry[r][c] = genmat[r][c];
+  // A transformation that is not finite, flattens (a zero normal) or goes beyond a drawing's
+  // reach would write entities no drawing holds: refused, the selection stays as it was.
+  for (int r = 0; r < 4; ++r)
+    for (int c = 0; c < 4; ++c)
+      if (!std::isfinite(m.entry[r][c]) || std::fabs(m.entry[r][c]) > cad::kNumberReach) return RTERROR;
+  const double det = m.entry[0][0] * (m.entry[1][1] * m.entry[2][2] - m.entry[1][2] * m.entry[2][1]) -
+                     m.entry[0][1] * (m.entry[1][0] * m.entry[2][2] - m.entry[1][2] * m.entry[2][0]) +
+                     m.entry[0][2] * (m.entry[1][0] * m.entry[2][1] - m.entry[1][1] * m.entry[2][0]);
+  if (!std::isfinite(det) || std::fabs(det) < 1e-30) return RTERROR;
   int rc = RTNORM;
   for (const cad::Member& member : *s) {
     AcDbEntity* e = nullptr;

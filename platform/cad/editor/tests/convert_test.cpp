@@ -188,3 +188,42 @@ TEST(Geometry, Intersections) {
 }
 
 }  // namespace
+
+TEST(ReadNumber, KindsRangesAndReasons) {
+  struct Row {
+    const char* text;
+    cad::NumberKind kind;
+    cad::NumberRange range;
+    cad::NumberRead read;
+    double value;
+    const char* reason;
+  } rows[] = {
+      /* 0*/ {"2.5", cad::NumberKind::Distance, {}, cad::NumberRead::Value, 2.5, ""},
+      /* 1*/ {"2,5", cad::NumberKind::Distance, {}, cad::NumberRead::NotNumber, 0, ""},
+      /* 2*/ {"1,000", cad::NumberKind::Real, {}, cad::NumberRead::NotNumber, 0, ""},
+      /* 3*/ {"nan", cad::NumberKind::Real, {}, cad::NumberRead::NotNumber, 0, ""},
+      /* 4*/ {"1e300", cad::NumberKind::Distance, {}, cad::NumberRead::Refused, 0,
+              "The value must lie between -1e+10 and 1e+10."},
+      /* 5*/ {"-1e400", cad::NumberKind::Real, {}, cad::NumberRead::Refused, 0, "The value is not a finite number."},
+      /* 6*/ {"1e10", cad::NumberKind::Real, {}, cad::NumberRead::Value, 1e10, ""},  // the reach itself
+      /* 7*/ {"-5", cad::NumberKind::Distance, cad::NumberRange::positive(), cad::NumberRead::Refused, 0,
+              "The value must be greater than 0 and at most 1e+10."},
+      /* 8*/ {"0", cad::NumberKind::Distance, cad::NumberRange::positive(), cad::NumberRead::Refused, 0,
+              "The value must be greater than 0 and at most 1e+10."},
+      /* 9*/ {"0", cad::NumberKind::Distance, cad::NumberRange::nonNegative(), cad::NumberRead::Value, 0, ""},
+      /*10*/ {"90", cad::NumberKind::Angle, {}, cad::NumberRead::Value, kPi / 2, ""},
+      /*11*/ {"1e300", cad::NumberKind::Angle, {}, cad::NumberRead::Refused, 0,
+              "The value must lie between -1e+10 and 1e+10."},
+  };
+  for (size_t i = 0; i < std::size(rows); ++i) {
+    SCOPED_TRACE("row " + std::to_string(i));
+    double value = 0;
+    std::string reason;
+    EXPECT_EQ(cad::readNumber(rows[i].text, rows[i].kind, rows[i].range, value, reason), rows[i].read);
+    EXPECT_EQ(reason, rows[i].reason);
+    if (rows[i].read == cad::NumberRead::Value) EXPECT_NEAR(value, rows[i].value, 1e-12);
+  }
+  // Decimal-comma forms, and what is not one.
+  for (const char* text : {"2,5", "-0,05", "1,000", "+3,0"}) EXPECT_TRUE(cad::isDecimalCommaForm(text)) << text;
+  for (const char* text : {"2.5,5", "2,5,0", ",5", "5,", "a,b", "2.5"}) EXPECT_FALSE(cad::isDecimalCommaForm(text)) << text;
+}

@@ -269,3 +269,58 @@ TEST_F(InputTest, PointPromptsArmedWithArbitraryText) {
   EXPECT_EQ(acedGetKword("\nSure? ", buf), RTNONE);
   EXPECT_STREQ(buf, "");
 }
+
+// The number reader behind every number prompt: a decimal comma where a number is asked (without
+// a base point, or with RSG_NUMBER) is no number and no point; a value beyond a drawing's reach
+// or not finite is refused with the reason; the next answer is taken.
+TEST_F(InputTest, OddNumbersAreRefusedWithTheReasonAndAskedAgain) {
+  enum Call { kReal, kDist, kDistFromBase, kAngle, kPoint };
+  struct Row {
+    Call call;
+    int flags;
+    const char* script;
+    const char* refusal;  // the line after the odd answer
+    double value;         // of the answer taken (x for a point)
+  } rows[] = {
+      /* 0*/ {kReal, 0, "2,5 2\n", "Requires a real value.", 2},
+      /* 1*/ {kReal, 0, "1e300 2\n", "The value must lie between -1e+10 and 1e+10.", 2},
+      /* 2*/ {kReal, 0, "1e400 2\n", "Requires a real value.", 2},
+      /* 3*/ {kDist, RSG_NUMBER, "2,5 3\n", "Requires numeric distance or second point.", 3},
+      /* 4*/ {kDist, RSG_NUMBER, "1,000 3\n", "Requires numeric distance or second point.", 3},
+      /* 5*/ {kDist, RSG_NUMBER, "-1e11 3\n", "The value must lie between -1e+10 and 1e+10.", 3},
+      /* 6*/ {kDist, RSG_NUMBER, "0.0,0 2e10,0 3\n", "The value must lie between -1e+10 and 1e+10.", 3},
+      /* 7*/ {kDist, RSG_NUMBER, "0,0,0 3,4\n", nullptr, 5},  // a point with its z is a point
+      /* 8*/ {kDistFromBase, 0, "4,5\n", nullptr, 5},  // a second point from the base
+      /* 9*/ {kDist, 0, "0,0 3,4\n", nullptr, 5},  // without the flag a comma gives a point
+      /*10*/ {kAngle, RSG_NUMBER, "0,05 90\n", "Requires numeric angle or second point.", kPi / 2},
+      /*11*/ {kAngle, 0, "1e300 90\n", "The value must lie between -1e+10 and 1e+10.", kPi / 2},
+      /*12*/ {kPoint, RSG_NUMBER, "0,05 2.0,5\n", "Invalid point.", 2},
+  };
+  ads_point base = {1, 1, 0};
+  for (size_t i = 0; i < std::size(rows); ++i) {
+    SCOPED_TRACE("row " + std::to_string(i));
+    script(rows[i].script);
+    const size_t mark = transcript().size();
+    double v = 0;
+    ads_point p = {0, 0, 0};
+    int rc = RTERROR;
+    acedInitGet(rows[i].flags, "");
+    switch (rows[i].call) {
+      case kReal: rc = acedGetReal("\nNumber: ", &v); break;
+      case kDist: rc = acedGetDist(nullptr, "\nNumber: ", &v); break;
+      case kDistFromBase: rc = acedGetDist(base, "\nNumber: ", &v); break;
+      case kAngle: rc = acedGetAngle(nullptr, "\nNumber: ", &v); break;
+      case kPoint:
+        rc = acedGetPoint(nullptr, "\nNumber: ", p);
+        v = p[0];
+        break;
+    }
+    EXPECT_EQ(rc, RTNORM);
+    EXPECT_NEAR(v, rows[i].value, 1e-12);
+    const std::string shown = transcript().substr(mark);
+    if (rows[i].refusal)
+      EXPECT_NE(shown.find(std::string("\n") + rows[i].refusal + "\nNumber: "), std::string::npos) << shown;
+    else
+      EXPECT_EQ(shown.find("Requires"), std::string::npos) << shown;
+  }
+}

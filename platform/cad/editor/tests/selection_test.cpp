@@ -474,4 +474,36 @@ TEST_F(SelectionTest, TransformingASet) {
   l->close();
 }
 
+// A transformation no drawing can hold changes nothing: the circle keeps its centre, radius
+// and normal (never a zero normal or a value that is no number).
+TEST_F(SelectionTest, XformThatFlattensOrOverflowsIsRefused) {
+  const double nan = std::nan("");
+  struct Row {
+    const char* what;
+    double scale, move;
+  } rows[] = {
+      /* 0 */ {"a scale of 0", 0.0, 0.0},
+      /* 1 */ {"a scale beyond a drawing", 1e200, 0.0},
+      /* 2 */ {"a move beyond a drawing", 1.0, 1e300},
+      /* 3 */ {"no number", nan, 0.0},
+      /* 4 */ {"a move by no number", 1.0, nan},
+  };
+  AcDbObjectId c = circle(50, 25, 10);
+  ads_name nc, ss;
+  nameOf(c, nc);
+  acedSSAdd(nc, nullptr, ss);
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.what);
+    ads_matrix m = {{row.scale, 0, 0, row.move}, {0, row.scale, 0, 0}, {0, 0, row.scale, 0}, {0, 0, 0, 1}};
+    EXPECT_EQ(acedXformSS(ss, m), RTERROR);
+    AcDbCircle* circle = nullptr;
+    ASSERT_EQ(acdbOpenObject(circle, c, AcDb::kForRead), Acad::eOk);
+    EXPECT_EQ(circle->center(), AcGePoint3d(50, 25, 0));
+    EXPECT_EQ(circle->radius(), 10.0);
+    EXPECT_EQ(circle->normal(), AcGeVector3d(0, 0, 1));
+    circle->close();
+  }
+  acedSSFree(ss);
+}
+
 }  // namespace

@@ -45,6 +45,27 @@ std::string angleToString(double radians, int unit, int prec);
 bool stringToDistance(const std::string& text, int unit, double& value);
 bool stringToAngle(const std::string& text, int unit, double& radians);
 
+// The one reader of numbers typed at prompts and into dialog boxes. A value lies within its
+// range (by default the reach of a drawing, +-1e10): beyond it, not finite, or of the wrong sign
+// it is refused with the reason. A decimal comma ("2,5", "1,000") is no number: the comma
+// separates coordinates, so it is refused as any other text that is no number.
+constexpr double kNumberReach = 1e10;
+enum class NumberKind { Real, Distance, Angle };  // a plain number, LUNITS, AUNITS (radians out)
+struct NumberRange {
+  double low = -kNumberReach, high = kNumberReach;
+  bool aboveLow = false;  // low itself is refused (a size above 0)
+  static NumberRange positive() { return {0.0, kNumberReach, true}; }
+  static NumberRange nonNegative() { return {0.0, kNumberReach, false}; }
+};
+enum class NumberRead { Value, NotNumber, Refused };
+NumberRead readNumber(const std::string& text, NumberKind kind, const NumberRange& range, double& value,
+                      std::string& reason);
+// A value given otherwise (two points, a drag) against a range: empty when it lies within it,
+// else the reason ("The value must lie between -1e+10 and 1e+10.").
+std::string rangeReason(double value, const NumberRange& range);
+// "2,5", "-0,05", "1,000": digits, one comma, digits, nothing else.
+bool isDecimalCommaForm(const std::string& text);
+
 // The drawing's current units and precisions (LUNITS, LUPREC, AUNITS, AUPREC, DIMZIN); the
 // host's defaults when no drawing is open.
 struct Units {

@@ -19,7 +19,10 @@
 // bare point (a pick, type 3); a cursor position counts only when tracking (track bit 1).
 //
 // acedInitGet flags: 1 no empty answer, 2 no zero, 4 no negative number, 64 distances in the XY
-// plane, 128 arbitrary text answered as RTKWORD. They apply to the next input call only.
+// plane, 128 arbitrary text answered as RTKWORD, RSG_NUMBER (see there). They apply to the next
+// input call only. Numbers are read by cad::readNumber (cad/convert.h): beyond +-1e10 (the reach
+// of a drawing) a value is refused with the reason and asked again, and so is a decimal-comma
+// text ("2,5", "1,000") at a prompt armed with RSG_NUMBER.
 // Results: RTNORM, RTNONE (Enter), RTCAN (Escape), RTKWORD (keyword or arbitrary text; read it
 // with acedGetInput), RTERROR.
 #pragma once
@@ -40,6 +43,10 @@ class AcDbDatabase;
 #define RSG_DASH 0x0020
 #define RSG_2D 0x0040
 #define RSG_OTHER 0x0080
+// The prompt asks for a number and takes a point only to show a distance: a decimal-comma text
+// ("2,5", digits with one comma) is then no point but text, refused as no number (a point is
+// typed there with a decimal point or a z: "2.0,5", "2,5,0").
+#define RSG_NUMBER 0x8000
 
 int acedInitGet(int val, const char* kwl);
 int acedGetPoint(const ads_point pt, const char* prompt, ads_point result);

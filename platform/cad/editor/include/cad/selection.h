@@ -45,7 +45,8 @@ int acedSSNameX(struct resbuf** rbpp, const ads_name ss, long i);
 // The pick-first set (and the grip set, kept the same here).
 int acedSSSetFirst(const ads_name pset, const ads_name unused);
 int acedSSGetFirst(struct resbuf** gset, struct resbuf** pset);
-// Transforms every member of the set.
+// Transforms every member of the set. RTERROR, nothing changed, for a matrix that is not finite,
+// has an entry beyond a drawing's reach (cad::kNumberReach) or flattens (determinant 0).
 int acedXformSS(const ads_name ssname, ads_matrix genmat);
 
 namespace cad {
