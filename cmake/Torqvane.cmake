@@ -85,8 +85,8 @@ endfunction()
 # torq_fuzzer(NAME SOURCES a_fuzz.cpp LIBS lib1 lib2)
 # A fuzz harness (LLVMFuzzerTestOneInput) with its seeds in fuzz/corpus/NAME. An ordinary build
 # replays the seeds once (CTest "fuzz-replay.NAME"); a fuzzing build (TORQ_FUZZ, clang) links
-# libFuzzer and runs it for TORQ_FUZZ_SECONDS on a copy of the seeds (CTest "fuzz.NAME", label
-# "fuzz").
+# libFuzzer and runs it on a copy of the seeds for TORQ_FUZZ_RUNS inputs, at most
+# TORQ_FUZZ_SECONDS (CTest "fuzz.NAME", label "fuzz").
 function(torq_fuzzer NAME)
   cmake_parse_arguments(F "" "" "SOURCES;LIBS" ${ARGN})
   set(seeds ${CMAKE_SOURCE_DIR}/fuzz/corpus/${NAME})
@@ -97,7 +97,7 @@ function(torq_fuzzer NAME)
     add_dependencies(fuzzers ${NAME})
     add_test(NAME fuzz.${NAME}
       COMMAND ${CMAKE_SOURCE_DIR}/fuzz/run_fuzzer.sh $<TARGET_FILE:${NAME}> ${seeds}
-              ${CMAKE_BINARY_DIR}/fuzz-work/${NAME} ${TORQ_FUZZ_SECONDS})
+              ${CMAKE_BINARY_DIR}/fuzz-work/${NAME} ${TORQ_FUZZ_SECONDS} ${TORQ_FUZZ_RUNS})
     set_tests_properties(fuzz.${NAME} PROPERTIES TIMEOUT 300 ENVIRONMENT "${env}" LABELS fuzz)
   else()
     add_executable(${NAME} ${F_SOURCES} ${CMAKE_SOURCE_DIR}/fuzz/replay_main.cpp)

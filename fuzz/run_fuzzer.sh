@@ -1,13 +1,16 @@
 #!/usr/bin/env bash
-# Runs one libFuzzer harness for a few seconds on a private copy of its seed corpus.
-# run_fuzzer.sh FUZZER SEEDS WORK SECONDS
-# The inputs tried come from a fixed random seed, so that a run that fails fails again on the same
-# build; TORQ_FUZZ_SEED=0 takes a new seed each run (for fuzzing at length), any other number that one.
+# Runs one libFuzzer harness on a private copy of its seed corpus: RUNS inputs drawn from a fixed
+# random seed, so that every machine tries the same inputs whatever its speed (SECONDS only caps a
+# run on a machine too slow or too busy to finish them: it then tries the first of those inputs).
+# run_fuzzer.sh FUZZER SEEDS WORK SECONDS RUNS
+# TORQ_FUZZ_SEED=0 takes a new seed each run (for fuzzing at length), any other number that one;
+# TORQ_FUZZ_RUNS overrides RUNS (-1: until SECONDS are up). An input found that way becomes a seed
+# of the corpus, so that every later run replays it.
 set -euo pipefail
-fuzzer=$1 seeds=$2 work=$3 seconds=$4
+fuzzer=$1 seeds=$2 work=$3 seconds=$4 runs=${TORQ_FUZZ_RUNS:-$5}
 seed=${TORQ_FUZZ_SEED:-1}
 rm -rf "$work"
 mkdir -p "$work/corpus" "$work/crashes"
 if [ -d "$seeds" ]; then cp -R "$seeds/." "$work/corpus/"; fi
-exec "$fuzzer" -seed="$seed" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 -max_len=65536 \
+exec "$fuzzer" -seed="$seed" -max_total_time="$seconds" -runs="$runs" -timeout=10 -rss_limit_mb=2048 -max_len=65536 \
   -print_final_stats=1 -artifact_prefix="$work/crashes/" "$work/corpus"
