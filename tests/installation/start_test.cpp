@@ -22,6 +22,7 @@
 
 #include "testsupport/process.h"
 #include "testsupport/rootcopy.h"
+#include "testsupport/users.h"
 
 namespace fs = std::filesystem;
 using testsupport::readText;
@@ -315,8 +316,8 @@ TEST_F(ProgramStartTest, ARootBelowFoldersWithOddNamesWorksOrIsRefusedForItsName
       << readText(scratch("err.txt"));
 }
 
-// A root an office prepared for a group: its folders and files the group's (setgid folders),
-// writable by it; the folders the programs make are not there yet.
+// A root an office prepared for a group as docs/root.md says; the folders the programs make are
+// not there yet.
 constexpr gid_t kGroup = 54320;
 constexpr uid_t kFirstUser = 54321, kSecondUser = 54322;
 
@@ -324,14 +325,9 @@ fs::path prepareGroupRoot(const fs::path& from, const fs::path& shared) {
   testsupport::copyRoot(from, shared);
   fs::remove_all(shared / "protocols");
   fs::remove_all(shared / "tmp");
-  for (const fs::directory_entry& entry : fs::recursive_directory_iterator(shared)) {
-    if (!entry.is_directory() && entry.hard_link_count() > 1) continue;   // the build's programs, linked
-    if (::chown(entry.path().c_str(), 0, kGroup) != 0) return {};
-    fs::permissions(entry.path(), fs::perms::group_write | fs::perms::others_read, fs::perm_options::add);
-    if (entry.is_directory()) fs::permissions(entry.path(), fs::perms::set_gid, fs::perm_options::add);
-  }
-  if (::chown(shared.c_str(), 0, kGroup) != 0) return {};
-  fs::permissions(shared, fs::perms::group_write | fs::perms::set_gid, fs::perm_options::add);
+  if (!testsupport::shareRoot(shared.string(), kGroup)) return {};
+  fs::remove(shared / "protocols");
+  fs::remove(shared / "tmp");
   return shared;
 }
 

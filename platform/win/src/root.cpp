@@ -108,6 +108,30 @@ std::string whyNotARoot(const std::string& nativeDir) {
   return {};
 }
 
+uid_t rootOwner() {
+  struct stat st {};
+  return stat(root().c_str(), &st) == 0 ? st.st_uid : static_cast<uid_t>(-1);
+}
+
+std::string othersMayChange(const std::string& native) {
+  char resolved[PATH_MAX];
+  if (!realpath(native.c_str(), resolved)) return "\"" + native + "\" cannot be checked: " + std::strerror(errno);
+  const uid_t self = geteuid(), administrator = rootOwner();
+  for (std::string path = resolved;; path = parentOf(path)) {
+    struct stat st {};
+    if (stat(path.c_str(), &st) != 0) return "\"" + path + "\" cannot be checked: " + std::strerror(errno);
+    if (st.st_uid != self && st.st_uid != 0 && st.st_uid != administrator) {
+      const passwd* owner = getpwuid(st.st_uid);
+      return "\"" + path + "\" belongs to another user (" +
+             (owner ? std::string(owner->pw_name) : "uid " + std::to_string(st.st_uid)) + ")";
+    }
+    const bool sticky = S_ISDIR(st.st_mode) && (st.st_mode & S_ISVTX);
+    if (!sticky && (st.st_mode & S_IWOTH)) return "\"" + path + "\" may be written by every user";
+    if (!sticky && (st.st_mode & S_IWGRP)) return "\"" + path + "\" may be written by its group";
+    if (path == "/") return {};
+  }
+}
+
 std::string programPath() {
   char buffer[PATH_MAX];
   ssize_t n = readlink("/proc/self/exe", buffer, sizeof buffer - 1);

@@ -3,6 +3,8 @@
 // Layout: bin/ tools/ data/ protocols/ registry/ drive_<x>/ tmp/ windows/. Also the environment.
 #pragma once
 
+#include <sys/types.h>
+
 #include <string>
 #include <string_view>
 
@@ -28,6 +30,13 @@ inline constexpr const char* kRootMarker = "libtqwin.so";
 // a folder", that it holds no bin/ folder, or that its bin/ holds no kRootMarker file; empty for
 // an installation root.
 TQWIN std::string whyNotARoot(const std::string& nativeDir);
+// The root's administrator: the user who owns the root's folder (-1 when it cannot be read).
+TQWIN uid_t rootOwner();
+// Why a file or folder (native path) could be changed by a user other than the running one, the
+// root's administrator and the system's: the first of it and the folders above it that such a user
+// owns, or that its group or everybody may write ("\"/r/windows\" may be written by its group"),
+// a folder with the sticky bit (/tmp) excepted. Empty when nobody else may change it.
+TQWIN std::string othersMayChange(const std::string& native);
 // Native path of the running program (/proc/self/exe) and the folder that holds it.
 TQWIN std::string programPath();
 TQWIN std::string programFolder();
