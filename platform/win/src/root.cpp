@@ -108,6 +108,45 @@ std::string whyNotARoot(const std::string& nativeDir) {
   return {};
 }
 
+namespace {
+
+// The running user's folder of a shared root, made on first use; empty when another user owns it.
+std::string userFolder() {
+  const uid_t self = geteuid();
+  const passwd* account = getpwuid(self);
+  const std::string name = account ? account->pw_name : "uid-" + std::to_string(self);
+  const std::string users = rootPath("users"), folder = users + "/" + name;
+  // users/ is the group's, as protocols/ is; the sticky bit keeps each one's folder their own.
+  if (detail::makeFolder(users) == 0) {
+    struct stat st {};
+    if (stat(users.c_str(), &st) == 0) chmod(users.c_str(), (st.st_mode & 07777) | S_ISVTX);
+  }
+  if (mkdir(folder.c_str(), 0755) == 0) return folder;
+  struct stat st {};
+  if (lstat(folder.c_str(), &st) == 0 && S_ISDIR(st.st_mode) && st.st_uid == self && !(st.st_mode & 022)) return folder;
+  static std::once_flag said;
+  const int error = errno;
+  std::call_once(said, [&] {
+    std::fprintf(stderr, "%s: %s is not your own folder (%s); your settings and temporary files cannot be kept there.\n",
+                 program_invocation_short_name, folder.c_str(),
+                 lstat(folder.c_str(), &st) != 0 ? std::strerror(error)
+                 : st.st_uid != self            ? "another user owns it"
+                 : S_ISDIR(st.st_mode)          ? "others may write it"
+                                                : "not a folder");
+  });
+  return {};
+}
+
+}  // namespace
+
+std::string userPath(std::string_view relative) {
+  if (geteuid() == rootOwner()) return rootPath(relative);
+  std::string folder = userFolder();
+  if (folder.empty()) return {};
+  while (!relative.empty() && relative.front() == '/') relative.remove_prefix(1);
+  return relative.empty() ? folder : folder + "/" + std::string(relative);
+}
+
 uid_t rootOwner() {
   struct stat st {};
   return stat(root().c_str(), &st) == 0 ? st.st_uid : static_cast<uid_t>(-1);
@@ -183,8 +222,14 @@ void refuseUnmappableRoot() {
 using win::detail::copyOrNeeded;
 
 DWORD GetTempPath(DWORD nBufferLength, LPSTR lpBuffer) {
-  std::string tmp = win::rootPath("tmp");
-  win::detail::makeFolder(tmp);
+  const std::string tmp = win::userPath("tmp");
+  if (tmp.empty()) {
+    win::detail::fail(ERROR_ACCESS_DENIED);
+    return 0;
+  }
+  // A user's own folder keeps the user's modes; the root's tmp/ takes a sharing group's bits.
+  if (tmp == win::rootPath("tmp")) win::detail::makeFolder(tmp);
+  else mkdir(tmp.c_str(), 0755);
   return copyOrNeeded(win::windowsPath(tmp) + "\\", lpBuffer, nBufferLength);
 }
 
