@@ -3,6 +3,7 @@
 // the folder above the running program's folder.
 #include "win/root.h"
 
+#include <grp.h>
 #include <limits.h>
 #include <pwd.h>
 #include <sys/stat.h>
@@ -12,6 +13,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <functional>
 #include <mutex>
 
 #include "internal.h"
@@ -152,21 +154,47 @@ uid_t rootOwner() {
   return stat(root().c_str(), &st) == 0 ? st.st_uid : static_cast<uid_t>(-1);
 }
 
+namespace {
+
+// Whether a group holds a user other than the trusted ones (the running user, the administrator,
+// root): a member, or a user whose own group it is. An unknown group is taken to.
+bool groupHoldsOthers(gid_t gid, const std::function<bool(uid_t)>& trusted) {
+  const group* found = getgrgid(gid);
+  if (!found) return true;
+  for (char** member = found->gr_mem; member && *member; ++member) {
+    const passwd* user = getpwnam(*member);
+    if (!user || !trusted(user->pw_uid)) return true;
+  }
+  bool others = false;
+  setpwent();
+  while (const passwd* user = getpwent())
+    if (user->pw_gid == gid && !trusted(user->pw_uid)) {
+      others = true;
+      break;
+    }
+  endpwent();
+  return others;
+}
+
+}  // namespace
+
 std::string othersMayChange(const std::string& native) {
   char resolved[PATH_MAX];
   if (!realpath(native.c_str(), resolved)) return "\"" + native + "\" cannot be checked: " + std::strerror(errno);
   const uid_t self = geteuid(), administrator = rootOwner();
+  const auto trusted = [&](uid_t uid) { return uid == self || uid == 0 || uid == administrator; };
   for (std::string path = resolved;; path = parentOf(path)) {
     struct stat st {};
     if (stat(path.c_str(), &st) != 0) return "\"" + path + "\" cannot be checked: " + std::strerror(errno);
-    if (st.st_uid != self && st.st_uid != 0 && st.st_uid != administrator) {
+    if (!trusted(st.st_uid)) {
       const passwd* owner = getpwuid(st.st_uid);
       return "\"" + path + "\" belongs to another user (" +
              (owner ? std::string(owner->pw_name) : "uid " + std::to_string(st.st_uid)) + ")";
     }
     const bool sticky = S_ISDIR(st.st_mode) && (st.st_mode & S_ISVTX);
     if (!sticky && (st.st_mode & S_IWOTH)) return "\"" + path + "\" may be written by every user";
-    if (!sticky && (st.st_mode & S_IWGRP)) return "\"" + path + "\" may be written by its group";
+    if (!sticky && (st.st_mode & S_IWGRP) && groupHoldsOthers(st.st_gid, trusted))
+      return "\"" + path + "\" may be written by its group";
     if (path == "/") return {};
   }
 }

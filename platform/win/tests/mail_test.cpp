@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <string>
 
+#include "testsupport/users.h"
 #include "win/files.h"
 #include "win/mailfile.h"
 #include "win/mapi.h"
@@ -160,7 +161,11 @@ TEST_F(MailTest, TheMailProgramRunsOnlyFromAWinIniNobodyElseMayChange) {
     if (r.owner && geteuid() != 0) continue;   // only root gives a file away
     ASSERT_EQ(chmod(root.native("windows").c_str(), r.folderMode), 0);
     ASSERT_EQ(chmod(winIni.c_str(), r.fileMode), 0);
-    ASSERT_EQ(chown(winIni.c_str(), r.owner ? r.owner : geteuid(), static_cast<gid_t>(-1)), 0);
+    // A group write bit counts where the group holds other users: the office's group.
+    const gid_t group = geteuid() == 0 ? testsupport::kOfficeGroup : static_cast<gid_t>(-1);
+    if (group == static_cast<gid_t>(-1) && std::string(r.why) == "may be written by its group") continue;
+    ASSERT_EQ(chown(root.native("windows").c_str(), static_cast<uid_t>(-1), group), 0);
+    ASSERT_EQ(chown(winIni.c_str(), r.owner ? r.owner : geteuid(), group), 0);
     win::recorder().clear();
     ::unlink(root.native("ran.txt").c_str());
     const ULONG result = send(0, 0, &message, 0, 0);

@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <thread>
 
+#include "testsupport/users.h"
 #include "win/clock.h"
 #include "win/files.h"
 #include "win/paths.h"
@@ -142,11 +143,11 @@ TEST_F(ProcessTest, ProgramsAreNeverTakenFromPlacesOthersMayChange) {
       {2, "windows/tqprog2", 0, 0755, false, false},     // the Windows folder
       {3, "bin/tqprog3", 0, 0755, false, true},
       {4, "tools/tqprog4", 0, 0755, false, true},
-      {5, "bin/tqprog5", 0, 0775, false, false},          // the group may change the program
+      {5, "bin/tqprog5", 0, 0775, false, false},          // the office's group may change the program
       {6, "path6/tqprog6", 0755, 0755, true, true},
       {7, "path7/tqprog7", 0777, 0755, true, false},      // everybody may write the folder
       {8, "path8/tqprog8", 01777, 0755, true, true},      // sticky: nobody replaces another's file
-      {9, "path9/tqprog9", 02775, 0755, true, false},     // a group's shared folder
+      {9, "path9/tqprog9", 02775, 0755, true, false},     // the office's shared folder
   };
   std::string path = "/usr/bin:/bin";
   for (const Row& r : rows) {
@@ -154,6 +155,11 @@ TEST_F(ProcessTest, ProgramsAreNeverTakenFromPlacesOthersMayChange) {
     ASSERT_EQ(chmod(root.native(r.file).c_str(), r.fileMode), 0) << r.row;
     const std::string folder = std::filesystem::path(root.native(r.file)).parent_path().string();
     if (r.folderMode) ASSERT_EQ(chmod(folder.c_str(), r.folderMode), 0) << r.row;
+    // A group write bit counts where the group holds other users: the office's group.
+    if (geteuid() == 0) {
+      ASSERT_EQ(chown(root.native(r.file).c_str(), -1, testsupport::kOfficeGroup), 0);
+      ASSERT_EQ(chown(folder.c_str(), -1, testsupport::kOfficeGroup), 0);
+    }
     if (r.onPath) path += ":" + folder;
   }
   ASSERT_EQ(chmod(root.native("work").c_str(), 0755), 0);
@@ -163,6 +169,7 @@ TEST_F(ProcessTest, ProgramsAreNeverTakenFromPlacesOthersMayChange) {
   setenv("PATH", (path + ":.:work").c_str(), 1);
   for (const Row& r : rows) {
     SCOPED_TRACE("row " + std::to_string(r.row));
+    if ((r.row == 5 || r.row == 9) && geteuid() != 0) continue;   // needs a group of other users
     const std::string name = std::filesystem::path(r.file).filename().string();
     EXPECT_EQ(win::findProgram(name).value_or(""), r.found ? root.native(r.file) : "");
     EXPECT_EQ(win::findProgram(name + ".exe").value_or(""), r.found ? root.native(r.file) : "");

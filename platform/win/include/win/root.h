@@ -40,8 +40,9 @@ TQWIN std::string userPath(std::string_view relative);
 TQWIN uid_t rootOwner();
 // Why a file or folder (native path) could be changed by a user other than the running one, the
 // root's administrator and the system's: the first of it and the folders above it that such a user
-// owns, or that its group or everybody may write ("\"/r/windows\" may be written by its group"),
-// a folder with the sticky bit (/tmp) excepted. Empty when nobody else may change it.
+// owns, or that everybody or its group may write ("\"/r/windows\" may be written by its group":
+// a group holding such a user, or one unknown here), a folder with the sticky bit (/tmp) excepted.
+// Empty when nobody else may change it.
 TQWIN std::string othersMayChange(const std::string& native);
 // Native path of the running program (/proc/self/exe) and the folder that holds it.
 TQWIN std::string programPath();
