@@ -418,6 +418,51 @@ TEST_F(ProgramStartTest, WhatAUserWithUmask022MakesInAGroupsRootStaysTheGroups) 
   fs::remove_all(shared);
 }
 
+// Two users of a shared root calculate at once: each one's report lies in their own temporary
+// folder (users/NAME/tmp/), each one's settings in their own hive, and the root's own tmp/ and
+// registry/HKCU.reg stay the administrator's.
+TEST_F(ProgramStartTest, EachUserOfASharedRootFindsTheirOwnReport) {
+  std::string why;
+  const fs::path shared = groupRoot(why);
+  if (!why.empty()) GTEST_SKIP() << why;
+  ASSERT_FALSE(shared.empty()) << "the root's copy cannot be given to the group";
+  const std::string calchost = (shared / "bin" / "calchost").string();
+  const std::string hive = readText((shared / "registry" / "HKCU.reg").string());
+  const struct {
+    uid_t user;
+    const char* program;
+    const char* protocol;
+    const char* report;   // a text of that program's report
+  } rows[] = {
+      {kFirstUser, "rotacalc", "SHAFT1", "Mass = 1.264 kg"},
+      {kSecondUser, "beam", "BEAM1", "Beam"},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.program);
+    Start user;
+    user.prepare = asUser(row.user, 022);
+    user.err = scratch("err.txt");
+    EXPECT_EQ(run({calchost, "run", row.program, row.protocol, "--create", "--send", "1010", "--send", "1003"}, user), 0)
+        << readText(scratch("err.txt"));
+  }
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.program);
+    const fs::path own = shared / "users" / ("uid-" + std::to_string(row.user));
+    const std::string report = readText((own / "tmp" / "CalcProt.txt").string());
+    EXPECT_NE(report.find(row.report), std::string::npos) << report;
+    EXPECT_TRUE(fs::is_regular_file(own / "registry" / "HKCU.reg"));
+    struct stat st {};
+    ASSERT_EQ(::stat(own.c_str(), &st), 0);
+    EXPECT_EQ(st.st_uid, row.user);
+    EXPECT_EQ(st.st_mode & 022, 0u);
+  }
+  EXPECT_NE(readText((shared / "users" / ("uid-" + std::to_string(kSecondUser)) / "tmp" / "CalcProt.txt").string()),
+            readText((shared / "users" / ("uid-" + std::to_string(kFirstUser)) / "tmp" / "CalcProt.txt").string()));
+  EXPECT_FALSE(fs::exists(shared / "tmp" / "CalcProt.txt"));
+  EXPECT_EQ(readText((shared / "registry" / "HKCU.reg").string()), hive);
+  fs::remove_all(shared);
+}
+
 // What another user of the group made unreadable (umask 077: protocols/ drwx--S---, a table of
 // mode 600) is said to be unreadable, with the system's reason and a failing status, never taken
 // for a protocol or table that is not there.
