@@ -349,14 +349,28 @@ fs::path ProgramStartTest::groupRoot(std::string& why) const {
   return prepareGroupRoot(root(), base_ / "shared");
 }
 
+// A test on such a copy (shared_), skipped where this system cannot run programs as other users.
+class GroupRootTest : public ProgramStartTest {
+ protected:
+  void SetUp() override {
+    ProgramStartTest::SetUp();
+    std::string why;
+    shared_ = groupRoot(why);
+    if (!why.empty()) GTEST_SKIP() << why;
+    ASSERT_FALSE(shared_.empty()) << "the root's copy cannot be given to the group";
+  }
+  void TearDown() override {
+    if (!shared_.empty()) fs::remove_all(shared_);
+    ProgramStartTest::TearDown();
+  }
+  fs::path shared_;
+};
+
 // Two users of one group share a root with umask 002: the folders and files the first one's
 // programs make (protocols/, tmp/, the counter of new names) are the group's too, so the second
 // one's run, while the first one's lasts, makes its protocol and its socket there, and a new name.
-TEST_F(ProgramStartTest, TwoUsersOfOneGroupShareARootWithUmask002) {
-  std::string why;
-  const fs::path shared = groupRoot(why);
-  if (!why.empty()) GTEST_SKIP() << why;
-  ASSERT_FALSE(shared.empty()) << "the root's copy cannot be given to the group";
+TEST_F(GroupRootTest, TwoUsersOfOneGroupShareARootWithUmask002) {
+  const fs::path& shared = shared_;
   const std::string calchost = (shared / "bin" / "calchost").string();
   Start firstUser;
   firstUser.prepare = asUser(kFirstUser, 002);
@@ -390,11 +404,8 @@ TEST_F(ProgramStartTest, TwoUsersOfOneGroupShareARootWithUmask002) {
 // The first user of a root prepared for a group works with umask 022: the folders the programs
 // make in it (protocols/, tmp/, windows/system...) and the files they write there are still the
 // group's to write, so that a user with umask 002 calculates and changes the other's protocol.
-TEST_F(ProgramStartTest, WhatAUserWithUmask022MakesInAGroupsRootStaysTheGroups) {
-  std::string why;
-  const fs::path shared = groupRoot(why);
-  if (!why.empty()) GTEST_SKIP() << why;
-  ASSERT_FALSE(shared.empty()) << "the root's copy cannot be given to the group";
+TEST_F(GroupRootTest, WhatAUserWithUmask022MakesInAGroupsRootStaysTheGroups) {
+  const fs::path& shared = shared_;
   const std::string calchost = (shared / "bin" / "calchost").string();
   Start firstUser;
   firstUser.prepare = asUser(kFirstUser, 022);
@@ -421,11 +432,8 @@ TEST_F(ProgramStartTest, WhatAUserWithUmask022MakesInAGroupsRootStaysTheGroups) 
 // Two users of a shared root calculate at once: each one's report lies in their own temporary
 // folder (users/NAME/tmp/), each one's settings in their own hive, and the root's own tmp/ and
 // registry/HKCU.reg stay the administrator's.
-TEST_F(ProgramStartTest, EachUserOfASharedRootFindsTheirOwnReport) {
-  std::string why;
-  const fs::path shared = groupRoot(why);
-  if (!why.empty()) GTEST_SKIP() << why;
-  ASSERT_FALSE(shared.empty()) << "the root's copy cannot be given to the group";
+TEST_F(GroupRootTest, EachUserOfASharedRootFindsTheirOwnReport) {
+  const fs::path& shared = shared_;
   const std::string calchost = (shared / "bin" / "calchost").string();
   const std::string hive = readText((shared / "registry" / "HKCU.reg").string());
   const struct {
@@ -466,11 +474,8 @@ TEST_F(ProgramStartTest, EachUserOfASharedRootFindsTheirOwnReport) {
 // What another user of the group made unreadable (umask 077: protocols/ drwx--S---, a table of
 // mode 600) is said to be unreadable, with the system's reason and a failing status, never taken
 // for a protocol or table that is not there.
-TEST_F(ProgramStartTest, WhatAnotherUserMadeUnreadableIsSaidToBeUnreadable) {
-  std::string why;
-  const fs::path shared = groupRoot(why);
-  if (!why.empty()) GTEST_SKIP() << why;
-  ASSERT_FALSE(shared.empty()) << "the root's copy cannot be given to the group";
+TEST_F(GroupRootTest, WhatAnotherUserMadeUnreadableIsSaidToBeUnreadable) {
+  const fs::path& shared = shared_;
   const fs::path protocols = shared / "protocols", table = shared / "bin" / "Mat" / "Priv.tb";
   fs::create_directories(protocols);
   ASSERT_TRUE(writeText(protocols / "OPS10A_R.txt", "[Globals]\nUnit=mm\n"));
