@@ -9,6 +9,7 @@
 #include "diagnostics/dialog.h"
 #include "diagnostics/report_file.h"
 #include "win/files.h"
+#include "win/mailfile.h"
 #include "win/paths.h"
 #include "win/profile.h"
 
@@ -162,6 +163,8 @@ void sendReport(DiagnosticsDialog& dialog) {
   dialog.setBusy(false);
   if (session.send(message, MAPI_DIALOG))
     dialog.MessageBox("Mail was successfully sent to Torqvane.", nullptr, MB_ICONINFORMATION);
+  else if (const std::string why = win::whyMailProgramRefused(); !why.empty())
+    reportFailed(dialog, "Cannot send mail!\n" + CString(why.c_str()) + ".", MB_OK);
   else
     reportFailed(dialog, "Cannot send mail!", MB_OK);
   removeReportFile(archivePath);

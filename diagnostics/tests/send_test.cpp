@@ -1,6 +1,8 @@
 // Send: without a mail system nothing is gathered; with one, the mail in the outbox reads in
 // Python's email package with its subject, body lines and the attachment "sysprobe.zip" that
 // unzips; a cancelled mail window reports failure; no temporary file stays behind.
+#include <sys/stat.h>
+
 #include "diagnostics/mail_session.h"
 #include "fixture.h"
 #include "tools.h"
@@ -75,6 +77,24 @@ TEST_F(SendTest, TheMailCarriesTheContactBodyAndTheZippedReport) {
   EXPECT_EQ(messages(), "Cannot send mail!\n");
   EXPECT_FALSE(win::fileExists(root.native("outbox/mail-0002.eml")));
   EXPECT_TRUE(win::listFiles(root.native("tmp") + "/*.*").empty());
+}
+
+// A mail program that WIN.INI names runs as the user who presses Send: where others may have
+// written that line, Send fails naming the file and why, and the mail stays in the outbox.
+TEST_F(SendTest, AMailProgramOthersMayHaveNamedIsRefusedNamingTheFile) {
+  installMail();
+  ASSERT_TRUE(root.write("tools/sendmail", "#!/bin/sh\ntouch \"$TORQVANE_ROOT/ran\"\n"));
+  ASSERT_EQ(::chmod(root.native("tools/sendmail").c_str(), 0755), 0);
+  ASSERT_TRUE(WriteProfileString("MAIL", "Sendmail", root.native("tools/sendmail").c_str()));
+  ASSERT_EQ(::chmod(root.native("windows").c_str(), 0777), 0);
+  open();
+  ui("click 4");
+  EXPECT_EQ(messages(), "Cannot send mail!\nthe mail program that " + root.native("windows/win.ini") +
+                            " names ([MAIL] Sendmail) is not run: \"" + root.native("windows") +
+                            "\" may be written by every user.\n");
+  EXPECT_FALSE(win::fileExists(root.native("ran")));
+  EXPECT_TRUE(win::fileExists(root.native("outbox/mail-0001.eml")));
+  EXPECT_TRUE(dialog->m_reportFailed);
 }
 
 }  // namespace

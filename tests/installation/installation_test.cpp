@@ -4,15 +4,19 @@
 // TORQVANE_ROOT. A damaged database setting warns once per start and key.
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
+#include <map>
 #include <string>
 #include <vector>
 
 #include "testsupport/process.h"
 #include "testsupport/rootcopy.h"
+#include "testsupport/users.h"
 
 namespace fs = std::filesystem;
 using testsupport::readText;
@@ -163,6 +167,72 @@ TEST_F(InstallationTest, ADamagedDatabaseSettingWarnsOncePerStartAndKey) {
     // Nothing of the current folder stood in for the missing database.
     EXPECT_EQ(Count(boxes, "decoy"), 0u);
     EXPECT_EQ(Count(boxes, elsewhere_.string()), 0u) << readText(Transcript());
+}
+
+// A root in use by a group, upgraded as docs/root.md says (NEW/bin/upgrade-root ROOT): programs
+// and shipped files become the new ones, each renamed into place, so what a running program has
+// open stays; the settings, profiles, tables and protocols and every folder's owner and modes
+// stay as they were, and the root works on.
+TEST_F(InstallationTest, AnUpgradeKeepsTheStateAndTheModesOfARootInUse) {
+    const fs::path root = base_ / "in use", fresh = base_ / "new";
+    testsupport::copyRoot(testsupport::env("TORQVANE_INSTALL"), root);
+    testsupport::copyRoot(testsupport::env("TORQVANE_INSTALL"), fresh);
+    ASSERT_TRUE(testsupport::shareRoot(root.string(), ::getegid()));
+    const std::string calchost = (root / "bin" / "calchost").string();
+    ASSERT_EQ(testsupport::runProgram({calchost, "--root", root.string(), "protocol", "new", "KEPT"}), 0);
+    const char* const state[] = {"registry/HKCU.reg", "registry/HKLM.reg", "windows/win.ini", "bin/torqvane.cfg",
+                                 "bin/Mat/Matdb.ini", "bin/Mat/Symbols.lng", "bin/Mat/Units.mm.lng",
+                                 "bin/Mat/MatTypes.tb", "protocols/KEPT.txt"};
+    std::map<std::string, std::string> before;
+    for (const char* file : state) {
+        Write(root / file, readText((root / file).string()) + "; the office's own\r\n");
+        before[file] = readText((root / file).string());
+    }
+    // The folders' and the shipped files' owners and modes as the office left them.
+    auto modes = [&] {
+        std::map<std::string, std::string> out;
+        for (const fs::directory_entry& entry : fs::recursive_directory_iterator(root)) {
+            struct stat st {};
+            if (::lstat(entry.path().c_str(), &st) != 0 || !(S_ISDIR(st.st_mode) || S_ISREG(st.st_mode))) continue;
+            out[fs::relative(entry.path(), root).string()] =
+                std::to_string(st.st_mode) + " " + std::to_string(st.st_uid) + ":" + std::to_string(st.st_gid);
+        }
+        return out;
+    };
+    ASSERT_EQ(::chmod((root / "bin" / "RUNDHOLM.INI").c_str(), 0640), 0);
+    const auto modesBefore = modes();
+    // The new installation: a shipped file changed, one added, its own state files as shipped.
+    const std::string shipped = readText((root / "bin" / "RUNDHOLM.INI").string());
+    Write(fresh / "bin" / "RUNDHOLM.INI", shipped + "; new\r\n");
+    Write(fresh / "bin" / "NEWS.txt", "new\n");
+    // What a running program has open: the old file and the old program.
+    const int held = ::open((root / "bin" / "RUNDHOLM.INI").c_str(), O_RDONLY | O_CLOEXEC);
+    ASSERT_GE(held, 0);
+    struct stat program {};
+    ASSERT_EQ(::stat(calchost.c_str(), &program), 0);
+
+    const std::string said = (base_ / "upgrade.txt").string();
+    EXPECT_EQ(testsupport::runProgram({(fresh / "bin" / "upgrade-root").string(), root.string()}, "/dev/null", said), 0)
+        << readText(said);
+    EXPECT_NE(readText(said).find("kept: registry/HKCU.reg"), std::string::npos) << readText(said);
+    for (const char* file : state) EXPECT_EQ(readText((root / file).string()), before[file]) << file;
+    EXPECT_EQ(readText((root / "bin" / "RUNDHOLM.INI").string()), shipped + "; new\r\n");
+    EXPECT_EQ(readText((root / "bin" / "NEWS.txt").string()), "new\n");
+    const auto modesAfter = modes();
+    for (const auto& [path, mode] : modesBefore) EXPECT_EQ(modesAfter.count(path) ? modesAfter.at(path) : "", mode) << path;
+    // The old file and program are untouched (the build's program too: the copy linked it).
+    char first[16] = {};
+    EXPECT_EQ(::pread(held, first, sizeof first - 1, 0), static_cast<ssize_t>(sizeof first - 1));
+    EXPECT_EQ(std::string(first), shipped.substr(0, sizeof first - 1));
+    ::close(held);
+    struct stat now {};
+    ASSERT_EQ(::stat(calchost.c_str(), &now), 0);
+    EXPECT_NE(now.st_ino, program.st_ino);
+    ASSERT_EQ(::stat((testsupport::env("TORQVANE_INSTALL") + "/bin/calchost").c_str(), &now), 0);
+    EXPECT_EQ(now.st_ino, program.st_ino);
+    EXPECT_EQ(testsupport::runProgram({calchost, "--root", root.string(), "protocol", "dump", "KEPT"}), 0);
+    fs::remove_all(root);
+    fs::remove_all(fresh);
 }
 
 }  // namespace

@@ -22,6 +22,7 @@
 
 #include "testsupport/process.h"
 #include "testsupport/rootcopy.h"
+#include "testsupport/users.h"
 
 namespace fs = std::filesystem;
 using testsupport::readText;
@@ -315,8 +316,8 @@ TEST_F(ProgramStartTest, ARootBelowFoldersWithOddNamesWorksOrIsRefusedForItsName
       << readText(scratch("err.txt"));
 }
 
-// A root an office prepared for a group: its folders and files the group's (setgid folders),
-// writable by it; the folders the programs make are not there yet.
+// A root an office prepared for a group as docs/root.md says; the folders the programs make are
+// not there yet.
 constexpr gid_t kGroup = 54320;
 constexpr uid_t kFirstUser = 54321, kSecondUser = 54322;
 
@@ -324,14 +325,9 @@ fs::path prepareGroupRoot(const fs::path& from, const fs::path& shared) {
   testsupport::copyRoot(from, shared);
   fs::remove_all(shared / "protocols");
   fs::remove_all(shared / "tmp");
-  for (const fs::directory_entry& entry : fs::recursive_directory_iterator(shared)) {
-    if (!entry.is_directory() && entry.hard_link_count() > 1) continue;   // the build's programs, linked
-    if (::chown(entry.path().c_str(), 0, kGroup) != 0) return {};
-    fs::permissions(entry.path(), fs::perms::group_write | fs::perms::others_read, fs::perm_options::add);
-    if (entry.is_directory()) fs::permissions(entry.path(), fs::perms::set_gid, fs::perm_options::add);
-  }
-  if (::chown(shared.c_str(), 0, kGroup) != 0) return {};
-  fs::permissions(shared, fs::perms::group_write | fs::perms::set_gid, fs::perm_options::add);
+  if (!testsupport::shareRoot(shared.string(), kGroup)) return {};
+  fs::remove(shared / "protocols");
+  fs::remove(shared / "tmp");
   return shared;
 }
 
@@ -353,14 +349,28 @@ fs::path ProgramStartTest::groupRoot(std::string& why) const {
   return prepareGroupRoot(root(), base_ / "shared");
 }
 
+// A test on such a copy (shared_), skipped where this system cannot run programs as other users.
+class GroupRootTest : public ProgramStartTest {
+ protected:
+  void SetUp() override {
+    ProgramStartTest::SetUp();
+    std::string why;
+    shared_ = groupRoot(why);
+    if (!why.empty()) GTEST_SKIP() << why;
+    ASSERT_FALSE(shared_.empty()) << "the root's copy cannot be given to the group";
+  }
+  void TearDown() override {
+    if (!shared_.empty()) fs::remove_all(shared_);
+    ProgramStartTest::TearDown();
+  }
+  fs::path shared_;
+};
+
 // Two users of one group share a root with umask 002: the folders and files the first one's
 // programs make (protocols/, tmp/, the counter of new names) are the group's too, so the second
 // one's run, while the first one's lasts, makes its protocol and its socket there, and a new name.
-TEST_F(ProgramStartTest, TwoUsersOfOneGroupShareARootWithUmask002) {
-  std::string why;
-  const fs::path shared = groupRoot(why);
-  if (!why.empty()) GTEST_SKIP() << why;
-  ASSERT_FALSE(shared.empty()) << "the root's copy cannot be given to the group";
+TEST_F(GroupRootTest, TwoUsersOfOneGroupShareARootWithUmask002) {
+  const fs::path& shared = shared_;
   const std::string calchost = (shared / "bin" / "calchost").string();
   Start firstUser;
   firstUser.prepare = asUser(kFirstUser, 002);
@@ -394,11 +404,8 @@ TEST_F(ProgramStartTest, TwoUsersOfOneGroupShareARootWithUmask002) {
 // The first user of a root prepared for a group works with umask 022: the folders the programs
 // make in it (protocols/, tmp/, windows/system...) and the files they write there are still the
 // group's to write, so that a user with umask 002 calculates and changes the other's protocol.
-TEST_F(ProgramStartTest, WhatAUserWithUmask022MakesInAGroupsRootStaysTheGroups) {
-  std::string why;
-  const fs::path shared = groupRoot(why);
-  if (!why.empty()) GTEST_SKIP() << why;
-  ASSERT_FALSE(shared.empty()) << "the root's copy cannot be given to the group";
+TEST_F(GroupRootTest, WhatAUserWithUmask022MakesInAGroupsRootStaysTheGroups) {
+  const fs::path& shared = shared_;
   const std::string calchost = (shared / "bin" / "calchost").string();
   Start firstUser;
   firstUser.prepare = asUser(kFirstUser, 022);
@@ -422,14 +429,53 @@ TEST_F(ProgramStartTest, WhatAUserWithUmask022MakesInAGroupsRootStaysTheGroups) 
   fs::remove_all(shared);
 }
 
+// Two users of a shared root calculate at once: each one's report lies in their own temporary
+// folder (users/NAME/tmp/), each one's settings in their own hive, and the root's own tmp/ and
+// registry/HKCU.reg stay the administrator's.
+TEST_F(GroupRootTest, EachUserOfASharedRootFindsTheirOwnReport) {
+  const fs::path& shared = shared_;
+  const std::string calchost = (shared / "bin" / "calchost").string();
+  const std::string hive = readText((shared / "registry" / "HKCU.reg").string());
+  const struct {
+    uid_t user;
+    const char* program;
+    const char* protocol;
+    const char* report;   // a text of that program's report
+  } rows[] = {
+      {kFirstUser, "rotacalc", "SHAFT1", "Mass = 1.264 kg"},
+      {kSecondUser, "beam", "BEAM1", "Beam"},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.program);
+    Start user;
+    user.prepare = asUser(row.user, 022);
+    user.err = scratch("err.txt");
+    EXPECT_EQ(run({calchost, "run", row.program, row.protocol, "--create", "--send", "1010", "--send", "1003"}, user), 0)
+        << readText(scratch("err.txt"));
+  }
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.program);
+    const fs::path own = shared / "users" / ("uid-" + std::to_string(row.user));
+    const std::string report = readText((own / "tmp" / "CalcProt.txt").string());
+    EXPECT_NE(report.find(row.report), std::string::npos) << report;
+    EXPECT_TRUE(fs::is_regular_file(own / "registry" / "HKCU.reg"));
+    struct stat st {};
+    ASSERT_EQ(::stat(own.c_str(), &st), 0);
+    EXPECT_EQ(st.st_uid, row.user);
+    EXPECT_EQ(st.st_mode & 022, 0u);
+  }
+  EXPECT_NE(readText((shared / "users" / ("uid-" + std::to_string(kSecondUser)) / "tmp" / "CalcProt.txt").string()),
+            readText((shared / "users" / ("uid-" + std::to_string(kFirstUser)) / "tmp" / "CalcProt.txt").string()));
+  EXPECT_FALSE(fs::exists(shared / "tmp" / "CalcProt.txt"));
+  EXPECT_EQ(readText((shared / "registry" / "HKCU.reg").string()), hive);
+  fs::remove_all(shared);
+}
+
 // What another user of the group made unreadable (umask 077: protocols/ drwx--S---, a table of
 // mode 600) is said to be unreadable, with the system's reason and a failing status, never taken
 // for a protocol or table that is not there.
-TEST_F(ProgramStartTest, WhatAnotherUserMadeUnreadableIsSaidToBeUnreadable) {
-  std::string why;
-  const fs::path shared = groupRoot(why);
-  if (!why.empty()) GTEST_SKIP() << why;
-  ASSERT_FALSE(shared.empty()) << "the root's copy cannot be given to the group";
+TEST_F(GroupRootTest, WhatAnotherUserMadeUnreadableIsSaidToBeUnreadable) {
+  const fs::path& shared = shared_;
   const fs::path protocols = shared / "protocols", table = shared / "bin" / "Mat" / "Priv.tb";
   fs::create_directories(protocols);
   ASSERT_TRUE(writeText(protocols / "OPS10A_R.txt", "[Globals]\nUnit=mm\n"));

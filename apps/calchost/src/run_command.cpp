@@ -7,6 +7,8 @@
 // one that does not end in time is stopped (status 2). The sockets that runs killed outright left
 // in tmp/ are removed.
 
+#include <fcntl.h>
+#include <limits.h>
 #include <signal.h>
 #include <unistd.h>
 
@@ -17,7 +19,9 @@
 #include <cstring>
 #include <deque>
 #include <filesystem>
+#include <fstream>
 #include <optional>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -134,8 +138,26 @@ std::string failure(DWORD exitCode) {
   return text;
 }
 
+// Whether a socket is bound at `path` in this system (/proc/net/unix), for a socket this user may
+// not connect to; true when that cannot be read.
+bool boundSocket(const std::string& path) {
+  std::ifstream table("/proc/net/unix");
+  if (!table) return true;
+  std::string line;
+  std::getline(table, line);   // the header
+  while (std::getline(table, line)) {
+    // "Num RefCount Protocol Flags Type St Inode Path": the path is the eighth field.
+    std::istringstream fields(line);
+    std::string field, bound;
+    for (int i = 0; i < 7 && fields >> field; ++i) {}
+    std::getline(fields >> std::ws, bound);
+    if (bound == path) return true;
+  }
+  return false;
+}
+
 // Sockets of runs killed outright stay in tmp/: one whose process is gone and on which nobody
-// listens is removed. A socket another user's run holds, or one that cannot be probed, stays.
+// listens is removed, whichever user's run left it. A socket of a live process stays.
 void removeStaleSockets() {
   std::error_code ec;
   for (const auto& entry : std::filesystem::directory_iterator(win::rootPath("tmp"), ec)) {
@@ -148,11 +170,43 @@ void removeStaleSockets() {
     if (number.find_first_not_of("0123456789") != std::string::npos || number.size() > 9) continue;
     const pid_t pid = static_cast<pid_t>(std::stol(number));
     if (pid <= 0 || ::kill(pid, 0) == 0 || errno != ESRCH) continue;
+    // A socket made before sockets took the group's bits may refuse this user's connection.
     pylarn::Connection probe;
-    if (probe.connect(entry.path().string()) || errno != ECONNREFUSED) continue;
+    if (probe.connect(entry.path().string())) continue;
+    if (errno != ECONNREFUSED && (errno != EACCES || boundSocket(entry.path().string()))) continue;
     ::unlink(entry.path().c_str());
   }
 }
+
+// A folder held open while a run lasts: when the root is renamed or moved meanwhile, the names
+// the run made in it are still found where the folder now lies.
+class HeldFolder {
+ public:
+  explicit HeldFolder(const std::string& path)
+      : path_(path), fd_(::open(path.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC)) {}
+  ~HeldFolder() {
+    if (fd_ >= 0) ::close(fd_);
+  }
+  HeldFolder(const HeldFolder&) = delete;
+  HeldFolder& operator=(const HeldFolder&) = delete;
+
+  // Where the folder lies now: its path when opened, unless it has moved since.
+  std::string now() const {
+    char buffer[PATH_MAX];
+    const std::string link = "/proc/self/fd/" + std::to_string(fd_);
+    const ssize_t n = fd_ < 0 ? -1 : ::readlink(link.c_str(), buffer, sizeof buffer);
+    if (n <= 0 || n == static_cast<ssize_t>(sizeof buffer) || buffer[0] != '/') return path_;
+    return std::string(buffer, static_cast<size_t>(n));
+  }
+  // Removes a name in the folder wherever it lies; true also when it is not there.
+  bool remove(const std::string& name) const {
+    return fd_ >= 0 && (::unlinkat(fd_, name.c_str(), 0) == 0 || errno == ENOENT);
+  }
+
+ private:
+  std::string path_;
+  int fd_;
+};
 
 }  // namespace
 
@@ -201,6 +255,13 @@ int runCommand(const RunOptions& options, std::ostream& out, std::ostream& err) 
                          });
   if (uncleared) err << "calchost: cannot clear the DDErrCode of an earlier run: " << whyUnwritten(store, *name) << "\n";
 
+  // The protocols' folder, found again should the root be renamed or moved while the run lasts.
+  const HeldFolder protocols(store.folder());
+  auto storeNow = [&] { return xavcomm::ProtocolStore(protocols.now()); };
+  // Where a protocol lies, when the root has moved since the run began.
+  auto movedTo = [&](const xavcomm::ProtocolStore& now) {
+    return now.folder() == store.folder() ? std::string() : " (now in " + now.folder() + ")";
+  };
   // A run that does not start leaves no protocol it made.
   auto unmake = [&] {
     if (!existedBefore) store.erase(*name);
@@ -208,12 +269,13 @@ int runCommand(const RunOptions& options, std::ostream& out, std::ostream& err) 
   // Nor does a run that failed or was interrupted, and it says so: "the protocol P this failed run
   // made was removed".
   auto removeMade = [&](std::ostream& said, const char* run) {
-    if (existedBefore || !store.exists(*name)) return;
-    if (store.erase(*name))
-      said << "calchost: the protocol " << *name << " this " << run << " run made was removed\n";
+    xavcomm::ProtocolStore now = storeNow();
+    if (existedBefore || !now.exists(*name)) return;
+    if (now.erase(*name))
+      said << "calchost: the protocol " << *name << movedTo(now) << " this " << run << " run made was removed\n";
     else
-      err << "calchost: cannot remove the protocol " << *name << " this " << run << " run made: "
-          << whyUnwritten(store, *name) << "\n";
+      err << "calchost: cannot remove the protocol " << *name << movedTo(now) << " this " << run
+          << " run made: " << whyUnwritten(now, *name) << "\n";
   };
   // Ctrl-C or SIGTERM: the program stopped if it still runs, the protocol it made removed; the
   // caller ends by the signal.
@@ -225,14 +287,24 @@ int runCommand(const RunOptions& options, std::ostream& out, std::ostream& err) 
   };
   if (const int signal = interrupt.signal()) return interrupted(signal, "");
   // One socket per run, so that several hosts can run on one root.
-  const std::string socket = win::rootPath("tmp/calchost-" + std::to_string(GetCurrentProcessId()) + ".sock");
+  const std::string socketName = "calchost-" + std::to_string(GetCurrentProcessId()) + ".sock";
+  const std::string socket = win::rootPath("tmp/" + socketName);
   removeStaleSockets();
   pylarn::Listener listener;
+  std::optional<HeldFolder> sockets;
+  // The socket goes wherever tmp/ now lies.
+  auto closeSocket = [&] {
+    listener.close();
+    if (sockets) sockets->remove(socketName);
+  };
   if (!listener.listen(socket)) {
     const int error = errno;
     unmake();
     return err << "calchost: cannot listen on " << socket << ": " << std::strerror(error) << "\n", 2;
   }
+  sockets.emplace(win::rootPath("tmp"));
+  // Every user of a group's root may probe it, and remove it should this run be killed.
+  win::shareWithGroup(socket);
   ::setenv(pylarn::kSocketVariable, socket.c_str(), 1);
 
   const std::vector<std::string> command =
@@ -263,7 +335,7 @@ int runCommand(const RunOptions& options, std::ostream& out, std::ostream& err) 
         WaitForSingleObject(process, INFINITE);
       }
       CloseHandle(process);
-      listener.close();
+      closeSocket();
       return interrupted(signal, options.program + (running ? " stopped" : " had ended") + " (process " +
                                      std::to_string(started.pid) + ")");
     }
@@ -280,7 +352,7 @@ int runCommand(const RunOptions& options, std::ostream& out, std::ostream& err) 
   DWORD exitCode = 0;
   GetExitCodeProcess(process, &exitCode);
   CloseHandle(process);
-  listener.close();
+  closeSocket();
 
   if (timedOut) {
     out.flush();
@@ -295,9 +367,10 @@ int runCommand(const RunOptions& options, std::ostream& out, std::ostream& err) 
     if (exitCode != 0) err << "calchost: " << options.program << " failed: " << failure(exitCode) << "\n";
     if (!untaken.empty()) err << "calchost: " << options.program << " " << untaken << "\n";
   }
-  auto protocol = xavcomm::ProtocolStore::atRoot().read(*name);
+  const xavcomm::ProtocolStore now = storeNow();
+  auto protocol = now.read(*name);
   // Nothing of the run is kept in a protocol that was removed while it lasted.
-  const bool gone = !timedOut && !failed && !store.exists(*name);
+  const bool gone = !timedOut && !failed && !now.exists(*name);
   if (gone) {
     out.flush();
     err << "calchost: the protocol " << *name << " was removed while the run lasted; its results are lost\n";
@@ -307,8 +380,8 @@ int runCommand(const RunOptions& options, std::ostream& out, std::ostream& err) 
     out << "DDErrCode: (unknown: the code of an earlier run could not be cleared)\n";
   else
     out << "DDErrCode: " << (code ? *code : std::string("(none)")) << "\n";
-  out << "--- protocol " << *name << " ---\n";
-  out << (protocol ? protocol->toText() : "(" + whyUnread(xavcomm::ProtocolStore::atRoot(), *name) + ")\n");
+  out << "--- protocol " << *name << movedTo(now) << " ---\n";
+  out << (protocol ? protocol->toText() : "(" + whyUnread(now, *name) + ")\n");
   // A protocol this run made is not left behind when the run failed.
   if (failed || timedOut) removeMade(out, "failed");
   // A signal while the run was being reported still interrupts it.

@@ -29,10 +29,17 @@
 #include "xavcomm/store.h"
 #include "testsupport/faultydisk.h"
 #include "testsupport/process.h"
+#include "testsupport/users.h"
 
 namespace {
 
 using testsupport::env;
+
+// A run of a protocol by one of the test's users.
+struct TestRun {
+  testsupport::TestUser user;
+  const char* protocol;
+};
 
 struct Output {
   int status = -1;
@@ -106,6 +113,17 @@ pid_t startAndAwait(const std::vector<std::string>& args, const std::string& out
   ::kill(pid, SIGKILL);
   ::waitpid(pid, nullptr, 0);
   return -1;
+}
+
+// Binds a socket at `path` and closes it: a socket file nobody listens on, as a run killed
+// outright leaves.
+bool bindOnly(const std::string& path) {
+  const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+  socklen_t length = 0;
+  const sockaddr_un address = pylarn::socketAddress(path, length);
+  const bool bound = ::bind(fd, reinterpret_cast<const sockaddr*>(&address), length) == 0;
+  ::close(fd);
+  return bound;
 }
 
 class CalchostTest : public win::test::RootTest {
@@ -570,15 +588,6 @@ TEST_F(CalchostTest, ARunRemovesTheSocketsOfKilledRuns) {
   const std::string calchost = env("TORQVANE_INSTALL") + "/bin/calchost";
   const std::string probe = env("TORQVANE_BUILD") + "/tests-bin/calchost_probe";
   auto socketOf = [&](pid_t pid) { return root.native("tmp/calchost-" + std::to_string(pid) + ".sock"); };
-  // A socket file nobody listens on, made by a process that has ended.
-  auto bindOnly = [](const std::string& path) {
-    const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
-    socklen_t length = 0;
-    const sockaddr_un address = pylarn::socketAddress(path, length);
-    const bool bound = ::bind(fd, reinterpret_cast<const sockaddr*>(&address), length) == 0;
-    ::close(fd);
-    return bound;
-  };
   // Killed runs: each made its socket and ended without removing it.
   std::vector<std::string> stale;
   for (int i = 0; i < 3; ++i) {
@@ -602,6 +611,81 @@ TEST_F(CalchostTest, ARunRemovesTheSocketsOfKilledRuns) {
   for (const std::string& kept : {socketOf(::getpid()), quiet, root.native("tmp/calchost-notes.sock")})
     EXPECT_TRUE(std::filesystem::exists(kept)) << kept;
   ::unlink(quiet.c_str());
+}
+
+// On a root a group shares, a run removes the sockets every member's and root's killed runs left,
+// whatever their umask: sockets take the folder's group bits, and one made before they did (no
+// connection allowed) is removed when no socket is bound there.
+TEST_F(CalchostTest, EveryMemberRemovesTheSocketsOfAnyUsersKilledRuns) {
+  if (const std::string why = testsupport::whyNoOtherUsers(); !why.empty()) GTEST_SKIP() << why;
+  ASSERT_NO_FATAL_FAILURE(layOutWaitingProgram("1003"));
+  ASSERT_TRUE(testsupport::shareRoot(root.path(), testsupport::kOfficeGroup));
+  const std::string calchost = env("TORQVANE_INSTALL") + "/bin/calchost";
+  const std::string probe = env("TORQVANE_BUILD") + "/tests-bin/calchost_probe";
+  auto socketOf = [&](pid_t pid) { return root.native("tmp/calchost-" + std::to_string(pid) + ".sock"); };
+  // Sockets of earlier runs killed outright, made under umask 022: a member's and root's.
+  std::vector<std::string> stale;
+  ASSERT_EQ(testsupport::inChildAs(testsupport::kMemberA, 022, [&] { return bindOnly(socketOf(::getpid())); }), 0);
+  for (const auto& entry : std::filesystem::directory_iterator(root.native("tmp"))) {
+    struct stat st {};
+    if (::lstat(entry.path().c_str(), &st) == 0 && S_ISSOCK(st.st_mode)) stale.push_back(entry.path().string());
+  }
+  ASSERT_EQ(stale.size(), 1u);
+  const pid_t byRoot = ::fork();
+  if (byRoot == 0) {
+    ::umask(022);
+    ::_exit(bindOnly(socketOf(::getpid())) ? 0 : 1);
+  }
+  int status = 0;
+  ASSERT_EQ(::waitpid(byRoot, &status, 0), byRoot);
+  ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+  stale.push_back(socketOf(byRoot));
+  // A member's run killed outright: its socket is writable by the group.
+  const std::string out = root.path() + "-out.txt", err = root.path() + "-err.txt";
+  const pid_t killed = startAndAwait(testsupport::asUser(testsupport::kMemberB, waitingRunArgs("SOCK1")), out, err,
+                                     "calchost: login");
+  ASSERT_GT(killed, 0) << testsupport::readText(out) << testsupport::readText(err);
+  ::kill(killed, SIGKILL);
+  ::waitpid(killed, nullptr, 0);
+  struct stat st {};
+  ASSERT_EQ(::lstat(socketOf(killed).c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 0060, 0060u);
+  stale.push_back(socketOf(killed));
+  ::unlink(out.c_str());
+  ::unlink(err.c_str());
+
+  for (const TestRun& run : {TestRun{testsupport::kMemberB, "S1"}, TestRun{testsupport::kMemberA, "S2"}}) {
+    Output result = runProgram(testsupport::asUser(
+        run.user, {calchost, "--root", root.path(), "run", probe, run.protocol, "--create", "--send", "1003"}));
+    EXPECT_EQ(result.status, 0) << result.out;
+  }
+  for (const std::string& gone : stale) EXPECT_FALSE(std::filesystem::exists(gone)) << gone;
+}
+
+// A --create run whose root is renamed while it lasts removes the protocol it made, and its
+// socket, where they now lie, and shows the protocol, never "no protocol".
+TEST_F(CalchostTest, ACreateRunRemovesWhatItMadeWhereTheMovedRootNowLies) {
+  ASSERT_NO_FATAL_FAILURE(layOutWaitingProgram("1003"));
+  std::vector<std::string> args = waitingRunArgs("L1");
+  args.back() = "5";   // --timeout 5: the program waits for a 1003 nobody sends
+  const std::string out = root.path() + "-out.txt", err = root.path() + "-err.txt", moved = root.path() + "-moved";
+  const pid_t host = startAndAwait(args, out, err, "calchost: login");
+  ASSERT_GT(host, 0) << testsupport::readText(out) << testsupport::readText(err);
+  ASSERT_EQ(::rename(root.path().c_str(), moved.c_str()), 0);
+  int status = 0;
+  ASSERT_EQ(::waitpid(host, &status, 0), host);
+  ASSERT_EQ(::rename(moved.c_str(), root.path().c_str()), 0);
+  const std::string said = testsupport::readText(out) + testsupport::readText(err);
+  ::unlink(out.c_str());
+  ::unlink(err.c_str());
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 2) << said;
+  EXPECT_EQ(said.find("(no protocol"), std::string::npos) << said;
+  EXPECT_NE(said.find("--- protocol L1 (now in " + moved + "/protocols) ---"), std::string::npos) << said;
+  EXPECT_NE(said.find("calchost: the protocol L1 (now in " + moved + "/protocols) this failed run made was removed"),
+            std::string::npos)
+      << said;
+  EXPECT_FALSE(std::filesystem::exists(root.native("protocols/L1.txt")));
+  EXPECT_FALSE(std::filesystem::exists(root.native("tmp/calchost-" + std::to_string(host) + ".sock")));
 }
 
 // A terminating signal while a program runs (Ctrl-C, SIGTERM, a closed terminal's SIGHUP, ...) or

@@ -190,9 +190,18 @@ std::string mailProgram() {
   return detail::trim(program);
 }
 
+std::string whyMailProgramRefused() {
+  if (mailProgram().empty()) return {};
+  // What WIN.INI names runs as the user who sends: only a file nobody else may change names it.
+  const std::string file = profilePath("win.ini");
+  const std::string why = othersMayChange(file);
+  if (why.empty()) return {};
+  return "the mail program that " + file + " names ([MAIL] Sendmail) is not run: " + why;
+}
+
 int handToMailProgram(const std::string& mailFile) {
   std::string program = mailProgram();
-  if (program.empty()) return -1;
+  if (program.empty() || !whyMailProgramRefused().empty()) return -1;
   HANDLE input = CreateFile(mailFile.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
   if (input == INVALID_HANDLE_VALUE) return -1;
   std::string commandLine = joinCommandLine({program, "-t", "-i"});

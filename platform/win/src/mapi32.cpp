@@ -118,7 +118,11 @@ MAPI_EXPORT ULONG MAPISendMail(LHANDLE lhSession, ULONG_PTR, lpMapiMessage lpMes
       result = MAPI_E_FAILURE;
     } else {
       mail.fields.emplace_back("file", written);
-      if (!win::mailProgram().empty()) {
+      // A refused hand-over fails the send; the mail stays in the outbox.
+      if (const std::string why = win::whyMailProgramRefused(); !why.empty()) {
+        mail.fields.emplace_back("refused", why);
+        result = MAPI_E_FAILURE;
+      } else if (!win::mailProgram().empty()) {
         mail.fields.emplace_back("program", win::mailProgram());
         mail.fields.emplace_back("exit", std::to_string(win::handToMailProgram(written)));
       }

@@ -307,20 +307,22 @@ std::optional<std::string> findProgram(std::string_view program) {
   std::string name(program);
   bool bare = name.find_first_of("\\/") == std::string::npos && !(name.size() >= 2 && name[1] == ':');
   if (!bare) return tryPath(name);
-  std::vector<std::string> folders{programFolder(), nativePath("."), rootPath("bin"), rootPath("tools"),
-                                   rootPath("windows")};
+  // Never the current folder, nor one that other users may change: what it holds would run as
+  // this user.
+  std::vector<std::string> folders{programFolder(), rootPath("bin"), rootPath("tools")};
   if (const char* path = std::getenv("PATH")) {
     std::string all = path;
     for (size_t at = 0; at <= all.size();) {
       size_t colon = all.find(':', at);
       std::string dir = all.substr(at, colon == std::string::npos ? std::string::npos : colon - at);
-      if (!dir.empty()) folders.push_back(dir);
+      if (!dir.empty() && dir[0] == '/') folders.push_back(dir);
       if (colon == std::string::npos) break;
       at = colon + 1;
     }
   }
   for (const std::string& folder : folders)
-    if (auto found = tryPath(windowsPath(folder) + "\\" + name)) return found;
+    if (auto found = tryPath(windowsPath(folder) + "\\" + name); found && othersMayChange(*found).empty())
+      return found;
   return std::nullopt;
 }
 

@@ -527,6 +527,23 @@ bool RegistryStore::deleteValue(std::string_view path, std::string_view name) {
   return false;
 }
 
+namespace {
+
+// The running user's HKEY_CURRENT_USER: registry/HKCU.reg for the root's administrator; another
+// user's own, made on first use from the shipped one (registry/default/HKCU.reg).
+std::string userHive() {
+  const std::string file = userPath("registry/HKCU.reg");
+  if (file.empty() || file == rootPath("registry/HKCU.reg")) return file;
+  struct stat st;
+  if (lstat(file.c_str(), &st) == 0) return file;
+  mkdir(userPath("registry").c_str(), 0755);
+  std::string shipped;
+  if (readFile(rootPath("registry/default/HKCU.reg"), shipped)) writeFileAtomic(file, shipped);
+  return file;
+}
+
+}  // namespace
+
 RegistryStore* registryHive(HKEY predefined) {
   struct Hive {
     HKEY key;
@@ -543,7 +560,8 @@ RegistryStore* registryHive(HKEY predefined) {
   for (Hive& hive : hives) {
     if (hive.key != predefined) continue;
     if (!hive.store) hive.store = new RegistryStore(hive.name);   // lives for the process
-    std::string file = rootPath(hive.file);
+    std::string file = hive.key == HKEY_CURRENT_USER ? userHive() : rootPath(hive.file);
+    if (file.empty()) return nullptr;   // a user folder that is not the user's own (said once)
     if (hive.store->file() != file) hive.store->bindFile(file);   // the root changed
     return hive.store;
   }
@@ -552,7 +570,8 @@ RegistryStore* registryHive(HKEY predefined) {
 
 void resetRegistry() {
   std::lock_guard lock(registryMutex());
-  for (HKEY key : {HKEY_CURRENT_USER, HKEY_LOCAL_MACHINE, HKEY_CLASSES_ROOT}) registryHive(key)->bindFile("");
+  for (HKEY key : {HKEY_CURRENT_USER, HKEY_LOCAL_MACHINE, HKEY_CLASSES_ROOT})
+    if (RegistryStore* store = registryHive(key)) store->bindFile("");
 }
 
 void setRegistryStoreFailure(std::function<void(const std::string& file, int error)> heard) {

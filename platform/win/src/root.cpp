@@ -3,6 +3,7 @@
 // the folder above the running program's folder.
 #include "win/root.h"
 
+#include <grp.h>
 #include <limits.h>
 #include <pwd.h>
 #include <sys/stat.h>
@@ -12,6 +13,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <functional>
 #include <mutex>
 
 #include "internal.h"
@@ -108,6 +110,95 @@ std::string whyNotARoot(const std::string& nativeDir) {
   return {};
 }
 
+namespace {
+
+// The running user's folder of a shared root, made on first use; empty when another user owns it.
+std::string userFolder() {
+  const uid_t self = geteuid();
+  const passwd* account = getpwuid(self);
+  const std::string name = account ? account->pw_name : "uid-" + std::to_string(self);
+  const std::string users = rootPath("users"), folder = users + "/" + name;
+  // users/ is the group's, as protocols/ is; the sticky bit keeps each one's folder their own.
+  if (detail::makeFolder(users) == 0) {
+    struct stat st {};
+    if (stat(users.c_str(), &st) == 0) chmod(users.c_str(), (st.st_mode & 07777) | S_ISVTX);
+  }
+  if (mkdir(folder.c_str(), 0755) == 0) return folder;
+  struct stat st {};
+  if (lstat(folder.c_str(), &st) == 0 && S_ISDIR(st.st_mode) && st.st_uid == self && !(st.st_mode & 022)) return folder;
+  static std::once_flag said;
+  const int error = errno;
+  std::call_once(said, [&] {
+    std::fprintf(stderr, "%s: %s is not your own folder (%s); your settings and temporary files cannot be kept there.\n",
+                 program_invocation_short_name, folder.c_str(),
+                 lstat(folder.c_str(), &st) != 0 ? std::strerror(error)
+                 : st.st_uid != self            ? "another user owns it"
+                 : S_ISDIR(st.st_mode)          ? "others may write it"
+                                                : "not a folder");
+  });
+  return {};
+}
+
+}  // namespace
+
+std::string userPath(std::string_view relative) {
+  if (geteuid() == rootOwner()) return rootPath(relative);
+  std::string folder = userFolder();
+  if (folder.empty()) return {};
+  while (!relative.empty() && relative.front() == '/') relative.remove_prefix(1);
+  return relative.empty() ? folder : folder + "/" + std::string(relative);
+}
+
+uid_t rootOwner() {
+  struct stat st {};
+  return stat(root().c_str(), &st) == 0 ? st.st_uid : static_cast<uid_t>(-1);
+}
+
+namespace {
+
+// Whether a group holds a user other than the trusted ones (the running user, the administrator,
+// root): a member, or a user whose own group it is. An unknown group is taken to.
+bool groupHoldsOthers(gid_t gid, const std::function<bool(uid_t)>& trusted) {
+  const group* found = getgrgid(gid);
+  if (!found) return true;
+  for (char** member = found->gr_mem; member && *member; ++member) {
+    const passwd* user = getpwnam(*member);
+    if (!user || !trusted(user->pw_uid)) return true;
+  }
+  bool others = false;
+  setpwent();
+  while (const passwd* user = getpwent())
+    if (user->pw_gid == gid && !trusted(user->pw_uid)) {
+      others = true;
+      break;
+    }
+  endpwent();
+  return others;
+}
+
+}  // namespace
+
+std::string othersMayChange(const std::string& native) {
+  char resolved[PATH_MAX];
+  if (!realpath(native.c_str(), resolved)) return "\"" + native + "\" cannot be checked: " + std::strerror(errno);
+  const uid_t self = geteuid(), administrator = rootOwner();
+  const auto trusted = [&](uid_t uid) { return uid == self || uid == 0 || uid == administrator; };
+  for (std::string path = resolved;; path = parentOf(path)) {
+    struct stat st {};
+    if (stat(path.c_str(), &st) != 0) return "\"" + path + "\" cannot be checked: " + std::strerror(errno);
+    if (!trusted(st.st_uid)) {
+      const passwd* owner = getpwuid(st.st_uid);
+      return "\"" + path + "\" belongs to another user (" +
+             (owner ? std::string(owner->pw_name) : "uid " + std::to_string(st.st_uid)) + ")";
+    }
+    const bool sticky = S_ISDIR(st.st_mode) && (st.st_mode & S_ISVTX);
+    if (!sticky && (st.st_mode & S_IWOTH)) return "\"" + path + "\" may be written by every user";
+    if (!sticky && (st.st_mode & S_IWGRP) && groupHoldsOthers(st.st_gid, trusted))
+      return "\"" + path + "\" may be written by its group";
+    if (path == "/") return {};
+  }
+}
+
 std::string programPath() {
   char buffer[PATH_MAX];
   ssize_t n = readlink("/proc/self/exe", buffer, sizeof buffer - 1);
@@ -159,8 +250,14 @@ void refuseUnmappableRoot() {
 using win::detail::copyOrNeeded;
 
 DWORD GetTempPath(DWORD nBufferLength, LPSTR lpBuffer) {
-  std::string tmp = win::rootPath("tmp");
-  win::detail::makeFolder(tmp);
+  const std::string tmp = win::userPath("tmp");
+  if (tmp.empty()) {
+    win::detail::fail(ERROR_ACCESS_DENIED);
+    return 0;
+  }
+  // A user's own folder keeps the user's modes; the root's tmp/ takes a sharing group's bits.
+  if (tmp == win::rootPath("tmp")) win::detail::makeFolder(tmp);
+  else mkdir(tmp.c_str(), 0755);
   return copyOrNeeded(win::windowsPath(tmp) + "\\", lpBuffer, nBufferLength);
 }
 

@@ -3,9 +3,13 @@
 // configured sendmail-compatible program.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <cstdio>
 #include <string>
 
+#include "testsupport/users.h"
 #include "win/files.h"
 #include "win/mailfile.h"
 #include "win/mapi.h"
@@ -29,7 +33,20 @@ std::string runPython(const win::test::TempRoot& root, const std::string& progra
   return out;
 }
 
-class MailTest : public win::test::RootTest {};
+class MailTest : public win::test::RootTest {
+ protected:
+  // MAPI32.DLL as a program finds it in bin/, and its MAPISendMail.
+  void loadMapi() {
+    auto bytes = win::readFile(WIN_TEST_MAPI);
+    ASSERT_TRUE(bytes && root.write("bin/MAPI32.DLL", *bytes));
+    mapi = LoadLibrary("MAPI32.DLL");
+    ASSERT_NE(mapi, nullptr);
+    send = reinterpret_cast<LPMAPISENDMAIL>(GetProcAddress(mapi, "MAPISendMail"));
+    ASSERT_NE(send, nullptr);
+  }
+  HMODULE mapi = nullptr;
+  LPMAPISENDMAIL send = nullptr;
+};
 
 TEST_F(MailTest, TheMessageParsesWithPythonsEmailPackage) {
   std::string binary;
@@ -71,12 +88,7 @@ TEST_F(MailTest, TheMessageParsesWithPythonsEmailPackage) {
 }
 
 TEST_F(MailTest, MapiWritesEachMailIntoTheOutboxAndHandsItToTheConfiguredProgram) {
-  auto bytes = win::readFile(WIN_TEST_MAPI);
-  ASSERT_TRUE(bytes && root.write("bin/MAPI32.DLL", *bytes));
-  HMODULE mapi = LoadLibrary("MAPI32.DLL");
-  ASSERT_NE(mapi, nullptr);
-  auto send = reinterpret_cast<LPMAPISENDMAIL>(GetProcAddress(mapi, "MAPISendMail"));
-  ASSERT_NE(send, nullptr);
+  ASSERT_NO_FATAL_FAILURE(loadMapi());
   ASSERT_TRUE(root.write("tmp/a.txt", "attached\n"));
   std::string attachment = root.native("tmp/a.txt");
   char to[] = "support@torqvane.example", subject[] = "Diagnostics", body[] = "Hello\n";
@@ -115,6 +127,63 @@ TEST_F(MailTest, MapiWritesEachMailIntoTheOutboxAndHandsItToTheConfiguredProgram
   EXPECT_NE(root.read("outbox/mail-0001.eml").find("Content-Disposition: attachment; filename=\"a.txt\""),
             std::string::npos);
   EXPECT_EQ(win::recorder().events("process").size(), 1u);
+  EXPECT_TRUE(FreeLibrary(mapi));
+}
+
+// The mail program WIN.INI names runs as the user who sends: only when nobody but that user and
+// the root's administrator may change WIN.INI (and the folders above it). Otherwise the send fails
+// naming the file, and the mail stays in the outbox.
+TEST_F(MailTest, TheMailProgramRunsOnlyFromAWinIniNobodyElseMayChange) {
+  ASSERT_NO_FATAL_FAILURE(loadMapi());
+  ASSERT_TRUE(root.write("tools/fakesendmail", "#!/bin/sh\ncat > /dev/null\necho ran >> \"$TORQVANE_ROOT/ran.txt\"\n"));
+  ASSERT_EQ(chmod(root.native("tools/fakesendmail").c_str(), 0755), 0);
+  ASSERT_TRUE(WriteProfileString("MAIL", "Sendmail", root.native("tools/fakesendmail").c_str()));
+  const std::string winIni = root.native("windows/win.ini");
+  char subject[] = "Diagnostics";
+  MapiMessage message{};
+  message.lpszSubject = subject;
+  struct Row {
+    int row;
+    mode_t folderMode, fileMode;
+    unsigned owner;      // of win.ini; 0: this user's
+    bool folderNamed;    // the refusal names windows/, else win.ini
+    const char* why;     // "" when the program runs
+  } rows[] = {
+      {1, 0755, 0644, 0, false, ""},
+      {2, 0755, 0664, 0, false, "may be written by its group"},
+      {3, 0775, 0644, 0, true, "may be written by its group"},
+      {4, 02775, 0644, 0, true, "may be written by its group"},   // a group's shared folder
+      {5, 0757, 0644, 0, true, "may be written by every user"},
+      {6, 0755, 0644, 47109, false, "belongs to another user (uid 47109)"},
+  };
+  for (const Row& r : rows) {
+    SCOPED_TRACE("row " + std::to_string(r.row));
+    if (r.owner && geteuid() != 0) continue;   // only root gives a file away
+    ASSERT_EQ(chmod(root.native("windows").c_str(), r.folderMode), 0);
+    ASSERT_EQ(chmod(winIni.c_str(), r.fileMode), 0);
+    // A group write bit counts where the group holds other users: the office's group.
+    const gid_t group = geteuid() == 0 ? testsupport::kOfficeGroup : static_cast<gid_t>(-1);
+    if (group == static_cast<gid_t>(-1) && std::string(r.why) == "may be written by its group") continue;
+    ASSERT_EQ(chown(root.native("windows").c_str(), static_cast<uid_t>(-1), group), 0);
+    ASSERT_EQ(chown(winIni.c_str(), r.owner ? r.owner : geteuid(), group), 0);
+    win::recorder().clear();
+    ::unlink(root.native("ran.txt").c_str());
+    const ULONG result = send(0, 0, &message, 0, 0);
+    const auto mails = win::recorder().events("mail");
+    ASSERT_EQ(mails.size(), 1u);
+    EXPECT_TRUE(win::fileExists(mails[0].field("file")));   // the outbox keeps the mail
+    if (!*r.why) {
+      EXPECT_EQ(result, static_cast<ULONG>(SUCCESS_SUCCESS));
+      EXPECT_EQ(root.read("ran.txt"), "ran\n");
+      EXPECT_EQ(win::whyMailProgramRefused(), "");
+      continue;
+    }
+    EXPECT_EQ(result, static_cast<ULONG>(MAPI_E_FAILURE));
+    EXPECT_EQ(root.read("ran.txt"), "");
+    const std::string named = r.folderNamed ? root.native("windows") : winIni;
+    EXPECT_EQ(mails[0].field("refused"), "the mail program that " + winIni + " names ([MAIL] Sendmail) is not run: \"" +
+                                             named + "\" " + r.why);
+  }
   EXPECT_TRUE(FreeLibrary(mapi));
 }
 

@@ -5,8 +5,10 @@
 #include <sys/stat.h>
 
 #include <csignal>
+#include <filesystem>
 #include <thread>
 
+#include "testsupport/users.h"
 #include "win/clock.h"
 #include "win/files.h"
 #include "win/paths.h"
@@ -121,6 +123,68 @@ TEST_F(ProcessTest, ProgramsAreFoundByWindowsName) {
   EXPECT_EQ(win::recorder().events("shell").at(0).field("action"), "started");
   for (int i = 0; i < 500 && root.read("tmp/shell.txt").find("root=") == std::string::npos; ++i) Sleep(10);
   EXPECT_EQ(lines(root.read("tmp/shell.txt")).at(0), "[x]");
+}
+
+// A program named without a folder is taken from the installation's bin/ and tools/ and from
+// PATH, never from the current folder, windows/ or a place another user may change: what it
+// holds would run as this user.
+TEST_F(ProcessTest, ProgramsAreNeverTakenFromPlacesOthersMayChange) {
+  const std::string program = win::readFile(WIN_TEST_ARGDUMP).value_or("");
+  ASSERT_FALSE(program.empty());
+  struct Row {
+    int row;
+    const char* file;     // below the root
+    mode_t folderMode;    // 0: as made
+    mode_t fileMode;
+    bool onPath;          // its folder is on PATH (absolute)
+    bool found;
+  } rows[] = {
+      {1, "work/tqprog1", 0, 0755, false, false},        // the current folder
+      {2, "windows/tqprog2", 0, 0755, false, false},     // the Windows folder
+      {3, "bin/tqprog3", 0, 0755, false, true},
+      {4, "tools/tqprog4", 0, 0755, false, true},
+      {5, "bin/tqprog5", 0, 0775, false, false},          // the office's group may change the program
+      {6, "path6/tqprog6", 0755, 0755, true, true},
+      {7, "path7/tqprog7", 0777, 0755, true, false},      // everybody may write the folder
+      {8, "path8/tqprog8", 01777, 0755, true, true},      // sticky: nobody replaces another's file
+      {9, "path9/tqprog9", 02775, 0755, true, false},     // the office's shared folder
+  };
+  std::string path = "/usr/bin:/bin";
+  for (const Row& r : rows) {
+    ASSERT_TRUE(root.write(r.file, program)) << r.row;
+    ASSERT_EQ(chmod(root.native(r.file).c_str(), r.fileMode), 0) << r.row;
+    const std::string folder = std::filesystem::path(root.native(r.file)).parent_path().string();
+    if (r.folderMode) ASSERT_EQ(chmod(folder.c_str(), r.folderMode), 0) << r.row;
+    // A group write bit counts where the group holds other users: the office's group.
+    if (geteuid() == 0) {
+      ASSERT_EQ(chown(root.native(r.file).c_str(), -1, testsupport::kOfficeGroup), 0);
+      ASSERT_EQ(chown(folder.c_str(), -1, testsupport::kOfficeGroup), 0);
+    }
+    if (r.onPath) path += ":" + folder;
+  }
+  ASSERT_EQ(chmod(root.native("work").c_str(), 0755), 0);
+  ASSERT_TRUE(SetCurrentDirectory(root.native("work").c_str()));
+  // A relative folder on PATH is the current folder too.
+  const std::string savedPath = std::getenv("PATH") ? std::getenv("PATH") : "";
+  setenv("PATH", (path + ":.:work").c_str(), 1);
+  for (const Row& r : rows) {
+    SCOPED_TRACE("row " + std::to_string(r.row));
+    if ((r.row == 5 || r.row == 9) && geteuid() != 0) continue;   // needs a group of other users
+    const std::string name = std::filesystem::path(r.file).filename().string();
+    EXPECT_EQ(win::findProgram(name).value_or(""), r.found ? root.native(r.file) : "");
+    EXPECT_EQ(win::findProgram(name + ".exe").value_or(""), r.found ? root.native(r.file) : "");
+  }
+  // The shell does not start a program of the current folder: the name is recorded only.
+  HINSTANCE h = ShellExecute(nullptr, "open", "tqprog1.exe", "x", nullptr, SW_SHOWNORMAL);
+  EXPECT_GT(reinterpret_cast<uintptr_t>(h), 32u);
+  EXPECT_EQ(win::recorder().events("shell").at(0).field("action"), "recorded");
+  EXPECT_TRUE(win::recorder().events("process").empty());
+  // A program that another user owns.
+  if (geteuid() == 0) {
+    ASSERT_EQ(chown(root.native("bin/tqprog3").c_str(), 47109, 47109), 0);
+    EXPECT_FALSE(win::findProgram("tqprog3").has_value());
+  }
+  setenv("PATH", savedPath.c_str(), 1);
 }
 
 TEST_F(ProcessTest, WaitsTimeOutAndTerminationSetsTheExitCode) {

@@ -31,8 +31,12 @@ TQWIN bool mimeMessage(const MailFile& mail, const SYSTEMTIME& date, const std::
 TQWIN std::string writeOutboxMail(const MailFile& mail);
 // The program configured in WIN.INI [MAIL] Sendmail ("" when none).
 TQWIN std::string mailProgram();
+// Why the configured mail program is not run: WIN.INI, or a folder above it, may be changed by a
+// user other than the sender and the root's administrator (see othersMayChange); names the file.
+// Empty when none is configured or it may run.
+TQWIN std::string whyMailProgramRefused();
 // Starts the configured mail program on a mail file and waits for it; answers its exit code, or -1
-// when none is configured or it could not start.
+// when none is configured, it is refused or it could not start.
 TQWIN int handToMailProgram(const std::string& mailFile);
 
 }  // namespace win

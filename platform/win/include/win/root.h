@@ -3,6 +3,8 @@
 // Layout: bin/ tools/ data/ protocols/ registry/ drive_<x>/ tmp/ windows/. Also the environment.
 #pragma once
 
+#include <sys/types.h>
+
 #include <string>
 #include <string_view>
 
@@ -28,6 +30,20 @@ inline constexpr const char* kRootMarker = "libtqwin.so";
 // a folder", that it holds no bin/ folder, or that its bin/ holds no kRootMarker file; empty for
 // an installation root.
 TQWIN std::string whyNotARoot(const std::string& nativeDir);
+// Native path of the running user's own file or folder of the kind Windows keeps per user (the
+// HKEY_CURRENT_USER hive "registry/HKCU.reg", the temporary folder "tmp"): below the root for the
+// root's administrator, as rootPath; below <root>/users/NAME (NAME the login name, made on first use
+// as the user's umask leaves it, writable by nobody else) for every other user of a shared root.
+// Empty, said once on standard error, when users/NAME exists and is not the user's own.
+TQWIN std::string userPath(std::string_view relative);
+// The root's administrator: the user who owns the root's folder (-1 when it cannot be read).
+TQWIN uid_t rootOwner();
+// Why a file or folder (native path) could be changed by a user other than the running one, the
+// root's administrator and the system's: the first of it and the folders above it that such a user
+// owns, or that everybody or its group may write ("\"/r/windows\" may be written by its group":
+// a group holding such a user, or one unknown here), a folder with the sticky bit (/tmp) excepted.
+// Empty when nobody else may change it.
+TQWIN std::string othersMayChange(const std::string& native);
 // Native path of the running program (/proc/self/exe) and the folder that holds it.
 TQWIN std::string programPath();
 TQWIN std::string programFolder();
@@ -36,7 +52,8 @@ TQWIN std::string programFolder();
 
 // Windows folder queries. All answer Windows-form paths (see paths.h) and the length written
 // without the NUL, or the size needed (with the NUL) when the buffer is too small.
-TQWIN DWORD GetTempPath(DWORD nBufferLength, LPSTR lpBuffer);  // "<root>\tmp\" (trailing "\")
+// "<root>\tmp\" (trailing "\"), the user's own (userPath("tmp")) on a shared root.
+TQWIN DWORD GetTempPath(DWORD nBufferLength, LPSTR lpBuffer);
 TQWIN UINT GetWindowsDirectory(LPSTR lpBuffer, UINT uSize);    // "<root>\windows"
 TQWIN UINT GetSystemDirectory(LPSTR lpBuffer, UINT uSize);     // "<root>\windows\system32"
 inline DWORD GetTempPathA(DWORD n, LPSTR b) { return GetTempPath(n, b); }

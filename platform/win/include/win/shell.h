@@ -189,8 +189,9 @@ TQWIN std::vector<std::string> splitCommandLine(std::string_view commandLine);
 // The inverse: quotes the arguments that need it so that splitCommandLine gives them back.
 TQWIN std::string joinCommandLine(const std::vector<std::string>& arguments);
 // Finds the native program for a Windows program name or path: as given, then without ".exe"/
-// ".com"/".bat"; a bare name is searched in the program folder, the current directory, <root>/bin,
-// <root>/tools, <root>/windows and PATH. nullopt when not found.
+// ".com"/".bat"; a bare name is searched in the program folder, <root>/bin, <root>/tools and the
+// absolute folders of PATH, never in the current folder; a file there that others may change
+// (othersMayChange) is passed over. nullopt when not found.
 TQWIN std::optional<std::string> findProgram(std::string_view program);
 
 struct ProcessResult {

@@ -1,0 +1,97 @@
+// The users of a shared root: each one's own HKEY_CURRENT_USER (made from the shipped hive) and
+// temporary folder below users/, the root's administrator keeping the root's own.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <filesystem>
+#include <string>
+
+#include "testsupport/users.h"
+#include "win/files.h"
+#include "win/paths.h"
+#include "win/registry.h"
+#include "win/root.h"
+#include "win/testing.h"
+
+namespace {
+
+using UsersTest = win::test::RootTest;
+using testsupport::TestUser;
+
+const char* const kKey = "Software\\Dulmo\\Calcs\\Common";
+
+// The temporary folder as a native path.
+std::string tempFolder() {
+  char buffer[MAX_PATH] = {};
+  return GetTempPath(sizeof buffer, buffer) ? win::nativePath(buffer) + "/" : std::string();
+}
+
+TEST_F(UsersTest, EachUserOfASharedRootHasTheirOwnSettingsAndTemporaryFolder) {
+  if (const std::string why = testsupport::whyNoOtherUsers(); !why.empty()) GTEST_SKIP() << why;
+  ASSERT_TRUE(root.write("registry/default/HKCU.reg", "REGEDIT4\n\n[HKEY_CURRENT_USER\\Software\\Dulmo\\Calcs\\Common]\n"
+                                                      "\"Shipped\"=\"yes\"\n"));
+  ASSERT_TRUE(win::regSetString(HKEY_CURRENT_USER, kKey, "Language", "administrator"));
+  ASSERT_TRUE(testsupport::shareRoot(root.path(), testsupport::kOfficeGroup));
+  struct Row {
+    int row;
+    TestUser user;
+    mode_t umask;
+    const char* language;
+  } rows[] = {
+      {1, testsupport::kMemberA, 002, "A"},
+      {2, testsupport::kMemberB, 022, "B"},
+      {3, testsupport::kMemberA, 077, "A2"},   // a second run of A changes A's own
+  };
+  for (const Row& r : rows) {
+    SCOPED_TRACE("row " + std::to_string(r.row));
+    const int status = testsupport::inChildAs(r.user, r.umask, [&] {
+      const std::string temp = tempFolder();
+      return win::regSetString(HKEY_CURRENT_USER, kKey, "Language", r.language) &&
+             win::writeFileAtomic(temp + "CalcProt.txt", std::string("report of ") + r.language);
+    });
+    EXPECT_EQ(status, 0);
+  }
+  // What each member reads back is their own: settings, the shipped ones, the report.
+  for (const Row& r : {rows[1], rows[2]}) {
+    SCOPED_TRACE("row " + std::to_string(r.row));
+    const std::string user = root.native("users/uid-" + std::to_string(r.user.uid));
+    const int status = testsupport::inChildAs(r.user, 022, [&] {
+      return win::regGetString(HKEY_CURRENT_USER, kKey, "Language").value_or("") == r.language &&
+             win::regGetString(HKEY_CURRENT_USER, kKey, "Shipped").value_or("") == "yes" &&
+             tempFolder() == user + "/tmp/" &&
+             win::readFile(user + "/tmp/CalcProt.txt").value_or("") == std::string("report of ") + r.language;
+    });
+    EXPECT_EQ(status, 0);
+    // The user's own folder: theirs, as their umask left it, writable by nobody else.
+    struct stat st {};
+    ASSERT_EQ(stat(user.c_str(), &st), 0);
+    EXPECT_EQ(st.st_uid, r.user.uid);
+    EXPECT_EQ(st.st_mode & 022, 0u);
+    ASSERT_EQ(stat((user + "/registry/HKCU.reg").c_str(), &st), 0);
+    EXPECT_EQ(st.st_uid, r.user.uid);
+  }
+  // The administrator keeps the root's own places.
+  win::resetRegistry();
+  EXPECT_EQ(win::regGetString(HKEY_CURRENT_USER, kKey, "Language").value_or(""), "administrator");
+  EXPECT_EQ(tempFolder(), root.native("tmp") + "/");
+  EXPECT_FALSE(win::fileExists(root.native("tmp/CalcProt.txt")));
+}
+
+// A folder under users/ that another user made for someone is never taken as theirs.
+TEST_F(UsersTest, AUserFolderSomeoneElseMadeIsRefused) {
+  if (const std::string why = testsupport::whyNoOtherUsers(); !why.empty()) GTEST_SKIP() << why;
+  ASSERT_TRUE(testsupport::shareRoot(root.path(), testsupport::kOfficeGroup));
+  const std::string planted = root.native("users/uid-" + std::to_string(testsupport::kMemberB.uid));
+  EXPECT_EQ(testsupport::inChildAs(testsupport::kMemberA, 0, [&] {
+              return !win::userPath("").empty() && mkdir(planted.c_str(), 0777) == 0;
+            }),
+            0);
+  const int status = testsupport::inChildAs(testsupport::kMemberB, 022, [&] {
+    return tempFolder().empty() && !win::regSetString(HKEY_CURRENT_USER, kKey, "Language", "B") &&
+           win::userPath("tmp").empty();
+  });
+  EXPECT_EQ(status, 0);
+  EXPECT_TRUE(std::filesystem::is_empty(planted));
+}
+
+}  // namespace

@@ -1,0 +1,75 @@
+// Users of a shared installation root in tests: two members of one group and one outsider, by
+// number (no accounts needed). A test runs a program as one of them (setpriv) or a piece of its
+// own code in a child process switched to one; only root may switch, so such tests skip elsewhere.
+#pragma once
+
+#include <grp.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace testsupport {
+
+struct TestUser {
+  uid_t uid;
+  gid_t gid;
+};
+inline constexpr gid_t kOfficeGroup = 47100;
+inline constexpr TestUser kMemberA{47101, kOfficeGroup};
+inline constexpr TestUser kMemberB{47102, kOfficeGroup};
+inline constexpr TestUser kOutsider{47109, 47109};
+
+// Why this test cannot act as other users ("" when it can): for GTEST_SKIP.
+inline std::string whyNoOtherUsers() {
+  if (::geteuid() != 0) return "acting as other users needs root";
+  if (::access("/usr/bin/setpriv", X_OK) != 0) return "setpriv (util-linux) is not installed";
+  return "";
+}
+
+// The command line that runs `args` as `user` (its group alone) with `umask`.
+inline std::vector<std::string> asUser(const TestUser& user, const std::vector<std::string>& args,
+                                       const std::string& umask = "022") {
+  std::vector<std::string> line{"/usr/bin/setpriv", "--reuid=" + std::to_string(user.uid),
+                                "--regid=" + std::to_string(user.gid), "--clear-groups", "--", "/bin/sh", "-c",
+                                "umask " + umask + " && exec \"$@\"", "sh"};
+  line.insert(line.end(), args.begin(), args.end());
+  return line;
+}
+
+// Runs `body` in a child process switched to `user` with `umask`; answers its exit status (the
+// body's answer: 0 for true), -1 when the child could not switch or did not end normally.
+inline int inChildAs(const TestUser& user, mode_t umask, const std::function<bool()>& body) {
+  const pid_t pid = ::fork();
+  if (pid == 0) {
+    if (::setgroups(0, nullptr) != 0 || ::setresgid(user.gid, user.gid, user.gid) != 0 ||
+        ::setresuid(user.uid, user.uid, user.uid) != 0)
+      ::_exit(2);
+    ::umask(umask);
+    ::_exit(body() ? 0 : 1);
+  }
+  int status = 0;
+  while (::waitpid(pid, &status, 0) < 0)
+    if (errno != EINTR) return -1;
+  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+// Shares a root with a group as docs/root.md says: the group owns it and adds folders to it
+// (setgid, sticky: nobody removes another's); the folders of settings and data are the group's to
+// write; programs and libraries stay the administrator's; other users are kept out. The folder is
+// first opened to its group (a test's temporary root is private).
+inline bool shareRoot(const std::string& root, gid_t group) {
+  if (::chmod(root.c_str(), 0750) != 0) return false;
+  const std::string command = "cd '" + root + "' && chgrp -R " + std::to_string(group) +
+                              " . && chmod g+ws,o-rwx,+t . && mkdir -p protocols tmp registry windows drive_c data bin/Mat && "
+                              "chmod -R g+w protocols tmp registry windows drive_c data bin/Mat && "
+                              "find protocols tmp registry windows drive_c data bin/Mat -type d -exec chmod g+s {} +";
+  return std::system(command.c_str()) == 0;
+}
+
+}  // namespace testsupport
