@@ -128,10 +128,12 @@ bool frmMatEditor::CommitEdit() {
     if (editCol_ <= 0 || editRow_ <= 0 || editRow_ >= grdTable.Rows() || editCol_ >= grdTable.Cols()) return true;
     const std::string text = txtCellEdit.Text();
     if (grdTable.TextMatrix(editRow_, editCol_) == text) return true;
-    if (ColumnUnit(editCol_) != "ND" && !MatDB::IsNumberCell(text)) {
-        MatDB::ShowMessage(MatDB::FillMessage(171, {grdTable.TextMatrix(0, editCol_), text}) + MatDB::NotNumberReason(text),
-                           forms::vbExclamation);
-        return false;
+    if (ColumnUnit(editCol_) != "ND") {
+        const std::string refusal = MatDB::TypedCellRefusal(shownTable_, editRow_, grdTable.TextMatrix(0, editCol_), text);
+        if (!refusal.empty()) {
+            MatDB::ShowMessage(refusal, forms::vbExclamation);
+            return false;
+        }
     }
     grdTable.SetTextMatrix(editRow_, editCol_, text);
     changed_ = true;

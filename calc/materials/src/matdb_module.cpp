@@ -89,6 +89,11 @@ std::string NotNumberMessage(const std::string& table, long row, const std::stri
     return FillMessage(166, {table, std::to_string(row), column, text}) + NotNumberReason(text);
 }
 
+std::string TypedCellRefusal(const std::string& table, long row, const std::string& column, const std::string& text) {
+    if (IsNumberCell(text)) return {};
+    return FillMessage(171, {table, std::to_string(row), column, text}) + NotNumberReason(text);
+}
+
 namespace {
 
 // Whether the database gives the symbol a unit in any of its languages: a quantity, which the

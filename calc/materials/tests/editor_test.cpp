@@ -157,6 +157,10 @@ TEST_F(EditorTest, AColumnWithAUnitTakesANumberOrNothing) {
         /* 11 */ {3, "7,850", ""},
         /* 12 */ {2, "1.000,5", ""},
         /* 13 */ {2, "210000,5", "Brass\t210000,5\t8500"},
+        /* 14 */ {2, "+-1", ""},   // one sign only
+        /* 15 */ {2, "-+5", ""},
+        /* 16 */ {3, "1e5e5", ""},
+        /* 17 */ {2, "+97000", "Brass\t+97000\t8500"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.typed);
@@ -169,7 +173,11 @@ TEST_F(EditorTest, AColumnWithAUnitTakesANumberOrNothing) {
             Edit(edit + "expect frmMatEditor.txtCellEdit.Visible True\nkey frmMatEditor.txtCellEdit {ESC}\nclose frmMatEditor\n");
             const std::vector<std::string> boxes = TakeBoxes();
             ASSERT_EQ(boxes.size(), 1u);
-            EXPECT_EQ(boxes[0].rfind(c.col == 2 ? "Column E [MPa] holds numbers only: \"" : "Column Density [", 0), 0u) << boxes[0];
+            EXPECT_EQ(boxes[0].rfind(c.col == 2 ? "Table Alloys, row 2: column E [MPa] holds numbers only: \""
+                                                : "Table Alloys, row 2: column Density [",
+                                     0),
+                      0u)
+                << boxes[0];
             EXPECT_NE(boxes[0].find(std::string("\"") + c.typed + "\" is not a number. The cell keeps its value."), std::string::npos)
                 << boxes[0];
             EXPECT_EQ(boxes[0].find("The \",\" may group thousands here") != std::string::npos,

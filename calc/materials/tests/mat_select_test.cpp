@@ -182,6 +182,8 @@ TEST_F(SelectTest, ACellWithAUnitTakesANumberOrNothing) {
         /* 5 */ {5, "2,1e5", false},
         /* 6 */ {9, "", false},
         /* 7 */ {4, "as rolled", false},   // Condition: no unit
+        /* 8 */ {5, "+-1", true},          // one sign only
+        /* 9 */ {9, "--3", true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.typed);
@@ -200,7 +202,7 @@ TEST_F(SelectTest, ACellWithAUnitTakesANumberOrNothing) {
         EXPECT_EQ(out.row, row);
         const std::vector<std::string> boxes = TakeBoxes();
         if (c.refused)
-            EXPECT_EQ(boxes, std::vector<std::string>{"Column " + header + " holds numbers only: \"" + c.typed +
+            EXPECT_EQ(boxes, std::vector<std::string>{"Table Materials, row 1: column " + header + " holds numbers only: \"" + c.typed +
                                                       "\" is not a number. The cell keeps its value."});
         else
             EXPECT_TRUE(boxes.empty());

@@ -252,6 +252,7 @@ TEST_F(ToolsTest, ARowWithNoNumberInAColumnWithAUnitIsRefusedWhereItIs) {
         /* 12 */ {"E", "210 000", true, ""},
         /* 13 */ {"E", "210000,5", false, "  E   210000,5 MPa"},
         /* 14 */ {"ro", "7850,5", false, "  ro in the shaft program's unit: 7.8505E-06 kg/mm\u00B3"},
+        /* 15 */ {"E", "+-1", true, ""},   // one sign only
     };
     const std::string original = root.read("bin/Mat/MatTypes.SI.tb");
     const std::vector<std::string> names{"Material", "No", "Std", "Heat", "E", "G", "ro", "Re", "Rm", "Desc"};

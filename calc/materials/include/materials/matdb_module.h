@@ -43,6 +43,10 @@ std::string NotNumberReason(const std::string& text);
 // The warning of a cell that is no such number, naming the table, the row (from 1), the column
 // and the text.
 std::string NotNumberMessage(const std::string& table, long row, const std::string& column, const std::string& text);
+// Why a cell typed into a column with a unit is refused, naming the table, the row (from 1), the
+// column's caption and the text, with the reason when it is not plain; "" when IsNumberCell
+// takes the text. The editor and the selection window both ask it.
+std::string TypedCellRefusal(const std::string& table, long row, const std::string& column, const std::string& text);
 // Why a chosen row cannot give a calculation the values it takes, "" when it can. required: the
 // column names the program takes (a comma list, as it asks for them); cells: the row's cells in
 // column order. Each of them must be there and not empty, and one whose column has a unit or whose
