@@ -116,7 +116,7 @@ frmMatTableDef::frmMatTableDef()
         const int i = lstStandards.ListIndex();
         if (i < 0) return;
         txtID.SetText(standardIds_[static_cast<size_t>(i)]);
-        cmdRemove.SetEnabled(i >= programStandards_ && enableEdit_);
+        cmdRemove.SetEnabled(UserStandard(static_cast<size_t>(i)) && enableEdit_);
     };
     cmdCopyOneRight.OnClick = [this] { CopyRight(false); };
     cmdCopyAllRight.OnClick = [this] { CopyRight(true); };
@@ -275,7 +275,7 @@ void frmMatTableDef::EditColumnSymbol() {
 
 void frmMatTableDef::RemoveStandard() {
     const int i = lstStandards.ListIndex();
-    if (i < programStandards_ || static_cast<size_t>(i) >= standardIds_.size() || !enableEdit_) return;
+    if (i < 0 || !UserStandard(static_cast<size_t>(i)) || !enableEdit_) return;
     const std::string question = MatDB::GetMessage(169, standardNames_[static_cast<size_t>(i)]);
     if (MatDB::ShowMessage(question, forms::vbYesNo | forms::vbQuestion) != forms::vbYes) return;
     // The database's Matdb.ini loses the standard only with OK.
@@ -285,6 +285,11 @@ void frmMatTableDef::RemoveStandard() {
     lstStandards.RemoveItem(i);
     txtID.SetText("");
     cmdRemove.SetEnabled(false);
+}
+
+bool frmMatTableDef::UserStandard(size_t i) const {
+    return i >= static_cast<size_t>(programStandards_) && i < standardIds_.size() &&
+           !matlists::Contains(tableOnlyIds_, standardIds_[i]);
 }
 
 void frmMatTableDef::AddStandard() {
@@ -343,6 +348,17 @@ bool frmMatTableDef::GetTableDef(CMatDB& db, MatTableDefinition& d) {
         standardIds_.push_back(ids(i));
         lstStandards.AddItem(names(i));
         if (matlists::Contains(ticked, ids(i))) lstStandards.SetSelected(static_cast<int>(i - 1), true);
+    }
+    // A standard the table names that the database does not list is shown by its name, ticked, so
+    // that OK keeps it unless the user unticks it; it never becomes a user standard of Matdb.ini.
+    tableOnlyIds_.clear();
+    for (const std::string& id : ticked) {
+        if (id.empty() || matlists::Contains(standardIds_, id)) continue;
+        tableOnlyIds_.push_back(id);
+        standardNames_.push_back(id);
+        standardIds_.push_back(id);
+        lstStandards.AddItem(id);
+        lstStandards.SetSelected(lstStandards.ListCount() - 1, true);
     }
 
     // Columns as given, units padded with "ND".
@@ -419,7 +435,7 @@ void frmMatTableDef::Confirm() {
     for (const std::string& id : removedStandardIds_)
         ini::DeleteKey(m_MatDBObject->GetDBPath() + "Matdb.ini", "UserStandards", id);
     for (size_t i = static_cast<size_t>(programStandards_); i < standardIds_.size(); ++i)
-        ini::WriteString(m_MatDBObject->GetDBPath() + "Matdb.ini", "UserStandards", standardIds_[i], standardNames_[i]);
+        if (UserStandard(i)) ini::WriteString(m_MatDBObject->GetDBPath() + "Matdb.ini", "UserStandards", standardIds_[i], standardNames_[i]);
     // The next showing offers the user standards as now written.
     m_MatDBObject->LoadStandards();
     MatDBSettings::SaveMatSetting("Units", std::to_string(std::max(0, cboUnits.ListIndex())));

@@ -511,6 +511,40 @@ TEST_F(EditorTest, TableDefinitionDialog) {
     EXPECT_TRUE(db.Symbols->ExistSymbol("ro"));
 }
 
+// Table > Edit... confirmed writes back what the user did not touch as it was: the standards the
+// table names (the database lists none of them) stay, with the dialog left alone, with a column
+// removed, and unless the user unticks one.
+TEST_F(EditorTest, TheTableDefinitionKeepsWhatTheUserDidNotTouch) {
+    InstallShippedDatabase();
+    const std::string before = ReadDb("MatTypes.SI.tb");
+    const struct {
+        const char* name;
+        const char* script;       // in the dialog, before OK
+        const char* standards;    // line 4 of the table file after
+    } cases[] = {
+        /* 1 */ {"untouched", "", "ISO,DIN,CSN"},
+        /* 2 */ {"a column removed",
+                 "select frmMatTableDef.lstColumnsTable Description [ND]\nanswer Yes\nclick frmMatTableDef.cmdRemoveSymbol\n", "ISO,DIN,CSN"},
+        /* 3 */ {"DIN unticked", "select frmMatTableDef.lstStandards DIN\n", "ISO,CSN"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        WriteDb("MatTypes.SI.tb", "");
+        root.write("bin/Mat/MatTypes.SI.tb", before);
+        MatDB::ResetModule();
+        Edit(std::string("click frmMatEditor.mnuTableEdit\n") + c.script + "click frmMatTableDef.cmdOK\nclose frmMatEditor\n", true,
+             "MatTypes.SI");
+        const std::string after = ReadDb("MatTypes.SI.tb");
+        std::vector<std::string> lines;
+        std::istringstream in(after);
+        for (std::string line; lines.size() < 7 && std::getline(in, line);) lines.push_back(line);
+        ASSERT_EQ(lines.size(), 7u);
+        EXPECT_EQ(lines[3], std::string(c.standards) + "\r");
+        EXPECT_EQ(lines[5].find(",Desc") == std::string::npos, std::string(c.name) == "a column removed") << lines[5];
+        if (std::string(c.name) == "untouched") EXPECT_TRUE(after == before) << "the table file changed";
+    }
+}
+
 // A user standard goes after a Yes to the question naming it, and leaves Matdb.ini with OK only;
 // a column's symbol is edited from the table's columns (a double click does the same as the
 // button), and the database's symbol of the column changes with it.

@@ -52,6 +52,8 @@ private:
     void AddStandard();
     // The selected user standard, after a Yes to the question naming it.
     void RemoveStandard();
+    // Whether the standard at list index i is a user standard of Matdb.ini.
+    bool UserStandard(size_t i) const;
     void Confirm();
     std::string ColumnText(const Column& column) const;
     bool Listed(const std::string& text) const;
@@ -65,5 +67,6 @@ private:
     TextArray symbolTexts_;                 // item texts of lstColumnsAll by symbol index
     std::vector<std::string> standardNames_, standardIds_;
     std::vector<std::string> removedStandardIds_;   // user standards removed, left out of Matdb.ini on OK
+    std::vector<std::string> tableOnlyIds_;         // standards the table names that the database does not list
     int programStandards_ = 0;
 };
