@@ -21,6 +21,14 @@ namespace {
 
 void Warn(int message) { MatDB::ShowMessage(MatDB::GetMessage(message), forms::vbExclamation); }
 
+// Whether the text may be stored in the field (the caption of message `field`); else said.
+bool Storable(int field, const std::string& text, const char* separators) {
+    const std::string refusal = MatDB::SeparatorRefusal(MatDB::GetMessage(field), text, separators);
+    if (refusal.empty()) return true;
+    MatDB::ShowMessage(refusal, forms::vbExclamation);
+    return false;
+}
+
 }  // namespace
 
 // --- One advanced unit ---------------------------------------------------------------------------
@@ -74,6 +82,7 @@ frmMatSymbolAdv::frmMatSymbolAdv()
             Warn(106);
             return;
         }
+        if (!Storable(113, name, MatDB::kNameSeparators)) return;
         result_ = true;
         Hide();
     };
@@ -111,7 +120,7 @@ frmMatSymbolBasicUnit::frmMatSymbolBasicUnit()
         cmdCancel.SetCaption(MatDB::GetMessage(81));
     };
     cmdOK.OnClick = [this] {
-        if (txtBasicUnitName.Text().empty()) return;
+        if (txtBasicUnitName.Text().empty() || !Storable(126, txtBasicUnitName.Text(), MatDB::kNameSeparators)) return;
         result_ = true;
         Hide();
     };
@@ -358,6 +367,7 @@ void frmMatSymbolAdd::AddBasicUnit() {
 void frmMatSymbolAdd::Confirm() {
     const std::string name = txtName.Text();
     if (name.empty() || txtDescr.Text().empty() || cboUnits.Text().empty()) return;
+    if (!Storable(124, name, MatDB::kNameSeparators) || !Storable(125, txtDescr.Text(), MatDB::kTextSeparators)) return;
     if (!edit_) {
         CMatSymbols& symbols = *m_MatDBObject->Symbols;
         const std::string language = m_MatDBObject->GetCurrLanguage();

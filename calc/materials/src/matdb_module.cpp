@@ -4,7 +4,9 @@
 #include "materials/matdb_module.h"
 
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <memory>
 
 #include "forms/dialogs.h"
@@ -87,6 +89,20 @@ std::string FillMessage(int n, const std::vector<std::string>& parts) { return S
 
 std::string NotNumberMessage(const std::string& table, long row, const std::string& column, const std::string& text) {
     return FillMessage(166, {table, std::to_string(row), column, text}) + NotNumberReason(text);
+}
+
+std::string SeparatorRefusal(const std::string& field, const std::string& text, const char* separators) {
+    for (char c : text) {
+        const auto code = static_cast<unsigned char>(c);
+        if (code >= 0x20 && code != 0x7F && std::strchr(separators, c) == nullptr) continue;
+        char shown[16];
+        if (code < 0x20 || code == 0x7F)
+            std::snprintf(shown, sizeof shown, "U+%04X", code);
+        else
+            std::snprintf(shown, sizeof shown, "\"%c\"", c);
+        return FillMessage(179, {field, text, shown});
+    }
+    return {};
 }
 
 std::string TypedCellRefusal(const std::string& table, long row, const std::string& column, const std::string& text) {

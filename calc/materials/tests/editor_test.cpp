@@ -623,6 +623,56 @@ TEST_F(EditorTest, SymbolDialogs) {
     EXPECT_NE(ReadDb("Units.mm.lng").find("Ekv=psi\r\nimpRatio=145.03773773020923\r\n"), std::string::npos);
 }
 
+// A symbol's name, description, basic unit or advanced unit holding a character the symbol files
+// or the tables separate with is refused naming the field, the text and the character; the dialog
+// stays and no file changes.
+TEST_F(EditorTest, SeparatorsInSymbolNamesAndUnitsAreRefused) {
+    InstallShippedDatabase();
+    CMatDB& db = MatDB::GetMatDB();
+    const std::string symbols = ReadDb("Symbols.lng"), units = ReadDb("Units.mm.lng"), ini = ReadDb("Matdb.ini");
+    const std::string unit = "answer OK\nselect frmMatSymbolAdd.cboUnits MPa\n";
+    const struct {
+        const char* name;
+        const char* description;
+        std::string steps;   // after the texts, up to the refusal; the open dialogs are then cancelled
+        const char* box;
+    } cases[] = {
+        /* 1 */ {"Rp0,2", "Proof stress", unit + "click frmMatSymbolAdd.cmdOK\n",
+                 "Symbol name \"Rp0,2\" holds the character \",\""},
+        /* 2 */ {"[q]", "Bracketed", unit + "click frmMatSymbolAdd.cmdOK\n", "Symbol name \"[q]\" holds the character \"[\""},
+        /* 3 */ {"a~b", "Tilde", unit + "click frmMatSymbolAdd.cmdOK\n", "Symbol name \"a~b\" holds the character \"~\""},
+        /* 4 */ {"q\"", "Quote", unit + "click frmMatSymbolAdd.cmdOK\n", "Symbol name \"q\"\" holds the character \"\"\""},
+        /* 5 */ {"Hardness", "Brinell~Vickers", unit + "click frmMatSymbolAdd.cmdOK\n",
+                 "Symbol description \"Brinell~Vickers\" holds the character \"~\""},
+        /* 6 */ {"Hardness", "Brinell", "click frmMatSymbolAdd.cmdAddBasicUnit\nset frmMatSymbolBasicUnit.txtBasicUnitName N,mm\n"
+                                        "click frmMatSymbolBasicUnit.cmdOK\nclick frmMatSymbolBasicUnit.cmdCancel\n",
+                 "Basic unit \"N,mm\" holds the character \",\""},
+        /* 7 */ {"Hardness", "Brinell", unit + "set frmMatSymbolAdd.chckAdvUnits 1\nclick frmMatSymbolAdd.cmdAddAdvUnit\n"
+                                               "set frmMatSymbolAdv.txtAdvName kN=m\nset frmMatSymbolAdv.txtRate 2\n"
+                                               "click frmMatSymbolAdv.cmdOK\nclick frmMatSymbolAdv.cmdCancel\n",
+                 "Advanced unit \"kN=m\" holds the character \"=\""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.box);
+        forms::UiScript ui(runtime);
+        ui.Load(std::string("click frmMatTableDef.lstColumnsTable\nclick frmMatTableDef.cmdAddSymbol\n") +
+                "set frmMatSymbolAdd.txtName " + c.name + "\nset frmMatSymbolAdd.txtDescr " +
+                c.description + "\n" + c.steps + "click frmMatSymbolAdd.cmdCancel\nclick frmMatTableDef.cmdCancel\n");
+        ui.Install();
+        MatTableDefinition d{true, "", "", "", "Any", "", "", "EN", ""};
+        frmMatTableDef dialog;
+        EXPECT_FALSE(dialog.GetTableDef(db, d));
+        EXPECT_EQ(ui.Remaining(), 0u);
+        const std::vector<std::string> boxes = TakeBoxes();
+        ASSERT_FALSE(boxes.empty());
+        EXPECT_EQ(boxes.back().rfind(c.box, 0), 0u) << boxes.back();
+        EXPECT_NE(boxes.back().find("which the material database's files use as a separator"), std::string::npos);
+        EXPECT_EQ(ReadDb("Symbols.lng"), symbols);
+        EXPECT_EQ(ReadDb("Units.mm.lng"), units);
+        EXPECT_EQ(ReadDb("Matdb.ini"), ini);
+    }
+}
+
 TEST_F(EditorTest, ASymbolConfirmedUnchangedLeavesTheUnitsAsTheyAre) {
     InstallShippedDatabase();
     CMatDB& db = MatDB::GetMatDB();

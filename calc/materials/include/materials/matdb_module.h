@@ -47,6 +47,16 @@ std::string NotNumberMessage(const std::string& table, long row, const std::stri
 // column's caption and the text, with the reason when it is not plain; "" when IsNumberCell
 // takes the text. The editor and the selection window both ask it.
 std::string TypedCellRefusal(const std::string& table, long row, const std::string& column, const std::string& text);
+// Characters the database's files separate with: a symbol's name, a unit and an advanced unit
+// may hold none of them (the comma lists of the tables and Matdb.ini, the "~" fields and quotes
+// of Symbols.lng, the sections and keys of the unit files); a description none of kTextSeparators.
+// Line ends and tabs are never taken.
+constexpr const char* kNameSeparators = ",~[]\"=;";
+constexpr const char* kTextSeparators = "~\"";
+// The refusal of a text that holds one of the separators or a control character: the field's
+// caption, the text and the character ("\",\"", or its code for a control character); "" when
+// the text holds none.
+std::string SeparatorRefusal(const std::string& field, const std::string& text, const char* separators);
 // Why a chosen row cannot give a calculation the values it takes, "" when it can. required: the
 // column names the program takes (a comma list, as it asks for them); cells: the row's cells in
 // column order. Each of them must be there and not empty, and one whose column has a unit or whose
