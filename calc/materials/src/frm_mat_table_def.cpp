@@ -120,6 +120,8 @@ frmMatTableDef::frmMatTableDef()
     };
     cmdCopyOneRight.OnClick = [this] { CopyRight(false); };
     cmdCopyAllRight.OnClick = [this] { CopyRight(true); };
+    cmdCopyOneLeft.OnClick = [this] { CopyLeft(false); };
+    cmdCopyAllLeft.OnClick = [this] { CopyLeft(true); };
     cmdRemoveSymbol.OnClick = [this] {
         const int i = lstColumnsTable.ListIndex();
         if (i < 0 || !m_MatDBObject->Settings->RemoveSymbol(lstColumnsTable)) return;
@@ -191,6 +193,17 @@ void frmMatTableDef::CopyRight(bool selectionOnly) {
         bool present = false;
         for (const Column& c : before) present = present || (symbol && c.name == symbol->Name());
         if (!present) append(lstColumnsAll.List(i));
+    }
+}
+
+void frmMatTableDef::CopyLeft(bool selectionOnly) {
+    if (!enableEdit_) return;
+    // The focused column, or every selected one, leaves the table's columns.
+    for (int i = lstColumnsTable.ListCount() - 1; i >= 0; --i) {
+        const bool taken = selectionOnly ? lstColumnsTable.Selected(i) : i == lstColumnsTable.ListIndex();
+        if (!taken || static_cast<size_t>(i) >= columns_.size()) continue;
+        columns_.erase(columns_.begin() + i);
+        lstColumnsTable.RemoveItem(i);
     }
 }
 

@@ -193,6 +193,55 @@ TEST_F(EditorTest, AColumnWithAUnitTakesANumberOrNothing) {
     }
 }
 
+// Edit > Cut, Copy, Paste and Delete (and their keys) work on the selected cells; a paste that
+// does not fit or would put no number into a column with a unit is refused whole, saying why.
+TEST_F(EditorTest, TheEditCommandsCopyCutPasteAndDeleteCells) {
+    const std::string copyBrass = "cell frmMatEditor.grdTable 2 0\nclick frmMatEditor.mnuEditCopy\n";
+    const struct {
+        const char* name;
+        std::string script;
+        const char* brass;      // row 2 as written (EN)
+        const char* titanium;   // row 3 as written (EN)
+        const char* box;        // the start of a refusal, "" for none
+    } cases[] = {
+        /* 1 */ {"copy and paste", copyBrass + "cell frmMatEditor.grdTable 3 0\nclick frmMatEditor.mnuEditPaste\n",
+                 "Brass\t97000\t8500", "Brass\t97000\t8500", ""},
+        /* 2 */ {"keys", "cell frmMatEditor.grdTable 2 0\nkey frmMatEditor.grdTable ^c\ncell frmMatEditor.grdTable 3 0\n"
+                          "key frmMatEditor.grdTable ^v\n",
+                 "Brass\t97000\t8500", "Brass\t97000\t8500", ""},
+        /* 3 */ {"cut", "cell frmMatEditor.grdTable 2 0\nclick frmMatEditor.mnuEditCut\ncell frmMatEditor.grdTable 3 0\n"
+                         "click frmMatEditor.mnuEditPaste\n",
+                 "\t\t", "Brass\t97000\t8500", ""},
+        /* 4 */ {"delete", "cell frmMatEditor.grdTable 3 0\nclick frmMatEditor.mnuEditDelete\n", "Brass\t97000\t8500", "\t\t", ""},
+        /* 5 */ {"delete key", "cell frmMatEditor.grdTable 3 0\nkey frmMatEditor.grdTable {DELETE}\n", "Brass\t97000\t8500",
+                 "\t\t", ""},
+        /* 6 */ {"no number", "cell frmMatEditor.grdTable 1 1\nclick frmMatEditor.mnuEditCopy\ncell frmMatEditor.grdTable 3 2\n"
+                               "click frmMatEditor.mnuEditPaste\n",
+                 "Brass\t97000\t8500", "Titanium\t105000\t4500",
+                 "Table Alloys, row 3: column E [MPa] holds numbers only: \"Steel\" is not a number. The cell keeps its value. "
+                 "Nothing is pasted."},
+        /* 7 */ {"too wide", copyBrass + "cell frmMatEditor.grdTable 3 2\nclick frmMatEditor.mnuEditPaste\n",
+                 "Brass\t97000\t8500", "Titanium\t105000\t4500",
+                 "The clipboard holds 1 rows of 3 cells; from row 3, column E [MPa] the table has room for 1 rows of 2 cells only: "
+                 "nothing is pasted."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        WriteDb("Alloys.tb", kAlloys);
+        MatDB::ResetModule();
+        const bool changed = std::string(c.brass) != "Brass\t97000\t8500" || std::string(c.titanium) != "Titanium\t105000\t4500";
+        Edit(c.script + (changed ? "answer Yes\n" : "") + "close frmMatEditor\n");
+        const std::string after = ReadDb("Alloys.tb");
+        EXPECT_NE(after.find("[2]\r\nCS=\"Mosaz\t"), std::string::npos) << after;
+        EXPECT_NE(after.find("EN=\"" + std::string(c.brass) + "\"\r\nID=00000000000000000000000000000002"), std::string::npos) << after;
+        EXPECT_NE(after.find("EN=\"" + std::string(c.titanium) + "\"\r\nID=00000000000000000000000000000003"), std::string::npos)
+            << after;
+        const std::vector<std::string> boxes = TakeBoxes();
+        if (changed) EXPECT_EQ(boxes, std::vector<std::string>{"The table was changed. Keep the changes?"});
+        else EXPECT_EQ(boxes, *c.box ? std::vector<std::string>{c.box} : std::vector<std::string>{});
+    }
+}
+
 // A number column holds one value: an edit of its cell is written in every language of the row,
 // wherever its column was moved, while a name stays the shown language's own.
 TEST_F(EditorTest, AnEditedNumberIsWrittenInEveryLanguage) {
@@ -503,6 +552,17 @@ TEST_F(EditorTest, TableDefinitionDialog) {
     const std::string written = ReadDb("Matdb.ini");
     EXPECT_NE(written.find(ids[0] + "=Works A"), std::string::npos) << written;
     EXPECT_NE(written.find(ids[1] + "=Works B"), std::string::npos) << written;
+
+    // The < and << buttons take the focused column, or the selected ones, off the table.
+    for (const char* button : {"cmdCopyOneLeft", "cmdCopyAllLeft"}) {
+        SCOPED_TRACE(button);
+        MatTableDefinition taken{true, "Material,E,ro", "ND,MPa,kg/m^3", "Material\tE\tDensity", "Alloys", "", "", "EN", "Tester"};
+        ASSERT_TRUE(show(taken, std::string("select frmMatTableDef.lstColumnsTable E [MPa]\nclick frmMatTableDef.") + button +
+                                    "\nclick frmMatTableDef.cmdOK\n"));
+        EXPECT_EQ(taken.Symbols, "Material,ro");
+        EXPECT_EQ(taken.VisibleSymbols, "Material\tDensity");
+        EXPECT_EQ(taken.SymbolsUnits, "ND,kg/m^3");
+    }
 
     // Cancel: symbol changes held in memory are dropped.
     db.Symbols->Remove("ro");

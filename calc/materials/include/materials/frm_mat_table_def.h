@@ -44,6 +44,8 @@ private:
     };
     void FillAllSymbols();
     void CopyRight(bool selectionOnly);
+    // The `<` and `<<` buttons: the focused column, or every selected one, taken off the table.
+    void CopyLeft(bool selectionOnly);
     void AddSymbol();
     void EditSymbol();
     // The symbol of the selected column: its visible name and unit (an advanced unit given as
