@@ -200,6 +200,7 @@ void frmMatEditor::ShowMe(CMatDB& MatDBObject, const std::string& OpenTableFile,
     ReloadTree();
     for (forms::Menu* top : {&mnuFile, &mnuEdit, &mnuTools, &mnuView, &mnuData, &mnuHelp, &mnuTable})
         top->SetVisible(EnableMenu);
+    for (forms::Menu* m : {&mnuEditCut, &mnuEditPaste, &mnuEditDelete}) m->SetEnabled(EnableEdit);   // Copy reads only
     Toolbar.SetVisible(EnableToolbar);
     Line1.SetVisible(EnableToolbar);
     Toolbar.Buttons("showTree").Visible = EnableTree;

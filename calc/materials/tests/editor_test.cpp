@@ -260,7 +260,9 @@ TEST_F(EditorTest, ViewOnlyAndDeletion) {
     const std::string before = ReadDb("Alloys.tb");
     // Viewing: no cell editor opens and the row commands are not kept.
     Edit("dblcell frmMatEditor.grdTable 1 1\nexpect frmMatEditor.txtCellEdit.Visible False\n"
-         "click frmMatEditor.mnuTableRowAdd\nclose frmMatEditor\n",
+         "click frmMatEditor.mnuTableRowAdd\nexpect frmMatEditor.mnuEditCopy.Enabled True\n"
+         "expect frmMatEditor.mnuEditPaste.Enabled False\nexpect frmMatEditor.mnuEditCut.Enabled False\n"
+         "expect frmMatEditor.mnuEditDelete.Enabled False\nclose frmMatEditor\n",
          false);
     EXPECT_EQ(ReadDb("Alloys.tb"), before);
     EXPECT_TRUE(TakeBoxes().empty());
