@@ -123,6 +123,28 @@ bool SymbolHasUnit(const CMatSymbols& symbols, const std::string& name) {
     return false;
 }
 
+// The quantities the calculation programs take from a material, by symbol, each as the basic unit
+// its values must convert to (the programs convert from the column's unit).
+struct TakenQuantity {
+    const char* symbol;
+    const char* unit;
+};
+constexpr TakenQuantity kTakenQuantities[] = {
+    // symbol   unit
+    {"E",       "MPa"},
+    {"G",       "MPa"},
+    {"Re",      "MPa"},
+    {"Rm",      "MPa"},
+    {"ro",      "kg/m^3"},
+};
+
+// The unit the values of the symbol must convert to, "" when the programs take no quantity of it.
+std::string TakenUnit(const std::string& name) {
+    for (const TakenQuantity& q : kTakenQuantities)
+        if (name == q.symbol) return q.unit;
+    return {};
+}
+
 }  // namespace
 
 std::string TakenValuesMessage(const CMatDB& db, const std::string& table, long row, const MatSymbolList& columns,
@@ -146,6 +168,12 @@ std::string TakenValuesMessage(const CMatDB& db, const std::string& table, long 
         if (vbrt::Trim(text).empty()) return FillMessage(173, {table, std::to_string(row), material, name});
         if ((columns(j)->Unit() != "ND" || (db.Symbols && SymbolHasUnit(*db.Symbols, name))) && !IsNumberCell(text))
             return FillMessage(174, {table, std::to_string(row), material, name, text}) + NotNumberReason(text);
+        // A column in a unit of another quantity (E in mm) would hand the number over as if it were
+        // in the needed one.
+        const std::string unit = columns(j)->Unit(), needed = TakenUnit(name);
+        double converted = 0;
+        if (!needed.empty() && unit != "ND" && !unit.empty() && db.Symbols && !db.Symbols->ConvertValue(1, unit, needed, converted))
+            return FillMessage(183, {table, name, unit, needed});
     }
     return {};
 }
