@@ -10,7 +10,9 @@
 
 #include "forms/dialogs.h"
 #include "forms/keys.h"
+#include "materials/mat_db.h"
 #include "materials/matdb_module.h"
+#include "shell/consent.h"
 #include "shell/tools0.h"
 #include "shell/ui_pending.h"
 #include "vbrt/numbers.h"
@@ -214,6 +216,7 @@ bool frmMatSymbolAdd::ShowMe(bool Edit, std::string& newSymbol, std::string& new
     lstName_ = lstName;
     symbolCount_ = SymbolCount;
     advUnit_ = advUnit;
+    givenUnit_ = Edit ? newUnit : std::string();
     adviceShown_ = Edit;
     result_ = false;
     Load();
@@ -364,6 +367,28 @@ void frmMatSymbolAdd::AddBasicUnit() {
     cboUnits.SetListIndex(cboUnits.ListCount() - 1);
 }
 
+bool frmMatSymbolAdd::ConfirmQuantityChange(const std::string& unit) const {
+    if (!edit_ || m_SymbolName.empty() || givenUnit_.empty() || unit == givenUnit_) return true;
+    double converted = 0;
+    if (m_MatDBObject->Symbols->ConvertValue(1, givenUnit_, unit, converted)) return true;
+    std::vector<std::string> tables;
+    for (long i = 1; i <= m_MatDBObject->Tables->count(); ++i) {
+        const std::shared_ptr<CMatTable> table = m_MatDBObject->Tables->Table(i);
+        MatSymbolList columns;
+        const long n = table ? table->GetSymbols(columns) : 0;
+        for (long j = 1; j <= n; ++j)
+            if (columns(j) && vbrt::UCase(columns(j)->Name()) == vbrt::UCase(m_SymbolName)) {
+                tables.push_back(table->GetTableFile());
+                break;
+            }
+    }
+    std::string listed;
+    for (const std::string& name : tables) listed += (listed.empty() ? "" : ", ") + name;
+    const std::string question = MatDB::FillMessage(
+        184, {txtName.Text(), givenUnit_, unit, listed.empty() ? MatDB::GetMessage(185) : listed});
+    return Consent::Agreed(question, forms::vbYesNo | forms::vbExclamation);
+}
+
 void frmMatSymbolAdd::Confirm() {
     const std::string name = txtName.Text();
     if (name.empty() || txtDescr.Text().empty() || cboUnits.Text().empty()) return;
@@ -383,6 +408,7 @@ void frmMatSymbolAdd::Confirm() {
             return;
         }
     }
+    if (!ConfirmQuantityChange(cboUnits.Text())) return;
     const int selected = lstAdvUnits.ListIndex();
     if (lstName_ == 2 && selected >= 0 && chckAdvUnits.Value() == 1) {
         advUnit_ = forms::MsgBox(MatDB::GetMessage(117), forms::vbYesNo | forms::vbQuestion) == forms::vbYes

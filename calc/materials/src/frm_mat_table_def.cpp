@@ -246,6 +246,7 @@ void frmMatTableDef::EditSymbol() {
     std::vector<double> rates;
     frmMatSymbolAdd dialog;
     dialog.m_MatDBObject = m_MatDBObject;
+    dialog.m_SymbolName = symbol->Name();
     if (!dialog.ShowMe(true, name, unit, description, advanced, names, rates, metric_, activeList_,
                        symbols.SymbolCount()))
         return;
@@ -276,6 +277,7 @@ void frmMatTableDef::EditColumnSymbol() {
     std::vector<double> rates;
     frmMatSymbolAdd dialog;
     dialog.m_MatDBObject = m_MatDBObject;
+    dialog.m_SymbolName = column.name;
     if (!dialog.ShowMe(true, name, unit, description, advanced, names, rates, metric, 2, symbols.SymbolCount()))
         return;
     std::string language = language_;

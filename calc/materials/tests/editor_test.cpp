@@ -735,6 +735,40 @@ TEST_F(EditorTest, SeparatorsInSymbolNamesAndUnitsAreRefused) {
     }
 }
 
+// A symbol's basic unit changed to one of another quantity (E to mm) is asked first, saying that the
+// values are not converted and naming the tables with its column: No keeps the dialog and every
+// file, Yes changes the unit; a unit of the same quantity is not asked about.
+TEST_F(EditorTest, AUnitOfAnotherQuantityIsAskedAboutNamingTheTables) {
+    InstallShippedDatabase();
+    CMatDB& db = MatDB::GetMatDB();
+    db.Tables->Refresh(db.GetDBPath());
+    const std::string symbols = ReadDb("Symbols.lng");
+    auto edit = [&](const std::string& unit, const std::string& answer) {
+        forms::UiScript ui(runtime);
+        ui.Load("select frmMatTableDef.lstColumnsAll E [MPa]\nclick frmMatTableDef.cmdEditSymbol\nselect frmMatSymbolAdd.cboUnits " +
+                unit + "\n" + answer + "click frmMatSymbolAdd.cmdOK\n" +
+                (answer == "answer No\n" ? "click frmMatSymbolAdd.cmdCancel\n" : "") + "click frmMatTableDef.cmdOK\n");
+        ui.Install();
+        MatTableDefinition d{true, "", "", "", "Any", "", "", "EN", ""};
+        frmMatTableDef dialog;
+        EXPECT_TRUE(dialog.GetTableDef(db, d));
+        EXPECT_EQ(ui.Remaining(), 0u);
+        return TakeBoxes();
+    };
+    std::vector<std::string> boxes = edit("mm", "answer No\n");
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].rfind("The unit of E changes from MPa to mm, a unit of another quantity: the values in its columns are "
+                             "not converted but read as they stand. Tables with its column: ",
+                             0),
+              0u)
+        << boxes[0];
+    EXPECT_NE(boxes[0].find("MatTypes.SI"), std::string::npos) << boxes[0];
+    EXPECT_EQ(ReadDb("Symbols.lng"), symbols);
+    boxes = edit("mm", "answer Yes\n");
+    EXPECT_EQ(boxes.size(), 1u);
+    EXPECT_NE(ReadDb("Symbols.lng").find("EN=\"E~Modulus of elasticity~mm~psi\""), std::string::npos) << ReadDb("Symbols.lng");
+}
+
 TEST_F(EditorTest, ASymbolConfirmedUnchangedLeavesTheUnitsAsTheyAre) {
     InstallShippedDatabase();
     CMatDB& db = MatDB::GetMatDB();
