@@ -121,7 +121,6 @@ void frmMatEditor::EditorKeyDown(int& keyCode) {
         default: break;
     }
     if (!txtCellEdit.Visible()) grdTable.SetFocus();
-    MatDB::AutoSizeGridColumns(grdTable, false);
 }
 
 // The text goes to the cell the editor was opened over, wherever the grid's current cell is now.
@@ -139,6 +138,7 @@ bool frmMatEditor::CommitEdit() {
         }
     }
     grdTable.SetTextMatrix(editRow_, editCol_, text);
+    MatDB::FitGridColumn(grdTable, editRow_, editCol_);   // not the whole grid: a key costs the same on every table
     changed_ = true;
     return true;
 }

@@ -147,7 +147,7 @@ void frmMatSelect::StoreCurrentRow() {
 
 void frmMatSelect::EndEdit() {
     StoreCurrentRow();
-    MatDB::AutoSizeGridColumns(grdTable, false);
+    MatDB::FitGridColumn(grdTable, m_EditRow, m_EditCol);   // the edited cell only, whatever the table's size
     forms::ToolbarButton& filter = Toolbar1.Buttons("ColumnFilters");
     if (filter.Visible && filter.Value == 1) MatDB::ApplyColumnFilter(*MatDBObject, grdTable, ShowOnlySymbol, ExcludeSymbol);
     grdTable.SetSelectionMode(forms::flexSelectionByRow);

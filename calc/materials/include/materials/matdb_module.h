@@ -88,6 +88,9 @@ bool FillGridWithRows(const std::string& units, const std::string& names, const 
 // Column widths from the widest text of each column plus 8 pixels; with onlyHidden only the
 // columns of width 0 (which shows them again).
 void AutoSizeGridColumns(forms::Grid& grid, bool onlyHidden);
+// Widens the column to its cell in the row when the cell's text needs more room (plus 8 pixels);
+// a cell's edit costs the same whatever the number of rows.
+void FitGridColumn(forms::Grid& grid, int row, int col);
 // Hides (width 0) the columns whose symbol, found by the title in row 0, is not among showOnly
 // (when it lists any) or is among exclude; both are comma lists of symbol names.
 void ApplyColumnFilter(const CMatDB& db, forms::Grid& grid, const std::string& showOnly, const std::string& exclude);
