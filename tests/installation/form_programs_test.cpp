@@ -102,7 +102,7 @@ TEST_F(FormProgramsTest, EveryMessageBoxOfARunIsSaidOnStandardError) {
          "dblcell frmMatEditor.grdTable 1 5\ntype frmMatEditor.txtCellEdit abc\nkey frmMatEditor.txtCellEdit {ENTER}\n"
          "key frmMatEditor.txtCellEdit {ESC}\ndblcell frmMatEditor.grdTable 1 1\ntype frmMatEditor.txtCellEdit S999\n"
          "key frmMatEditor.txtCellEdit {ENTER}\nanswer No\nclose frmMatEditor\n",
-         {"matdbedit: Column E [MPa] holds numbers only: \"210000abc\" is not a number. The cell keeps its value.\n",
+         {"matdbedit: Table MatTypes.SI, row 1: column E [MPa] holds numbers only: \"210000abc\" is not a number. The cell keeps its value.\n",
           "matdbedit: The table was changed. Keep the changes?\n(answered No)\n"}},
     };
     for (const auto& row : rows) {

@@ -116,6 +116,13 @@ frmMatEditor::frmMatEditor()
     mnuDataImportText.OnClick = [this] { DataImport(1); };
     mnuViewTree.OnClick = [this] { ToggleTree(); };
     mnuToolsOptions.OnClick = [] { MatEditorDialogs::ShowOptions(); };
+    mnuEditCut.OnClick = [this] {
+        CopyCells();
+        DeleteCells();
+    };
+    mnuEditCopy.OnClick = [this] { CopyCells(); };
+    mnuEditPaste.OnClick = [this] { PasteCells(); };
+    mnuEditDelete.OnClick = [this] { DeleteCells(); };
     mnuTableRowAdd.OnClick = [this] { RowAdd(); };
     mnuTableRowInsert.OnClick = [this] { RowInsert(); };
     mnuTableRowRemove.OnClick = [this] { RowRemove(); };
@@ -141,9 +148,14 @@ frmMatEditor::frmMatEditor()
         txtCellEdit.SetVisible(false);
         txtCellEdit.SetEnabled(false);
     };
-    grdTable.OnKeyDown = [](int& keyCode, int&) {
+    grdTable.OnKeyDown = [this](int& keyCode, int& shift) {
         if (keyCode == forms::vbKeyF1) Tools0::ShowHelpFileTopic("MatDB.chm", "MatDB_Mat.htm");
         if (keyCode == forms::vbKeyReturn || keyCode == forms::vbKeyF1) keyCode = 0;
+        // The Edit menu's keys.
+        const bool ctrl = (shift & forms::vbCtrlMask) != 0;
+        if (ctrl && (keyCode == forms::vbKeyC || keyCode == forms::vbKeyX)) CopyCells();
+        if ((ctrl && keyCode == forms::vbKeyX) || (!ctrl && keyCode == forms::vbKeyDelete)) DeleteCells();
+        if (ctrl && keyCode == forms::vbKeyV) PasteCells();
     };
     txtCellEdit.OnKeyDown = [this](int& keyCode, int&) { EditorKeyDown(keyCode); };
     imgSplitter.OnMouseDown = [this](int, int, double, double) {
@@ -188,6 +200,7 @@ void frmMatEditor::ShowMe(CMatDB& MatDBObject, const std::string& OpenTableFile,
     ReloadTree();
     for (forms::Menu* top : {&mnuFile, &mnuEdit, &mnuTools, &mnuView, &mnuData, &mnuHelp, &mnuTable})
         top->SetVisible(EnableMenu);
+    for (forms::Menu* m : {&mnuEditCut, &mnuEditPaste, &mnuEditDelete}) m->SetEnabled(EnableEdit);   // Copy reads only
     Toolbar.SetVisible(EnableToolbar);
     Line1.SetVisible(EnableToolbar);
     Toolbar.Buttons("showTree").Visible = EnableTree;

@@ -3,6 +3,8 @@
 // table (columns and rows followed to where they came from, so other languages move with them).
 
 #include <algorithm>
+#include <string>
+#include <vector>
 
 #include "forms/app.h"
 #include "forms/dialogs.h"
@@ -11,6 +13,7 @@
 #include "materials/matdb_module.h"
 #include "text_lists.h"
 #include "vbrt/numtext.h"
+#include "vbrt/strings.h"
 
 int frmMatEditor::GetColFromX(double x) const {
     if (x < grdTable.ColWidth(0)) return 0;
@@ -118,7 +121,6 @@ void frmMatEditor::EditorKeyDown(int& keyCode) {
         default: break;
     }
     if (!txtCellEdit.Visible()) grdTable.SetFocus();
-    MatDB::AutoSizeGridColumns(grdTable, false);
 }
 
 // The text goes to the cell the editor was opened over, wherever the grid's current cell is now.
@@ -128,14 +130,87 @@ bool frmMatEditor::CommitEdit() {
     if (editCol_ <= 0 || editRow_ <= 0 || editRow_ >= grdTable.Rows() || editCol_ >= grdTable.Cols()) return true;
     const std::string text = txtCellEdit.Text();
     if (grdTable.TextMatrix(editRow_, editCol_) == text) return true;
-    if (ColumnUnit(editCol_) != "ND" && !MatDB::IsNumberCell(text)) {
-        MatDB::ShowMessage(MatDB::FillMessage(171, {grdTable.TextMatrix(0, editCol_), text}) + MatDB::NotNumberReason(text),
-                           forms::vbExclamation);
-        return false;
+    if (ColumnUnit(editCol_) != "ND") {
+        const std::string refusal = MatDB::TypedCellRefusal(shownTable_, editRow_, grdTable.TextMatrix(0, editCol_), text);
+        if (!refusal.empty()) {
+            MatDB::ShowMessage(refusal, forms::vbExclamation);
+            return false;
+        }
     }
     grdTable.SetTextMatrix(editRow_, editCol_, text);
+    MatDB::FitGridColumn(grdTable, editRow_, editCol_);   // not the whole grid: a key costs the same on every table
     changed_ = true;
     return true;
+}
+
+void frmMatEditor::SelectedBlock(int& firstRow, int& firstCol, int& lastRow, int& lastCol) const {
+    firstRow = std::max(1, std::min(grdTable.Row(), grdTable.RowSel()));
+    lastRow = std::max(grdTable.Row(), grdTable.RowSel());
+    firstCol = std::max(1, std::min(grdTable.Col(), grdTable.ColSel()));
+    lastCol = std::max(grdTable.Col(), grdTable.ColSel());
+}
+
+void frmMatEditor::CopyCells() {
+    int r1, c1, r2, c2;
+    SelectedBlock(r1, c1, r2, c2);
+    if (r1 > r2 || c1 > c2 || r2 >= grdTable.Rows() || c2 >= grdTable.Cols()) return;
+    std::string text;
+    for (int r = r1; r <= r2; ++r) {
+        for (int c = c1; c <= c2; ++c) text += (c > c1 ? "\t" : "") + grdTable.TextMatrix(r, c);
+        text += "\r\n";
+    }
+    forms::Clipboard().SetText(text);
+}
+
+void frmMatEditor::DeleteCells() {
+    int r1, c1, r2, c2;
+    SelectedBlock(r1, c1, r2, c2);
+    if (!EnableEdit || r2 >= grdTable.Rows() || c2 >= grdTable.Cols()) return;
+    for (int r = r1; r <= r2; ++r)
+        for (int c = c1; c <= c2; ++c)
+            if (!grdTable.TextMatrix(r, c).empty()) {
+                grdTable.SetTextMatrix(r, c, "");   // an empty cell is allowed in every column
+                changed_ = true;
+            }
+}
+
+void frmMatEditor::PasteCells() {
+    if (!EnableEdit || grdTable.Rows() < 2 || grdTable.Cols() < 2) return;
+    int r1, c1, r2, c2;
+    SelectedBlock(r1, c1, r2, c2);
+    std::string text = forms::Clipboard().GetText();
+    text.erase(std::remove(text.begin(), text.end(), '\r'), text.end());
+    if (!text.empty() && text.back() == '\n') text.pop_back();
+    if (text.empty()) return;
+    std::vector<std::vector<std::string>> cells;
+    for (const std::string& line : vbrt::Split(text, "\n")) cells.push_back(vbrt::Split(line, "\t"));
+    size_t width = 0;
+    for (const auto& line : cells) width = std::max(width, line.size());
+    const int lastRow = r1 + static_cast<int>(cells.size()) - 1, lastCol = c1 + static_cast<int>(width) - 1;
+    if (lastRow >= grdTable.Rows() || lastCol >= grdTable.Cols()) {
+        MatDB::ShowMessage(MatDB::FillMessage(181, {std::to_string(cells.size()), std::to_string(width), std::to_string(r1),
+                                                    grdTable.TextMatrix(0, c1), std::to_string(grdTable.Rows() - r1),
+                                                    std::to_string(grdTable.Cols() - c1)}),
+                           forms::vbExclamation);
+        return;
+    }
+    for (size_t i = 0; i < cells.size(); ++i)
+        for (size_t j = 0; j < cells[i].size(); ++j) {
+            const int r = r1 + static_cast<int>(i), c = c1 + static_cast<int>(j);
+            const std::string refusal =
+                ColumnUnit(c) == "ND" ? std::string() : MatDB::TypedCellRefusal(shownTable_, r, grdTable.TextMatrix(0, c), cells[i][j]);
+            if (refusal.empty()) continue;
+            MatDB::ShowMessage(refusal + " " + MatDB::GetMessage(182), forms::vbExclamation);
+            return;
+        }
+    for (size_t i = 0; i < cells.size(); ++i)
+        for (size_t j = 0; j < cells[i].size(); ++j) {
+            const int r = r1 + static_cast<int>(i), c = c1 + static_cast<int>(j);
+            if (grdTable.TextMatrix(r, c) == cells[i][j]) continue;
+            grdTable.SetTextMatrix(r, c, cells[i][j]);
+            changed_ = true;
+        }
+    MatDB::AutoSizeGridColumns(grdTable, false);
 }
 
 std::string frmMatEditor::ColumnUnit(int col) const {

@@ -252,18 +252,19 @@ bool frmMatSelect::TakeCurrentRow() {
 }
 
 void frmMatSelect::Closing() {
+    // Every way out asks before the edits reach the table file: only a person's Yes keeps them.
+    if (m_Edited && !Consent::Agreed(MatDB::GetMessage(134), forms::vbYesNo | forms::vbQuestion, DlgCaption))
+        m_Edited = false;
     if (m_Confirmed) {
         m_Result = true;
     } else {
-        AskOnClosing();
+        AskToTake();
     }
     SavePlacement();
     Settings::SaveSetting("FindStatus", std::to_string(Toolbar1.Buttons("Find").Value));
 }
 
-void frmMatSelect::AskOnClosing() {
-    if (m_Edited && forms::MsgBox(MatDB::GetMessage(134), forms::vbYesNo | forms::vbQuestion, DlgCaption) == forms::vbNo)
-        m_Edited = false;
+void frmMatSelect::AskToTake() {
     // Taking the row changes the caller's data: only a person's Yes takes it.
     if (m_RowClicked) {
         if (Consent::Agreed(MatDB::GetMessage(135), forms::vbYesNo | forms::vbQuestion, DlgCaption))

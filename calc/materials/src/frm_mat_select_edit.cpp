@@ -113,9 +113,12 @@ bool frmMatSelect::CommitEdit() {
     if (m_EditRow < 1 || m_EditRow >= grdTable.Rows() || m_EditCol < 1 || m_EditCol >= grdTable.Cols()) return true;
     const std::string text = txtCellEdit.Text();
     // A column with a unit takes a number or nothing; the cell keeps its value.
-    if (ColumnHasUnit(m_EditCol) && !MatDB::IsNumberCell(text)) {
-        forms::MsgBox(MatDB::FillMessage(171, {grdTable.TextMatrix(0, m_EditCol), text}), forms::vbExclamation);
-        return false;
+    if (ColumnHasUnit(m_EditCol)) {
+        const std::string refusal = MatDB::TypedCellRefusal(m_TableName.empty() ? DlgCaption : m_TableName, m_EditRow, grdTable.TextMatrix(0, m_EditCol), text);
+        if (!refusal.empty()) {
+            forms::MsgBox(refusal, forms::vbExclamation);
+            return false;
+        }
     }
     // Only a text that differs counts as a change of the table.
     if (text != grdTable.TextMatrix(m_EditRow, m_EditCol)) m_Edited = true;
@@ -144,7 +147,7 @@ void frmMatSelect::StoreCurrentRow() {
 
 void frmMatSelect::EndEdit() {
     StoreCurrentRow();
-    MatDB::AutoSizeGridColumns(grdTable, false);
+    MatDB::FitGridColumn(grdTable, m_EditRow, m_EditCol);   // the edited cell only, whatever the table's size
     forms::ToolbarButton& filter = Toolbar1.Buttons("ColumnFilters");
     if (filter.Visible && filter.Value == 1) MatDB::ApplyColumnFilter(*MatDBObject, grdTable, ShowOnlySymbol, ExcludeSymbol);
     grdTable.SetSelectionMode(forms::flexSelectionByRow);

@@ -10,7 +10,9 @@
 
 #include "forms/dialogs.h"
 #include "forms/keys.h"
+#include "materials/mat_db.h"
 #include "materials/matdb_module.h"
+#include "shell/consent.h"
 #include "shell/tools0.h"
 #include "shell/ui_pending.h"
 #include "vbrt/numbers.h"
@@ -20,6 +22,14 @@
 namespace {
 
 void Warn(int message) { MatDB::ShowMessage(MatDB::GetMessage(message), forms::vbExclamation); }
+
+// Whether the text may be stored in the field (the caption of message `field`); else said.
+bool Storable(int field, const std::string& text, const char* separators) {
+    const std::string refusal = MatDB::SeparatorRefusal(MatDB::GetMessage(field), text, separators);
+    if (refusal.empty()) return true;
+    MatDB::ShowMessage(refusal, forms::vbExclamation);
+    return false;
+}
 
 }  // namespace
 
@@ -74,6 +84,7 @@ frmMatSymbolAdv::frmMatSymbolAdv()
             Warn(106);
             return;
         }
+        if (!Storable(113, name, MatDB::kNameSeparators)) return;
         result_ = true;
         Hide();
     };
@@ -111,7 +122,7 @@ frmMatSymbolBasicUnit::frmMatSymbolBasicUnit()
         cmdCancel.SetCaption(MatDB::GetMessage(81));
     };
     cmdOK.OnClick = [this] {
-        if (txtBasicUnitName.Text().empty()) return;
+        if (txtBasicUnitName.Text().empty() || !Storable(126, txtBasicUnitName.Text(), MatDB::kNameSeparators)) return;
         result_ = true;
         Hide();
     };
@@ -205,6 +216,7 @@ bool frmMatSymbolAdd::ShowMe(bool Edit, std::string& newSymbol, std::string& new
     lstName_ = lstName;
     symbolCount_ = SymbolCount;
     advUnit_ = advUnit;
+    givenUnit_ = Edit ? newUnit : std::string();
     adviceShown_ = Edit;
     result_ = false;
     Load();
@@ -355,9 +367,32 @@ void frmMatSymbolAdd::AddBasicUnit() {
     cboUnits.SetListIndex(cboUnits.ListCount() - 1);
 }
 
+bool frmMatSymbolAdd::ConfirmQuantityChange(const std::string& unit) const {
+    if (!edit_ || m_SymbolName.empty() || givenUnit_.empty() || unit == givenUnit_) return true;
+    double converted = 0;
+    if (m_MatDBObject->Symbols->ConvertValue(1, givenUnit_, unit, converted)) return true;
+    std::vector<std::string> tables;
+    for (long i = 1; i <= m_MatDBObject->Tables->count(); ++i) {
+        const std::shared_ptr<CMatTable> table = m_MatDBObject->Tables->Table(i);
+        MatSymbolList columns;
+        const long n = table ? table->GetSymbols(columns) : 0;
+        for (long j = 1; j <= n; ++j)
+            if (columns(j) && vbrt::UCase(columns(j)->Name()) == vbrt::UCase(m_SymbolName)) {
+                tables.push_back(table->GetTableFile());
+                break;
+            }
+    }
+    std::string listed;
+    for (const std::string& name : tables) listed += (listed.empty() ? "" : ", ") + name;
+    const std::string question = MatDB::FillMessage(
+        184, {txtName.Text(), givenUnit_, unit, listed.empty() ? MatDB::GetMessage(185) : listed});
+    return Consent::Agreed(question, forms::vbYesNo | forms::vbExclamation);
+}
+
 void frmMatSymbolAdd::Confirm() {
     const std::string name = txtName.Text();
     if (name.empty() || txtDescr.Text().empty() || cboUnits.Text().empty()) return;
+    if (!Storable(124, name, MatDB::kNameSeparators) || !Storable(125, txtDescr.Text(), MatDB::kTextSeparators)) return;
     if (!edit_) {
         CMatSymbols& symbols = *m_MatDBObject->Symbols;
         const std::string language = m_MatDBObject->GetCurrLanguage();
@@ -373,6 +408,7 @@ void frmMatSymbolAdd::Confirm() {
             return;
         }
     }
+    if (!ConfirmQuantityChange(cboUnits.Text())) return;
     const int selected = lstAdvUnits.ListIndex();
     if (lstName_ == 2 && selected >= 0 && chckAdvUnits.Value() == 1) {
         advUnit_ = forms::MsgBox(MatDB::GetMessage(117), forms::vbYesNo | forms::vbQuestion) == forms::vbYes

@@ -116,10 +116,12 @@ frmMatTableDef::frmMatTableDef()
         const int i = lstStandards.ListIndex();
         if (i < 0) return;
         txtID.SetText(standardIds_[static_cast<size_t>(i)]);
-        cmdRemove.SetEnabled(i >= programStandards_ && enableEdit_);
+        cmdRemove.SetEnabled(UserStandard(static_cast<size_t>(i)) && enableEdit_);
     };
     cmdCopyOneRight.OnClick = [this] { CopyRight(false); };
     cmdCopyAllRight.OnClick = [this] { CopyRight(true); };
+    cmdCopyOneLeft.OnClick = [this] { CopyLeft(false); };
+    cmdCopyAllLeft.OnClick = [this] { CopyLeft(true); };
     cmdRemoveSymbol.OnClick = [this] {
         const int i = lstColumnsTable.ListIndex();
         if (i < 0 || !m_MatDBObject->Settings->RemoveSymbol(lstColumnsTable)) return;
@@ -194,6 +196,17 @@ void frmMatTableDef::CopyRight(bool selectionOnly) {
     }
 }
 
+void frmMatTableDef::CopyLeft(bool selectionOnly) {
+    if (!enableEdit_) return;
+    // The focused column, or every selected one, leaves the table's columns.
+    for (int i = lstColumnsTable.ListCount() - 1; i >= 0; --i) {
+        const bool taken = selectionOnly ? lstColumnsTable.Selected(i) : i == lstColumnsTable.ListIndex();
+        if (!taken || static_cast<size_t>(i) >= columns_.size()) continue;
+        columns_.erase(columns_.begin() + i);
+        lstColumnsTable.RemoveItem(i);
+    }
+}
+
 void frmMatTableDef::AddSymbol() {
     frmMatSymbolAdd dialog;
     dialog.m_MatDBObject = m_MatDBObject;
@@ -233,6 +246,7 @@ void frmMatTableDef::EditSymbol() {
     std::vector<double> rates;
     frmMatSymbolAdd dialog;
     dialog.m_MatDBObject = m_MatDBObject;
+    dialog.m_SymbolName = symbol->Name();
     if (!dialog.ShowMe(true, name, unit, description, advanced, names, rates, metric_, activeList_,
                        symbols.SymbolCount()))
         return;
@@ -263,6 +277,7 @@ void frmMatTableDef::EditColumnSymbol() {
     std::vector<double> rates;
     frmMatSymbolAdd dialog;
     dialog.m_MatDBObject = m_MatDBObject;
+    dialog.m_SymbolName = column.name;
     if (!dialog.ShowMe(true, name, unit, description, advanced, names, rates, metric, 2, symbols.SymbolCount()))
         return;
     std::string language = language_;
@@ -275,7 +290,7 @@ void frmMatTableDef::EditColumnSymbol() {
 
 void frmMatTableDef::RemoveStandard() {
     const int i = lstStandards.ListIndex();
-    if (i < programStandards_ || static_cast<size_t>(i) >= standardIds_.size() || !enableEdit_) return;
+    if (i < 0 || !UserStandard(static_cast<size_t>(i)) || !enableEdit_) return;
     const std::string question = MatDB::GetMessage(169, standardNames_[static_cast<size_t>(i)]);
     if (MatDB::ShowMessage(question, forms::vbYesNo | forms::vbQuestion) != forms::vbYes) return;
     // The database's Matdb.ini loses the standard only with OK.
@@ -285,6 +300,11 @@ void frmMatTableDef::RemoveStandard() {
     lstStandards.RemoveItem(i);
     txtID.SetText("");
     cmdRemove.SetEnabled(false);
+}
+
+bool frmMatTableDef::UserStandard(size_t i) const {
+    return i >= static_cast<size_t>(programStandards_) && i < standardIds_.size() &&
+           !matlists::Contains(tableOnlyIds_, standardIds_[i]);
 }
 
 void frmMatTableDef::AddStandard() {
@@ -343,6 +363,17 @@ bool frmMatTableDef::GetTableDef(CMatDB& db, MatTableDefinition& d) {
         standardIds_.push_back(ids(i));
         lstStandards.AddItem(names(i));
         if (matlists::Contains(ticked, ids(i))) lstStandards.SetSelected(static_cast<int>(i - 1), true);
+    }
+    // A standard the table names that the database does not list is shown by its name, ticked, so
+    // that OK keeps it unless the user unticks it; it never becomes a user standard of Matdb.ini.
+    tableOnlyIds_.clear();
+    for (const std::string& id : ticked) {
+        if (id.empty() || matlists::Contains(standardIds_, id)) continue;
+        tableOnlyIds_.push_back(id);
+        standardNames_.push_back(id);
+        standardIds_.push_back(id);
+        lstStandards.AddItem(id);
+        lstStandards.SetSelected(lstStandards.ListCount() - 1, true);
     }
 
     // Columns as given, units padded with "ND".
@@ -419,7 +450,7 @@ void frmMatTableDef::Confirm() {
     for (const std::string& id : removedStandardIds_)
         ini::DeleteKey(m_MatDBObject->GetDBPath() + "Matdb.ini", "UserStandards", id);
     for (size_t i = static_cast<size_t>(programStandards_); i < standardIds_.size(); ++i)
-        ini::WriteString(m_MatDBObject->GetDBPath() + "Matdb.ini", "UserStandards", standardIds_[i], standardNames_[i]);
+        if (UserStandard(i)) ini::WriteString(m_MatDBObject->GetDBPath() + "Matdb.ini", "UserStandards", standardIds_[i], standardNames_[i]);
     // The next showing offers the user standards as now written.
     m_MatDBObject->LoadStandards();
     MatDBSettings::SaveMatSetting("Units", std::to_string(std::max(0, cboUnits.ListIndex())));

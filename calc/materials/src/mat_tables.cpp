@@ -11,6 +11,7 @@
 #include "materials/mat_db.h"
 #include "materials/matdb_module.h"
 #include "shell/common.h"
+#include "text_lists.h"
 #include "vbrt/strings.h"
 #include "win/files.h"
 #include "win/paths.h"
@@ -249,6 +250,35 @@ bool CMatTables::EditTable(const std::string& TableName, bool Editable) {
     return saved;
 }
 
+namespace {
+
+// Columns of one name would read as one (a row's value is looked up by the column's name): each
+// later column of a name taken already (in any case) gets the first free "_2", "_3"... after it,
+// its visible name too. The renamings ("3: E -> E_2"), "" when there were none.
+std::string RenameDuplicateColumns(MatTableImport& data) {
+    std::vector<std::string> names = matlists::Split(data.Symbols, ","), visible = matlists::Split(data.VisibleSymbols, "\t");
+    std::vector<std::string> taken, renamed;
+    auto free = [&](const std::string& name) {
+        return std::none_of(taken.begin(), taken.end(), [&](const std::string& t) { return vbrt::UCase(t) == vbrt::UCase(name); });
+    };
+    for (size_t j = 0; j < names.size(); ++j) {
+        if (!free(names[j])) {
+            std::string suffix;
+            for (int k = 2; suffix.empty() || !free(names[j] + suffix); ++k) suffix = "_" + std::to_string(k);
+            renamed.push_back(std::to_string(j + 1) + ": " + names[j] + " -> " + names[j] + suffix);
+            names[j] += suffix;
+            if (j < visible.size()) visible[j] += suffix;
+        }
+        taken.push_back(names[j]);
+    }
+    if (renamed.empty()) return {};
+    data.Symbols = matlists::Join(names, ",");
+    data.VisibleSymbols = matlists::Join(visible, "\t");
+    return matlists::Join(renamed, ", ");
+}
+
+}  // namespace
+
 bool CMatTables::ImportTable(std::string& TableName, int32_t ImportType) {
     if (!m_MatDBObject) return false;
     MatTableImport data;
@@ -266,6 +296,8 @@ bool CMatTables::ImportTable(std::string& TableName, int32_t ImportType) {
         MatDB::ShowMessage(MatDB::GetMessage(163, std::to_string(data.Rows.Count())), forms::vbExclamation);
         return false;
     }
+    const std::string renamed = RenameDuplicateColumns(data);
+    if (!renamed.empty()) MatDB::ShowMessage(MatDB::GetMessage(180, renamed), forms::vbInformation);
     std::string symbols = data.Symbols, units = data.SymbolsUnits, description, toolTip;
     if (!CreateTable(TableName, symbols, units, data.VisibleSymbols, data.Rows, description, toolTip)) return false;
     return Table(TableName) != nullptr;

@@ -74,6 +74,13 @@ void AutoSizeGridColumns(forms::Grid& grid, bool onlyHidden) {
     grid.SetRedraw(true);
 }
 
+void FitGridColumn(forms::Grid& grid, int row, int col) {
+    if (row < 0 || row >= grid.Rows() || col < 0 || col >= grid.Cols() || grid.ColWidth(col) == 0) return;
+    const double needed = std::round(std::round(grid.Parent().TextWidth(grid.TextMatrix(row, col))) +
+                                     8 * forms::Screen().TwipsPerPixelX());
+    if (needed > grid.ColWidth(col)) grid.SetColWidth(col, needed);
+}
+
 void ApplyColumnFilter(const CMatDB& db, forms::Grid& grid, const std::string& showOnly, const std::string& exclude) {
     std::vector<std::string> show = matlists::Split(showOnly, ","), hide = matlists::Split(exclude, ",");
     for (std::string& name : show) name = vbrt::UCase(name);

@@ -4,7 +4,9 @@
 #include "materials/matdb_module.h"
 
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <memory>
 
 #include "forms/dialogs.h"
@@ -89,6 +91,25 @@ std::string NotNumberMessage(const std::string& table, long row, const std::stri
     return FillMessage(166, {table, std::to_string(row), column, text}) + NotNumberReason(text);
 }
 
+std::string SeparatorRefusal(const std::string& field, const std::string& text, const char* separators) {
+    for (char c : text) {
+        const auto code = static_cast<unsigned char>(c);
+        if (code >= 0x20 && code != 0x7F && std::strchr(separators, c) == nullptr) continue;
+        char shown[16];
+        if (code < 0x20 || code == 0x7F)
+            std::snprintf(shown, sizeof shown, "U+%04X", code);
+        else
+            std::snprintf(shown, sizeof shown, "\"%c\"", c);
+        return FillMessage(179, {field, text, shown});
+    }
+    return {};
+}
+
+std::string TypedCellRefusal(const std::string& table, long row, const std::string& column, const std::string& text) {
+    if (IsNumberCell(text)) return {};
+    return FillMessage(171, {table, std::to_string(row), column, text}) + NotNumberReason(text);
+}
+
 namespace {
 
 // Whether the database gives the symbol a unit in any of its languages: a quantity, which the
@@ -100,6 +121,28 @@ bool SymbolHasUnit(const CMatSymbols& symbols, const std::string& name) {
         for (const std::string& unit : {symbol->UnitMet(language), symbol->UnitImp(language)})
             if (!unit.empty() && unit != "ND") return true;
     return false;
+}
+
+// The quantities the calculation programs take from a material, by symbol, each as the basic unit
+// its values must convert to (the programs convert from the column's unit).
+struct TakenQuantity {
+    const char* symbol;
+    const char* unit;
+};
+constexpr TakenQuantity kTakenQuantities[] = {
+    // symbol   unit
+    {"E",       "MPa"},
+    {"G",       "MPa"},
+    {"Re",      "MPa"},
+    {"Rm",      "MPa"},
+    {"ro",      "kg/m^3"},
+};
+
+// The unit the values of the symbol must convert to, "" when the programs take no quantity of it.
+std::string TakenUnit(const std::string& name) {
+    for (const TakenQuantity& q : kTakenQuantities)
+        if (name == q.symbol) return q.unit;
+    return {};
 }
 
 }  // namespace
@@ -125,6 +168,12 @@ std::string TakenValuesMessage(const CMatDB& db, const std::string& table, long 
         if (vbrt::Trim(text).empty()) return FillMessage(173, {table, std::to_string(row), material, name});
         if ((columns(j)->Unit() != "ND" || (db.Symbols && SymbolHasUnit(*db.Symbols, name))) && !IsNumberCell(text))
             return FillMessage(174, {table, std::to_string(row), material, name, text}) + NotNumberReason(text);
+        // A column in a unit of another quantity (E in mm) would hand the number over as if it were
+        // in the needed one.
+        const std::string unit = columns(j)->Unit(), needed = TakenUnit(name);
+        double converted = 0;
+        if (!needed.empty() && unit != "ND" && !unit.empty() && db.Symbols && !db.Symbols->ConvertValue(1, unit, needed, converted))
+            return FillMessage(183, {table, name, unit, needed});
     }
     return {};
 }

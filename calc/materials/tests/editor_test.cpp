@@ -157,6 +157,10 @@ TEST_F(EditorTest, AColumnWithAUnitTakesANumberOrNothing) {
         /* 11 */ {3, "7,850", ""},
         /* 12 */ {2, "1.000,5", ""},
         /* 13 */ {2, "210000,5", "Brass\t210000,5\t8500"},
+        /* 14 */ {2, "+-1", ""},   // one sign only
+        /* 15 */ {2, "-+5", ""},
+        /* 16 */ {3, "1e5e5", ""},
+        /* 17 */ {2, "+97000", "Brass\t+97000\t8500"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.typed);
@@ -169,7 +173,11 @@ TEST_F(EditorTest, AColumnWithAUnitTakesANumberOrNothing) {
             Edit(edit + "expect frmMatEditor.txtCellEdit.Visible True\nkey frmMatEditor.txtCellEdit {ESC}\nclose frmMatEditor\n");
             const std::vector<std::string> boxes = TakeBoxes();
             ASSERT_EQ(boxes.size(), 1u);
-            EXPECT_EQ(boxes[0].rfind(c.col == 2 ? "Column E [MPa] holds numbers only: \"" : "Column Density [", 0), 0u) << boxes[0];
+            EXPECT_EQ(boxes[0].rfind(c.col == 2 ? "Table Alloys, row 2: column E [MPa] holds numbers only: \""
+                                                : "Table Alloys, row 2: column Density [",
+                                     0),
+                      0u)
+                << boxes[0];
             EXPECT_NE(boxes[0].find(std::string("\"") + c.typed + "\" is not a number. The cell keeps its value."), std::string::npos)
                 << boxes[0];
             EXPECT_EQ(boxes[0].find("The \",\" may group thousands here") != std::string::npos,
@@ -182,6 +190,55 @@ TEST_F(EditorTest, AColumnWithAUnitTakesANumberOrNothing) {
             const std::string after = ReadDb("Alloys.tb");
             EXPECT_NE(after.find("EN=\"" + std::string(c.brass) + "\""), std::string::npos) << after;
         }
+    }
+}
+
+// Edit > Cut, Copy, Paste and Delete (and their keys) work on the selected cells; a paste that
+// does not fit or would put no number into a column with a unit is refused whole, saying why.
+TEST_F(EditorTest, TheEditCommandsCopyCutPasteAndDeleteCells) {
+    const std::string copyBrass = "cell frmMatEditor.grdTable 2 0\nclick frmMatEditor.mnuEditCopy\n";
+    const struct {
+        const char* name;
+        std::string script;
+        const char* brass;      // row 2 as written (EN)
+        const char* titanium;   // row 3 as written (EN)
+        const char* box;        // the start of a refusal, "" for none
+    } cases[] = {
+        /* 1 */ {"copy and paste", copyBrass + "cell frmMatEditor.grdTable 3 0\nclick frmMatEditor.mnuEditPaste\n",
+                 "Brass\t97000\t8500", "Brass\t97000\t8500", ""},
+        /* 2 */ {"keys", "cell frmMatEditor.grdTable 2 0\nkey frmMatEditor.grdTable ^c\ncell frmMatEditor.grdTable 3 0\n"
+                          "key frmMatEditor.grdTable ^v\n",
+                 "Brass\t97000\t8500", "Brass\t97000\t8500", ""},
+        /* 3 */ {"cut", "cell frmMatEditor.grdTable 2 0\nclick frmMatEditor.mnuEditCut\ncell frmMatEditor.grdTable 3 0\n"
+                         "click frmMatEditor.mnuEditPaste\n",
+                 "\t\t", "Brass\t97000\t8500", ""},
+        /* 4 */ {"delete", "cell frmMatEditor.grdTable 3 0\nclick frmMatEditor.mnuEditDelete\n", "Brass\t97000\t8500", "\t\t", ""},
+        /* 5 */ {"delete key", "cell frmMatEditor.grdTable 3 0\nkey frmMatEditor.grdTable {DELETE}\n", "Brass\t97000\t8500",
+                 "\t\t", ""},
+        /* 6 */ {"no number", "cell frmMatEditor.grdTable 1 1\nclick frmMatEditor.mnuEditCopy\ncell frmMatEditor.grdTable 3 2\n"
+                               "click frmMatEditor.mnuEditPaste\n",
+                 "Brass\t97000\t8500", "Titanium\t105000\t4500",
+                 "Table Alloys, row 3: column E [MPa] holds numbers only: \"Steel\" is not a number. The cell keeps its value. "
+                 "Nothing is pasted."},
+        /* 7 */ {"too wide", copyBrass + "cell frmMatEditor.grdTable 3 2\nclick frmMatEditor.mnuEditPaste\n",
+                 "Brass\t97000\t8500", "Titanium\t105000\t4500",
+                 "The clipboard holds 1 rows of 3 cells; from row 3, column E [MPa] the table has room for 1 rows of 2 cells only: "
+                 "nothing is pasted."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        WriteDb("Alloys.tb", kAlloys);
+        MatDB::ResetModule();
+        const bool changed = std::string(c.brass) != "Brass\t97000\t8500" || std::string(c.titanium) != "Titanium\t105000\t4500";
+        Edit(c.script + (changed ? "answer Yes\n" : "") + "close frmMatEditor\n");
+        const std::string after = ReadDb("Alloys.tb");
+        EXPECT_NE(after.find("[2]\r\nCS=\"Mosaz\t"), std::string::npos) << after;
+        EXPECT_NE(after.find("EN=\"" + std::string(c.brass) + "\"\r\nID=00000000000000000000000000000002"), std::string::npos) << after;
+        EXPECT_NE(after.find("EN=\"" + std::string(c.titanium) + "\"\r\nID=00000000000000000000000000000003"), std::string::npos)
+            << after;
+        const std::vector<std::string> boxes = TakeBoxes();
+        if (changed) EXPECT_EQ(boxes, std::vector<std::string>{"The table was changed. Keep the changes?"});
+        else EXPECT_EQ(boxes, *c.box ? std::vector<std::string>{c.box} : std::vector<std::string>{});
     }
 }
 
@@ -203,7 +260,9 @@ TEST_F(EditorTest, ViewOnlyAndDeletion) {
     const std::string before = ReadDb("Alloys.tb");
     // Viewing: no cell editor opens and the row commands are not kept.
     Edit("dblcell frmMatEditor.grdTable 1 1\nexpect frmMatEditor.txtCellEdit.Visible False\n"
-         "click frmMatEditor.mnuTableRowAdd\nclose frmMatEditor\n",
+         "click frmMatEditor.mnuTableRowAdd\nexpect frmMatEditor.mnuEditCopy.Enabled True\n"
+         "expect frmMatEditor.mnuEditPaste.Enabled False\nexpect frmMatEditor.mnuEditCut.Enabled False\n"
+         "expect frmMatEditor.mnuEditDelete.Enabled False\nclose frmMatEditor\n",
          false);
     EXPECT_EQ(ReadDb("Alloys.tb"), before);
     EXPECT_TRUE(TakeBoxes().empty());
@@ -496,11 +555,56 @@ TEST_F(EditorTest, TableDefinitionDialog) {
     EXPECT_NE(written.find(ids[0] + "=Works A"), std::string::npos) << written;
     EXPECT_NE(written.find(ids[1] + "=Works B"), std::string::npos) << written;
 
+    // The < and << buttons take the focused column, or the selected ones, off the table.
+    for (const char* button : {"cmdCopyOneLeft", "cmdCopyAllLeft"}) {
+        SCOPED_TRACE(button);
+        MatTableDefinition taken{true, "Material,E,ro", "ND,MPa,kg/m^3", "Material\tE\tDensity", "Alloys", "", "", "EN", "Tester"};
+        ASSERT_TRUE(show(taken, std::string("select frmMatTableDef.lstColumnsTable E [MPa]\nclick frmMatTableDef.") + button +
+                                    "\nclick frmMatTableDef.cmdOK\n"));
+        EXPECT_EQ(taken.Symbols, "Material,ro");
+        EXPECT_EQ(taken.VisibleSymbols, "Material\tDensity");
+        EXPECT_EQ(taken.SymbolsUnits, "ND,kg/m^3");
+    }
+
     // Cancel: symbol changes held in memory are dropped.
     db.Symbols->Remove("ro");
     MatTableDefinition cancelled{true, "", "", "", "", "", "", "", ""};
     EXPECT_FALSE(show(cancelled, "click frmMatTableDef.cmdCancel\n"));
     EXPECT_TRUE(db.Symbols->ExistSymbol("ro"));
+}
+
+// Table > Edit... confirmed writes back what the user did not touch as it was: the standards the
+// table names (the database lists none of them) stay, with the dialog left alone, with a column
+// removed, and unless the user unticks one.
+TEST_F(EditorTest, TheTableDefinitionKeepsWhatTheUserDidNotTouch) {
+    InstallShippedDatabase();
+    const std::string before = ReadDb("MatTypes.SI.tb");
+    const struct {
+        const char* name;
+        const char* script;       // in the dialog, before OK
+        const char* standards;    // line 4 of the table file after
+    } cases[] = {
+        /* 1 */ {"untouched", "", "ISO,DIN,CSN"},
+        /* 2 */ {"a column removed",
+                 "select frmMatTableDef.lstColumnsTable Description [ND]\nanswer Yes\nclick frmMatTableDef.cmdRemoveSymbol\n", "ISO,DIN,CSN"},
+        /* 3 */ {"DIN unticked", "select frmMatTableDef.lstStandards DIN\n", "ISO,CSN"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        WriteDb("MatTypes.SI.tb", "");
+        root.write("bin/Mat/MatTypes.SI.tb", before);
+        MatDB::ResetModule();
+        Edit(std::string("click frmMatEditor.mnuTableEdit\n") + c.script + "click frmMatTableDef.cmdOK\nclose frmMatEditor\n", true,
+             "MatTypes.SI");
+        const std::string after = ReadDb("MatTypes.SI.tb");
+        std::vector<std::string> lines;
+        std::istringstream in(after);
+        for (std::string line; lines.size() < 7 && std::getline(in, line);) lines.push_back(line);
+        ASSERT_EQ(lines.size(), 7u);
+        EXPECT_EQ(lines[3], std::string(c.standards) + "\r");
+        EXPECT_EQ(lines[5].find(",Desc") == std::string::npos, std::string(c.name) == "a column removed") << lines[5];
+        if (std::string(c.name) == "untouched") EXPECT_TRUE(after == before) << "the table file changed";
+    }
 }
 
 // A user standard goes after a Yes to the question naming it, and leaves Matdb.ini with OK only;
@@ -579,6 +683,90 @@ TEST_F(EditorTest, SymbolDialogs) {
     EXPECT_NE(ReadDb("Units.mm.lng").find("HBW=0.3"), std::string::npos);
     // The other entries of MPa came back from the dialog as they were read.
     EXPECT_NE(ReadDb("Units.mm.lng").find("Ekv=psi\r\nimpRatio=145.03773773020923\r\n"), std::string::npos);
+}
+
+// A symbol's name, description, basic unit or advanced unit holding a character the symbol files
+// or the tables separate with is refused naming the field, the text and the character; the dialog
+// stays and no file changes.
+TEST_F(EditorTest, SeparatorsInSymbolNamesAndUnitsAreRefused) {
+    InstallShippedDatabase();
+    CMatDB& db = MatDB::GetMatDB();
+    const std::string symbols = ReadDb("Symbols.lng"), units = ReadDb("Units.mm.lng"), ini = ReadDb("Matdb.ini");
+    const std::string unit = "answer OK\nselect frmMatSymbolAdd.cboUnits MPa\n";
+    const struct {
+        const char* name;
+        const char* description;
+        std::string steps;   // after the texts, up to the refusal; the open dialogs are then cancelled
+        const char* box;
+    } cases[] = {
+        /* 1 */ {"Rp0,2", "Proof stress", unit + "click frmMatSymbolAdd.cmdOK\n",
+                 "Symbol name \"Rp0,2\" holds the character \",\""},
+        /* 2 */ {"[q]", "Bracketed", unit + "click frmMatSymbolAdd.cmdOK\n", "Symbol name \"[q]\" holds the character \"[\""},
+        /* 3 */ {"a~b", "Tilde", unit + "click frmMatSymbolAdd.cmdOK\n", "Symbol name \"a~b\" holds the character \"~\""},
+        /* 4 */ {"q\"", "Quote", unit + "click frmMatSymbolAdd.cmdOK\n", "Symbol name \"q\"\" holds the character \"\"\""},
+        /* 5 */ {"Hardness", "Brinell~Vickers", unit + "click frmMatSymbolAdd.cmdOK\n",
+                 "Symbol description \"Brinell~Vickers\" holds the character \"~\""},
+        /* 6 */ {"Hardness", "Brinell", "click frmMatSymbolAdd.cmdAddBasicUnit\nset frmMatSymbolBasicUnit.txtBasicUnitName N,mm\n"
+                                        "click frmMatSymbolBasicUnit.cmdOK\nclick frmMatSymbolBasicUnit.cmdCancel\n",
+                 "Basic unit \"N,mm\" holds the character \",\""},
+        /* 7 */ {"Hardness", "Brinell", unit + "set frmMatSymbolAdd.chckAdvUnits 1\nclick frmMatSymbolAdd.cmdAddAdvUnit\n"
+                                               "set frmMatSymbolAdv.txtAdvName kN=m\nset frmMatSymbolAdv.txtRate 2\n"
+                                               "click frmMatSymbolAdv.cmdOK\nclick frmMatSymbolAdv.cmdCancel\n",
+                 "Advanced unit \"kN=m\" holds the character \"=\""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.box);
+        forms::UiScript ui(runtime);
+        ui.Load(std::string("click frmMatTableDef.lstColumnsTable\nclick frmMatTableDef.cmdAddSymbol\n") +
+                "set frmMatSymbolAdd.txtName " + c.name + "\nset frmMatSymbolAdd.txtDescr " +
+                c.description + "\n" + c.steps + "click frmMatSymbolAdd.cmdCancel\nclick frmMatTableDef.cmdCancel\n");
+        ui.Install();
+        MatTableDefinition d{true, "", "", "", "Any", "", "", "EN", ""};
+        frmMatTableDef dialog;
+        EXPECT_FALSE(dialog.GetTableDef(db, d));
+        EXPECT_EQ(ui.Remaining(), 0u);
+        const std::vector<std::string> boxes = TakeBoxes();
+        ASSERT_FALSE(boxes.empty());
+        EXPECT_EQ(boxes.back().rfind(c.box, 0), 0u) << boxes.back();
+        EXPECT_NE(boxes.back().find("which the material database's files use as a separator"), std::string::npos);
+        EXPECT_EQ(ReadDb("Symbols.lng"), symbols);
+        EXPECT_EQ(ReadDb("Units.mm.lng"), units);
+        EXPECT_EQ(ReadDb("Matdb.ini"), ini);
+    }
+}
+
+// A symbol's basic unit changed to one of another quantity (E to mm) is asked first, saying that the
+// values are not converted and naming the tables with its column: No keeps the dialog and every
+// file, Yes changes the unit; a unit of the same quantity is not asked about.
+TEST_F(EditorTest, AUnitOfAnotherQuantityIsAskedAboutNamingTheTables) {
+    InstallShippedDatabase();
+    CMatDB& db = MatDB::GetMatDB();
+    db.Tables->Refresh(db.GetDBPath());
+    const std::string symbols = ReadDb("Symbols.lng");
+    auto edit = [&](const std::string& unit, const std::string& answer) {
+        forms::UiScript ui(runtime);
+        ui.Load("select frmMatTableDef.lstColumnsAll E [MPa]\nclick frmMatTableDef.cmdEditSymbol\nselect frmMatSymbolAdd.cboUnits " +
+                unit + "\n" + answer + "click frmMatSymbolAdd.cmdOK\n" +
+                (answer == "answer No\n" ? "click frmMatSymbolAdd.cmdCancel\n" : "") + "click frmMatTableDef.cmdOK\n");
+        ui.Install();
+        MatTableDefinition d{true, "", "", "", "Any", "", "", "EN", ""};
+        frmMatTableDef dialog;
+        EXPECT_TRUE(dialog.GetTableDef(db, d));
+        EXPECT_EQ(ui.Remaining(), 0u);
+        return TakeBoxes();
+    };
+    std::vector<std::string> boxes = edit("mm", "answer No\n");
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].rfind("The unit of E changes from MPa to mm, a unit of another quantity: the values in its columns are "
+                             "not converted but read as they stand. Tables with its column: ",
+                             0),
+              0u)
+        << boxes[0];
+    EXPECT_NE(boxes[0].find("MatTypes.SI"), std::string::npos) << boxes[0];
+    EXPECT_EQ(ReadDb("Symbols.lng"), symbols);
+    boxes = edit("mm", "answer Yes\n");
+    EXPECT_EQ(boxes.size(), 1u);
+    EXPECT_NE(ReadDb("Symbols.lng").find("EN=\"E~Modulus of elasticity~mm~psi\""), std::string::npos) << ReadDb("Symbols.lng");
 }
 
 TEST_F(EditorTest, ASymbolConfirmedUnchangedLeavesTheUnitsAsTheyAre) {

@@ -125,7 +125,7 @@ TEST_F(SelectTest, EditingCellsAndRows) {
     const std::string cs5 = rows(5)->value("CS");
     // A double-clicked cell takes the typed text with Enter, in the shown language only.
     Outcome out = Run("dblcell frmMatSelect.grdTable 5 8\nset frmMatSelect.txtCellEdit 920\nkey frmMatSelect.txtCellEdit {ENTER}\n"
-                      "key frmMatSelect.grdTable {ENTER}\n",
+                      "answer Yes\nkey frmMatSelect.grdTable {ENTER}\n",
                       "", true);
     ASSERT_TRUE(out.result);
     EXPECT_TRUE(out.edited);
@@ -155,7 +155,7 @@ TEST_F(SelectTest, EditingCellsAndRows) {
     // Delete row 3 (S355J2) with the Delete key; move row 2 up; row 1 cannot move up.
     out = Run("cell frmMatSelect.grdTable 3 1\nkey frmMatSelect.grdTable {DELETE}\nexpect frmMatSelect.grdTable.Rows 20\n"
               "cell frmMatSelect.grdTable 2 1\nbutton frmMatSelect.Toolbar1 RowUp\nexpect frmMatSelect.grdTable.Row 1\n"
-              "button frmMatSelect.Toolbar1 RowUp\nexpect frmMatSelect.grdTable.Row 1\nkey frmMatSelect.grdTable {ENTER}\n");
+              "button frmMatSelect.Toolbar1 RowUp\nexpect frmMatSelect.grdTable.Row 1\nanswer Yes\nkey frmMatSelect.grdTable {ENTER}\n");
     ASSERT_TRUE(out.result);
     EXPECT_EQ(Material(out.row), "S275JR");
     ASSERT_EQ(rows.UBound(), 19);
@@ -182,6 +182,8 @@ TEST_F(SelectTest, ACellWithAUnitTakesANumberOrNothing) {
         /* 5 */ {5, "2,1e5", false},
         /* 6 */ {9, "", false},
         /* 7 */ {4, "as rolled", false},   // Condition: no unit
+        /* 8 */ {5, "+-1", true},          // one sign only
+        /* 9 */ {9, "--3", true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.typed);
@@ -192,7 +194,7 @@ TEST_F(SelectTest, ACellWithAUnitTakesANumberOrNothing) {
         for (size_t i = 0; i < cells.size(); ++i) row += (i ? "\t" : "") + cells[i];
         const std::string edit = "dblcell frmMatSelect.grdTable 1 " + std::to_string(c.col) + "\nset frmMatSelect.txtCellEdit \"" +
                                  c.typed + "\"\nkey frmMatSelect.txtCellEdit {ENTER}\n";
-        Outcome out = Run(edit + (c.refused ? "expect frmMatSelect.txtCellEdit.Visible True\nkey frmMatSelect.txtCellEdit {ESC}\n" : "") +
+        Outcome out = Run(edit + (c.refused ? "expect frmMatSelect.txtCellEdit.Visible True\nkey frmMatSelect.txtCellEdit {ESC}\n" : "answer Yes\n") +
                               "key frmMatSelect.grdTable {ENTER}\n",
                           "", true);
         ASSERT_TRUE(out.result);
@@ -200,10 +202,10 @@ TEST_F(SelectTest, ACellWithAUnitTakesANumberOrNothing) {
         EXPECT_EQ(out.row, row);
         const std::vector<std::string> boxes = TakeBoxes();
         if (c.refused)
-            EXPECT_EQ(boxes, std::vector<std::string>{"Column " + header + " holds numbers only: \"" + c.typed +
+            EXPECT_EQ(boxes, std::vector<std::string>{"Table Materials, row 1: column " + header + " holds numbers only: \"" + c.typed +
                                                       "\" is not a number. The cell keeps its value."});
         else
-            EXPECT_TRUE(boxes.empty());
+            EXPECT_EQ(boxes, std::vector<std::string>{"The table was changed. Save the changes?"});
     }
 }
 
@@ -377,15 +379,77 @@ TEST_F(SelectTest, TheDatabaseSavesEditsTheUserKeeps) {
                      "answer No\nanswer No\nkeys {ESC}\n"),
               "(none)");
     EXPECT_EQ(ReadDb("MatTypes.SI.tb"), before);
-    // Edited and chosen: the table file is written with the new value.
+    // Edited and chosen, keeping the edits agreed: the table file is written with the new value.
     EXPECT_EQ(choose("dblcell frmMatSelect.grdTable 1 9\nset frmMatSelect.txtCellEdit 365\nkey frmMatSelect.txtCellEdit {ENTER}\n"
-                     "key frmMatSelect.grdTable {ENTER}\n"),
+                     "answer Yes\nkey frmMatSelect.grdTable {ENTER}\n"),
               "365");
     const std::string after = ReadDb("MatTypes.SI.tb");
     EXPECT_NE(after.find("EN=\"S235JR\t1.0038\tEN 10025-2\t+AR\t210000\t81000\t7850\t235\t365\tStructural steel\""),
               std::string::npos);
     EXPECT_NE(after.find("CS=\"S235JR\t1.0038\tEN 10025-2\t+AR\t210000\t81000\t7850\t235\t360\t"), std::string::npos);
     EXPECT_EQ(after.size(), before.size());
+}
+
+// Edits made in the window reach the table file only after the user agrees, whichever way the
+// window is left (a material taken by Enter or the Confirm button, or the window closed): the
+// same question each time, a No or no answer at all writing nothing.
+TEST_F(SelectTest, EditsAreSavedOnlyWhenTheUserAgreesOnEveryWayOut) {
+    const std::string before = ReadDb("MatTypes.SI.tb");
+    const struct {
+        const char* name;
+        const char* edit;
+        const char* gone;   // a text the saved table no longer holds, "" when it grows
+    } edits[] = {
+        /* 1 */ {"delete", "cell frmMatSelect.grdTable 5 1\nkey frmMatSelect.grdTable {DELETE}\n", "EN=\"E335\t"},
+        /* 2 */ {"insert", "cell frmMatSelect.grdTable 5 1\nbutton frmMatSelect.Toolbar1 InsMat\n", ""},
+        /* 3 */ {"move", "cell frmMatSelect.grdTable 5 1\nbutton frmMatSelect.Toolbar1 RowDown\n", "[5]\r\nCS=\"E335\t"},
+        /* 4 */ {"cell", "dblcell frmMatSelect.grdTable 5 9\nset frmMatSelect.txtCellEdit 571\nkey frmMatSelect.txtCellEdit {ENTER}\n",
+                 "EN=\"E335\t1.0060\tEN 10025-2\t+AR\t210000\t81000\t7850\t335\t570\tEngineering steel\""},
+    };
+    const struct {
+        const char* name;
+        const char* out;   // after the row 1 is clicked; the take question, when asked, is answered No
+        bool takes;
+    } ways[] = {
+        /* 1 */ {"Enter", "key frmMatSelect.grdTable {ENTER}\n", true},
+        /* 2 */ {"Confirm", "button frmMatSelect.Toolbar1 Confirm\n", true},
+        /* 3 */ {"Esc", "keys {ESC}\n", false},
+        /* 4 */ {"close box", "close frmMatSelect\n", false},
+    };
+    for (const auto& e : edits)
+        for (const auto& w : ways)
+            for (const char* answer : {"Yes", "No", ""}) {
+                SCOPED_TRACE(std::string(e.name) + ", " + w.name + ", answer " + (*answer ? answer : "none"));
+                root.write("bin/Mat/MatTypes.SI.tb", before);
+                CMatDB fresh;   // the table as written, whatever the last case saved
+                std::string path = DbPath(), error, language = "EN";
+                ASSERT_TRUE(fresh.OpenDB(path, error, false, language));
+                fresh.Tables->Refresh(fresh.GetDBPath());
+                std::string script = std::string(e.edit) + "cell frmMatSelect.grdTable 1 1\n";
+                if (*answer) script += std::string("answer ") + answer + "\n";
+                if (!w.takes) script += "answer No\n";
+                forms::UiScript ui(runtime);
+                ui.Load(script + w.out);
+                ui.Install();
+                CMatDataRow row;
+                std::string id;
+                TakeBoxes();
+                const bool chosen = fresh.GetSelectedMaterial(true, "MatTypes.SI", "", "Material,E,ro,G", row, id, "", "", true, 0, 0);
+                EXPECT_EQ(ui.Remaining(), 0u);
+                EXPECT_EQ(chosen, w.takes);
+                if (chosen) EXPECT_EQ(row.value("Material"), "S235JR");
+                const std::vector<std::string> boxes = TakeBoxes();
+                ASSERT_FALSE(boxes.empty());
+                EXPECT_EQ(boxes[0], "The table was changed. Save the changes?");
+                const std::string after = ReadDb("MatTypes.SI.tb");
+                if (std::string(answer) != "Yes") {
+                    EXPECT_EQ(after, before);
+                } else if (*e.gone) {
+                    EXPECT_EQ(after.find(e.gone), std::string::npos) << after;
+                } else {
+                    EXPECT_GT(after.size(), before.size());
+                }
+            }
 }
 
 TEST_F(SelectTest, TheColumnFilterHidesColumnsButTheRowKeepsThem) {

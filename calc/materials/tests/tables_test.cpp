@@ -275,6 +275,55 @@ TEST_F(TablesTest, AnImportTakesOnlyNumbersIntoColumnsWithAUnit) {
     }
 }
 
+// Columns of one name in an import (from a database or a text) would read as one: the later ones
+// are renamed with "_2", "_3"... (a name of any case taken already counts), the import says so,
+// and each keeps its own values.
+TEST_F(TablesTest, AnImportRenamesColumnsOfOneName) {
+    const struct {
+        const char* symbols;
+        const char* visible;
+        const char* written;   // the table file's column line
+        const char* box;       // "" when nothing was renamed
+    } cases[] = {
+        /* 1 */ {"Material,E,E,ro", "Material\tE\tE\tro", "Material,E,E_2,ro", "3: E -> E_2"},
+        /* 2 */ {"Material,E,e,E,E_2", "Material\tE\te\tE\tE_2", "Material,E,e_2,E_3,E_2_2", "3: e -> e_2, 4: E -> E_3, 5: E_2 -> E_2_2"},
+        /* 3 */ {"Material,E,G,ro", "Material\tE\tG\tro", "Material,E,G,ro", ""},
+    };
+    CMatTables& tables = *db.Tables;
+    MatTableImport given;
+    CMatTables::SetImportForm([&](CMatDB&, MatTableImport& data) { return data = given, true; });
+    CMatTables::SetTextImportForm([&](CMatDB&, MatTableImport& data) { return data = given, true; });
+    CMatTables::SetDefinitionForm([&](CMatDB&, MatTableDefinition& d) { return d.Languages = "EN", true; });
+    std::string chosen;
+    CMatTables::SetFileDialog([&](const std::string&, std::string& path) { return path = chosen, true; });
+    for (int type : {0, 1})
+        for (size_t i = 0; i < std::size(cases); ++i) {
+            const auto& c = cases[i];
+            SCOPED_TRACE(std::to_string(type) + " " + c.symbols);
+            std::string units = "ND";
+            for (const char* k = c.symbols; *k; ++k)
+                if (*k == ',') units += ",ND";
+            given = MatTableImport{c.symbols, units, c.visible, {}};
+            given.Rows.ReDim(1, 1);
+            given.Rows(1) = "Steel\t210000\t999\t7850\t1";
+            const std::string file = "Dup" + std::to_string(type) + std::to_string(i + 1) + ".tb";
+            chosen = DbPath(file);
+            std::string name;
+            ASSERT_TRUE(tables.ImportTable(name, type));
+            const std::string written = ReadDb(file);
+            EXPECT_NE(written.find(std::string("\r\n") + c.written + "\r\n"), std::string::npos) << written;
+            EXPECT_NE(written.find("EN=\"Steel\t210000\t999\t7850"), std::string::npos) << written;
+            const std::vector<std::string> boxes = TakeBoxes();
+            if (*c.box) {
+                EXPECT_EQ(boxes, std::vector<std::string>{"Columns of the import with the same name were renamed, so that each "
+                                                          "column of the table has a name of its own (column: name -> new "
+                                                          "name): " + std::string(c.box) + "."});
+            } else {
+                EXPECT_TRUE(boxes.empty());
+            }
+        }
+}
+
 TEST_F(TablesTest, TableColumnAndRowObjects) {
     WriteDb("L.tb", "Torqvane Material Database Table\nT\n2.0\nISO,DIN\nCS,GR,EN\nMaterial,E,ro\nND,MPa,kg/m^3\n"
                     "\n[0]\nCS=\"a\tb\tc\"\nGR=\"a\tb\tc\"\nEN=\"a\tb\tc\"\n");

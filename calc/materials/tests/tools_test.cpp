@@ -252,6 +252,7 @@ TEST_F(ToolsTest, ARowWithNoNumberInAColumnWithAUnitIsRefusedWhereItIs) {
         /* 12 */ {"E", "210 000", true, ""},
         /* 13 */ {"E", "210000,5", false, "  E   210000,5 MPa"},
         /* 14 */ {"ro", "7850,5", false, "  ro in the shaft program's unit: 7.8505E-06 kg/mm\u00B3"},
+        /* 15 */ {"E", "+-1", true, ""},   // one sign only
     };
     const std::string original = root.read("bin/Mat/MatTypes.SI.tb");
     const std::vector<std::string> names{"Material", "No", "Std", "Heat", "E", "G", "ro", "Re", "Rm", "Desc"};
@@ -286,6 +287,46 @@ TEST_F(ToolsTest, ARowWithNoNumberInAColumnWithAUnitIsRefusedWhereItIs) {
         run = Tool("matlist", {"MatTypes.SI"});
         EXPECT_EQ(run.exitCode, 0);
         if (*c.value) EXPECT_NE(run.output.find(c.value), std::string::npos);
+    }
+}
+
+// A value a calculation takes (E, G, ro) stands in a column whose unit converts to the quantity
+// the calculation needs: a column in a unit of another quantity (E in mm) is refused naming the
+// table, the column and both units, and no material of the table is taken.
+TEST_F(ToolsTest, AValueInAUnitOfAnotherQuantityIsNotTaken) {
+    const struct {
+        const char* units;   // the table's units line
+        const char* box;     // the refusal, "" when S235JR is taken
+    } cases[] = {
+        /* 1 */ {"ND,ND,ND,ND,MPa,MPa,kg/m^3,MPa,MPa,ND", ""},
+        /* 2 */ {"ND,ND,ND,ND,GPa,MPa,kg/m^3,MPa,MPa,ND", ""},   // an advanced unit of MPa
+        /* 3 */ {"ND,ND,ND,ND,psi,MPa,kg/m^3,MPa,MPa,ND", ""},   // the other system's unit of the quantity
+        /* 4 */ {"ND,ND,ND,ND,ND,MPa,kg/m^3,MPa,MPa,ND", ""},    // no unit: an imported table
+        /* 5 */ {"ND,ND,ND,ND,mm,MPa,kg/m^3,MPa,MPa,ND",
+                 "Table MatTypes.SI: column E is in mm, which is no unit of the quantity the calculation needs (MPa): the "
+                 "calculation cannot take its values."},
+        /* 6 */ {"ND,ND,ND,ND,MPa,MPa,MPa,MPa,MPa,ND",
+                 "Table MatTypes.SI: column ro is in MPa, which is no unit of the quantity the calculation needs (kg/m^3): the "
+                 "calculation cannot take its values."},
+    };
+    const std::string original = root.read("bin/Mat/MatTypes.SI.tb");
+    const std::string line = "ND,ND,ND,ND,MPa,MPa,kg/m^3,MPa,MPa,ND";
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.units);
+        std::string table = original;
+        const size_t at = table.find(line);
+        ASSERT_NE(at, std::string::npos);
+        root.write("bin/Mat/MatTypes.SI.tb", table.replace(at, line.size(), c.units));
+        root.write("choose.ui", "key frmMatSelect.grdTable {ENTER}\nkeys {ESC}\n");
+        Run run = Tool("matlist", {"--choose", "MatTypes.SI"}, root.native("choose.ui"));
+        if (*c.box) {
+            EXPECT_NE(run.output.find(c.box), std::string::npos) << run.output;
+            EXPECT_EQ(run.output.find("Chosen:"), std::string::npos) << run.output;
+            EXPECT_EQ(run.exitCode, 1) << run.output;
+        } else {
+            EXPECT_NE(run.output.find("Chosen: S235JR"), std::string::npos) << run.output;
+            EXPECT_EQ(run.exitCode, 0) << run.output;
+        }
     }
 }
 

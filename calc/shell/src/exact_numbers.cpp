@@ -20,7 +20,8 @@ bool IsBlank(char c) { return c == ' ' || c == '\t'; }
 bool ParseWhole(const std::string& text, double& value) {
     const char* first = text.data();
     const char* last = first + text.size();
-    if (first != last && *first == '+') ++first;
+    // One sign only: a "+" the reader skips may not hide another ("+-1").
+    if (first != last && *first == '+' && ++first != last && (*first == '-' || *first == '+')) return false;
     auto [end, ec] = std::from_chars(first, last, value, std::chars_format::general);
     return ec == std::errc() && end == last;
 }

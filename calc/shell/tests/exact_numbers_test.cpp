@@ -36,6 +36,13 @@ TEST(ExactNumbers, FiniteNumbersOnly) {
         /* 13 */ {"1e999", std::nullopt}, // overflows
         /* 14 */ {"0x10", std::nullopt},
         /* 15 */ {"1.2.3", std::nullopt},
+        /* 16 */ {"+-1", std::nullopt},   // one sign only
+        /* 17 */ {"-+5", std::nullopt},
+        /* 18 */ {"++1", std::nullopt},
+        /* 19 */ {"--3", std::nullopt},
+        /* 20 */ {"1e5e5", std::nullopt},
+        /* 21 */ {"+", std::nullopt},
+        /* 22 */ {"1e+5", 1e5},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.text);

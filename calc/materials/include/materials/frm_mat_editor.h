@@ -95,6 +95,14 @@ private:
     void EditorKeyDown(int& keyCode);
     // The edited text into its cell; false when a column with a unit refused it (said in a box).
     bool CommitEdit();
+    // Edit > Cut, Copy, Paste and Delete on the selected block of data cells (the current cell when
+    // nothing more is selected): copied as lines of TAB-separated cells; a paste starts at the
+    // block's first cell and is refused whole, saying why, when it does not fit the table or a cell
+    // of a column with a unit would hold no number.
+    void SelectedBlock(int& firstRow, int& firstCol, int& lastRow, int& lastCol) const;
+    void CopyCells();
+    void DeleteCells();
+    void PasteCells();
     // The unit of a grid column: that of its table column, "ND" for a column added in the grid.
     std::string ColumnUnit(int col) const;
     void CloseEditor();

@@ -62,7 +62,7 @@ private:
     void ConfirmSelection();
     bool TakeCurrentRow();
     void Closing();
-    void AskOnClosing();
+    void AskToTake();
     void ShowHelp();
     void SetUpColumnFilter(bool enable);
 

@@ -50,6 +50,9 @@ public:
                 bool MetricUnit, int16_t lstName, int16_t SymbolCount);
 
     CMatDB* m_MatDBObject = nullptr;
+    // The internal name of the symbol edited: a basic unit changed to one of another quantity is
+    // confirmed first, naming the tables whose columns use the symbol.
+    std::string m_SymbolName;
 
     forms::ControlArray<forms::Frame> fra;
     forms::Label lblName, lblDescr, lblUnit, lblRate;
@@ -70,6 +73,9 @@ private:
     void AddBasicUnit();
     void Confirm();
     bool SelectUnit(const std::string& unit);
+    // Whether the user agrees to a basic unit of another quantity than the symbol's (true when
+    // the quantity stays).
+    bool ConfirmQuantityChange(const std::string& unit) const;
 
     bool result_ = false;
     bool edit_ = false;
@@ -79,6 +85,7 @@ private:
     int16_t lstName_ = 1;
     int16_t symbolCount_ = 0;
     std::string advUnit_;
+    std::string givenUnit_;   // the basic unit the symbol had
     std::vector<std::string> names_;
     std::vector<double> rates_;
 };

@@ -44,6 +44,8 @@ private:
     };
     void FillAllSymbols();
     void CopyRight(bool selectionOnly);
+    // The `<` and `<<` buttons: the focused column, or every selected one, taken off the table.
+    void CopyLeft(bool selectionOnly);
     void AddSymbol();
     void EditSymbol();
     // The symbol of the selected column: its visible name and unit (an advanced unit given as
@@ -52,6 +54,8 @@ private:
     void AddStandard();
     // The selected user standard, after a Yes to the question naming it.
     void RemoveStandard();
+    // Whether the standard at list index i is a user standard of Matdb.ini.
+    bool UserStandard(size_t i) const;
     void Confirm();
     std::string ColumnText(const Column& column) const;
     bool Listed(const std::string& text) const;
@@ -65,5 +69,6 @@ private:
     TextArray symbolTexts_;                 // item texts of lstColumnsAll by symbol index
     std::vector<std::string> standardNames_, standardIds_;
     std::vector<std::string> removedStandardIds_;   // user standards removed, left out of Matdb.ini on OK
+    std::vector<std::string> tableOnlyIds_;         // standards the table names that the database does not list
     int programStandards_ = 0;
 };

@@ -43,6 +43,20 @@ std::string NotNumberReason(const std::string& text);
 // The warning of a cell that is no such number, naming the table, the row (from 1), the column
 // and the text.
 std::string NotNumberMessage(const std::string& table, long row, const std::string& column, const std::string& text);
+// Why a cell typed into a column with a unit is refused, naming the table, the row (from 1), the
+// column's caption and the text, with the reason when it is not plain; "" when IsNumberCell
+// takes the text. The editor and the selection window both ask it.
+std::string TypedCellRefusal(const std::string& table, long row, const std::string& column, const std::string& text);
+// Characters the database's files separate with: a symbol's name, a unit and an advanced unit
+// may hold none of them (the comma lists of the tables and Matdb.ini, the "~" fields and quotes
+// of Symbols.lng, the sections and keys of the unit files); a description none of kTextSeparators.
+// Line ends and tabs are never taken.
+constexpr const char* kNameSeparators = ",~[]\"=;";
+constexpr const char* kTextSeparators = "~\"";
+// The refusal of a text that holds one of the separators or a control character: the field's
+// caption, the text and the character ("\",\"", or its code for a control character); "" when
+// the text holds none.
+std::string SeparatorRefusal(const std::string& field, const std::string& text, const char* separators);
 // Why a chosen row cannot give a calculation the values it takes, "" when it can. required: the
 // column names the program takes (a comma list, as it asks for them); cells: the row's cells in
 // column order. Each of them must be there and not empty, and one whose column has a unit or whose
@@ -74,6 +88,9 @@ bool FillGridWithRows(const std::string& units, const std::string& names, const 
 // Column widths from the widest text of each column plus 8 pixels; with onlyHidden only the
 // columns of width 0 (which shows them again).
 void AutoSizeGridColumns(forms::Grid& grid, bool onlyHidden);
+// Widens the column to its cell in the row when the cell's text needs more room (plus 8 pixels);
+// a cell's edit costs the same whatever the number of rows.
+void FitGridColumn(forms::Grid& grid, int row, int col);
 // Hides (width 0) the columns whose symbol, found by the title in row 0, is not among showOnly
 // (when it lists any) or is among exclude; both are comma lists of symbol names.
 void ApplyColumnFilter(const CMatDB& db, forms::Grid& grid, const std::string& showOnly, const std::string& exclude);

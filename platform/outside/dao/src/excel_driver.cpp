@@ -152,10 +152,10 @@ struct Workbook {
         for (unsigned int row = 0; row < rows; ++row)
             for (unsigned short column = 0; column < columns; ++column)
                 if (Value value = Cell(row, column)) cells[{row, column}] = std::move(value);
-        // FreeXL gives a formula cell empty, and an error value as a number.
+        // FreeXL gives a formula cell empty, an error value and a logical one as a number.
         SheetResults results = ReadSheetResults(stream_.Bytes, sheet);
         for (auto& [at, value] : results.Cells) {
-            if (value) cells.emplace(at, std::move(value));
+            if (value) cells[at] = std::move(value);
             else cells.erase(at);
         }
         Recordset rs = SheetTable(cells, table, mostRecords);

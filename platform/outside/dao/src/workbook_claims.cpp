@@ -211,6 +211,9 @@ SheetResults Results(std::string_view s, size_t sheet) {
         textCell.reset();
         if (type == kBoolErr && data.size() >= 8 && data[7] == 1) {
             error(data, static_cast<unsigned char>(data[6]));
+        } else if (type == kBoolErr && data.size() >= 8) {
+            // A logical constant, which the reading library gives as the number 1 or 0.
+            results.Cells[{U16(data, 0), U16(data, 2)}] = data[6] ? "True" : "False";
         } else if (type == kFormula) {
             if (data.size() < 16) Damaged("a formula is cut short");
             const std::pair<size_t, size_t> cell{U16(data, 0), U16(data, 2)};

@@ -18,7 +18,7 @@ CompoundDocument::Stream ReadWorkbookStream(const std::string& bytes);
 
 // Of the sheet of that index (in the order of the sheet entries, as FreeXL counts them): the last
 // results of its formulas (numbers in their shortest text, texts, True/False, "" for an empty
-// text) and its cells that hold error values (formulas' and constants'), as Null in Cells and
+// text), its logical cells (True/False) and its cells that hold error values (formulas' and constants'), as Null in Cells and
 // named with their value in Errors ("C3 (#DIV/0!)"). Raises kDamagedDatabase for a formula or its text cut
 // short, kUnreadableCodePage for an Excel 5.0 workbook's code page this system cannot read.
 struct SheetResults {

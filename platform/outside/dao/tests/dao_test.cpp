@@ -587,6 +587,31 @@ TEST_F(DaoTest, ASheetOfMoreRecordsThanTakenIsRefusedByName) {
 // gigabytes), the sheets of a workbook that claims more cells than one whole sheet has are
 // listed by their entries' names and none of them is laid out, and a claim the caller takes
 // still reads the cells the sheet holds.
+// A logical cell (not a formula's result) comes in as True or False, as a dBase or Paradox logical
+// does, from an Excel 5.0 (95) and an Excel 97 workbook and from an Excel 4.0 sheet alike.
+TEST_F(DaoTest, LogicalCellsComeInAsTrueOrFalse) {
+    using V = std::vector<dao::Value>;
+    const Sheets sheets{{"Steels", {Text(0, 0, "Grade"), Text(0, 1, "Tested"), Text(1, 0, "S235JR"), Logical(1, 1, true),
+                                    Text(2, 0, "C45"), Logical(2, 1, false)}}};
+    for (int version : {5, 8}) {
+        SCOPED_TRACE(version);
+        root.write("logical/book.xls", CompoundFile(BiffWorkbook(version, sheets), version == 8 ? "Workbook" : "Book"));
+        auto db = dao::OpenDatabase(root.native("logical/book.xls"), false, false, "Excel 5.0");
+        const dao::Recordset rs = db->OpenRecordset("Steels");
+        ASSERT_EQ(rs.RecordCount(), 2);
+        EXPECT_EQ(rs.Records[0], (V{"S235JR", "True"}));
+        EXPECT_EQ(rs.Records[1], (V{"C45", "False"}));
+    }
+    std::filesystem::remove_all(root.native("logical"));
+    root.write("logical/four.xls", Worksheet34(4, 3, 2, Label34(0, 0, "Grade") + Label34(0, 1, "Tested") + Label34(1, 0, "S235JR") +
+                                                        Bool34(1, 1, 1, false) + Label34(2, 0, "C45") + Bool34(2, 1, 0, false)));
+    auto folder = dao::OpenDatabase(root.native("logical"), false, false, "Excel 4.0;");
+    const dao::Recordset four = folder->OpenRecordset("four");
+    ASSERT_EQ(four.RecordCount(), 2);
+    EXPECT_EQ(four.Records[0], (V{"S235JR", "True"}));
+    EXPECT_EQ(four.Records[1], (V{"C45", "False"}));
+}
+
 TEST_F(DaoTest, ALaterWorkbooksClaimsAreReadBeforeItsCells) {
     Sheets sheets;
     std::vector<std::pair<int, int>> huge;

@@ -35,15 +35,17 @@ inline std::string Double(double v) {
     return Le(bits, 8);
 }
 
-// A cell of a sheet: a text or a number at (row, column).
+// A cell of a sheet: a text, a number or a logical value at (row, column).
 struct Cell {
     int row, column;
     std::string text;
     double number = 0;
     bool isNumber = false;
+    bool isLogical = false;
 };
 inline Cell Text(int row, int column, const std::string& text) { return {row, column, text}; }
 inline Cell Number(int row, int column, double number) { return {row, column, "", number, true}; }
+inline Cell Logical(int row, int column, bool value) { return {row, column, "", value ? 1.0 : 0.0, false, true}; }
 
 // A workbook stream of BIFF5 records (version 5, as Excel 5.0 writes them) or BIFF8 records
 // (version 8, as Excel 97 and later write them): the globals (code page 1252, one sheet entry per
@@ -100,8 +102,9 @@ inline std::string BiffWorkbook(int version, const Sheets& sheets, const std::ve
                                                             Le(columns, 2) + Le(0, 2));
         for (const Cell& c : cells) {
             const std::string at = Le(c.row, 2) + Le(c.column, 2) + Le(0, 2);
-            body += c.isNumber ? Record(0x0203, at + Double(c.number))
-                               : Record(0x0204, at + (biff8 ? text8(c.text, 2) : Le(c.text.size(), 2) + c.text));
+            body += c.isLogical  ? Record(0x0205, at + Le(c.number != 0 ? 1 : 0, 1) + Le(0, 1))
+                    : c.isNumber ? Record(0x0203, at + Double(c.number))
+                                 : Record(0x0204, at + (biff8 ? text8(c.text, 2) : Le(c.text.size(), 2) + c.text));
         }
         body += eof;
         sheetEntries += entry(offset + bodies.size(), name);
