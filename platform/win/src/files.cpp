@@ -92,7 +92,8 @@ std::string parentFolder(const std::string& native) {
   return slash == 0 ? "/" : native.substr(0, slash);
 }
 
-// What the rules of the reader and the writer refused last in this thread, for fileFailure.
+// What the rules of the reader and the writer refused last in this thread, said as fileFailure
+// says it.
 thread_local int tRefusedError = 0;
 thread_local std::string tRefusal;
 
@@ -126,9 +127,9 @@ bool mayFollow(const std::string& link, const struct stat& st) {
     const bool othersWrite = (folder.st_mode & (S_IWGRP | S_IWOTH)) != 0 || folder.st_uid != me;
     if (!othersWrite || st.st_uid == folder.st_uid) return true;
   }
-  return refuse(EACCES, "the link " + link + " is " + userName(st.st_uid) +
+  return refuse(EACCES, std::string(std::strerror(EACCES)) + " (the link " + link + " is " + userName(st.st_uid) +
                             "'s, in a folder other users may write: only a link of " + userName(me) +
-                            " or of the folder's owner is followed there");
+                            " or of the folder's owner is followed there)");
 }
 
 // The file that `native` names through links: a chain is followed, a relative target taken in
@@ -430,8 +431,7 @@ bool waitToRead(int fd) {
 }
 
 std::string fileFailure(int error) {
-  const std::string system = std::strerror(error);
-  return error == tRefusedError && !tRefusal.empty() ? system + " (" + tRefusal + ")" : system;
+  return error == tRefusedError && !tRefusal.empty() ? tRefusal : std::strerror(error);
 }
 
 bool readFile(std::string_view path, std::string& contents) {

@@ -42,8 +42,9 @@ TQWIN bool setFileModified(std::string_view path, int64_t seconds);
 // for a link, ENXIO for the others.
 TQWIN int openToRead(std::string_view path, bool streams = false);
 // Why the last failing open, read or write of this thread failed, for a message: the system's
-// text of `error`, with what the rules refused when they did ("Permission denied (the link
-// /r/protocols/A.txt is a's, in a folder other users may write: ...)").
+// text of `error`, or what the rules refused when they did ("Permission denied (the link
+// /r/protocols/A.txt is a's, in a folder other users may write: ...)", "/r/x.dft is a FIFO, not
+// a regular file: it is not read").
 TQWIN std::string fileFailure(int error);
 // Waits until a stream that openToRead admitted has something to read, or its end. False, errno
 // EINTR, once a terminating signal is noted (endSignalNoted): the program ends instead of waiting.
