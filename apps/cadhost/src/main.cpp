@@ -334,7 +334,7 @@ int main(int argc, char** argv) {
     const std::string path = win::nativePath(o.script);
     errno = 0;
     if (!win::readFile(path, text)) {
-      const std::string why = win::isDirectory(path) ? "it is a folder" : std::strerror(errno ? errno : EIO);
+      const std::string why = win::isDirectory(path) ? "it is a folder" : win::fileFailure(errno ? errno : EIO);
       return stop("cannot read the script \"" + o.script + "\": " + why);
     }
   }
@@ -344,7 +344,7 @@ int main(int argc, char** argv) {
   win::setRegistryStoreFailure([](const std::string& file, int error) {
     if (std::exchange(settingsLost, true)) return;
     cad::commandLine().printError("\ncadhost: the settings cannot be stored in " + file + " (" +
-                                  std::strerror(error) + ").");
+                                  win::fileFailure(error) + ").");
   });
   // A module that is missing or no module stops the host; one that refuses to start has said
   // why, and the session goes on without it (exit status 1).

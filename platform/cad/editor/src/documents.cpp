@@ -15,6 +15,7 @@
 #include "cad/input.h"
 #include "cad/reactors.h"
 #include "cad/tables.h"
+#include "cad/terminal.h"
 #include "db/core.h"
 #include "db/fields.h"
 #include "internal.h"
@@ -175,10 +176,9 @@ std::string unreadableReason(const std::string& native) {
   if (!info) return "there is no such file";
   if (info->isDirectory) return "it is a folder, not a file";
   if (!info->isRegular) return {};
-  errno = 0;
-  std::FILE* f = std::fopen(native.c_str(), "rb");
-  if (!f) return std::string("it cannot be read (") + std::strerror(errno) + ")";
-  std::fclose(f);
+  const int fd = win::openToRead(native);
+  if (fd < 0) return "it cannot be read (" + win::fileFailure(errno) + ")";
+  close(fd);
   return {};
 }
 
@@ -292,11 +292,13 @@ AcApDocument* openDocument(const char* path) {
   forEachEditorReactor([&](AcEditorReactor* r) { r->beginDwgOpen(windows.c_str()); });
   auto* db = new AcDbDatabase(false, false);
   errno = 0;
-  Acad::ErrorStatus es = db->readDwgFile(path);
+  Acad::ErrorStatus es = db->readDwgFileOrStream(path);
   if (es != Acad::eOk) {
     const int error = errno;
+    // A terminating signal ended the wait for the stream: the session ends now.
+    if (error == EINTR) endIfSignalled();
     // What the reader refused, with its line; else the system's reason.
-    std::string why = error != 0 ? std::string("it cannot be read (") + std::strerror(error) + ")" : "it cannot be read";
+    std::string why = error != 0 ? "it cannot be read (" + win::fileFailure(error) + ")" : "it cannot be read";
     for (const auto& e : db->auditLog())
       if (!e.fixed && e.code == 111) why = e.message;
     delete db;
