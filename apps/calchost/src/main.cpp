@@ -191,6 +191,8 @@ int dispatch(std::vector<std::string> args) {
     args.erase(args.begin(), args.begin() + 2);
   }
   if (args.empty()) return usage("no command (protocol or run)");
+  // A broken output is said at the end (a run has its own way with SIGPIPE: it stops).
+  if (args[0] != "run") win::sayBrokenOutput();
   if (args[0] == "--help" || args[0] == "-h") {
     std::cout << kUsage << kHelp;
     return 0;
