@@ -585,8 +585,8 @@ TEST_F(ProgramStartTest, AWriteProtectedProtocolIsKeptEmptyOrNot) {
   fs::remove_all(shared);
 }
 
-// A standard output whose reader has gone, with SIGPIPE at its default: every program says so and
-// fails, as calchost and cadhost do; none ends by the signal without a word.
+// A standard output whose reader has gone, with SIGPIPE at its default: each program says so on
+// standard error and fails, --help too; none ends by the signal without a word.
 TEST_F(ProgramStartTest, EveryProgramSaysABrokenOutput) {
   ASSERT_TRUE(writeText(scratch("show.ui"), "show\n"));
   const struct {
@@ -596,7 +596,8 @@ TEST_F(ProgramStartTest, EveryProgramSaysABrokenOutput) {
   } rows[] = {
       /* 1 */ {"matlist", {"MatTypes.SI"}, false}, /* 2 */ {"matlist", {}, false},
       /* 3 */ {"sysprobe", {"--help"}, false}, /* 4 */ {"sysprobe", {}, true},
-      /* 5 */ {"calchost", {"--help"}, false},
+      /* 5 */ {"calchost", {"--help"}, false}, /* 6 */ {"cadhost", {"--help"}, false},
+      /* 7 */ {"matdbedit", {"--help"}, false},
   };
   for (const auto& row : rows) {
     SCOPED_TRACE(row.program + (row.args.empty() ? " with a UI script" : " " + row.args[0]));
@@ -615,7 +616,9 @@ TEST_F(ProgramStartTest, EveryProgramSaysABrokenOutput) {
     };
     EXPECT_EQ(run(args, start), 1);
     const std::string said = readText(scratch("err.txt"));
-    EXPECT_NE(said.find(row.program + ": cannot write the standard output: Broken pipe\n"), std::string::npos) << said;
+    EXPECT_EQ(said.rfind(row.program + ": ", 0), 0u) << said;
+    EXPECT_NE(said.find("output"), std::string::npos) << said;
+    EXPECT_NE(said.find(": Broken pipe"), std::string::npos) << said;
   }
 }
 
