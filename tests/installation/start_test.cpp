@@ -486,10 +486,13 @@ TEST_F(ProgramStartTest, ALinkAnotherMemberPlantedIsFollowedByNobodyElse) {
   ASSERT_EQ(::chown((home / "victim.ini").c_str(), kSecondUser, kSecondUser), 0);
   ASSERT_TRUE(writeText(scratch("root.ini"), "[Globals]\nUnit=in\n"));
   ASSERT_TRUE(writeText(scratch("np.txt"), "[Globals]\nUnit=mm\n"));
-  fs::create_directories(shared / "protocols");
-  ASSERT_EQ(::chown((shared / "protocols").c_str(), 0, kGroup), 0);
-  ASSERT_EQ(::chmod((shared / "protocols").c_str(), 02775), 0);
-  const std::string calchost = (shared / "bin" / "calchost").string();
+  ASSERT_TRUE(writeText(scratch("line.scr"), "LINE 0,0 1,1 \n"));
+  for (const char* folder : {"protocols", "drawings"}) {
+    fs::create_directories(shared / folder);
+    ASSERT_EQ(::chown((shared / folder).c_str(), 0, kGroup), 0);
+    ASSERT_EQ(::chmod((shared / folder).c_str(), 02775), 0);
+  }
+  const std::string calchost = (shared / "bin" / "calchost").string(), cadhost = (shared / "bin" / "cadhost").string();
   Start b, asRoot;
   b.prepare = asUser(kSecondUser, 077);
   b.err = asRoot.err = scratch("err.txt");
@@ -509,7 +512,12 @@ TEST_F(ProgramStartTest, ALinkAnotherMemberPlantedIsFollowedByNobodyElse) {
                kFirstUser, &b, {calchost, "run", "shelltestcalc", "MINE", "--create", "--send", "1003"}, false},
       /* 4 */ {"root's protocol set through a's link", "protocols/ROOTX.txt", scratch("root.ini"), kFirstUser, &asRoot,
                {calchost, "protocol", "set", "ROOTX", "Globals", "Unit", "mm"}, false},
-      /* 5 */ {"b's import through b's own link", "protocols/OWN.txt", (home / "own.txt").string(), kSecondUser, &b,
+      /* 5 */ {"b's dump through a's link", "protocols/READ.txt", (home / "victim.ini").string(), kFirstUser, &b,
+               {calchost, "protocol", "dump", "READ"}, false},
+      /* 6 */ {"b's cadhost --save through a's link", "drawings/plan.dxf", (home / "victim.ini").string(), kFirstUser,
+               &b, {cadhost, "--new", "Plan", "--script", scratch("line.scr"), "--save",
+                    (shared / "drawings" / "plan.dxf").string()}, false},
+      /* 7 */ {"b's import through b's own link", "protocols/OWN.txt", (home / "own.txt").string(), kSecondUser, &b,
                {calchost, "protocol", "import", "OWN", scratch("np.txt")}, true},
   };
   for (const auto& row : rows) {
@@ -532,7 +540,7 @@ TEST_F(ProgramStartTest, ALinkAnotherMemberPlantedIsFollowedByNobodyElse) {
     EXPECT_EQ(readText(scratch("root.ini")), "[Globals]\nUnit=in\n");
     EXPECT_FALSE(fs::exists(home / "np.txt"));
     EXPECT_FALSE(fs::exists(home / ".bash_aliases"));
-    if (row.command[1] != "protocol") continue;   // the run's settings: said by the program
+    if (row.command[1] == "run") continue;   // the run's settings: said by the program
     EXPECT_EQ(status, 1) << said;
     EXPECT_NE(said.find("Permission denied (the link " + link.string() + " is uid " + std::to_string(kFirstUser) + "'s"),
               std::string::npos)

@@ -390,7 +390,7 @@ bool saveDocument(AcApDocument* doc, const char* path) {
                                    ? "the file is write-protected (" + std::string(std::strerror(error)) + ")"
                                : error == ENOENT && win::isDirectory(folder)
                                    ? std::string("the folder takes no new files")
-                               : error != 0 ? std::string(std::strerror(error))
+                               : error != 0 ? win::fileFailure(error)   // a refused link named
                                             : acadErrorStatusText(es);
     noteFailedSave("\nCannot save \"" + native + "\" in the folder \"" + folder + "\": " + reason + ".");
     return false;

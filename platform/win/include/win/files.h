@@ -96,7 +96,8 @@ class TQWIN AtomicFile {
 };
 // The file `path` names through symbolic links (native): a chain is followed, a relative target
 // taken in its link's folder; a target that does not exist is the answer too (a write through
-// the link makes it). The path itself when it is no link; empty for links that go round.
+// the link makes it). The path itself when it is no link; empty for links that go round and
+// for a link the writer's rule refuses (another user's in a folder others may write).
 TQWIN std::string linkedFile(std::string_view path);
 // Removes the temporaries of replacements of `path` (of the file a link there names) whose
 // writers are gone (killed).
