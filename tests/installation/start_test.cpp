@@ -86,6 +86,16 @@ bool awaitText(const std::string& file, const std::string& text) {
   return false;
 }
 
+// In a child about to become a program: standard output into a pipe whose reader has gone, with
+// SIGPIPE at `action` (ignored, as a service manager may start it, or at its default).
+void outputIntoAClosedPipe(sighandler_t action) {
+  int ends[2];
+  if (::pipe(ends) != 0 || ::dup2(ends[1], 1) != 1) ::_exit(126);
+  ::close(ends[0]);
+  ::close(ends[1]);
+  ::signal(SIGPIPE, action);
+}
+
 class ProgramStartTest : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
@@ -192,12 +202,7 @@ TEST_F(ProgramStartTest, EveryProgramSaysWhyItsStandardOutputCannotBeWritten) {
       const bool pipe = output.pipe;
       start.prepare = [script, pipe] {
         if (!script.empty()) ::setenv("TORQVANE_UI_SCRIPT", script.c_str(), 1);
-        if (!pipe) return;
-        int ends[2];
-        if (::pipe(ends) != 0 || ::dup2(ends[1], 1) != 1) ::_exit(126);
-        ::close(ends[0]);
-        ::close(ends[1]);
-        ::signal(SIGPIPE, SIG_IGN);
+        if (pipe) outputIntoAClosedPipe(SIG_IGN);
       };
       EXPECT_EQ(run(args, start), row.script ? 2 : 1);
       const std::string said = readText(scratch("err.txt"));
@@ -616,11 +621,7 @@ TEST_F(ProgramStartTest, EveryProgramSaysABrokenOutput) {
     const std::string script = row.script ? scratch("show.ui") : "";
     start.prepare = [script] {
       if (!script.empty()) ::setenv("TORQVANE_UI_SCRIPT", script.c_str(), 1);
-      int ends[2];
-      if (::pipe(ends) != 0 || ::dup2(ends[1], 1) != 1) ::_exit(126);
-      ::close(ends[0]);
-      ::close(ends[1]);
-      ::signal(SIGPIPE, SIG_DFL);
+      outputIntoAClosedPipe(SIG_DFL);
     };
     EXPECT_EQ(run(args, start), 1);
     const std::string said = readText(scratch("err.txt"));
