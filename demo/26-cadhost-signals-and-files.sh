@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Demo: cadhost's signals and files
-# A signal while a drawing is read is said once it is read; a closed output costs no drawing; a
-# dialog line no dialog took is named and dropped; a new drawing has one name; a DXF file that
-# starts with a byte order mark opens.
+# A signal while a drawing is awaited from a FIFO ends the host at once; a closed output costs no
+# drawing; a dialog line no dialog took is named and dropped; a new drawing has one name; a DXF
+# file that starts with a byte order mark opens.
 set -euo pipefail
 out="$TORQVANE_ROOT/drawings/signals"
 rm -rf "$out"
@@ -18,10 +18,8 @@ cadhost --open piped.dxf --script line.scr > read.out 2> read.err & host=$!
 exec 3> piped.dxf
 printf '%s' "${drawing:0:40}" >&3
 kill -TERM "$host"
-sleep 0.2
-printf '%s' "${drawing:40}" >&3
+wait "$host" || status=$?   # the rest of the drawing is not waited for
 exec 3>&-
-wait "$host" || status=$?
 rm piped.dxf  # a FIFO: no file a copy of the root could take
 cat read.err
 echo "exit status $status"

@@ -48,6 +48,7 @@ const char kUsage[] =
 }  // namespace
 
 int main(int argc, char** argv) {
+  win::sayBrokenOutput();
   if (argc > 1 && (std::strcmp(argv[1], "--help") == 0 || std::strcmp(argv[1], "-h") == 0)) {
     std::cout << kUsage;
     return win::flushStandardOutput("sysprobe") ? 0 : 1;

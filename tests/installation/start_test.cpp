@@ -87,6 +87,16 @@ bool awaitText(const std::string& file, const std::string& text) {
   return false;
 }
 
+// In a child about to become a program: standard output into a pipe whose reader has gone, with
+// SIGPIPE at `action` (ignored, as a service manager may start it, or at its default).
+void outputIntoAClosedPipe(sighandler_t action) {
+  int ends[2];
+  if (::pipe(ends) != 0 || ::dup2(ends[1], 1) != 1) ::_exit(126);
+  ::close(ends[0]);
+  ::close(ends[1]);
+  ::signal(SIGPIPE, action);
+}
+
 class ProgramStartTest : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
@@ -193,12 +203,7 @@ TEST_F(ProgramStartTest, EveryProgramSaysWhyItsStandardOutputCannotBeWritten) {
       const bool pipe = output.pipe;
       start.prepare = [script, pipe] {
         if (!script.empty()) ::setenv("TORQVANE_UI_SCRIPT", script.c_str(), 1);
-        if (!pipe) return;
-        int ends[2];
-        if (::pipe(ends) != 0 || ::dup2(ends[1], 1) != 1) ::_exit(126);
-        ::close(ends[0]);
-        ::close(ends[1]);
-        ::signal(SIGPIPE, SIG_IGN);
+        if (pipe) outputIntoAClosedPipe(SIG_IGN);
       };
       EXPECT_EQ(run(args, start), row.script ? 2 : 1);
       const std::string said = readText(scratch("err.txt"));
@@ -514,6 +519,162 @@ TEST_F(GroupRootTest, WhatAnotherUserMadeUnreadableIsSaidToBeUnreadable) {
   }
   EXPECT_EQ(readText((protocols / "OPS10A_R.txt").string()), "[Globals]\nUnit=mm\n");
   fs::remove_all(shared);
+}
+
+// A link another member of the group planted in the shared root is followed by no program of
+// another user, nor of root: a change of a protocol, an import, a run's settings and a run's
+// protocol are refused, naming the link and its owner, and nothing is written where it points.
+// A user's own link is followed, and a file it makes outside the root has the user's umask.
+TEST_F(ProgramStartTest, ALinkAnotherMemberPlantedIsFollowedByNobodyElse) {
+  std::string why;
+  const fs::path shared = groupRoot(why);
+  if (!why.empty()) GTEST_SKIP() << why;
+  ASSERT_FALSE(shared.empty()) << "the root's copy cannot be given to the group";
+  const fs::path home = base_ / "home-b";
+  fs::create_directories(home);
+  ASSERT_EQ(::chown(home.c_str(), kSecondUser, kSecondUser), 0);
+  ASSERT_TRUE(writeText(home / "victim.ini", "[Globals]\nUnit=in\n"));
+  ASSERT_EQ(::chown((home / "victim.ini").c_str(), kSecondUser, kSecondUser), 0);
+  ASSERT_TRUE(writeText(scratch("root.ini"), "[Globals]\nUnit=in\n"));
+  ASSERT_TRUE(writeText(scratch("np.txt"), "[Globals]\nUnit=mm\n"));
+  ASSERT_TRUE(writeText(scratch("line.scr"), "LINE 0,0 1,1 \n"));
+  for (const char* folder : {"protocols", "drawings"}) {
+    fs::create_directories(shared / folder);
+    ASSERT_EQ(::chown((shared / folder).c_str(), 0, kGroup), 0);
+    ASSERT_EQ(::chmod((shared / folder).c_str(), 02775), 0);
+  }
+  const std::string calchost = (shared / "bin" / "calchost").string(), cadhost = (shared / "bin" / "cadhost").string();
+  Start b, asRoot;
+  b.prepare = asUser(kSecondUser, 077);
+  b.err = asRoot.err = scratch("err.txt");
+  const struct {
+    const char* name;
+    std::string link, target;
+    uid_t owner;   // of the link
+    const Start* runner;
+    std::vector<std::string> command;
+    bool followed;
+  } rows[] = {
+      /* 1 */ {"b's protocol set through a's link", "protocols/SHARED.txt", (home / "victim.ini").string(), kFirstUser,
+               &b, {calchost, "protocol", "set", "SHARED", "Globals", "Unit", "mm"}, false},
+      /* 2 */ {"b's import through a's dangling link", "protocols/NP.txt", (home / "np.txt").string(), kFirstUser, &b,
+               {calchost, "protocol", "import", "NP", scratch("np.txt")}, false},
+      /* 3 */ {"b's run through a's link of HKCU.reg", "registry/HKCU.reg", (home / ".bash_aliases").string(),
+               kFirstUser, &b, {calchost, "run", "shelltestcalc", "MINE", "--create", "--send", "1003"}, false},
+      /* 4 */ {"root's protocol set through a's link", "protocols/ROOTX.txt", scratch("root.ini"), kFirstUser, &asRoot,
+               {calchost, "protocol", "set", "ROOTX", "Globals", "Unit", "mm"}, false},
+      /* 5 */ {"b's dump through a's link", "protocols/READ.txt", (home / "victim.ini").string(), kFirstUser, &b,
+               {calchost, "protocol", "dump", "READ"}, false},
+      /* 6 */ {"b's cadhost --save through a's link", "drawings/plan.dxf", (home / "victim.ini").string(), kFirstUser,
+               &b, {cadhost, "--new", "Plan", "--script", scratch("line.scr"), "--save",
+                    (shared / "drawings" / "plan.dxf").string()}, false},
+      /* 7 */ {"b's import through b's own link", "protocols/OWN.txt", (home / "own.txt").string(), kSecondUser, &b,
+               {calchost, "protocol", "import", "OWN", scratch("np.txt")}, true},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.name);
+    const fs::path link = shared / row.link;
+    fs::remove(link);
+    fs::create_symlink(row.target, link);
+    ASSERT_EQ(::lchown(link.c_str(), row.owner, kGroup), 0);
+    const int status = run(row.command, *row.runner);
+    const std::string said = readText(scratch("err.txt"));
+    EXPECT_TRUE(fs::is_symlink(link));
+    if (row.followed) {
+      EXPECT_EQ(status, 0) << said;
+      struct stat st {};
+      ASSERT_EQ(::stat(row.target.c_str(), &st), 0);
+      EXPECT_EQ(st.st_mode & 0777, 0600u);   // b's umask, not the root's group bits
+      continue;
+    }
+    EXPECT_EQ(readText((home / "victim.ini").string()), "[Globals]\nUnit=in\n");
+    EXPECT_EQ(readText(scratch("root.ini")), "[Globals]\nUnit=in\n");
+    EXPECT_FALSE(fs::exists(home / "np.txt"));
+    EXPECT_FALSE(fs::exists(home / ".bash_aliases"));
+    if (row.command[1] == "run") continue;   // the run's settings: said by the program
+    EXPECT_EQ(status, 1) << said;
+    EXPECT_NE(said.find("Permission denied (the link " + link.string() + " is uid " + std::to_string(kFirstUser) + "'s"),
+              std::string::npos)
+        << said;
+  }
+  fs::remove_all(shared);
+  fs::remove_all(home);
+}
+
+// A write-protected protocol (mode 444) is kept by every user's change and run, its owner's and
+// root's too, empty or not: "Permission denied", the file as it was.
+TEST_F(ProgramStartTest, AWriteProtectedProtocolIsKeptEmptyOrNot) {
+  std::string why;
+  const fs::path shared = groupRoot(why);
+  if (!why.empty()) GTEST_SKIP() << why;
+  ASSERT_FALSE(shared.empty()) << "the root's copy cannot be given to the group";
+  fs::create_directories(shared / "protocols");
+  ASSERT_EQ(::chown((shared / "protocols").c_str(), 0, kGroup), 0);
+  ASSERT_EQ(::chmod((shared / "protocols").c_str(), 02775), 0);
+  const std::string calchost = (shared / "bin" / "calchost").string();
+  Start owner, other, asRoot;
+  owner.prepare = asUser(kFirstUser, 002);
+  other.prepare = asUser(kSecondUser, 002);
+  owner.err = other.err = asRoot.err = scratch("err.txt");
+  const struct {
+    const char* name;
+    const Start* runner;
+  } users[] = {{"its owner", &owner}, {"another member", &other}, {"root", &asRoot}};
+  for (const std::string text : {"", "[Globals]\nUnit=in\n"})
+    for (const auto& user : users)
+      for (const bool isRun : {false, true}) {
+        SCOPED_TRACE(std::string(user.name) + (isRun ? ", a run" : ", protocol set") + (text.empty() ? ", empty" : ""));
+        const fs::path file = shared / "protocols" / "WP.txt";
+        fs::remove(file);
+        ASSERT_TRUE(writeText(file, text));
+        ASSERT_EQ(::chown(file.c_str(), kFirstUser, kGroup), 0);
+        ASSERT_EQ(::chmod(file.c_str(), 0444), 0);
+        const std::vector<std::string> command =
+            isRun ? std::vector<std::string>{calchost, "run", "shelltestcalc", "WP", "--send", "1003"}
+                  : std::vector<std::string>{calchost, "protocol", "set", "WP", "Globals", "Unit", "mm"};
+        EXPECT_NE(run(command, *user.runner), 0);
+        const std::string said = readText(scratch("err.txt"));
+        EXPECT_NE(said.find("Permission denied"), std::string::npos) << said;
+        struct stat st {};
+        ASSERT_EQ(::stat(file.c_str(), &st), 0);
+        EXPECT_EQ(st.st_uid, kFirstUser);
+        EXPECT_EQ(st.st_mode & 07777, 0444u);
+        EXPECT_EQ(readText(file.string()), text);
+      }
+  fs::remove_all(shared);
+}
+
+// A standard output whose reader has gone, with SIGPIPE at its default: each program says so on
+// standard error and fails, --help too; none ends by the signal without a word.
+TEST_F(ProgramStartTest, EveryProgramSaysABrokenOutput) {
+  ASSERT_TRUE(writeText(scratch("show.ui"), "show\n"));
+  const struct {
+    std::string program;
+    std::vector<std::string> args;
+    bool script;
+  } rows[] = {
+      /* 1 */ {"matlist", {"MatTypes.SI"}, false}, /* 2 */ {"matlist", {}, false},
+      /* 3 */ {"sysprobe", {"--help"}, false}, /* 4 */ {"sysprobe", {}, true},
+      /* 5 */ {"calchost", {"--help"}, false}, /* 6 */ {"cadhost", {"--help"}, false},
+      /* 7 */ {"matdbedit", {"--help"}, false},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.program + (row.args.empty() ? " with a UI script" : " " + row.args[0]));
+    std::vector<std::string> args{program(row.program)};
+    args.insert(args.end(), row.args.begin(), row.args.end());
+    Start start;
+    start.err = scratch("err.txt");
+    const std::string script = row.script ? scratch("show.ui") : "";
+    start.prepare = [script] {
+      if (!script.empty()) ::setenv("TORQVANE_UI_SCRIPT", script.c_str(), 1);
+      outputIntoAClosedPipe(SIG_DFL);
+    };
+    EXPECT_EQ(run(args, start), 1);
+    const std::string said = readText(scratch("err.txt"));
+    EXPECT_EQ(said.rfind(row.program + ": ", 0), 0u) << said;
+    EXPECT_NE(said.find("output"), std::string::npos) << said;
+    EXPECT_NE(said.find(": Broken pipe"), std::string::npos) << said;
+  }
 }
 
 }  // namespace

@@ -19,7 +19,6 @@
 // host refused a line of the input (an unknown command, an AutoLISP error).
 #include <algorithm>
 #include <cerrno>
-#include <csignal>
 #include <cstring>
 #include <filesystem>
 #include <iostream>
@@ -38,6 +37,7 @@
 #include "win/registry.h"
 #include "win/root.h"
 #include "win/shell.h"
+#include "win/standard_output.h"
 #include "win/windows.h"
 #ifdef CADHOST_WITH_MFC
 #include "mfc/uiscript.h"
@@ -238,6 +238,9 @@ void dialogLine(const std::string& line) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  // An output whose reader has gone fails the run (checkedOutput), --help too, and costs no
+  // drawing.
+  win::sayBrokenOutput();
   Options o;
   std::string error;
   if (!parse(argc, argv, o, error)) return usage(error.c_str());
@@ -256,8 +259,6 @@ int main(int argc, char** argv) {
     win::setRoot(root);
   }
   if (const std::string clash = outputOverInput(o); !clash.empty()) return usage(clash.c_str());
-  // An output whose reader has gone fails the run (checkedOutput) and costs no drawing.
-  std::signal(SIGPIPE, SIG_IGN);
   // Ended by a signal, at whatever moment it comes, the session says so and names the drawings
   // whose changes it drops.
   cad::endOnSignals([](const char* signal) {
@@ -334,7 +335,7 @@ int main(int argc, char** argv) {
     const std::string path = win::nativePath(o.script);
     errno = 0;
     if (!win::readFile(path, text)) {
-      const std::string why = win::isDirectory(path) ? "it is a folder" : std::strerror(errno ? errno : EIO);
+      const std::string why = win::isDirectory(path) ? "it is a folder" : win::fileFailure(errno ? errno : EIO);
       return stop("cannot read the script \"" + o.script + "\": " + why);
     }
   }
@@ -344,7 +345,7 @@ int main(int argc, char** argv) {
   win::setRegistryStoreFailure([](const std::string& file, int error) {
     if (std::exchange(settingsLost, true)) return;
     cad::commandLine().printError("\ncadhost: the settings cannot be stored in " + file + " (" +
-                                  std::strerror(error) + ").");
+                                  win::fileFailure(error) + ").");
   });
   // A module that is missing or no module stops the host; one that refuses to start has said
   // why, and the session goes on without it (exit status 1).

@@ -311,10 +311,10 @@ TEST_F(CadhostTerminal, ASignalNamesTheDrawingsItDropped) {
   }
 }
 
-// A signal while the drawing is read, or during the save at the end, is said once that is done,
-// and the host ends by it: a drawing piped through a FIFO holds the host in its read, a --save
-// into a FIFO of a small pipe in its save, while the signal comes.
-TEST_F(CadhostTerminal, ASignalDuringAReadOrTheLastSaveIsSaidOnceItIsDone) {
+// A signal while the host waits for the rest of a drawing coming down a FIFO ends it at once; one
+// during the save at the end is said once the save is done. Either way the host says so and ends
+// by it: a --save into a FIFO of a small pipe holds the host in its save while the signal comes.
+TEST_F(CadhostTerminal, ASignalEndsAWaitingReadAtOnceAndTheLastSaveOnceItIsDone) {
   const std::string drawing =
       "0\nSECTION\n2\nENTITIES\n0\nLINE\n8\n0\n10\n0\n20\n0\n11\n10\n21\n5\n0\nENDSEC\n0\nEOF\n";
   struct Case {
@@ -340,6 +340,7 @@ TEST_F(CadhostTerminal, ASignalDuringAReadOrTheLastSaveIsSaidOnceItIsDone) {
     const pid_t host = startHost(args, folder);
     ASSERT_GT(host, 0);
     std::string saved;
+    int ended = -1;
     if (c.inTheSave) {
       const int fd = saveFd;
       pollfd written{fd, POLLIN, 0};
@@ -357,11 +358,18 @@ TEST_F(CadhostTerminal, ASignalDuringAReadOrTheLastSaveIsSaidOnceItIsDone) {
       const size_t half = drawing.size() / 2;
       EXPECT_EQ(::write(fd, drawing.data(), half), static_cast<ssize_t>(half));
       ::kill(host, c.signal);
-      std::this_thread::sleep_for(std::chrono::milliseconds(100));
-      if (::write(fd, drawing.data() + half, drawing.size() - half) < 0) ADD_FAILURE() << "the host did not read on";
+      // The host waits for no more: it ends without the rest (whose write then fails).
+      for (int i = 0; i < 200 && ended < 0; ++i) {
+        int got = 0;
+        if (::waitpid(host, &got, WNOHANG) == host) ended = got;
+        else std::this_thread::sleep_for(std::chrono::milliseconds(50));
+      }
+      if (ended < 0) ADD_FAILURE() << "the host waited for the rest of the drawing";
+      (void)!::write(fd, drawing.data() + half, drawing.size() - half);
       ::close(fd);
+      if (ended < 0) ended = waitFor(host);
     }
-    const int status = waitFor(host);
+    const int status = c.inTheSave ? waitFor(host) : ended;
     const std::string out = testsupport::readText(folder + "/out.txt");
     const std::string err = testsupport::readText(folder + "/err.txt");
     EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == c.signal) << "wait status " << status << "\n" << err;

@@ -90,11 +90,11 @@ const char* const kHelp =
     "\n"
     "Exit status: 0 done (run: the program ended with 0), 1 bad arguments, a protocol command\n"
     "that failed, standard output that could not be written (the reason on standard error) or\n"
-    "a run's NAME that names no protocol or one in a run, 2 the program was not found, did not\n"
-    "start or was stopped at the timeout, or --root names no installation root or was given\n"
-    "twice, 3 the program failed: a non-zero exit code or a signal, or an end without logging\n"
-    "in or before the messages to send reached it, or its protocol was removed meanwhile (the\n"
-    "reason on standard error).\n"
+    "a run's NAME that names no protocol, one in a run or a write-protected one, 2 the program\n"
+    "was not found, did not start or was stopped at the timeout, or --root names no\n"
+    "installation root or was given twice, 3 the program failed: a non-zero exit code or a\n"
+    "signal, or an end without logging in or before the messages to send reached it, or its\n"
+    "protocol was removed meanwhile (the reason on standard error).\n"
     "A terminating signal during a run (Ctrl-C, SIGTERM, a closed terminal's SIGHUP, SIGQUIT,\n"
     "SIGUSR1, SIGUSR2, SIGALRM), or a standard output that nobody reads any more (SIGPIPE: a\n"
     "pipe into head or grep -q), stops the program and removes the protocol the run made\n"
@@ -191,6 +191,8 @@ int dispatch(std::vector<std::string> args) {
     args.erase(args.begin(), args.begin() + 2);
   }
   if (args.empty()) return usage("no command (protocol or run)");
+  // A broken output is said at the end (a run has its own way with SIGPIPE: it stops).
+  if (args[0] != "run") win::sayBrokenOutput();
   if (args[0] == "--help" || args[0] == "-h") {
     std::cout << kUsage << kHelp;
     return 0;

@@ -41,7 +41,7 @@ std::string whyUnread(const xavcomm::ProtocolStore& store, const std::string& na
 }
 
 std::string whyUnwritten(const xavcomm::ProtocolStore& store, const std::string& name) {
-  return "cannot write protocol " + name + ": " + store.filePath(name) + ": " + std::strerror(store.lastError());
+  return "cannot write protocol " + name + ": " + store.filePath(name) + ": " + win::fileFailure(store.lastError());
 }
 
 std::string whyInUse(const std::string& name, const xavcomm::ProtocolUse& use) {
@@ -159,7 +159,7 @@ int protocolCommand(const std::vector<std::string>& given, std::ostream& out, st
       return err << "calchost: protocol " << *name << " exists (import --replace replaces it)\n", 1;
     std::string text;
     if (!win::readFile(args[2], text))
-      return err << "calchost: cannot read " << args[2] << ": " << std::strerror(errno != 0 ? errno : EIO) << "\n", 1;
+      return err << "calchost: cannot read " << args[2] << ": " << win::fileFailure(errno != 0 ? errno : EIO) << "\n", 1;
     std::string why;
     auto p = xavcomm::Protocol::fromText(text, &why);
     if (!p) return err << "calchost: " << args[2] << " is not a protocol text (" << why << ")\n", 1;
@@ -172,7 +172,7 @@ int protocolCommand(const std::vector<std::string>& given, std::ostream& out, st
     // A calculation file is the whole text followed by one line end.
     const std::string text = p->toText() + (endsWithCal(args[2]) ? "\r\n" : "");
     if (!win::writeFileAtomic(args[2], text))
-      return err << "calchost: cannot write " << args[2] << ": " << std::strerror(errno) << "\n", 1;
+      return err << "calchost: cannot write " << args[2] << ": " << win::fileFailure(errno) << "\n", 1;
     return 0;
   }
   static const std::vector<std::pair<std::string, std::string>> kArguments = {

@@ -239,6 +239,11 @@ int runCommand(const RunOptions& options, std::ostream& out, std::ostream& err) 
   if (!existedBefore && store.lastError() != 0) return err << "calchost: " << whyUnread(store, *name) << "\n", 1;
   if (!existedBefore && !options.create)
     return err << "calchost: no protocol " << *name << " (--create makes a new one)\n", 1;
+  // A write-protected protocol (its owner's and root's runs too) could keep nothing the program
+  // calculates, not even its hand-back: refused before the program starts.
+  if (existedBefore && win::isWriteProtected(store.filePath(*name)))
+    return err << "calchost: cannot write protocol " << *name << ": " << store.filePath(*name) << ": "
+               << std::strerror(EACCES) << "\n", 1;
   if (const std::string why = existedBefore ? "" : whyNotANewName(options.protocol); !why.empty())
     return err << "calchost: " << why << "\n", 1;
   if (!existedBefore) {

@@ -520,7 +520,7 @@ TEST_F(CalchostTest, HelpNamesTheProgramsTheSendCodesAndTheExitStatus) {
   EXPECT_EQ(help.status, 0);
   for (const char* said : {"usage: calchost", "rotacalc (the shaft), beam (the beam), shelltestcalc", "1003  exit",
                            "1005  reload and save", "1010  the same with the text report", "Exit status: 0 done",
-                           "2 the program was not found, did not\nstart or was stopped at the timeout",
+                           "2 the program\nwas not found, did not start or was stopped at the timeout",
                            "--create               makes the protocol NAME when there is none"})
     EXPECT_NE(help.out.find(said), std::string::npos) << said << "\n" << help.out;
 
@@ -929,4 +929,48 @@ TEST_F(CalchostTest, ProtocolNamesAreOnesEveryCommandTakes) {
   EXPECT_EQ(tool({"new", "ä-X"}), 1);
   ASSERT_EQ(tool({"list"}), 0);
   EXPECT_EQ(out.str(), "Ä-X\n");
+}
+
+// In the folders a group shares, a link another member planted is followed by no command: a
+// change, an import and a run's settings are refused (the change and the import naming the link
+// and its owner), and nothing is written where the link points. Run as root, so the planted link
+// is one of another uid.
+TEST_F(CalchostTest, AnotherMembersLinkInTheSharedRootIsNotFollowed) {
+  namespace fs = std::filesystem;
+  if (::geteuid() != 0) GTEST_SKIP() << "a link of another user is made with lchown, which needs root";
+  layOutWaitingProgram("1003");
+  ASSERT_TRUE(root.copyFromInstall("registry"));
+  const std::string calchost = env("TORQVANE_INSTALL") + "/bin/calchost";
+  ASSERT_TRUE(root.write("home/victim.ini", "[Globals]\nUnit=in\n"));
+  ASSERT_TRUE(root.write("tmp/np.txt", "[Globals]\nUnit=mm\n"));
+  const struct {
+    const char* name;
+    const char* link;
+    const char* target;
+    std::vector<std::string> args;
+    bool named;   // the refusal names the link and its owner
+  } rows[] = {
+      {"protocol set", "protocols/SHARED.txt", "home/victim.ini",
+       {calchost, "--root", root.path(), "protocol", "set", "SHARED", "Globals", "Unit", "mm"}, true},
+      {"protocol import", "protocols/NP.txt", "home/np.txt",
+       {calchost, "--root", root.path(), "protocol", "import", "NP", root.native("tmp/np.txt")}, true},
+      {"a run's settings", "registry/HKCU.reg", "home/.bash_aliases", waitingRunArgs("MINE", {"--send", "1003"}),
+       false},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.name);
+    const std::string link = root.native(row.link);
+    fs::remove(link);
+    fs::create_symlink(root.native(row.target), link);
+    ASSERT_EQ(::lchown(link.c_str(), 64001, static_cast<gid_t>(-1)), 0);
+    ASSERT_EQ(::chmod(fs::path(link).parent_path().c_str(), 02775), 0);
+    const Output run = runProgram(row.args);
+    EXPECT_EQ(root.read("home/victim.ini"), "[Globals]\nUnit=in\n");
+    EXPECT_FALSE(fs::exists(root.native("home/np.txt")));
+    EXPECT_FALSE(fs::exists(root.native("home/.bash_aliases")));
+    EXPECT_TRUE(fs::is_symlink(link));
+    if (!row.named) continue;
+    EXPECT_EQ(run.status, 1) << run.out;
+    EXPECT_NE(run.err.find("Permission denied (the link " + link + " is uid 64001's"), std::string::npos) << run.err;
+  }
 }

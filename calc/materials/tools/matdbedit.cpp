@@ -42,6 +42,7 @@ int Run(const std::vector<std::string>& args);
 }  // namespace
 
 int main(int argc, char** argv) {
+    win::sayBrokenOutput();
     const int code = Run(std::vector<std::string>(argv + 1, argv + argc));
     return win::flushStandardOutput("matdbedit") ? code : std::max(code, 1);
 }

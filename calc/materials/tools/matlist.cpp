@@ -171,6 +171,7 @@ int Run(const std::vector<std::string>& args);
 }  // namespace
 
 int main(int argc, char** argv) {
+    win::sayBrokenOutput();
     int code = 1;
     try {
         code = Run(std::vector<std::string>(argv + 1, argv + argc));

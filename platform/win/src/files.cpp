@@ -5,6 +5,8 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <poll.h>
+#include <pwd.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/statvfs.h>
@@ -90,13 +92,55 @@ std::string parentFolder(const std::string& native) {
   return slash == 0 ? "/" : native.substr(0, slash);
 }
 
+// What the rules of the reader and the writer refused last in this thread, said as fileFailure
+// says it.
+thread_local int tRefusedError = 0;
+thread_local std::string tRefusal;
+
+void clearRefusal() {
+  tRefusedError = 0;
+  tRefusal.clear();
+}
+
+bool refuse(int error, std::string why) {
+  tRefusedError = error;
+  tRefusal = std::move(why);
+  errno = error;
+  return false;
+}
+
+std::string userName(uid_t uid) {
+  passwd entry, *found = nullptr;
+  char buffer[1024];
+  if (getpwuid_r(uid, &entry, buffer, sizeof buffer, &found) == 0 && found) return found->pw_name;
+  return "uid " + std::to_string(uid);
+}
+
+// A link in a folder that other users may write (group- or world-writable, or another user's) is
+// followed only when it is this user's own or the folder owner's, the rule the kernel applies in
+// shared sticky folders: another's link would take this user's write or read where they chose.
+bool mayFollow(const std::string& link, const struct stat& st) {
+  const uid_t me = geteuid();
+  if (st.st_uid == me) return true;
+  struct stat folder;
+  if (stat(parentFolder(link).c_str(), &folder) == 0) {
+    const bool othersWrite = (folder.st_mode & (S_IWGRP | S_IWOTH)) != 0 || folder.st_uid != me;
+    if (!othersWrite || st.st_uid == folder.st_uid) return true;
+  }
+  return refuse(EACCES, std::string(std::strerror(EACCES)) + " (the link " + link + " is " + userName(st.st_uid) +
+                            "'s, in a folder other users may write: only a link of " + userName(me) +
+                            " or of the folder's owner is followed there)");
+}
+
 // The file that `native` names through links: a chain is followed, a relative target taken in
 // its link's folder, and a target that does not exist is the answer as well (a write makes it).
-// False (errno ELOOP) for links that go round.
+// False for links that go round (errno ELOOP) and for a link the rule of mayFollow refuses
+// (EACCES, `native` then names that link).
 bool followLinks(std::string& native) {
   for (int hop = 0; hop < 40; ++hop) {
     struct stat st;
     if (lstat(native.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return true;
+    if (!mayFollow(native, st)) return false;
     char target[PATH_MAX];
     const ssize_t n = readlink(native.c_str(), target, sizeof target);
     if (n < 0) return false;
@@ -211,14 +255,25 @@ mode_t newFileMode(const std::string& folder) {
   return (0666 & ~mask) | (win::detail::sharedGroupBits(folder) & 0060);
 }
 
+// The mode of the file a replacement of `target` leaves: the file's own, or a new file's in the
+// folder of the file a link there names (never the link's folder's group bits).
 mode_t modeFor(const std::string& target) {
+  std::string file = target;
+  followLinks(file);
   struct stat st;
-  if (stat(target.c_str(), &st) == 0) return st.st_mode & 07777;
-  return newFileMode(parentFolder(target));
+  if (stat(file.c_str(), &st) == 0) return st.st_mode & 07777;
+  return newFileMode(parentFolder(file));
+}
+
+const char* kindOf(const struct stat& st) {
+  if (S_ISFIFO(st.st_mode)) return "a FIFO";
+  if (S_ISCHR(st.st_mode) || S_ISBLK(st.st_mode)) return "a device";
+  if (S_ISSOCK(st.st_mode)) return "a socket";
+  return "no regular file";
 }
 
 bool copyNative(const std::string& from, const std::string& to) {
-  int in = open(from.c_str(), O_RDONLY | O_CLOEXEC);
+  int in = win::openToRead(from);
   if (in < 0) return false;
   struct stat st;
   fstat(in, &st);
@@ -328,26 +383,69 @@ bool setFileModified(std::string_view path, int64_t seconds) {
   return utimensat(AT_FDCWD, nativePath(path).c_str(), times, 0) == 0;
 }
 
-bool readFile(std::string_view path, std::string& contents) {
-  contents.clear();
+int openToRead(std::string_view path, bool streams) {
+  clearRefusal();
   const std::string native = nativePath(path);
   // In the root's tmp/ a name is the program's own file: what another user planted under it (a
   // link, a FIFO, a device) is not read, nor waited for.
   const bool shared = inRootTemp(native);
-  int fd = open(native.c_str(), O_RDONLY | O_CLOEXEC | (shared ? O_NOFOLLOW | O_NONBLOCK : 0));
-  if (fd < 0) return failErrno();
+  const bool descriptor = !shared && descriptorNamed(native) >= 0;   // /dev/stdin, /dev/fd/N
+  std::string file = native;
+  if (!shared && !descriptor && !followLinks(file)) return -1;
+  // Without O_NONBLOCK the open of a FIFO would wait for a writer.
+  const int fd = open(file.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK | (descriptor ? 0 : O_NOFOLLOW));
+  if (fd < 0) return -1;
   struct stat st;
-  bool sized = fstat(fd, &st) == 0;
-  if (sized && S_ISDIR(st.st_mode)) {
-    close(fd);
-    return fail(ERROR_ACCESS_DENIED);
+  int error = 0;
+  if (fstat(fd, &st) != 0) error = errno;
+  else if (S_ISDIR(st.st_mode)) error = EISDIR;
+  else if (!S_ISREG(st.st_mode) && (shared || !streams))
+    error = (refuse(ENXIO, native + " is " + kindOf(st) + ", not a regular file: it is not read"), ENXIO);
+  if (error == 0) return fd;
+  close(fd);
+  errno = error;
+  return -1;
+}
+
+bool waitToRead(int fd) {
+  // The terminating signals are let in only inside ppoll, so that none comes between the look at
+  // the note and the wait.
+  sigset_t blocked, before;
+  sigemptyset(&blocked);
+  for (const int signal : kTerminatingSignals) sigaddset(&blocked, signal);
+  pthread_sigmask(SIG_BLOCK, &blocked, &before);
+  int answer = 0;
+  while (answer == 0) {
+    if (endSignalNoted() != 0) {
+      answer = EINTR;
+      break;
+    }
+    pollfd ready{fd, POLLIN, 0};
+    const int n = ppoll(&ready, 1, nullptr, &before);
+    if (n > 0) break;
+    if (n < 0 && errno != EINTR) answer = errno;
   }
-  if (shared && (!sized || !S_ISREG(st.st_mode))) {
-    close(fd);
-    errno = ENXIO;
-    return failErrno();
+  pthread_sigmask(SIG_SETMASK, &before, nullptr);
+  errno = answer;
+  return answer == 0;
+}
+
+std::string fileFailure(int error) {
+  return error == tRefusedError && !tRefusal.empty() ? tRefusal : std::strerror(error);
+}
+
+bool readFile(std::string_view path, std::string& contents) {
+  contents.clear();
+  const int fd = openToRead(path);
+  if (fd < 0) {
+    const int error = errno;
+    if (error == EISDIR) fail(ERROR_ACCESS_DENIED);
+    else failErrno();
+    errno = error;
+    return false;
   }
-  if (sized && S_ISREG(st.st_mode) && st.st_size > 0) contents.reserve(static_cast<size_t>(st.st_size));  // one allocation
+  struct stat st;
+  if (fstat(fd, &st) == 0 && st.st_size > 0) contents.reserve(static_cast<size_t>(st.st_size));  // one allocation
   char buffer[65536];
   for (;;) {
     ssize_t n = read(fd, buffer, sizeof buffer);
@@ -427,6 +525,10 @@ bool AtomicFile::openNative(const std::string& native, unsigned mode) {
     planted = lstat(native.c_str(), &st) == 0 && !S_ISREG(st.st_mode);
     if (planted) mMode = newFileMode(parentFolder(native));
   } else {
+    // A link that the rule refuses is refused before anything is opened through it.
+    clearRefusal();
+    std::string file = native;
+    if (!followLinks(file) && errno == EACCES) return fail();
     if (const int fd = descriptorNamed(native); fd >= 0) {
       mFd = fcntl(fd, F_DUPFD_CLOEXEC, 0);
       if (mFd < 0) return fail();
@@ -543,9 +645,29 @@ std::FILE* openFile(std::string_view path, const char* mode) {
   const std::string native = nativePath(path);
   const std::string_view how(mode);
   const bool writes = how.find_first_of("wa+") != std::string_view::npos;
-  if (!writes || !inRootTemp(native)) {
-    std::FILE* file = std::fopen(native.c_str(), mode);
-    if (!file) failErrno();
+  if (!writes) {
+    const int fd = openToRead(path);
+    std::FILE* file = fd >= 0 ? fdopen(fd, mode) : nullptr;
+    if (!file) {
+      const int error = errno;
+      if (fd >= 0) close(fd);
+      errno = error;
+      failErrno();
+    }
+    return file;
+  }
+  if (!inRootTemp(native)) {
+    // A link is followed by the writer's rule; a new file takes the sharing group's bits.
+    clearRefusal();
+    std::string target = native;
+    struct stat st;
+    const bool made = followLinks(target) && lstat(target.c_str(), &st) != 0;
+    std::FILE* file = tRefusedError == 0 ? std::fopen(target.c_str(), mode) : nullptr;
+    if (!file) {
+      failErrno();
+      return nullptr;
+    }
+    if (made) shareWithGroup(target);
     return file;
   }
   // A name in the root's tmp/ is the program's own file: a link, FIFO or device planted under it
@@ -650,13 +772,21 @@ HANDLE CreateFile(LPCSTR lpFileName, DWORD dwDesiredAccess, DWORD, LPSECURITY_AT
     default: fail(ERROR_INVALID_PARAMETER); return INVALID_HANDLE_VALUE;
   }
   if ((flags & O_TRUNC) && !canWrite) flags = (flags & ~O_RDONLY) | O_WRONLY;
-  int fd = open(native.c_str(), flags, 0666);
+  int fd = -1;
+  if (flags == (O_CLOEXEC | O_RDONLY)) {
+    fd = win::openToRead(native);   // a FIFO or device is not waited for, nor read
+  } else {
+    std::string file = native;   // another user's link in a shared folder is not written through
+    fd = followLinks(file) || errno != EACCES ? open(native.c_str(), flags, 0666) : -1;
+  }
   if (fd < 0) {
     if (errno == ENOENT) fail(missingError(native));
     else if (errno == EEXIST) fail(ERROR_FILE_EXISTS);
+    else if (errno == EISDIR) fail(ERROR_ACCESS_DENIED);
     else failErrno();
     return INVALID_HANDLE_VALUE;
   }
+  if (!existed && (flags & O_CREAT)) win::shareWithGroup(native);
   auto object = std::make_shared<win::detail::FileObject>();
   object->fd = fd;
   SetLastError(existed && (dwCreationDisposition == CREATE_ALWAYS || dwCreationDisposition == OPEN_ALWAYS)

@@ -3,6 +3,7 @@
 #include "win/standard_output.h"
 
 #include <fcntl.h>
+#include <signal.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -91,6 +92,8 @@ bool flushStandardOutput(std::string_view program) {
   sayUnwritten(program, outputKeeper().error() != 0 ? outputKeeper().error() : error);
   return false;
 }
+
+void sayBrokenOutput() { ::signal(SIGPIPE, SIG_IGN); }
 
 namespace detail {
 

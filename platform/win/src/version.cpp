@@ -109,7 +109,7 @@ std::optional<FileVersion> fileVersion(std::string_view path) {
   if (native.compare(0, rootDir.size(), rootDir) != 0) return std::nullopt;
   auto info = fileInfo(native);
   if (!info || info->isDirectory) return std::nullopt;
-  std::FILE* file = std::fopen(native.c_str(), "rb");
+  std::FILE* file = openFile(native, "rb");   // a FIFO under a program's name is not waited for
   if (!file) return std::nullopt;
   char magic[4] = {};
   size_t n = std::fread(magic, 1, 4, file);

@@ -2,6 +2,7 @@
 // attachment in base64), the outbox numbering through MAPI32.DLL, and the hand-over to a
 // configured sendmail-compatible program.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -185,6 +186,43 @@ TEST_F(MailTest, TheMailProgramRunsOnlyFromAWinIniNobodyElseMayChange) {
                                              named + "\" " + r.why);
   }
   EXPECT_TRUE(FreeLibrary(mapi));
+}
+
+}  // namespace
+
+namespace {
+
+// A mail made in an outbox that a group shares (setgid, group-writable) is the group's to read and
+// write whatever the maker's umask, as every file the one writer makes there; elsewhere it has
+// what the umask leaves.
+TEST_F(MailTest, AMailTakesTheGroupBitsOfASharedOutbox) {
+  const struct {
+    mode_t folder;
+    mode_t mask;
+    mode_t mail;
+  } rows[] = {
+      /* 1 */ {02775, 077, 0660},
+      /* 2 */ {02775, 022, 0664},
+      /* 3 */ {0755, 077, 0600},
+  };
+  int row = 0;
+  for (const auto& r : rows) {
+    SCOPED_TRACE("row " + std::to_string(++row));
+    ASSERT_TRUE(win::makeDirectories(root.native("outbox")));
+    ASSERT_EQ(chmod(root.native("outbox").c_str(), r.folder), 0);
+    const mode_t before = umask(r.mask);
+    win::MailFile mail;
+    mail.to = {"office@example.com"};
+    mail.subject = "report";
+    mail.text = "text\n";
+    const std::string file = win::writeOutboxMail(mail);
+    umask(before);
+    ASSERT_FALSE(file.empty());
+    struct stat st {};
+    ASSERT_EQ(stat(file.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, r.mail);
+    std::remove(file.c_str());
+  }
 }
 
 }  // namespace

@@ -214,6 +214,17 @@ TEST_F(ProcessTest, AProgramStartsWithSigpipeAtItsDefault) {
   signal(SIGPIPE, before);
 }
 
+// The argument helper, run by a test runner that hands every program it finds an option (as
+// listing tests does), writes nothing into the folder it was started in.
+TEST_F(ProcessTest, TheArgumentHelperWritesNothingIntoItsCurrentFolder) {
+  ASSERT_TRUE(win::makeDirectories(root.native("here")));
+  for (const char* first : {"--gtest_list_tests", "out.txt"}) {
+    SCOPED_TRACE(first);
+    EXPECT_EQ(win::runProcess({WIN_TEST_ARGDUMP, first}, root.native("here")), 2);
+    EXPECT_TRUE(win::listFiles(root.native("here") + "/*").empty());
+  }
+}
+
 TEST(CriticalSection, IsRecursiveForItsOwnerAndExcludesOthers) {
   CRITICAL_SECTION cs;
   InitializeCriticalSection(&cs);

@@ -15,6 +15,7 @@
 #include "cad/input.h"
 #include "cad/reactors.h"
 #include "cad/tables.h"
+#include "cad/terminal.h"
 #include "db/core.h"
 #include "db/fields.h"
 #include "internal.h"
@@ -171,15 +172,14 @@ std::string drawingFileFault(const std::string& native) {
   if (!info) return "there is no such file";
   if (info->isDirectory) return "it is a folder, not a file";
   if (!info->isRegular) return {};
-  errno = 0;
-  std::FILE* f = std::fopen(native.c_str(), "rb");
-  if (!f) return std::string("it cannot be read (") + std::strerror(errno) + ")";
-  std::fclose(f);
+  const int fd = win::openToRead(native);
+  if (fd < 0) return "it cannot be read (" + win::fileFailure(errno) + ")";
+  close(fd);
   return {};
 }
 
 std::string drawingReadFault(const AcDbDatabase* db, int error) {
-  std::string why = error != 0 ? std::string("it cannot be read (") + std::strerror(error) + ")" : "it cannot be read";
+  std::string why = error != 0 ? "it cannot be read (" + win::fileFailure(error) + ")" : "it cannot be read";
   for (const auto& e : db->auditLog())
     if (!e.fixed && e.code == 111) why = e.message;
   return why;
@@ -297,9 +297,12 @@ AcApDocument* openDocument(const char* path) {
   forEachEditorReactor([&](AcEditorReactor* r) { r->beginDwgOpen(windows.c_str()); });
   auto* db = new AcDbDatabase(false, false);
   errno = 0;
-  Acad::ErrorStatus es = db->readDwgFile(path);
+  Acad::ErrorStatus es = db->readDwgFileOrStream(path);
   if (es != Acad::eOk) {
-    const std::string why = drawingReadFault(db, errno);
+    const int error = errno;
+    // A terminating signal ended the wait for the stream: the session ends now.
+    if (error == EINTR) endIfSignalled();
+    const std::string why = drawingReadFault(db, error);
     delete db;
     printError(std::string("\nCannot open \"") + path + "\": " + why + ".");
     return nullptr;
@@ -389,7 +392,7 @@ bool saveDocument(AcApDocument* doc, const char* path) {
                                    ? "the file is write-protected (" + std::string(std::strerror(error)) + ")"
                                : error == ENOENT && win::isDirectory(folder)
                                    ? std::string("the folder takes no new files")
-                               : error != 0 ? std::string(std::strerror(error))
+                               : error != 0 ? win::fileFailure(error)   // a refused link named
                                             : acadErrorStatusText(es);
     noteFailedSave("\nCannot save \"" + native + "\" in the folder \"" + folder + "\": " + reason + ".");
     return false;

@@ -4,6 +4,7 @@
 // Each command changes the drawing as a whole or not at all: a refusal or an Escape rolls back
 // what it did so far.
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
 #include <memory>
 #include <set>
@@ -294,8 +295,11 @@ AcDbObjectId insertableBlock(const std::string& answer, bool& failed) {
     return AcDbObjectId();
   }
   std::unique_ptr<AcDbDatabase> src(new AcDbDatabase(false, true));
+  errno = 0;
   if (src->readDwgFile(file.c_str()) != Acad::eOk) {
-    printText("\nThe drawing file \"" + win::nativePath(file) + "\" cannot be read.");
+    const int error = errno;   // 0: the text is no drawing
+    printText("\nThe drawing file \"" + win::nativePath(file) + "\" cannot be read" +
+              (error != 0 ? ": " + win::fileFailure(error) : std::string()) + ".");
     return AcDbObjectId();
   }
   if (drawingRefersTo(src.get(), name)) {

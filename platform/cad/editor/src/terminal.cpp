@@ -47,6 +47,7 @@ void onEndSignal(int signal) {
   // A second one ends the process at once (in a command that runs long, in a save).
   if (gEndSignal != 0) win::endBySignal(signal);
   gEndSignal = signal;
+  win::noteEndSignal(signal);   // a read waiting on a stream gives up
   wakeRead();
 }
 

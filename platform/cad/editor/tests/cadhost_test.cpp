@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <csignal>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -589,6 +590,35 @@ TEST_F(CadhostTest, ADrawingIsReadFromAPipeOrAFifo) {
   const std::string said = readText(root.native("said.txt"));
   EXPECT_EQ(status, 1) << said;
   EXPECT_NE(said.find("Cannot open \"/dev/zero\""), std::string::npos) << said;
+}
+
+// A FIFO under a name the host reads, with no writer, is refused at once and named, whatever reads
+// it: -INSERT of a drawing file, a block defined from a file, an AutoLISP file loaded. Only a
+// drawing given to open is read as a stream.
+TEST_F(CadhostTest, AFifoUnderANameTheHostReadsIsRefusedNotWaitedFor) {
+  const std::string fifo = root.native("pipe.dxf"), lisp = root.native("pipe.lsp");
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0) << std::strerror(errno);
+  ASSERT_EQ(::mkfifo(lisp.c_str(), 0600), 0) << std::strerror(errno);
+  const std::string refused = "cannot be read: " + fifo + " is a FIFO, not a regular file: it is not read.";
+  const struct {
+    const char* name;
+    std::string script;
+    std::string said;
+  } rows[] = {
+      /* 1 */ {"-INSERT", "-INSERT\n" + fifo + "\n0,0\n1\n1\n0\n", refused},
+      /* 2 */ {"-INSERT name=file", "-INSERT\nPIPED=" + fifo + "\n0,0\n1\n1\n0\n", refused},
+      /* 3 */ {"(load)", "(load \"" + lisp + "\")\n", ""},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.name);
+    root.write("s.scr", row.script);
+    const int status = runProgram({"/usr/bin/timeout", "-s", "KILL", "30", cadhost, "--root", root.path(), "--script",
+                                   root.native("s.scr")},
+                                  "/dev/null", root.native("said.txt"));
+    const std::string said = readText(root.native("said.txt"));
+    EXPECT_NE(status, 128 + SIGKILL) << "the host waited for the FIFO\n" << said;
+    if (!row.said.empty()) EXPECT_NE(said.find(row.said), std::string::npos) << said;
+  }
 }
 
 // A save through a link whose file lies in a folder that does not exist names that folder, not

@@ -143,9 +143,14 @@ class AcDbDatabase : public AcRxObject {
 
   // --- drawing files ---
   // Reads a drawing file (DXF text; ".dwg" paths hold the same text) into this database, which
-  // must be empty (made without a default drawing). Windows paths are mapped by the platform.
+  // must be empty (made without a default drawing). Windows paths are mapped by the platform. A
+  // name that is no regular file (a FIFO, a device) is refused without waiting for it.
   Acad::ErrorStatus readDwgFile(const char* fileName, int shmode = 0x40, bool allowCPConversion = false,
                                 const char* password = nullptr);
+  // readDwgFile that also reads a stream (a pipe, a FIFO, a device) to its end: the drawing a
+  // user gives to open. A terminating signal noted while it waits fails it (eFileAccessErr, errno
+  // EINTR).
+  Acad::ErrorStatus readDwgFileOrStream(const char* fileName);
   Acad::ErrorStatus saveAs(const char* fileName);
   Acad::ErrorStatus dxfIn(const char* fileName);
   Acad::ErrorStatus dxfOut(const char* fileName, int precision = 16);

@@ -62,7 +62,8 @@ class DrawingFileIn {
   DrawingFileIn(const DrawingFileIn&) = delete;
   DrawingFileIn& operator=(const DrawingFileIn&) = delete;
   ~DrawingFileIn();
-  bool open(const std::string& path);
+  // A stream (a pipe, a FIFO, a device) is read whole only when `streams`; else it is refused.
+  bool open(const std::string& path, bool streams = false);
   std::string_view text() const { return {mData, mSize}; }
   void release(size_t upTo);  // the whole pages before that offset
 
@@ -73,7 +74,8 @@ class DrawingFileIn {
 };
 
 // Reads a drawing file into an empty database, handing back the text as it is read.
-Acad::ErrorStatus readDxfFile(AcDbDatabase* db, const std::string& path, std::vector<AuditEntry>* audit);
+Acad::ErrorStatus readDxfFile(AcDbDatabase* db, const std::string& path, std::vector<AuditEntry>* audit,
+                              bool streams = false);
 
 // A drawing file written piece by piece: win::AtomicFile (a synced temporary beside it replaces
 // the file at commit; nothing is left of it otherwise). After a failed open, write or commit

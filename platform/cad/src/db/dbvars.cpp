@@ -301,6 +301,13 @@ Acad::ErrorStatus AcDbDatabase::readDwgFile(const char* fileName, int, bool, con
   return es;
 }
 
+Acad::ErrorStatus AcDbDatabase::readDwgFileOrStream(const char* fileName) {
+  if (!fileName) return Acad::eInvalidInput;
+  Acad::ErrorStatus es = cad::readDxfFile(this, fileName, &mImpl->audit, true);
+  if (es == Acad::eOk) mImpl->fileName = fileName;
+  return es;
+}
+
 Acad::ErrorStatus AcDbDatabase::dxfIn(const char* fileName) { return readDwgFile(fileName); }
 
 Acad::ErrorStatus AcDbDatabase::saveAs(const char* fileName) { return dxfOut(fileName, 16); }

@@ -1125,9 +1125,10 @@ Acad::ErrorStatus readDxfText(AcDbDatabase* db, std::string_view text, std::vect
   return readDxfSource(db, text, audit, nullptr);
 }
 
-Acad::ErrorStatus readDxfFile(AcDbDatabase* db, const std::string& path, std::vector<AuditEntry>* audit) {
+Acad::ErrorStatus readDxfFile(AcDbDatabase* db, const std::string& path, std::vector<AuditEntry>* audit,
+                              bool streams) {
   DrawingFileIn file;
-  if (!file.open(path)) return Acad::eFileAccessErr;
+  if (!file.open(path, streams)) return Acad::eFileAccessErr;
   return readDxfSource(db, file.text(), audit, &file);
 }
 

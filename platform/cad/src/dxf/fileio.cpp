@@ -26,7 +26,7 @@ constexpr size_t kLargestStream = size_t(1) << 32;
 // anonymous memory that grows as needed, so that its pages are handed back as a file's are and
 // the writer is never left waiting. Reading stops at a NUL byte, which no drawing's text holds
 // (the reader refuses what came), and fails with EFBIG beyond kLargestStream. False (errno set)
-// when a read fails.
+// when a read fails, EINTR when a terminating signal came while it waited.
 bool readStream(int fd, char*& data, size_t& size) {
   size_t capacity = size_t(1) << 20, used = 0;
   void* p = mmap(nullptr, capacity, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
@@ -42,13 +42,19 @@ bool readStream(int fd, char*& data, size_t& size) {
       p = grown;
       capacity *= 2;
     }
+    // The wait comes first: a FIFO no writer has opened yet reads as ended. A terminating signal
+    // ends it (EINTR).
+    if (!win::waitToRead(fd)) {
+      n = -1;
+      break;
+    }
     char* into = static_cast<char*>(p) + used;
     n = read(fd, into, capacity - used);
     if (n > 0) {
       used += static_cast<size_t>(n);
       if (std::memchr(into, '\0', static_cast<size_t>(n))) n = 0;
     }
-  } while (n > 0 || (n < 0 && errno == EINTR));
+  } while (n > 0 || (n < 0 && (errno == EINTR || errno == EAGAIN)));
   // The unused end goes (the whole mapping when nothing came); the text is read only.
   void* kept = n == 0 && used > 0 ? mremap(p, capacity, used, 0) : MAP_FAILED;
   if (kept == MAP_FAILED) {
@@ -67,17 +73,17 @@ bool readStream(int fd, char*& data, size_t& size) {
 
 // The file is mapped and read in place (a stream is read whole first). Pages handed back are
 // unmapped, so that a view kept past them fails loudly instead of reading the file again.
-bool DrawingFileIn::open(const std::string& path) {
+bool DrawingFileIn::open(const std::string& path, bool streams) {
   win::removeLeftTemporaries(path);   // of saves of this drawing that were killed
-  std::FILE* f = win::openFile(path, "rb");
-  if (!f) return false;
+  const int fd = win::openToRead(path, streams);
+  if (fd < 0) return false;
   struct stat st {};
-  bool ok = fstat(fileno(f), &st) == 0 && !S_ISDIR(st.st_mode);
+  bool ok = fstat(fd, &st) == 0;
   if (ok && !S_ISREG(st.st_mode)) {
-    ok = readStream(fileno(f), mData, mSize);
+    ok = readStream(fd, mData, mSize);
   } else if (ok && st.st_size > 0) {
     size_t size = static_cast<size_t>(st.st_size);
-    void* p = mmap(nullptr, size, PROT_READ, MAP_PRIVATE, fileno(f), 0);
+    void* p = mmap(nullptr, size, PROT_READ, MAP_PRIVATE, fd, 0);
     ok = p != MAP_FAILED;
     if (ok) {
       mData = static_cast<char*>(p);
@@ -85,7 +91,9 @@ bool DrawingFileIn::open(const std::string& path) {
       madvise(mData, mSize, MADV_SEQUENTIAL);
     }
   }
-  std::fclose(f);
+  const int error = errno;
+  close(fd);
+  errno = error;
   return ok;
 }
 

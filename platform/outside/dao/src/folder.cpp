@@ -4,13 +4,14 @@
 #include "folder.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <filesystem>
-#include <fstream>
 #include <iterator>
 #include <map>
 #include <vector>
 
 #include "win/codepage.h"
+#include "win/files.h"
 
 namespace dao {
 namespace {
@@ -122,9 +123,9 @@ void CheckSheetNames(const std::vector<std::string>& names, const std::string& f
 }
 
 std::string ReadWholeFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (!in.good() && !in.eof()) throw Error(kCannotOpen, "Could not read '" + path + "'.");
+    std::string bytes;
+    if (!win::readFile(path, bytes))
+        throw Error(kCannotOpen, "Could not read '" + path + "': " + win::fileFailure(errno) + ".");
     return bytes;
 }
 

@@ -14,6 +14,7 @@
 #include <memory>
 #include <mutex>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <system_error>
@@ -73,7 +74,7 @@ class ParsedFiles {
       e->used = ++clock_;
       return e->protocol;
     }
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    const int fd = win::openToRead(path);   // no FIFO waited for, no other user's link followed
     if (fd < 0) return nullptr;
     struct stat id {};
     std::string text;
@@ -94,7 +95,7 @@ class ParsedFiles {
   // The file at `path` was just written with `content` (under the folder's exclusive lock, so
   // no other change of the store can have replaced it since).
   void written(const std::string& path, const Protocol& content) {
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    const int fd = win::openToRead(path);
     struct stat id {};
     if (fd < 0 || ::fstat(fd, &id) != 0) {
       if (fd >= 0) ::close(fd);
@@ -184,9 +185,18 @@ ParsedFiles& parsedFiles() {
 bool writeCounter(const std::string& path, unsigned long next) {
   char record[16];
   const int length = std::snprintf(record, sizeof record, "%08lu\n", next);
-  const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0666);
+  // A link there is followed by the one writer's rule; a FIFO is not waited for.
+  const std::string file = win::linkedFile(path);
+  if (file.empty()) return false;
+  const int fd = ::open(file.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK, 0666);
   if (fd < 0) return false;
-  win::shareWithGroup(path);
+  struct stat st {};
+  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    ::close(fd);
+    errno = ENXIO;
+    return false;
+  }
+  win::shareWithGroup(file);
   const bool written = ::pwrite(fd, record, static_cast<size_t>(length), 0) == length;
   const int error = errno;
   const bool closed = ::close(fd) == 0;
@@ -277,8 +287,10 @@ int ProtocolUse::take(int operation) {
   // The last holder of a lock file removes it: a file taken just then is given up for the one
   // that replaces it.
   for (int tries = 0; tries < 100; ++tries) {
-    fd_ = ::open(path_.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
-    if (fd_ < 0) fd_ = ::open(path_.c_str(), O_RDONLY | O_CLOEXEC);   // one another user made
+    // The lock file is the store's own: a link or FIFO under its name is not opened.
+    fd_ = ::open(path_.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK, 0666);
+    if (fd_ < 0)   // one another user made
+      fd_ = ::open(path_.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
     if (fd_ < 0) return errno;
     if (::flock(fd_, operation | LOCK_NB) != 0) {
       const int error = errno;
@@ -414,9 +426,11 @@ bool ProtocolStore::writeUnlocked(const std::string& normal, const Protocol& con
   removeStaleTemporaries();
   // A protocol that holds nothing (new, or emptied) has nothing a crash could take: its first
   // content goes without waiting for the disk. Exchange protocols made by the thousand (one per
-  // part of a bill) would else wait for it each.
+  // part of a bill) would else wait for it each. A link or a write-protected file goes the one
+  // writer's way, which follows or refuses it.
   struct stat st {};
-  const bool holdsNothing = ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode) && st.st_size == 0;
+  const bool holdsNothing = ::lstat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode) && st.st_size == 0 &&
+                            !win::isWriteProtected(path);
   const bool written = holdsNothing ? replaceUnflushed(path, content.toText(), st.st_mode & 07777)
                                     : win::writeFileAtomic(path, content.toText());
   if (!written) {
@@ -432,10 +446,8 @@ bool ProtocolStore::writeUnlocked(const std::string& normal, const Protocol& con
 std::optional<std::string> ProtocolStore::newNameUnlocked() const {
   const std::string counterFile = folder_ + "/.counter";
   unsigned long next = 0;
-  if (std::FILE* f = std::fopen(counterFile.c_str(), "r")) {
-    if (std::fscanf(f, "%lu", &next) != 1) next = 0;
-    std::fclose(f);
-  }
+  std::string counter;
+  if (win::readFile(counterFile, counter)) next = std::strtoul(counter.c_str(), nullptr, 10);
   removeStaleTemporaries();
   std::string name;
   std::error_code ec;
@@ -509,7 +521,7 @@ std::optional<std::string> ProtocolStore::readError(std::string_view name) const
   std::error_code ec;
   if (!std::filesystem::is_regular_file(path, ec) || readShared(*normal)) return std::nullopt;
   std::string text, why;
-  if (!win::readFile(path, text)) return std::string("the file cannot be read: ") + std::strerror(errno);
+  if (!win::readFile(path, text)) return "the file cannot be read: " + win::fileFailure(errno);
   if (Protocol::fromText(text, &why)) return std::nullopt;   // replaced by a readable one meanwhile
   return why;
 }

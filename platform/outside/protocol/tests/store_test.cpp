@@ -1,12 +1,16 @@
 // The protocol store: names, files, new names, processes that change one protocol at once, and a
 // run's use of a protocol against changes.
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <chrono>
 #include <csignal>
+#include <filesystem>
+#include <functional>
 #include <string>
 #include <thread>
 
@@ -15,6 +19,7 @@
 #include "xavcomm/store.h"
 #include "xavcomm/xavcomm.h"
 
+namespace fs = std::filesystem;
 using xavcomm::Protocol;
 using xavcomm::ProtocolStore;
 
@@ -299,4 +304,53 @@ TEST_F(StoreTest, AChangeRemovesTheTemporariesOfKilledWriters) {
   EXPECT_TRUE(win::fileExists(root.native("protocols/.S1.txt.short")));
   EXPECT_TRUE(win::fileExists(root.native("protocols/S1.txt")));
   EXPECT_EQ(fresh.list(), (std::vector<std::string>{"S1", "S2"}));
+}
+
+// A write-protected protocol is kept whole, empty or not, by every change and by the API a
+// calculation program saves through: the change fails with "Permission denied".
+TEST_F(StoreTest, AWriteProtectedProtocolIsRefusedEmptyOrNot) {
+  const struct {
+    const char* name;
+    std::function<bool(ProtocolStore&, const char*)> change;
+  } changes[] = {
+      {"update", [](ProtocolStore& s, const char* n) {
+         return s.update(n, [](Protocol& p) { p.put("Globals", "Unit", "mm"); return true; });
+       }},
+      {"write", [](ProtocolStore& s, const char* n) {
+         Protocol p;
+         p.put("Globals", "Unit", "mm");
+         return s.write(n, p);
+       }},
+      {"Com_PutKeyWord", [](ProtocolStore&, const char* n) { return Com_PutKeyWord(n, "Globals", "Unit", "mm") == 1; }},
+  };
+  for (const char* text : {"", "[Globals]\nUnit=in\n"}) {
+    for (const auto& change : changes) {
+      SCOPED_TRACE(std::string(change.name) + (*text ? ", with content" : ", empty"));
+      ASSERT_TRUE(root.write("protocols/WP.txt", text));
+      ASSERT_EQ(chmod(root.native("protocols/WP.txt").c_str(), 0444), 0);
+      struct stat before {};
+      ASSERT_EQ(stat(root.native("protocols/WP.txt").c_str(), &before), 0);
+      errno = 0;
+      EXPECT_FALSE(change.change(store, "WP"));
+      if (std::string(change.name) != "Com_PutKeyWord") EXPECT_EQ(store.lastError(), EACCES);
+      struct stat after {};
+      ASSERT_EQ(stat(root.native("protocols/WP.txt").c_str(), &after), 0);
+      EXPECT_EQ(after.st_ino, before.st_ino);
+      EXPECT_EQ(after.st_mode & 07777, 0444u);
+      EXPECT_EQ(root.read("protocols/WP.txt"), text);
+      fs::remove(root.native("protocols/WP.txt"));
+    }
+  }
+}
+
+// A FIFO under a protocol's name is no protocol: reading it neither waits nor reads.
+TEST_F(StoreTest, AFifoUnderAProtocolsNameIsNotWaitedFor) {
+  ASSERT_TRUE(win::makeDirectories(root.native("protocols")));
+  ASSERT_EQ(mkfifo(root.native("protocols/PIPE.txt").c_str(), 0644), 0);
+  alarm(10);   // a read that waits ends the test by the signal
+  EXPECT_FALSE(store.read("PIPE"));
+  EXPECT_FALSE(store.update("PIPE", [](Protocol& p) { p.put("S", "k", "v"); return true; }));
+  char buffer[256] = {};
+  EXPECT_LT(Com_GetKeyWord("PIPE", "S", "k", buffer), 1);
+  alarm(0);
 }

@@ -20,6 +20,12 @@ inline constexpr int kTerminatingSignals[] = {SIGHUP, SIGINT, SIGQUIT, SIGTERM,
 // "SIGINT", "SIGHUP", ... ("signal N" for a number without a name).
 TQWIN std::string signalName(int signal);
 
+// A terminating signal that a program takes, to end where it can say what it held, is noted here
+// as well (safe in a signal handler), so that a read waiting on a stream gives up at once
+// (waitToRead in files.h) instead of keeping the program waiting. 0 while none came.
+TQWIN void noteEndSignal(int signal);
+TQWIN int endSignalNoted();
+
 namespace detail {
 // Removes the temporaries of the AtomicFiles of this process that are not committed (files.h);
 // safe in a signal handler.

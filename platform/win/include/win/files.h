@@ -32,15 +32,34 @@ TQWIN bool isDirectory(std::string_view path);
 TQWIN bool isWriteProtected(std::string_view path);
 // Sets the last-write time (seconds since 1970-01-01 UTC); false when the file is not there.
 TQWIN bool setFileModified(std::string_view path, int64_t seconds);
-// Whole-file read (binary). Answers false when the file cannot be read. In the root's tmp/ (see
-// the writer below) a link, FIFO or device under the name is never followed nor waited for: false,
-// errno ELOOP for a link, ENXIO for the others.
+// The one way a file is opened to read (a native descriptor, close-on-exec), which never waits: a
+// FIFO, a device, a socket or a folder under the name is refused (-1, errno ENXIO, EISDIR for a
+// folder), unless `streams` admits a FIFO, pipe or device, whose reads may then answer EAGAIN until
+// something comes (see endSignalNoted). A path naming an open descriptor of the program
+// (/dev/stdin, /dev/fd/N) reads what that descriptor leads to. In a folder other users may write
+// a link is followed as the writer below follows it (EACCES otherwise). In the root's tmp/ (see
+// the writer) a link, FIFO or device under the name is never followed nor waited for: errno ELOOP
+// for a link, ENXIO for the others.
+TQWIN int openToRead(std::string_view path, bool streams = false);
+// Why the last failing open, read or write of this thread failed, for a message: the system's
+// text of `error`, or what the rules refused when they did ("Permission denied (the link
+// /r/protocols/A.txt is a's, in a folder other users may write: ...)", "/r/x.dft is a FIFO, not
+// a regular file: it is not read").
+TQWIN std::string fileFailure(int error);
+// Waits until a stream that openToRead admitted has something to read, or its end. False, errno
+// EINTR, once a terminating signal is noted (endSignalNoted): the program ends instead of waiting.
+TQWIN bool waitToRead(int fd);
+// Whole-file read (binary) of what openToRead opens. Answers false when the file cannot be read.
 TQWIN bool readFile(std::string_view path, std::string& contents);
 TQWIN std::optional<std::string> readFile(std::string_view path);
 // A file that replaces its target whole or not at all: written to a temporary beside it
 // (".NAME.XXXXXX", locked by its writer), synced, renamed over the target, the folder synced.
 // A link is kept: the file it names (through a chain of links; made when missing) is the target,
-// replaced in its own folder. A FIFO or a device is written straight through, without a
+// replaced in its own folder. In a folder that other users may write (the group's or everyone's
+// write bit, or another user's folder) a link is followed only when it is this user's own or the
+// folder owner's, as the kernel rules in shared sticky folders: another's is refused (EACCES,
+// fileFailure names it and its owner). A new file takes the mode of its own folder (the umask,
+// and the group bits of a folder a group shares), never the link's folder's. A FIFO or a device is written straight through, without a
 // temporary (what was written before a failure has gone). A folder is refused (EISDIR), links
 // that go round (ELOOP), a write-protected target (EACCES), each before anything is written.
 // In the root's tmp/, which every user of the root may write, a name is the program's own file:
@@ -77,7 +96,8 @@ class TQWIN AtomicFile {
 };
 // The file `path` names through symbolic links (native): a chain is followed, a relative target
 // taken in its link's folder; a target that does not exist is the answer too (a write through
-// the link makes it). The path itself when it is no link; empty for links that go round.
+// the link makes it). The path itself when it is no link; empty for links that go round and
+// for a link the writer's rule refuses (another user's in a folder others may write).
 TQWIN std::string linkedFile(std::string_view path);
 // Removes the temporaries of replacements of `path` (of the file a link there names) whose
 // writers are gone (killed).
@@ -94,9 +114,10 @@ TQWIN std::string makeUniqueFile(std::string_view folder, std::string_view stem,
 // maker's umask, so that every member may change it. Folders the helpers here make, and new
 // files the AtomicFile writes, take them on their own.
 TQWIN void shareWithGroup(const std::string& nativePath);
-// fopen over a Windows path (mode as fopen). Null on failure. A write or append in the root's
-// tmp/ never opens a link, FIFO or device planted under the name: it is removed and the file made
-// anew.
+// fopen over a Windows path (mode as fopen). Null on failure. A read opens as openToRead does; a
+// write follows links by the writer's rule, and a file it makes takes a sharing group's bits
+// (shareWithGroup). A write or append in the root's tmp/ never opens a link, FIFO or device planted
+// under the name: it is removed and the file made anew.
 TQWIN std::FILE* openFile(std::string_view path, const char* mode);
 TQWIN bool removeFile(std::string_view path);
 TQWIN bool makeDirectories(std::string_view path);   // like mkdir -p

@@ -12,5 +12,9 @@ namespace win {
 // output[: REASON]" on standard error: without it the run would end as a success whose output
 // nobody got.
 TQWIN bool flushStandardOutput(std::string_view program);
+// From now on a standard output whose reader has gone fails its writes (EPIPE) instead of ending
+// the program by SIGPIPE without a word, so that flushStandardOutput says it at the end. The
+// programs it starts get SIGPIPE's default back (process.h).
+TQWIN void sayBrokenOutput();
 
 }  // namespace win

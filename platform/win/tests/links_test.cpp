@@ -1,0 +1,205 @@
+// Links in folders other users may write, files that are no regular file, and the mode of a file
+// made through a link: the one reader and the one writer, and the roads through them (openFile,
+// CreateFile, CopyFile).
+#include <gtest/gtest.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <chrono>
+#include <csignal>
+#include <cstdio>
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <thread>
+
+#include "win/end_by_signal.h"
+#include "win/files.h"
+#include "win/testing.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using LinksTest = win::test::RootTest;
+
+// Users that own no file here: a link "planted" by another member of the group, a folder owner.
+constexpr uid_t kOther = 64001, kFolderOwner = 64002;
+
+// The roads a write or a read takes; each answers whether it went through, errno set when not.
+const struct Road {
+  const char* name;
+  bool writes;
+  std::function<bool(const std::string&)> go;
+} kRoads[] = {
+    {"writeFileAtomic", true, [](const std::string& p) { return win::writeFileAtomic(p, "new"); }},
+    {"openFile ab", true,
+     [](const std::string& p) {
+       std::FILE* f = win::openFile(p, "ab");
+       return f && std::fputs("new", f) >= 0 && std::fclose(f) == 0;
+     }},
+    {"CreateFile for writing", true,
+     [](const std::string& p) {
+       HANDLE h = CreateFile(p.c_str(), GENERIC_WRITE, 0, nullptr, OPEN_ALWAYS, 0, nullptr);
+       DWORD written = 0;
+       return h != INVALID_HANDLE_VALUE && WriteFile(h, "new", 3, &written, nullptr) && CloseHandle(h);
+     }},
+    {"CopyFile to it", true,
+     [](const std::string& p) {
+       const std::string from = p.substr(0, p.rfind('/')) + "/../from.txt";
+       return win::writeFileAtomic(from, "new") && CopyFile(from.c_str(), p.c_str(), FALSE);
+     }},
+    {"readFile", false, [](const std::string& p) { return win::readFile(p).has_value(); }},
+    {"openFile rb", false,
+     [](const std::string& p) {
+       std::FILE* f = win::openFile(p, "rb");
+       return f && std::fclose(f) == 0;
+     }},
+    {"CreateFile for reading", false,
+     [](const std::string& p) {
+       HANDLE h = CreateFile(p.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
+       return h != INVALID_HANDLE_VALUE && CloseHandle(h);
+     }},
+};
+
+// Who owns the link and its folder, and whether the folder is the group's to write: a link is
+// followed only when it is the user's own or the folder owner's, wherever others may write.
+TEST_F(LinksTest, ALinkIsFollowedOnlyWhenItIsTheUsersOwnOrTheFolderOwnersWhereOthersWrite) {
+  if (geteuid() != 0) GTEST_SKIP() << "links of other users are made with lchown, which needs root";
+  const struct {
+    const char* name;
+    uid_t folderOwner;
+    mode_t folderMode;
+    uid_t linkOwner;
+    bool dangling;
+    bool followed;
+  } rows[] = {
+      /* 1 */ {"another member's link in a group folder", 0, 02775, kOther, false, false},
+      /* 2 */ {"another member's dangling link in a group folder", 0, 02775, kOther, true, false},
+      /* 3 */ {"another member's link in another's folder", kFolderOwner, 0755, kOther, false, false},
+      /* 4 */ {"the user's own link in a group folder", 0, 02775, 0, false, true},
+      /* 5 */ {"the folder owner's link in a group folder", kFolderOwner, 02775, kFolderOwner, false, true},
+      /* 6 */ {"another's link in the user's own closed folder", 0, 0755, kOther, false, true},
+  };
+  for (const Road& road : kRoads) {
+    for (const auto& row : rows) {
+      SCOPED_TRACE(std::string(road.name) + ", " + row.name);
+      fs::remove_all(root.native("shared"));
+      fs::remove_all(root.native("home"));
+      ASSERT_TRUE(root.write("home/victim.ini", "mine"));
+      ASSERT_TRUE(win::makeDirectories(root.native("shared")));
+      const std::string link = root.native("shared/SHARED.txt");
+      const std::string target = root.native(row.dangling ? "home/new.ini" : "home/victim.ini");
+      fs::create_symlink(target, link);
+      ASSERT_EQ(lchown(link.c_str(), row.linkOwner, static_cast<gid_t>(-1)), 0);
+      ASSERT_EQ(chown(root.native("shared").c_str(), row.folderOwner, static_cast<gid_t>(-1)), 0);
+      ASSERT_EQ(chmod(root.native("shared").c_str(), row.folderMode), 0);
+      errno = 0;
+      const bool went = road.go(link);
+      const int error = errno;
+      EXPECT_EQ(went, row.followed) << std::strerror(error);
+      if (!row.followed) {
+        EXPECT_EQ(error, EACCES);
+        const std::string said = win::fileFailure(error);
+        EXPECT_NE(said.find("Permission denied"), std::string::npos) << said;
+        EXPECT_NE(said.find(link), std::string::npos) << said;
+        EXPECT_NE(said.find("uid " + std::to_string(row.linkOwner)), std::string::npos) << said;
+        EXPECT_EQ(root.read("home/victim.ini"), "mine");
+        EXPECT_FALSE(fs::exists(root.native("home/new.ini")));
+        EXPECT_TRUE(fs::is_symlink(link));
+      } else if (road.writes) {
+        EXPECT_NE(root.read(row.dangling ? "home/new.ini" : "home/victim.ini").find("new"), std::string::npos);
+      }
+    }
+  }
+}
+
+// A file made through a link takes the mode of the folder it is made in: the user's umask there,
+// never the group bits of the shared folder that holds the link.
+TEST_F(LinksTest, AFileMadeThroughALinkTakesItsOwnFoldersMode) {
+  ASSERT_TRUE(win::makeDirectories(root.native("shared")));
+  ASSERT_TRUE(win::makeDirectories(root.native("home")));
+  ASSERT_EQ(chmod(root.native("shared").c_str(), 02775), 0);
+  ASSERT_EQ(chmod(root.native("home").c_str(), 0700), 0);
+  const mode_t before = umask(077);
+  int row = 0;
+  for (const Road& road : kRoads) {
+    if (!road.writes || std::string(road.name) == "CopyFile to it") continue;
+    SCOPED_TRACE(std::string("row ") + std::to_string(++row) + ": " + road.name);
+    const std::string link = root.native("shared/R" + std::to_string(row) + ".txt");
+    const std::string made = root.native("home/made" + std::to_string(row) + ".txt");
+    fs::create_symlink(made, link);
+    EXPECT_TRUE(road.go(link)) << std::strerror(errno);
+    struct stat st {};
+    ASSERT_EQ(stat(made.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0600u);
+    // A new file of the shared folder itself takes its group bits, as before.
+    const std::string own = root.native("shared/own" + std::to_string(row) + ".txt");
+    EXPECT_TRUE(road.go(own));
+    ASSERT_EQ(stat(own.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0660u);
+  }
+  umask(before);
+}
+
+// No reader waits for what is not a regular file, and none reads it: a FIFO without a writer, a
+// device, a socket, a folder, each under a name a program reads, is refused at once, named.
+TEST_F(LinksTest, EveryReaderRefusesWhatIsNoRegularFileWithoutWaiting) {
+  const std::string name = root.native("drive_c/Rundholm/Formats/bom.dft");
+  const struct {
+    const char* name;
+    std::function<bool()> make;
+    int error;
+    const char* said;
+  } kinds[] = {
+      {"FIFO", [&] { return mkfifo(name.c_str(), 0644) == 0; }, ENXIO, "is a FIFO, not a regular file"},
+      {"device", [&] { fs::create_symlink("/dev/zero", name); return true; }, ENXIO, "is a device, not a regular file"},
+      {"folder", [&] { return fs::create_directory(name); }, EISDIR, "Is a directory"},
+  };
+  const Road* readers[] = {&kRoads[4], &kRoads[5], &kRoads[6]};
+  for (const Road* road : readers)
+    for (const auto& kind : kinds) {
+      SCOPED_TRACE(std::string(road->name) + ", " + kind.name);
+      fs::remove_all(root.native("drive_c/Rundholm/Formats"));
+      ASSERT_TRUE(win::makeDirectories(root.native("drive_c/Rundholm/Formats")));
+      ASSERT_TRUE(kind.make());
+      // A reader that waits is ended by the alarm (the test then fails by the signal).
+      alarm(10);
+      errno = 0;
+      EXPECT_FALSE(road->go("C:\\Rundholm\\Formats\\BOM.dft"));
+      const int error = errno;
+      alarm(0);
+      if (std::string(road->name) == "CreateFile for reading") continue;   // a last error of its own
+      EXPECT_EQ(error, kind.error);
+      EXPECT_NE(win::fileFailure(error).find(kind.said), std::string::npos) << win::fileFailure(error);
+    }
+}
+
+// A stream admitted on purpose (a drawing given to open) waits for its writer, but a terminating
+// signal the program notes ends the wait at once.
+TEST_F(LinksTest, AWaitOnAStreamEndsWhenATerminatingSignalIsNoted) {
+  const std::string fifo = root.native("pipe.dxf");
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0644), 0);
+  const pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    struct sigaction action {};
+    action.sa_handler = [](int signal) { win::noteEndSignal(signal); };
+    action.sa_flags = SA_RESTART;
+    sigaction(SIGTERM, &action, nullptr);
+    alarm(20);
+    const int fd = win::openToRead(fifo, true);   // no writer yet: the open does not wait
+    if (fd < 0) _exit(1);
+    const bool waited = win::waitToRead(fd);
+    _exit(!waited && errno == EINTR ? 0 : 2);
+  }
+  std::this_thread::sleep_for(std::chrono::milliseconds(300));
+  kill(child, SIGTERM);
+  int status = 0;
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "wait status " << status;
+}
+
+}  // namespace
