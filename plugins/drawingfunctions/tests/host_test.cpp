@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include <sys/stat.h>
+
 #include <gtest/gtest.h>
 
 #include "testsupport/cadhost.h"
@@ -289,6 +291,7 @@ TEST_F(DrawlibHostTest, ALibraryDrawingThatCannotBeReadIsNamedWithItsReason) {
   fs::create_directory(folder + "folder.dwg");
   fs::create_symlink("/dev/null", folder + "device.dwg");
   fs::create_symlink(folder + "nowhere.dwg", folder + "dangling.dwg");
+  ASSERT_EQ(mkfifo((folder + "fifo.dwg").c_str(), 0644), 0);   // nobody writes to it: read, it would wait
   const struct {
     const char* name;
     const char* reason;   // the start of the reason ("" any)
@@ -300,6 +303,7 @@ TEST_F(DrawlibHostTest, ALibraryDrawingThatCannotBeReadIsNamedWithItsReason) {
       /* 5 */ {"folder", "it is a folder, not a file"},
       /* 6 */ {"device", "it is no regular file"},
       /* 7 */ {"dangling", "there is no such file"},
+      /* 8 */ {"fifo", "it is no regular file"},
   };
   std::string script;
   for (const auto& row : rows) script += std::string("DCLIBFILE\n") + row.name + "\n";
