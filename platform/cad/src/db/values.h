@@ -98,12 +98,20 @@ struct DxfStream {
 
 // The kind of value a group code carries in memory (VT) for list and file modes.
 VT valueTypeOfCode(int code);
-bool isPointStart(int code);  // the x of a point: 10-18, 110-112, 210-213, 1010-1013
+// the x of a point: 10-18, 110-112, 210-213, 1010-1013 (inline: every group read asks)
+inline bool isPointStart(int code) {
+  return (code >= 10 && code <= 18) || (code >= 110 && code <= 112) || (code >= 210 && code <= 213) ||
+         (code >= 1010 && code <= 1013);
+}
 // The z of a point whose groups were parted (by a group left out, or taken by the entity) joins
 // the point of two coordinates kept last, as it would when the list is written and read again;
 // true when it did.
 bool joinPointZ(ItemList& items, int code, double z);
-bool isPointerCode(int code);  // 330-369, 390-399, 480-481, -1, -2 (object ids)
+// 330-369, 390-399, 480-481, -1, -2 (object ids)
+inline bool isPointerCode(int code) {
+  return (code >= 330 && code <= 369) || (code >= 390 && code <= 399) || code == 480 || code == 481 ||
+         code == -1 || code == -2;
+}
 bool isAngleCode(int code);    // 50-58 (degrees in drawing files, radians in lists)
 
 // Angles of drawing files: degrees there, radians in memory. The degrees written for radians are

@@ -6,6 +6,7 @@
 #include <cerrno>
 #include <charconv>
 #include <cmath>
+#include <cstddef>
 #include <cstring>
 #include <map>
 #include <memory>
@@ -36,21 +37,18 @@ bool shortDecimal(std::string_view s, double& v) {
   const char* const end = p + s.size();
   const bool negative = p < end && *p == '-';
   if (negative) ++p;
+  // the whole part, then the decimals: one test per digit (a longer text overflows m, unused then)
   uint64_t m = 0;
-  int digits = 0, decimals = 0;
-  bool point = false;
-  for (; p < end; ++p) {
-    if (static_cast<unsigned>(*p - '0') < 10) {
-      m = m * 10 + static_cast<uint64_t>(*p - '0');
-      decimals += point;
-      if (++digits > 15) return false;
-    } else if (*p == '.' && !point) {
-      point = true;
-    } else {
-      return false;
-    }
+  const char* const whole = p;
+  while (p < end && static_cast<unsigned>(*p - '0') < 10) m = m * 10 + static_cast<uint64_t>(*p++ - '0');
+  std::ptrdiff_t digits = p - whole, decimals = 0;
+  if (p < end && *p == '.') {
+    const char* const fraction = ++p;
+    while (p < end && static_cast<unsigned>(*p - '0') < 10) m = m * 10 + static_cast<uint64_t>(*p++ - '0');
+    decimals = p - fraction;
+    digits += decimals;
   }
-  if (digits == 0) return false;
+  if (p != end || digits == 0 || digits > 15) return false;
   const double r = static_cast<double>(m) / kTens[decimals];
   v = negative ? -r : r;
   return true;
