@@ -210,6 +210,11 @@ enum TableIndex { kBlockTbl, kLayerTbl, kLtypeTbl, kStyleTbl, kDimStyleTbl, kApp
 struct ReadNames {
   uint64_t epoch = 0;
   std::unordered_map<std::string, AcDbObjectId> byName[kTableCount];
+  // the name found last in each table: records mostly name the one the record before named
+  struct Last {
+    std::string name;
+    AcDbObjectId id;
+  } last[kTableCount];
 };
 
 struct DatabaseImpl {

@@ -518,12 +518,13 @@ class Reader {
   // Whether the current tag starts a record of a complex entity's parts.
   std::string subEntityAhead() const {
     if (mT.atEnd() || mT.cur().code != 0) return {};
-    std::string t = upperName(std::string(mT.cur().value));
-    return t == "ATTRIB" || t == "VERTEX" || t == "SEQEND" ? t : std::string();
+    for (std::string_view t : {"ATTRIB", "VERTEX", "SEQEND"})
+      if (namesEqual(mT.cur().value, t)) return std::string(t);
+    return {};
   }
 
-  static bool isStructure(const std::string& type) {
-    for (const char* s : {"SECTION", "ENDSEC", "TABLE", "ENDTAB", "BLOCK", "ENDBLK", "EOF", "CLASS"})
+  static bool isStructure(std::string_view type) {
+    for (std::string_view s : {"SECTION", "ENDSEC", "TABLE", "ENDTAB", "BLOCK", "ENDBLK", "EOF", "CLASS"})
       if (type == s) return true;
     return false;
   }
