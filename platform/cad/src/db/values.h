@@ -73,6 +73,7 @@ struct DxfStream {
   std::vector<AuditEntry>* audit = nullptr;  // drawing files: fixes are noted here
   // Set while a drawing file is written: groups put go straight to its text, not to the list.
   void (*emit)(void* to, int code, const DxfValue& v) = nullptr;
+  void (*emitText)(void* to, int code, std::string_view text) = nullptr;  // texts, as no value is built
   void* emitTo = nullptr;
 
   bool atEnd() const { return pos >= items.size(); }
@@ -87,7 +88,10 @@ struct DxfStream {
   }
   void putInt(int code, int64_t v) { put(code, DxfValue::ofInt(v)); }
   void putReal(int code, double v) { put(code, DxfValue::ofReal(v)); }
-  void putString(int code, std::string v) { put(code, DxfValue::ofString(std::move(v))); }
+  void putString(int code, std::string_view v) {
+    if (emitText) emitText(emitTo, code, v);
+    else put(code, DxfValue::ofString(std::string(v)));
+  }
   void putPoint(int code, const AcGePoint3d& p, int dim = 3) { put(code, DxfValue::ofPoint(p, dim)); }
   void putId(int code, AcDbObjectId id) { put(code, DxfValue::ofId(id)); }
   void fail(Acad::ErrorStatus es) { if (status == Acad::eOk) status = es; }

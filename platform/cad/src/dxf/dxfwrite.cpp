@@ -27,6 +27,7 @@ class Writer {
     mS.mode = Mode::File;
     mS.db = db;
     mS.emit = [](void* to, int code, const DxfValue& v) { static_cast<TagWriter*>(to)->value(code, v); };
+    mS.emitText = [](void* to, int code, std::string_view text) { static_cast<TagWriter*>(to)->textValue(code, text); };
     mS.emitTo = &mW;
   }
 

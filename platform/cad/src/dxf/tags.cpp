@@ -921,6 +921,11 @@ void TagWriter::tag(int c, std::string_view value) {
   text(value);
 }
 
+void TagWriter::textValue(int c, std::string_view s) {
+  if (c == 5 || c == 105 || plainAscii(s)) tag(c, s);
+  else tag(c, encodeControl(s, mCp));
+}
+
 void TagWriter::integer(int c, int64_t v) {
   code(c);
   char* out = room(24);
@@ -947,10 +952,7 @@ void TagWriter::value(int c, const DxfValue& v) {
         realValue(v.p.z);
       }
       break;
-    case VT::String:
-      if (c == 5 || c == 105 || plainAscii(v.s)) tag(c, v.s);
-      else tag(c, encodeControl(v.s, mCp));
-      break;
+    case VT::String: textValue(c, v.s); break;
     case VT::Id: {
       AcDbObjectId id = v.id;
       char buf[24];
