@@ -692,7 +692,9 @@ void AcDbBlockTableRecord::noteEntityErased(AcDbObjectId id, bool erased) {
 bool AcDbBlockTableRecord::isLayout() const {
   if (mName.size() < 12 || mName[0] != '*') return false;
   const std::string_view head = std::string_view(mName).substr(0, 12);  // both prefixes are 12 long
-  return cad::namesEqual(head, "*MODEL_SPACE") || cad::namesEqual(head, "*PAPER_SPACE");
+  const char second = mName[1];
+  if (second == 'M' || second == 'm') return cad::namesEqual(head, "*MODEL_SPACE");
+  return (second == 'P' || second == 'p') && cad::namesEqual(head, "*PAPER_SPACE");
 }
 
 Acad::ErrorStatus AcDbBlockTableRecord::setOrigin(const AcGePoint3d& p) { mOrigin = p; return Acad::eOk; }

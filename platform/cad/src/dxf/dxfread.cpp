@@ -384,7 +384,7 @@ class Reader {
   }
 
   AcDbObject* make(const Record& r, bool entity) {
-    AcDbObject* o = createByDxfName(r.type, &r.items);
+    AcDbObject* o = createByDxfName(r.type, &r.items, mD.readNames);
     if (!o) {
       // a plug-in's object written by this host: its class name marks its filer record
       bool custom = false;
@@ -482,7 +482,7 @@ class Reader {
 
   void tableRecord(AcDbSymbolTable* table, const std::vector<RawTag>& tags) {
     Record r = record(tags);
-    AcDbObject* o = createByDxfName(r.type, &r.items);
+    AcDbObject* o = createByDxfName(r.type, &r.items, mD.readNames);
     auto* rec = AcDbSymbolTableRecord::cast(o);
     if (!rec || !rec->isKindOf(table->recordClass())) {
       delete o;
@@ -586,7 +586,7 @@ class Reader {
           break;
         }
         trueColor(sr);
-        AcDbObject* so = createByDxfName(t, &sr.items);
+        AcDbObject* so = createByDxfName(t, &sr.items, mD.readNames);
         if (auto* pl = AcDbComplexPolyline::cast(ent); pl && t == "VERTEX" && !(pl->polyFlags() & (8 | 16 | 64)) &&
                                                         !AcDb2dVertex::cast(so) && so) {
           delete so;

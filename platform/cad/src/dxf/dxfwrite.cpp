@@ -134,7 +134,9 @@ class Writer {
     DxfStream& s = mS;  // its groups go straight to the text
     if (type) mW.tag(0, type);
     else mW.tag(0, dxfTypeOf(o));
-    s.putString(AcDbDimStyleTableRecord::cast(o) ? 105 : 5, o->handle().ascii());
+    char handle[24];
+    o->handle().getIntoAsciiBuffer(handle, sizeof handle);
+    s.putString(AcDbDimStyleTableRecord::cast(o) ? 105 : 5, handle);
     const ObjectExtras& c = o->core().peek();
     if (!c.reactors.empty()) {
       s.putString(102, "{ACAD_REACTORS");
