@@ -347,7 +347,9 @@ class Reader {
     size_t at = none, index = none;
     for (size_t k = 0; k < r.items.size(); ++k) {
       const DxfItem& it = r.items[k];
-      if (it.code == 100 && it.v.type == VT::String && !namesEqual(it.v.s, "AcDbEntity")) break;  // past its common groups
+      if (it.code == 100 && it.v.type == VT::String && std::string_view(it.v.s) != "AcDbEntity" &&
+          !namesEqual(it.v.s, "AcDbEntity"))
+        break;  // past its common groups
       if (it.code == 420 && at == none && it.v.type == VT::Int) at = k;
       if (it.code == 62 && index == none) index = k;
     }
