@@ -9,10 +9,10 @@
 // a 64 kB drawing of the same mix: the memory the drawing costs), peak_per_file (that over the
 // file size; target <= 2), cold_peak_per_file (the same in a process that opens the drawing
 // first: with the program's code pages and start-up state, about 1.2 MB), MB_per_s, and with
-// ezdxf: ezdxf_s (its best of three), speedup (ezdxf's time over ours; target >= 20) and
+// ezdxf: ezdxf_s (its best of three), speedup (ezdxf's time over ours; target >= 30) and
 // cpu_speedup (the same of processor times). A closing table lists, per size, both sides' best
 // of three (wall clock and processor time), both ratios and the host's peak memory over file
-// size. The target is the wall-clock ratio (>= 20, on an idle machine); on a machine shared with
+// size. The target is the wall-clock ratio (>= 30, on an idle machine); on a machine shared with
 // other work the processor-time ratio is the check, as waiting for a core counts in wall clock.
 //   dxf_bench [--sizes=1,5,20,50,100] [benchmark options]
 //   dxf_bench --measure IN OUT [WARMUP]   (the child: prints "seconds peak_kB base_kB cpu_seconds")
@@ -179,7 +179,7 @@ void printTable() {
       std::printf("%8.1f %9.3f %9s %7s %9.3f %9s %7s %10.2f\n", r.fileMb, r.host, "-", "-", r.hostCpu, "-", "-",
                   r.peakPerFile);
   }
-  std::printf("targets: ratio >= 20 (ezdxf readfile + saveas over the host's open + save, wall clock; cpu_rat is\n"
+  std::printf("targets: ratio >= 30 (ezdxf readfile + saveas over the host's open + save, wall clock; cpu_rat is\n"
               "the same of processor times, the check on a loaded machine), peak/file <= 2\n");
 }
 

@@ -210,6 +210,15 @@ enum TableIndex { kBlockTbl, kLayerTbl, kLtypeTbl, kStyleTbl, kDimStyleTbl, kApp
 struct ReadNames {
   uint64_t epoch = 0;
   std::unordered_map<std::string, AcDbObjectId> byName[kTableCount];
+  // the name found last in each table: records mostly name the one the record before named
+  struct Last {
+    std::string name;
+    AcDbObjectId id;
+  } last[kTableCount];
+  // classes by upper-case DXF name (a file names a few types again and again; no class is
+  // registered while a file is read)
+  std::vector<std::pair<std::string, AcRxClass*>> classes;
+  AcRxClass* classOf(const std::string& upperDxfName);
 };
 
 struct DatabaseImpl {
@@ -352,6 +361,7 @@ std::string symbolNameOf(AcDbObjectId id);  // "" when not a symbol-table record
 // (`asNamed`: a drawing file's name is written back as it was read).
 std::string builtinArrow(const std::string& name);
 AcDbObjectId ensureArrowBlock(AcDbDatabase* db, const std::string& name, bool asNamed = false);
-AcDbObject* createByDxfName(const std::string& name, const ItemList* groups);
+// The classes found come from the reader's names when given.
+AcDbObject* createByDxfName(const std::string& name, const ItemList* groups, ReadNames* read = nullptr);
 
 }  // namespace cad

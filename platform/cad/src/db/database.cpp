@@ -113,15 +113,24 @@ AcDbObjectId findRecord(AcDbDatabase* db, TableIndex t, const std::string& name)
   if (read) {
     if (read->epoch != symbolNameEpoch()) {
       for (auto& names : read->byName) names.clear();
+      for (auto& last : read->last) last = ReadNames::Last();
       read->epoch = symbolNameEpoch();
     }
+    ReadNames::Last& last = read->last[t];
+    if (!last.id.isNull() && last.name == name && !last.id.isErased()) return last.id;
     auto it = read->byName[t].find(name);
-    if (it != read->byName[t].end() && !it->second.isErased()) return it->second;
+    if (it != read->byName[t].end() && !it->second.isErased()) {
+      last = {name, it->second};
+      return it->second;
+    }
   }
   AcDbSymbolTable* table = tableOf(db, t);
   AcDbObjectId id;
   if (table) table->getAt(name.c_str(), id);
-  if (read && !id.isNull()) read->byName[t][name] = id;
+  if (read && !id.isNull()) {
+    read->byName[t][name] = id;
+    read->last[t] = {name, id};
+  }
   return id;
 }
 

@@ -56,8 +56,17 @@ int64_t groupInt(const ItemList* groups, int code, int64_t def) {
 
 }  // namespace
 
-AcDbObject* createByDxfName(const std::string& nameIn, const ItemList* groups) {
-  std::string name = upperName(nameIn);
+AcRxClass* ReadNames::classOf(const std::string& upperDxfName) {
+  for (const auto& [name, cls] : classes)
+    if (name == upperDxfName) return cls;
+  AcRxClass* cls = classByDxfName(upperDxfName.c_str());
+  if (classes.size() < 64) classes.emplace_back(upperDxfName, cls);
+  return cls;
+}
+
+AcDbObject* createByDxfName(const std::string& nameIn, const ItemList* groups, ReadNames* read) {
+  const std::string upper = upperName(nameIn);
+  const std::string_view name = upper;  // compared by length first, no strlen per name
   if (name == "POLYLINE") {
     int64_t f = groupInt(groups, 70, 0);
     if (hasMarker(groups, "AcDb3dPolyline") || (f & 8)) return new AcDb3dPolyline;
@@ -93,7 +102,7 @@ AcDbObject* createByDxfName(const std::string& nameIn, const ItemList* groups) {
     }
   }
   if (name == "TABLE" || name == "SECTION" || name == "ENDSEC" || name == "ENDTAB" || name == "EOF") return nullptr;
-  if (AcRxClass* cls = classByDxfName(name.c_str()))
+  if (AcRxClass* cls = read ? read->classOf(upper) : classByDxfName(upper.c_str()))
     if (AcRxObject* o = cls->create()) {
       if (auto* obj = AcDbObject::cast(o)) return obj;
       delete o;

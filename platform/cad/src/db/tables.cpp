@@ -1,8 +1,10 @@
 // Symbol tables and their records: lookups by name (without case), adding records, iterators,
 // the record classes' groups, block table records with their entities, BLOCK and ENDBLK.
 #include <algorithm>
+#include <array>
 #include <cstdlib>
 #include <cstring>
+#include <string_view>
 
 #include "cad/blocks.h"
 #include "cad/dimensions.h"
@@ -184,7 +186,14 @@ namespace {
 
 // A character that names of table records exclude (the pipe only when asked).
 bool excludedFromNames(unsigned char c, bool pipe) {
-  return c < 0x20 || std::strchr("<>/\\\":;?*,=`", c) != nullptr || (pipe && c == '|');
+  // every name read asks: a table of the bytes names exclude
+  static constexpr auto kExcluded = [] {
+    std::array<bool, 256> t{};
+    for (int b = 0; b < 0x20; ++b) t[static_cast<size_t>(b)] = true;
+    for (char e : std::string_view("<>/\\\":;?*,=`")) t[static_cast<unsigned char>(e)] = true;
+    return t;
+  }();
+  return kExcluded[c] || (pipe && c == '|');
 }
 
 }  // namespace
@@ -681,8 +690,11 @@ void AcDbBlockTableRecord::noteEntityErased(AcDbObjectId id, bool erased) {
 }
 
 bool AcDbBlockTableRecord::isLayout() const {
+  if (mName.size() < 12 || mName[0] != '*') return false;
   const std::string_view head = std::string_view(mName).substr(0, 12);  // both prefixes are 12 long
-  return cad::namesEqual(head, "*MODEL_SPACE") || cad::namesEqual(head, "*PAPER_SPACE");
+  const char second = mName[1];
+  if (second == 'M' || second == 'm') return cad::namesEqual(head, "*MODEL_SPACE");
+  return (second == 'P' || second == 'p') && cad::namesEqual(head, "*PAPER_SPACE");
 }
 
 Acad::ErrorStatus AcDbBlockTableRecord::setOrigin(const AcGePoint3d& p) { mOrigin = p; return Acad::eOk; }

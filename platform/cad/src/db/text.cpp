@@ -24,7 +24,7 @@ namespace cad {
 int shownLength(const std::string& t) {
   int n = 0;
   for (size_t i = 0; i < t.size();) {
-    if (t.compare(i, 2, "%%") == 0 && i + 2 < t.size()) {
+    if (t[i] == '%' && i + 2 < t.size() && t[i + 1] == '%') {  // a "%%" code and its character
       char c = static_cast<char>(std::tolower(static_cast<unsigned char>(t[i + 2])));
       if (c == 'u' || c == 'o' || c == 'k') {
         i += 3;

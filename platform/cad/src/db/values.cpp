@@ -64,11 +64,6 @@ bool DxfValue::operator==(const DxfValue& o) const {
   return false;
 }
 
-bool isPointerCode(int code) {
-  return (code >= 330 && code <= 369) || (code >= 390 && code <= 399) || code == 480 || code == 481 ||
-         code == -1 || code == -2;
-}
-
 bool isAngleCode(int code) { return code >= 50 && code <= 58; }
 
 namespace {
@@ -171,11 +166,6 @@ resbuf* chainFromItems(const ItemList& items) {
 namespace {
 char upperAscii(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
 }  // namespace
-
-bool isPointStart(int code) {
-  return (code >= 10 && code <= 18) || (code >= 110 && code <= 112) || (code >= 210 && code <= 213) ||
-         (code >= 1010 && code <= 1013);
-}
 
 bool joinPointZ(ItemList& items, int code, double z) {
   if (!isPointStart(code - 20) || items.empty()) return false;

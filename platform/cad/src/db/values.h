@@ -73,6 +73,7 @@ struct DxfStream {
   std::vector<AuditEntry>* audit = nullptr;  // drawing files: fixes are noted here
   // Set while a drawing file is written: groups put go straight to its text, not to the list.
   void (*emit)(void* to, int code, const DxfValue& v) = nullptr;
+  void (*emitText)(void* to, int code, std::string_view text) = nullptr;  // texts, as no value is built
   void* emitTo = nullptr;
 
   bool atEnd() const { return pos >= items.size(); }
@@ -87,7 +88,10 @@ struct DxfStream {
   }
   void putInt(int code, int64_t v) { put(code, DxfValue::ofInt(v)); }
   void putReal(int code, double v) { put(code, DxfValue::ofReal(v)); }
-  void putString(int code, std::string v) { put(code, DxfValue::ofString(std::move(v))); }
+  void putString(int code, std::string_view v) {
+    if (emitText) emitText(emitTo, code, v);
+    else put(code, DxfValue::ofString(std::string(v)));
+  }
   void putPoint(int code, const AcGePoint3d& p, int dim = 3) { put(code, DxfValue::ofPoint(p, dim)); }
   void putId(int code, AcDbObjectId id) { put(code, DxfValue::ofId(id)); }
   void fail(Acad::ErrorStatus es) { if (status == Acad::eOk) status = es; }
@@ -98,12 +102,20 @@ struct DxfStream {
 
 // The kind of value a group code carries in memory (VT) for list and file modes.
 VT valueTypeOfCode(int code);
-bool isPointStart(int code);  // the x of a point: 10-18, 110-112, 210-213, 1010-1013
+// the x of a point: 10-18, 110-112, 210-213, 1010-1013 (inline: every group read asks)
+inline bool isPointStart(int code) {
+  return (code >= 10 && code <= 18) || (code >= 110 && code <= 112) || (code >= 210 && code <= 213) ||
+         (code >= 1010 && code <= 1013);
+}
 // The z of a point whose groups were parted (by a group left out, or taken by the entity) joins
 // the point of two coordinates kept last, as it would when the list is written and read again;
 // true when it did.
 bool joinPointZ(ItemList& items, int code, double z);
-bool isPointerCode(int code);  // 330-369, 390-399, 480-481, -1, -2 (object ids)
+// 330-369, 390-399, 480-481, -1, -2 (object ids)
+inline bool isPointerCode(int code) {
+  return (code >= 330 && code <= 369) || (code >= 390 && code <= 399) || code == 480 || code == 481 ||
+         code == -1 || code == -2;
+}
 bool isAngleCode(int code);    // 50-58 (degrees in drawing files, radians in lists)
 
 // Angles of drawing files: degrees there, radians in memory. The degrees written for radians are

@@ -347,7 +347,9 @@ class Reader {
     size_t at = none, index = none;
     for (size_t k = 0; k < r.items.size(); ++k) {
       const DxfItem& it = r.items[k];
-      if (it.code == 100 && it.v.type == VT::String && !namesEqual(it.v.s, "AcDbEntity")) break;  // past its common groups
+      if (it.code == 100 && it.v.type == VT::String && std::string_view(it.v.s) != "AcDbEntity" &&
+          !namesEqual(it.v.s, "AcDbEntity"))
+        break;  // past its common groups
       if (it.code == 420 && at == none && it.v.type == VT::Int) at = k;
       if (it.code == 62 && index == none) index = k;
     }
@@ -384,7 +386,7 @@ class Reader {
   }
 
   AcDbObject* make(const Record& r, bool entity) {
-    AcDbObject* o = createByDxfName(r.type, &r.items);
+    AcDbObject* o = createByDxfName(r.type, &r.items, mD.readNames);
     if (!o) {
       // a plug-in's object written by this host: its class name marks its filer record
       bool custom = false;
@@ -482,7 +484,7 @@ class Reader {
 
   void tableRecord(AcDbSymbolTable* table, const std::vector<RawTag>& tags) {
     Record r = record(tags);
-    AcDbObject* o = createByDxfName(r.type, &r.items);
+    AcDbObject* o = createByDxfName(r.type, &r.items, mD.readNames);
     auto* rec = AcDbSymbolTableRecord::cast(o);
     if (!rec || !rec->isKindOf(table->recordClass())) {
       delete o;
@@ -518,12 +520,13 @@ class Reader {
   // Whether the current tag starts a record of a complex entity's parts.
   std::string subEntityAhead() const {
     if (mT.atEnd() || mT.cur().code != 0) return {};
-    std::string t = upperName(std::string(mT.cur().value));
-    return t == "ATTRIB" || t == "VERTEX" || t == "SEQEND" ? t : std::string();
+    for (std::string_view t : {"ATTRIB", "VERTEX", "SEQEND"})
+      if (namesEqual(mT.cur().value, t)) return std::string(t);
+    return {};
   }
 
-  static bool isStructure(const std::string& type) {
-    for (const char* s : {"SECTION", "ENDSEC", "TABLE", "ENDTAB", "BLOCK", "ENDBLK", "EOF", "CLASS"})
+  static bool isStructure(std::string_view type) {
+    for (std::string_view s : {"SECTION", "ENDSEC", "TABLE", "ENDTAB", "BLOCK", "ENDBLK", "EOF", "CLASS"})
       if (type == s) return true;
     return false;
   }
@@ -585,7 +588,7 @@ class Reader {
           break;
         }
         trueColor(sr);
-        AcDbObject* so = createByDxfName(t, &sr.items);
+        AcDbObject* so = createByDxfName(t, &sr.items, mD.readNames);
         if (auto* pl = AcDbComplexPolyline::cast(ent); pl && t == "VERTEX" && !(pl->polyFlags() & (8 | 16 | 64)) &&
                                                         !AcDb2dVertex::cast(so) && so) {
           delete so;

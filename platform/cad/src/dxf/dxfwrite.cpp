@@ -27,6 +27,7 @@ class Writer {
     mS.mode = Mode::File;
     mS.db = db;
     mS.emit = [](void* to, int code, const DxfValue& v) { static_cast<TagWriter*>(to)->value(code, v); };
+    mS.emitText = [](void* to, int code, std::string_view text) { static_cast<TagWriter*>(to)->textValue(code, text); };
     mS.emitTo = &mW;
   }
 
@@ -133,7 +134,9 @@ class Writer {
     DxfStream& s = mS;  // its groups go straight to the text
     if (type) mW.tag(0, type);
     else mW.tag(0, dxfTypeOf(o));
-    s.putString(AcDbDimStyleTableRecord::cast(o) ? 105 : 5, o->handle().ascii());
+    char handle[24];
+    o->handle().getIntoAsciiBuffer(handle, sizeof handle);
+    s.putString(AcDbDimStyleTableRecord::cast(o) ? 105 : 5, handle);
     const ObjectExtras& c = o->core().peek();
     if (!c.reactors.empty()) {
       s.putString(102, "{ACAD_REACTORS");

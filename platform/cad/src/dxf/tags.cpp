@@ -6,6 +6,7 @@
 #include <cerrno>
 #include <charconv>
 #include <cmath>
+#include <cstddef>
 #include <cstring>
 #include <map>
 #include <memory>
@@ -36,21 +37,18 @@ bool shortDecimal(std::string_view s, double& v) {
   const char* const end = p + s.size();
   const bool negative = p < end && *p == '-';
   if (negative) ++p;
+  // the whole part, then the decimals: one test per digit (a longer text overflows m, unused then)
   uint64_t m = 0;
-  int digits = 0, decimals = 0;
-  bool point = false;
-  for (; p < end; ++p) {
-    if (static_cast<unsigned>(*p - '0') < 10) {
-      m = m * 10 + static_cast<uint64_t>(*p - '0');
-      decimals += point;
-      if (++digits > 15) return false;
-    } else if (*p == '.' && !point) {
-      point = true;
-    } else {
-      return false;
-    }
+  const char* const whole = p;
+  while (p < end && static_cast<unsigned>(*p - '0') < 10) m = m * 10 + static_cast<uint64_t>(*p++ - '0');
+  std::ptrdiff_t digits = p - whole, decimals = 0;
+  if (p < end && *p == '.') {
+    const char* const fraction = ++p;
+    while (p < end && static_cast<unsigned>(*p - '0') < 10) m = m * 10 + static_cast<uint64_t>(*p++ - '0');
+    decimals = p - fraction;
+    digits += decimals;
   }
-  if (digits == 0) return false;
+  if (p != end || digits == 0 || digits > 15) return false;
   const double r = static_cast<double>(m) / kTens[decimals];
   v = negative ? -r : r;
   return true;
@@ -163,20 +161,29 @@ bool TagReader::nextLine(std::string_view& line) {
 
 namespace {
 
-// The LF ending a line from p (null when none before `end`). Most values are short: eight bytes
-// are searched at a time, long lines by memchr.
-const char* lineEnd(const char* p, const char* end) {
+// The LF ending a line from p (null when none before `end`), or a NUL before it in the first 32
+// bytes (`sawNul` set: such a line goes the general way). Most values are short: eight bytes are
+// searched at a time for both, long lines by memchr.
+const char* lineEnd(const char* p, const char* end, bool& sawNul) {
   const char* const shortEnd = end - p > 32 ? p + 32 : end;
   while (shortEnd - p >= 8) {
     uint64_t word;
     std::memcpy(&word, p, sizeof word);
     const uint64_t x = word ^ 0x0A0A0A0A0A0A0A0Aull;  // LF bytes become zero
-    const uint64_t zero = (x - 0x0101010101010101ull) & ~x & 0x8080808080808080ull;
-    if (zero) return p + (__builtin_ctzll(zero) >> 3);  // the lowest flag is a true zero byte
+    const uint64_t lf = (x - 0x0101010101010101ull) & ~x & 0x8080808080808080ull;
+    const uint64_t nul = (word - 0x0101010101010101ull) & ~word & 0x8080808080808080ull;
+    if (lf | nul) {  // the lowest flag of either is a true LF or NUL byte
+      const char* at = p + (__builtin_ctzll(lf | nul) >> 3);
+      sawNul = *at != '\n';
+      return at;
+    }
     p += 8;
   }
-  while (p < shortEnd && *p != '\n') ++p;
-  if (p < shortEnd) return p;
+  while (p < shortEnd && *p != '\n' && *p != '\0') ++p;
+  if (p < shortEnd) {
+    sawNul = *p != '\n';
+    return p;
+  }
   if (p == end) return nullptr;
   return static_cast<const char*>(std::memchr(p, '\n', static_cast<size_t>(end - p)));
 }
@@ -199,9 +206,15 @@ bool TagReader::quickAdvance() {
   if (q < end && *q == '\r') ++q;
   if (q >= end || *q != '\n') return false;
   const char* value = q + 1;
-  const char* nl = lineEnd(value, end);
-  if (!nl) return false;
-  const size_t len = valueLength(value, static_cast<size_t>(nl - value));
+  bool sawNul = false;
+  const char* nl = lineEnd(value, end, sawNul);
+  if (!nl || sawNul) return false;
+  size_t len = static_cast<size_t>(nl - value);
+  if (len > 32) {
+    len = valueLength(value, len);
+  } else {  // searched for a NUL already
+    while (len && value[len - 1] == '\r') --len;
+  }
   mCur.code = negative ? -n : n;
   mCur.value = std::string_view(value, len);
   mCur.line = mLine + 1;
@@ -678,6 +691,36 @@ uint64_t handleFromText(std::string_view s) {
   return v;
 }
 
+namespace {
+
+// What a group is read as, by its code: the x of a point, a handle, or a value of its code's type
+// (a coordinate with no point before it is a number of its own, as it is written).
+enum class ReadAs : uint8_t { PointX, Handle, Int, Real, Binary, Text };
+
+ReadAs readAsOf(int code) {
+  if (isPointStart(code)) return ReadAs::PointX;
+  if (isPointerCode(code)) return ReadAs::Handle;
+  switch (isPointStart(code - 10) || isPointStart(code - 20) ? VT::Real : valueTypeOfCode(code)) {
+    case VT::Int: return ReadAs::Int;
+    case VT::Real: return ReadAs::Real;
+    case VT::Binary: return ReadAs::Binary;
+    default: return ReadAs::Text;  // texts, and values of codes of no known type
+  }
+}
+
+// The codes of drawing files from a table made once (every tag asks).
+constexpr int kCodesInTable = 1072;
+const std::array<ReadAs, kCodesInTable>& readAsTable() {
+  static const auto table = [] {
+    std::array<ReadAs, kCodesInTable> t{};
+    for (int c = 0; c < kCodesInTable; ++c) t[static_cast<size_t>(c)] = readAsOf(c);
+    return t;
+  }();
+  return table;
+}
+
+}  // namespace
+
 ItemList itemsFromTags(const std::vector<RawTag>& tags, size_t from, size_t to, AcDbDatabase* db,
                        const CodePage& cp, std::string* malformed) {
   ItemList out;
@@ -706,40 +749,41 @@ void itemsFromTags(const std::vector<RawTag>& tags, size_t from, size_t to, AcDb
     it.code = static_cast<int16_t>(code);
     return it.v;
   };
+  const std::array<ReadAs, kCodesInTable>& readAs = readAsTable();
   for (size_t i = from; i < to; ++i) {
     const RawTag& t = tags[i];
     int code = t.code;
-    if (isPointStart(code)) {
-      AcGePoint3d p;
-      bool ok = real(t, p.x);
-      int dim = 1;
-      if (i + 1 < to && tags[i + 1].code == code + 10) {
-        ok = real(tags[++i], p.y) && ok;
-        dim = 2;
+    const ReadAs kind = code >= 0 && code < kCodesInTable ? readAs[static_cast<size_t>(code)] : readAsOf(code);
+    switch (kind) {
+      case ReadAs::PointX: {
+        AcGePoint3d p;
+        bool ok = real(t, p.x);
+        int dim = 1;
+        if (i + 1 < to && tags[i + 1].code == code + 10) {
+          ok = real(tags[++i], p.y) && ok;
+          dim = 2;
+        }
+        if (i + 1 < to && tags[i + 1].code == code + 20) {  // also after a missing y (written as 0)
+          ok = real(tags[++i], p.z) && ok;
+          dim = 3;
+        }
+        if (!ok) break;
+        DxfValue& v = add(code);
+        v.type = VT::Point;
+        v.p = p;
+        v.dim = static_cast<uint8_t>(dim < 3 ? 2 : 3);
+        break;
       }
-      if (i + 1 < to && tags[i + 1].code == code + 20) {  // also after a missing y (written as 0)
-        ok = real(tags[++i], p.z) && ok;
-        dim = 3;
+      case ReadAs::Handle: {
+        AcDbObjectId id;
+        uint64_t h = handleFromText(t.value);
+        if (db && h) db->getAcDbObjectId(id, true, AcDbHandle(h));
+        DxfValue& v = add(code);
+        v.type = VT::Id;
+        v.id = id;
+        break;
       }
-      if (!ok) continue;
-      DxfValue& v = add(code);
-      v.type = VT::Point;
-      v.p = p;
-      v.dim = static_cast<uint8_t>(dim < 3 ? 2 : 3);
-      continue;
-    }
-    if (isPointerCode(code)) {
-      AcDbObjectId id;
-      uint64_t h = handleFromText(t.value);
-      if (db && h) db->getAcDbObjectId(id, true, AcDbHandle(h));
-      DxfValue& v = add(code);
-      v.type = VT::Id;
-      v.id = id;
-      continue;
-    }
-    // a coordinate of no point before it is a number of its own, as it is written
-    switch (isPointStart(code - 10) || isPointStart(code - 20) ? VT::Real : valueTypeOfCode(code)) {
-      case VT::Int: {
+      case ReadAs::Int: {
         int64_t n = 0;
         if (!toInt(t.value, n)) {
           refuse(t, "an integer");
@@ -750,7 +794,7 @@ void itemsFromTags(const std::vector<RawTag>& tags, size_t from, size_t to, AcDb
         v.i = n;
         break;
       }
-      case VT::Real: {
+      case ReadAs::Real: {
         double d = 0;
         if (!real(t, d)) break;
         if (joinPointZ(out, code, d)) break;
@@ -759,13 +803,13 @@ void itemsFromTags(const std::vector<RawTag>& tags, size_t from, size_t to, AcDb
         v.d = d;
         break;
       }
-      case VT::Binary: {
+      case ReadAs::Binary: {
         DxfValue& v = add(code);
         v.type = VT::Binary;
         v.s = fromHex(t.value);
         break;
       }
-      default: {  // texts, and values of codes of no known type, which are written as texts
+      case ReadAs::Text: {
         DxfValue& v = add(code);
         v.type = VT::String;
         if (code == 5 || code == 105) v.s.assign(trim(t.value));
@@ -877,6 +921,11 @@ void TagWriter::tag(int c, std::string_view value) {
   text(value);
 }
 
+void TagWriter::textValue(int c, std::string_view s) {
+  if (c == 5 || c == 105 || plainAscii(s)) tag(c, s);
+  else tag(c, encodeControl(s, mCp));
+}
+
 void TagWriter::integer(int c, int64_t v) {
   code(c);
   char* out = room(24);
@@ -903,10 +952,7 @@ void TagWriter::value(int c, const DxfValue& v) {
         realValue(v.p.z);
       }
       break;
-    case VT::String:
-      if (c == 5 || c == 105 || plainAscii(v.s)) tag(c, v.s);
-      else tag(c, encodeControl(v.s, mCp));
-      break;
+    case VT::String: textValue(c, v.s); break;
     case VT::Id: {
       AcDbObjectId id = v.id;
       char buf[24];

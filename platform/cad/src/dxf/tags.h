@@ -118,6 +118,9 @@ class TagWriter {
   void integer(int code, int64_t v);
   void item(const DxfItem& it) { value(it.code, it.v); }
   void value(int code, const DxfValue& v);
+  // A text value: control characters and characters beyond ASCII written as drawing files write
+  // them (not in handles).
+  void textValue(int code, std::string_view s);
   void items(const ItemList& list) {
     for (const auto& it : list) item(it);
   }
