@@ -224,7 +224,8 @@ void dropLeftDialogLines(const std::string& ran) {
     for (size_t i = left.size(); i-- > 0;) {
       while (from > 0 && (handed[from - 1].answer != answers || handed[from - 1].handed != left[i])) --from;
       if (from > 0) {
-        dropped.emplace_back(--from, handed[from]);
+        --from;
+        dropped.emplace_back(from, handed[from]);
         ++matched;
       } else if (!answers) {
         dropped.emplace_back(0, Input::DialogLine{0, "%" + left[i], left[i], false});
