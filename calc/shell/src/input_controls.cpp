@@ -236,10 +236,12 @@ std::map<const forms::Control*, std::string>& EnteredTexts() {
 
 void NoteEnteredText(const forms::Control& box) { EnteredTexts()[&box] = box.GetProperty("Text"); }
 
-bool ReadEnteredNumber(forms::Control& box, double& value) {
+std::string EnteredText(const forms::Control& box) {
     auto entered = EnteredTexts().find(&box);
-    return ReadTypedNumber(box, value, entered == EnteredTexts().end() ? std::string() : entered->second);
+    return entered == EnteredTexts().end() ? std::string() : entered->second;
 }
+
+bool ReadEnteredNumber(forms::Control& box, double& value) { return ReadTypedNumber(box, value, EnteredText(box)); }
 
 void NormalizeComboNumber(forms::ComboBox& combo) {
     combo.SetSelStart(0);

@@ -171,10 +171,14 @@ void frm3D::ShowSums() {
 void frm3D::BoxLeft(Box box, int index) {
     using StringsUtils::FormatRounded;
     forms::TextBox& text = box == Box::F ? TextF(index) : box == Box::M ? TextM(index) : TextQ(index);
+    // A box left blank keeps the value it had (0 when it had none); otherwise the number as
+    // typed, which OK takes.
+    if (vbrt::Trim(text.Text()).empty()) {
+        const std::string had = Tools3::EnteredText(text);
+        text.SetText(vbrt::Trim(had).empty() ? "0" : had);
+    }
     double value = 0;
     if (!Tools3::ReadEnteredNumber(text, value)) return;
-    // The box keeps the number as typed, which OK takes; an empty box shows the 0 it reads.
-    if (vbrt::Trim(text.Text()).empty()) text.SetText("0");
     if (box == Box::M && index == 2) lblSumaM.SetCaption(FormatRounded(value + torqueSum_, 2));
     if (box == Box::Q) lblSumaQ(index).SetCaption(FormatRounded(value + lineSum_[index], 3));
 }

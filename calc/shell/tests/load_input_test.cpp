@@ -129,6 +129,26 @@ TEST_F(LoadInputTest, TypedNumbersAreKeptWholeInEveryBox) {
     }
 }
 
+// A box emptied and left shows the value it had again, and OK keeps that value.
+TEST_F(LoadInputTest, ABlankBoxKeepsTheValueItHad) {
+    for (Box box : {Box::F, Box::M, Box::Q}) {
+        SCOPED_TRACE(static_cast<int>(box));
+        main.loads[2] = Load3D{};
+        dialog.ShowFromMainWindow();
+        forms::TextBox& text = box == Box::F ? dialog.TextF(0) : box == Box::M ? dialog.TextM(0) : dialog.TextQ(0);
+        text.SetText("7.25");
+        text.SetFocus();
+        text.SetText("");
+        dialog.cmdOK.SetFocus();  // the box is left
+        EXPECT_EQ(text.Text(), "7.25");
+        dialog.cmdOK.UserClick();
+        ASSERT_FALSE(dialog.Visible());
+        const Load3D& load = main.loads[2];
+        const double stored = box == Box::F ? load.ZF[0] : box == Box::M ? load.ZM[0] : load.ZQ[0];
+        EXPECT_EQ(stored, box == Box::M ? 7250 : 7.25);
+    }
+}
+
 TEST_F(LoadInputTest, OkWritesTheBoxesAndTheCurrentLoad) {
     struct Row {
         const char* unit;

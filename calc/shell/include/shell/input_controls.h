@@ -60,6 +60,8 @@ std::optional<double> TypedNumber(const std::string& text);
 void RefuseTypedNumber(forms::Control& box, const std::string& reason, const std::string& shownAgain);
 // Notes the text a number box holds as it gets the focus (its GotFocus), for ReadEnteredNumber.
 void NoteEnteredText(const forms::Control& box);
+// The text NoteEnteredText noted for the box ("" when it never had the focus).
+std::string EnteredText(const forms::Control& box);
 // ReadTypedNumber that shows again the text the box got the focus with ("" when it never had it).
 bool ReadEnteredNumber(forms::Control& box, double& value);
 // The caption of the label left of the box on its line (without "&" and a closing ":"); the
