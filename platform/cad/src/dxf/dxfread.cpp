@@ -1020,8 +1020,11 @@ class Reader {
         if (auto* dict = AcDbDictionary::cast(obj))
           for (const auto& [key, entry] : dict->entries()) {
             AcDbObject* o = objectOf(entry);
-            // no owner, or one missing from the file (written as none)
-            if (!o || objectOf(o->ownerId()) || entry == mD.nod) continue;
+            // no owner, one missing from the file (written as none), or a dictionary that does
+            // not hold it (it would be written under neither)
+            auto* owner = objectOf(o ? o->ownerId() : AcDbObjectId::kNull);
+            auto* ownerDict = AcDbDictionary::cast(owner);
+            if (!o || (owner && !(ownerDict && ownerDict != dict && !ownerDict->has(entry))) || entry == mD.nod) continue;
             o->core().owner = id;
             note(113, o->handle().ascii(), "entry \"" + key + "\" of dictionary " + id.handle().ascii() +
                                                " named no owner: owned by the dictionary", true);
