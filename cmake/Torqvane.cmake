@@ -82,13 +82,17 @@ function(torq_hidden TARGET)
   set_target_properties(${TARGET} PROPERTIES CXX_VISIBILITY_PRESET hidden VISIBILITY_INLINES_HIDDEN ON)
 endfunction()
 
-# torq_fuzzer(NAME SOURCES a_fuzz.cpp LIBS lib1 lib2)
+# torq_fuzzer(NAME SOURCES a_fuzz.cpp LIBS lib1 lib2 [RUNS N])
 # A fuzz harness (LLVMFuzzerTestOneInput) with its seeds in fuzz/corpus/NAME. An ordinary build
 # replays the seeds once (CTest "fuzz-replay.NAME"); a fuzzing build (TORQ_FUZZ, clang) links
-# libFuzzer and runs it on a copy of the seeds for TORQ_FUZZ_RUNS inputs, at most
-# TORQ_FUZZ_SECONDS (CTest "fuzz.NAME", label "fuzz").
+# libFuzzer and runs it on a copy of the seeds for TORQ_FUZZ_RUNS inputs (RUNS for a slow
+# harness, so that it tries them all well within the time), at most TORQ_FUZZ_SECONDS (CTest
+# "fuzz.NAME", label "fuzz").
 function(torq_fuzzer NAME)
-  cmake_parse_arguments(F "" "" "SOURCES;LIBS" ${ARGN})
+  cmake_parse_arguments(F "" "RUNS" "SOURCES;LIBS" ${ARGN})
+  if(NOT F_RUNS)
+    set(F_RUNS ${TORQ_FUZZ_RUNS})
+  endif()
   set(seeds ${CMAKE_SOURCE_DIR}/fuzz/corpus/${NAME})
   set(env "TORQVANE_BUILD=${CMAKE_BINARY_DIR};TORQVANE_SOURCE=${CMAKE_SOURCE_DIR};ASAN_OPTIONS=detect_leaks=0")
   if(TORQ_FUZZ)
@@ -97,7 +101,7 @@ function(torq_fuzzer NAME)
     add_dependencies(fuzzers ${NAME})
     add_test(NAME fuzz.${NAME}
       COMMAND ${CMAKE_SOURCE_DIR}/fuzz/run_fuzzer.sh $<TARGET_FILE:${NAME}> ${seeds}
-              ${CMAKE_BINARY_DIR}/fuzz-work/${NAME} ${TORQ_FUZZ_SECONDS} ${TORQ_FUZZ_RUNS})
+              ${CMAKE_BINARY_DIR}/fuzz-work/${NAME} ${TORQ_FUZZ_SECONDS} ${F_RUNS})
     set_tests_properties(fuzz.${NAME} PROPERTIES TIMEOUT 300 ENVIRONMENT "${env}" LABELS fuzz)
   else()
     add_executable(${NAME} ${F_SOURCES} ${CMAKE_SOURCE_DIR}/fuzz/replay_main.cpp)

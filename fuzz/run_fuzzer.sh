@@ -5,12 +5,16 @@
 # run_fuzzer.sh FUZZER SEEDS WORK SECONDS RUNS
 # TORQ_FUZZ_SEED=0 takes a new seed each run (for fuzzing at length), any other number that one;
 # TORQ_FUZZ_RUNS overrides RUNS (-1: until SECONDS are up). An input found that way becomes a seed
-# of the corpus, so that every later run replays it.
+# of the corpus, so that every later run replays it. The harness runs without address-space
+# randomisation where the system allows it: what a reader does may depend on where its objects
+# lie (the order of a table keyed by address), and so would the inputs the fuzzer derives.
 set -euo pipefail
 fuzzer=$1 seeds=$2 work=$3 seconds=$4 runs=${TORQ_FUZZ_RUNS:-$5}
 seed=${TORQ_FUZZ_SEED:-1}
 rm -rf "$work"
 mkdir -p "$work/corpus" "$work/crashes"
 if [ -d "$seeds" ]; then cp -R "$seeds/." "$work/corpus/"; fi
-exec "$fuzzer" -seed="$seed" -max_total_time="$seconds" -runs="$runs" -timeout=10 -rss_limit_mb=2048 -max_len=65536 \
+fixed=()
+if setarch "$(uname -m)" -R true 2>/dev/null; then fixed=(setarch "$(uname -m)" -R); fi
+exec "${fixed[@]}" "$fuzzer" -seed="$seed" -max_total_time="$seconds" -runs="$runs" -timeout=10 -rss_limit_mb=2048 -max_len=65536 \
   -print_final_stats=1 -artifact_prefix="$work/crashes/" "$work/corpus"
