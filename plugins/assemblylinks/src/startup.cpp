@@ -56,8 +56,8 @@ class PartEraseReactor final : public AcDbDatabaseReactor {
 };
 
 PartEraseReactor& eraseReactor() {
-  static auto* reactor = new PartEraseReactor;
-  return *reactor;
+  static PartEraseReactor reactor;   // freed with the module
+  return reactor;
 }
 
 AcDbDatabase* workingDatabase() {
