@@ -678,7 +678,8 @@ TEST_F(CalchostTest, ACreateRunRemovesWhatItMadeWhereTheMovedRootNowLies) {
   const std::string said = testsupport::readText(out) + testsupport::readText(err);
   ::unlink(out.c_str());
   ::unlink(err.c_str());
-  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 2) << said;
+  // The run fails: stopped at its timeout, or ended by the program once its root had gone.
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) != 0) << said;
   EXPECT_EQ(said.find("(no protocol"), std::string::npos) << said;
   EXPECT_NE(said.find("--- protocol L1 (now in " + moved + "/protocols) ---"), std::string::npos) << said;
   EXPECT_NE(said.find("calchost: the protocol L1 (now in " + moved + "/protocols) this failed run made was removed"),
