@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "mattables.h"
 #include "materials/mat_table.h"
 #include "win/files.h"
 
@@ -14,26 +15,10 @@ namespace {
 
 std::string g_folder;   // the work folder of the generated tables
 
-// A table of two languages and five columns with n rows, as the programs write it.
-std::string TableText(long n) {
-    std::string text =
-        "Torqvane Material Database Table\r\nBench\r\n2.0\r\nISO\r\nCS,EN\r\nMaterial,E,G,ro,Desc\r\n"
-        "ND,MPa,MPa,kg/m^3,ND\r\n\r\n[Description]\r\nCS=\"Zkouska\"\r\nEN=\"Bench\"\r\n\r\n[ToolTip]\r\nCS=\"\"\r\nEN=\"\"\r\n"
-        "\r\n[0]\r\nCS=\"Material\tE\tG\tHustota\tPopis\"\r\nEN=\"Material\tE\tG\tDensity\tDescription\"\r\n";
-    char id[40];
-    for (long i = 1; i <= n; ++i) {
-        const std::string name = "S" + std::to_string(i);
-        std::snprintf(id, sizeof id, "%032lX", static_cast<unsigned long>(i));
-        text += "\r\n[" + std::to_string(i) + "]\r\nCS=\"" + name + "\t210000\t81000\t7850\tOcel\"\r\nEN=\"" + name +
-                "\t210000\t81000\t7850\tSteel\"\r\nID=" + id + "\r\n";
-    }
-    return text;
-}
-
 void BM_OpenTable(benchmark::State& state) {
     const long rows = state.range(0);
     const std::string path = g_folder + "/T" + std::to_string(rows) + ".tb";
-    if (!win::writeFileAtomic(path, TableText(rows))) {
+    if (!win::writeFileAtomic(path, materialTableText(rows))) {
         state.SkipWithError("cannot write the table");
         return;
     }

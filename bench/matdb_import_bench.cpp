@@ -15,6 +15,7 @@
 #include <string>
 
 #include "benchfolder.h"
+#include "mattables.h"
 
 extern char** environ;
 
@@ -73,15 +74,4 @@ BENCHMARK(BM_ImportText)->Arg(1000)->Arg(5000)->Unit(benchmark::kMillisecond)->U
 
 }  // namespace
 
-int main(int argc, char** argv) {
-    g_root = makeBenchFolder("matdb-import-bench");
-    if (g_root.empty()) return 1;
-    fs::copy(TORQ_BUILD_ROOT, g_root, fs::copy_options::recursive);
-    setenv("TORQVANE_ROOT", g_root.c_str(), 1);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    std::error_code ignored;
-    fs::remove_all(g_root, ignored);
-    return 0;
-}
+int main(int argc, char** argv) { return runInRootCopy(argc, argv, "matdb-import-bench", TORQ_BUILD_ROOT, g_root); }

@@ -17,6 +17,7 @@
 #include <string>
 
 #include "benchfolder.h"
+#include "mattables.h"
 
 extern char** environ;
 
@@ -26,22 +27,6 @@ namespace fs = std::filesystem;
 
 fs::path g_root;              // the private installation root
 constexpr int kKeys = 200;    // the keys typed in the longer run
-
-// A table of two languages and five columns with n rows, as the programs write it.
-std::string TableText(long n) {
-    std::string text =
-        "Torqvane Material Database Table\r\nBench\r\n2.0\r\nISO\r\nCS,EN\r\nMaterial,E,G,ro,Desc\r\n"
-        "ND,MPa,MPa,kg/m^3,ND\r\n\r\n[Description]\r\nCS=\"Zkouska\"\r\nEN=\"Bench\"\r\n\r\n[ToolTip]\r\nCS=\"\"\r\nEN=\"\"\r\n"
-        "\r\n[0]\r\nCS=\"Material\tE\tG\tHustota\tPopis\"\r\nEN=\"Material\tE\tG\tDensity\tDescription\"\r\n";
-    char id[40];
-    for (long i = 1; i <= n; ++i) {
-        const std::string name = "S" + std::to_string(i);
-        std::snprintf(id, sizeof id, "%032lX", static_cast<unsigned long>(i));
-        text += "\r\n[" + std::to_string(i) + "]\r\nCS=\"" + name + "\t210000\t81000\t7850\tOcel\"\r\nEN=\"" + name +
-                "\t210000\t81000\t7850\tSteel\"\r\nID=" + id + "\r\n";
-    }
-    return text;
-}
 
 // The seconds one run of the editor on the table takes with `keys` keys typed; < 0 when it failed.
 double EditorRun(const std::string& table, int keys) {
@@ -69,7 +54,7 @@ double EditorRun(const std::string& table, int keys) {
 void BM_TypeIntoACell(benchmark::State& state) {
     const long rows = state.range(0);
     const std::string table = "Typing" + std::to_string(rows);
-    std::ofstream(g_root / "bin/Mat" / (table + ".tb"), std::ios::binary) << TableText(rows);
+    std::ofstream(g_root / "bin/Mat" / (table + ".tb"), std::ios::binary) << materialTableText(rows);
     for (auto _ : state) {
         const double without = EditorRun(table, 0), with = EditorRun(table, kKeys);
         if (without < 0 || with < 0) {
@@ -83,15 +68,4 @@ BENCHMARK(BM_TypeIntoACell)->Arg(20)->Arg(32000)->UseManualTime()->Iterations(3)
 
 }  // namespace
 
-int main(int argc, char** argv) {
-    g_root = makeBenchFolder("matdb-typing-bench");
-    if (g_root.empty()) return 1;
-    fs::copy(TORQ_BUILD_ROOT, g_root, fs::copy_options::recursive);
-    setenv("TORQVANE_ROOT", g_root.c_str(), 1);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    std::error_code ignored;
-    fs::remove_all(g_root, ignored);
-    return 0;
-}
+int main(int argc, char** argv) { return runInRootCopy(argc, argv, "matdb-typing-bench", TORQ_BUILD_ROOT, g_root); }

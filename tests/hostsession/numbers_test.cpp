@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include "core_session.h"
 #include "testsupport/cadhost.h"
 
 namespace {
@@ -54,18 +55,6 @@ const Row kRows[] = {
 };
 // clang-format on
 
-std::vector<std::string> pluginFiles() {
-  std::vector<std::string> files = {
-      "draftkit.arx",  "draftkit.msg",  "draftkit.mnu",  "measura.arx",  "measura.msg",   "measura.mnu",
-      "itemroll.arx",  "itemroll.msg",  "svcadapt.arx",  "svcadapt.msg", "drawlib.arx",   "optbar.arx",
-      "optbar.msg",    "option.mnu",    "pointaid.arx",  "pointaid.msg", "pointaid.mnu",  "auxgeom.arx",
-      "auxgeom.msg",   "auxgeom.mnu",   "solidlink.arx", "solidlink.msg", "solidlink.mnu", "zelkpin.dbx",
-      "popsel.arx",    "popsel.msg",    "popsel.mnu",    "popsel.ini"};
-  for (const auto& entry : std::filesystem::directory_iterator(testsupport::env("TORQVANE_INSTALL") + "/bin/BLK"))
-    if (entry.path().extension() == ".dwg") files.push_back("BLK/" + entry.path().filename().string());
-  return files;
-}
-
 std::string script(bool odd) {
   std::string text = kFixture;
   for (const Row& row : kRows) {
@@ -85,20 +74,7 @@ std::string script(bool odd) {
   return text;
 }
 
-class NumbersTest : public ::testing::Test {
- protected:
-  void run(const std::string& text, std::string& transcript, std::string& drawing) {
-    runs_.emplace_back();
-    testsupport::CadhostRoot& root = runs_.back();
-    std::string missing;
-    ASSERT_TRUE(root.layOut(pluginFiles(), missing)) << missing;
-    const std::string saved = root.root.native("D.dxf");
-    ASSERT_EQ(root.session({"torqvane.arx"}, text, transcript, saved), 0) << transcript;
-    drawing = root.report("tests/hostsession/drawing_dump.py", saved);
-  }
-
-  std::list<testsupport::CadhostRoot> runs_;
-};
+class NumbersTest : public hostsession::CoreSessionTest {};
 
 }  // namespace
 

@@ -13,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include "core_session.h"
 #include "testsupport/cadhost.h"
 
 namespace {
@@ -24,19 +25,6 @@ struct Group {
   const char* fixture;            // drawn first, without typos
   std::vector<const char*> rows;  // a command and its answers, one a line
 };
-
-// The modules the core loads from its list, with the files they read, and every block file.
-std::vector<std::string> pluginFiles() {
-  std::vector<std::string> files = {
-      "draftkit.arx",  "draftkit.msg",  "draftkit.mnu", "measura.arx",  "measura.msg",  "measura.mnu",
-      "itemroll.arx",  "itemroll.msg",  "svcadapt.arx", "svcadapt.msg", "drawlib.arx",  "optbar.arx",
-      "optbar.msg",    "option.mnu",    "pointaid.arx", "pointaid.msg", "pointaid.mnu", "auxgeom.arx",
-      "auxgeom.msg",   "auxgeom.mnu",   "solidlink.arx", "solidlink.msg", "solidlink.mnu", "zelkpin.dbx",
-      "popsel.arx",    "popsel.msg",    "popsel.mnu",   "popsel.ini"};
-  for (const auto& entry : std::filesystem::directory_iterator(testsupport::env("TORQVANE_INSTALL") + "/bin/BLK"))
-    if (entry.path().extension() == ".dwg") files.push_back("BLK/" + entry.path().filename().string());
-  return files;
-}
 
 // What a prompt says when it refuses the typo: the core's and the modules' refusals and the
 // host's own.
@@ -242,21 +230,7 @@ std::string script(const Group& group, bool typos, int& marked) {
   return text;
 }
 
-class TyposTest : public ::testing::Test {
- protected:
-  // The group run in a fresh installation; the transcript, and the drawing as ezdxf reads it.
-  void run(const std::string& text, std::string& transcript, std::string& drawing) {
-    runs_.emplace_back();
-    testsupport::CadhostRoot& root = runs_.back();
-    std::string missing;
-    ASSERT_TRUE(root.layOut(pluginFiles(), missing)) << missing;
-    const std::string saved = root.root.native("D.dxf");
-    ASSERT_EQ(root.session({"torqvane.arx"}, text, transcript, saved), 0) << transcript;
-    drawing = root.report("tests/hostsession/drawing_dump.py", saved);
-  }
-
-  std::list<testsupport::CadhostRoot> runs_;
-};
+class TyposTest : public hostsession::CoreSessionTest {};
 
 }  // namespace
 
