@@ -38,6 +38,6 @@ close frmMatEditor
 EOS
 echo
 echo "\$ TORQVANE_UI_SCRIPT=cell.ui matdbedit --table MatTypes.SI   (E of S235JR typed as 210,000)"
-TORQVANE_UI_SCRIPT="$tmp/cell.ui" matdbedit --table MatTypes.SI 2>&1 | grep -E '^matdbedit: Column'
+TORQVANE_UI_SCRIPT="$tmp/cell.ui" matdbedit --table MatTypes.SI 2>&1 | grep -E '^matdbedit: Table'
 matlist MatTypes.SI | grep -E 'S235JR' | head -n 1
 calchost protocol erase NUMBERS >/dev/null
