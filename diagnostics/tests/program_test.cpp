@@ -117,6 +117,30 @@ TEST_F(ProgramTest, CommandLineErrorsNameTheirCauseAndEndWithTheirCode) {
   EXPECT_EQ(unscripted.output.find("[messagebox"), std::string::npos) << unscripted.output;
 }
 
+// The usage the page shows is the program's own, and both say where Export takes its file from.
+TEST_F(ProgramTest, TheHelpIsThePagesUsageAndSaysWhereExportsGo) {
+  const char* source = std::getenv("TORQVANE_SOURCE");
+  ASSERT_NE(source, nullptr);
+  auto page = win::readFile(std::string(source) + "/docs/sysprobe.md");
+  ASSERT_TRUE(page);
+  // The indented block after "## Usage", its indentation taken off.
+  std::string usage;
+  const size_t start = page->find("\n    Usage: sysprobe");
+  ASSERT_NE(start, std::string::npos);
+  for (size_t at = start + 1; at < page->size();) {
+    const size_t end = page->find('\n', at);
+    const std::string line = page->substr(at, end - at);
+    if (!line.empty() && line.rfind("    ", 0) != 0) break;
+    usage += (line.size() > 4 ? line.substr(4) : "") + "\n";
+    at = end + 1;
+  }
+  while (usage.size() > 1 && usage.compare(usage.size() - 2, 2, "\n\n") == 0) usage.pop_back();
+  const Streams help = apart("--help", "");
+  EXPECT_EQ(help.status, 0);
+  EXPECT_EQ(help.out, usage);
+  EXPECT_NE(help.out.find("\"answer PATH\" line before \"click 3\""), std::string::npos) << help.out;
+}
+
 // Standard output holds the window; what failed goes to standard error: a saved report that
 // cannot be opened (its box, as a record under a UI script and as a message without one) and a
 // failing script line. Standard output that cannot be written fails the run.
