@@ -89,6 +89,14 @@ void showError(DiagnosticsDialog& dialog, const CString& text) { dialog.MessageB
 // The system's reason as a sentence: "No space left on device."
 CString reasonOf(int error) { return CString(std::strerror(error ? error : EIO)) + "."; }
 
+// Why a report of `size` bytes is not read: "300000000 bytes, more than a report holds (...)".
+CString tooLarge(uint64_t size) {
+  CString text;
+  text.Format("%llu bytes, more than a report holds (%u MB at most).", static_cast<unsigned long long>(size),
+              static_cast<unsigned>(kLargestReport >> 20));
+  return text;
+}
+
 // A path as the system names it.
 CString systemPath(const CString& path) { return CString(win::nativePath(path.str())); }
 
@@ -210,6 +218,11 @@ SavedArchive readSavedArchive(const CString& path, std::string& text, CString& w
   if (index < 0 || zip.entry(index).isDirectory()) return SavedArchive::noReport;
   const ZipEntry& entry = zip.entry(index);
   const CString name = entry.fileName();
+  // The entry never inflates past the size it declares: that size bounds what is read.
+  if (entry.uncompressedSize > kLargestReport) {
+    why = "The archive is damaged: " + name + " unpacks to " + tooLarge(entry.uncompressedSize);
+    return SavedArchive::unreadable;
+  }
   try {
     std::vector<char> bytes;
     zip.extractToMemory(index, bytes);
@@ -266,8 +279,16 @@ bool loadSavedReport(DiagnosticsDialog& dialog) {
       showError(dialog, invalid);
       return false;
     }
+    if (info->size > kLargestReport) {
+      showError(dialog, "Cannot read diagnostics file!\n" + given + "\nThe file has " + tooLarge(info->size));
+      return false;
+    }
     if (!win::readFile(given.str(), text)) {
       showError(dialog, "Cannot open diagnostics file!\n" + given + "\n" + reasonOf(errno));
+      return false;
+    }
+    if (text.size() > kLargestReport) {   // grown meanwhile
+      showError(dialog, "Cannot read diagnostics file!\n" + given + "\nThe file has " + tooLarge(text.size()));
       return false;
     }
   }

@@ -28,6 +28,10 @@ bool loadSavedReport(DiagnosticsDialog& dialog);
 void exportReport(DiagnosticsDialog& dialog);
 void sendReport(DiagnosticsDialog& dialog);
 
+// The largest report read back (a real one is kilobytes to a few megabytes): a larger one, or an
+// archive entry that unpacks to more, is refused as damaged.
+constexpr uint64_t kLargestReport = 16u << 20;
+
 // The name of the report text inside an archive.
 constexpr const char* kReportTextName = "Sysprobe.txt";
 
