@@ -64,6 +64,60 @@ std::string reportLine(const CString& text, int depth) {
   return line;
 }
 
+std::string shownText(std::string_view text) {
+  std::string out;
+  out.reserve(text.size());
+  auto escape = [&out](const char* form, unsigned value) {
+    char code[8];
+    std::snprintf(code, sizeof code, form, value);
+    out += code;
+  };
+  for (size_t i = 0; i < text.size();) {
+    const auto c = static_cast<unsigned char>(text[i]);
+    if (c < 0x80) {
+      if ((c < 0x20 && c != '\t') || c == 0x7F) escape("\\x%02X", c);
+      else out += static_cast<char>(c);
+      ++i;
+      continue;
+    }
+    // A UTF-8 sequence: its length by the lead byte, each byte after it 10xxxxxx.
+    const size_t length = c >= 0xC2 && c <= 0xDF ? 2 : c >= 0xE0 && c <= 0xEF ? 3 : c >= 0xF0 && c <= 0xF4 ? 4 : 0;
+    bool valid = length > 0 && i + length <= text.size();
+    for (size_t k = 1; valid && k < length; ++k) valid = (static_cast<unsigned char>(text[i + k]) & 0xC0) == 0x80;
+    if (!valid) {
+      // Not UTF-8: a byte a terminal could take for a control character is escaped, the rest kept.
+      if (c <= 0x9F) escape("\\x%02X", c);
+      else out += static_cast<char>(c);
+      ++i;
+      continue;
+    }
+    const auto second = static_cast<unsigned char>(text[i + 1]);
+    if (c == 0xC2 && second <= 0x9F) escape("\\u%04X", second);   // U+0080..U+009F
+    else out.append(text.substr(i, length));
+    i += length;
+  }
+  return out;
+}
+
+void showTextsEscaped(CTreeCtrl& tree, HTREEITEM node) {
+  HTREEITEM item = tree.GetChildItem(node);
+  int depth = 1;
+  while (item) {
+    const std::string text = tree.GetItemText(item).str();
+    if (const std::string shown = shownText(text); shown != text) tree.SetItemText(item, shown.c_str());
+    if (HTREEITEM child = tree.GetChildItem(item)) {
+      item = child;
+      ++depth;
+      continue;
+    }
+    while (item && !tree.GetNextSiblingItem(item)) {
+      item = depth > 1 ? tree.GetParentItem(item) : nullptr;
+      --depth;
+    }
+    if (item) item = tree.GetNextSiblingItem(item);
+  }
+}
+
 namespace {
 
 // The items from `item` on, depth-first, without recursion (a saved report can nest deeply).
@@ -195,7 +249,7 @@ void loadReport(CTreeCtrl& tree, std::string_view text) {
       for (size_t i = 0; i < up && ancestor; ++i) ancestor = tree.GetParentItem(ancestor);
       parent = ancestor ? ancestor : TVI_ROOT;
     }
-    last = tree.InsertItem(std::string(item).c_str(), parent);
+    last = tree.InsertItem(shownText(item).c_str(), parent);
     previousIndent = indent;
   }
 }

@@ -117,6 +117,26 @@ TEST_F(ProgramTest, CommandLineErrorsNameTheirCauseAndEndWithTheirCode) {
   EXPECT_EQ(unscripted.output.find("[messagebox"), std::string::npos) << unscripted.output;
 }
 
+// What the system says (here the user's name) and what a saved report holds reach the terminal,
+// the exported report and its viewing with their control characters escaped.
+TEST_F(ProgramTest, ControlCharactersOfTheSystemAndOfReportsAreShownEscaped) {
+  const std::string exported = root.native("out/my-sysprobe.txt");
+  ASSERT_TRUE(root.write("out/.keep", ""));
+  const ToolRun live = sysprobe("", "expand 1000 Operating System\nshow\nanswer " + exported + "\nclick 3\nexit\n",
+                                "USER=\"$(printf 'a\\033[2J\\033[31mRED\\a\\r\\302\\233x')\"");
+  EXPECT_EQ(live.status, 0) << live.output;
+  const std::string shown = "User Name: a\\x1B[2J\\x1B[31mRED\\x07\\x0D\\u009Bx";
+  ASSERT_TRUE(root.write("out/planted-sysprobe.txt", "Diagnostics\r\n\r\nOperating System\r\n  Owner: b\x1b]0;title\x07\x9b" "1m\r\n"));
+  const ToolRun viewed = sysprobe(quoted(exported), "show all\nexit\n");
+  const ToolRun planted = sysprobe(quoted(root.native("out/planted-sysprobe.txt")), "show all\nexit\n");
+  const std::string report = root.read("out/my-sysprobe.txt");
+  for (const std::string* text : {&live.output, &viewed.output, &report, &planted.output}) {
+    EXPECT_EQ(text->find_first_of("\x1b\x07\x9b"), std::string::npos) << *text;
+    if (text != &planted.output) EXPECT_NE(text->find(shown), std::string::npos) << *text;
+  }
+  EXPECT_NE(planted.output.find("Owner: b\\x1B]0;title\\x07\\x9B1m"), std::string::npos) << planted.output;
+}
+
 // The usage the page shows is the program's own, and both say where Export takes its file from.
 TEST_F(ProgramTest, TheHelpIsThePagesUsageAndSaysWhereExportsGo) {
   const char* source = std::getenv("TORQVANE_SOURCE");
