@@ -306,6 +306,15 @@ TEST_F(ProgramTest, AFailedExportOrSendEndsTheRunWithOneAndSaysWhy) {
   EXPECT_NE(send.err.find("Cannot create ZIP file!\\n" + root.native("tmp") + "\\nNot a directory."), std::string::npos)
       << send.err;
 
+  // A Send whose mail cannot be written: the outbox is a file. The reason, on standard error.
+  std::filesystem::remove_all(root.native("tmp"));
+  ASSERT_TRUE(win::makeDirectories(root.native("tmp")));
+  ASSERT_TRUE(root.write("outbox", "a file where the folder was"));
+  const Streams mail = apart("", "click 4\nexit\n");
+  EXPECT_EQ(mail.status, 1) << mail.err;
+  EXPECT_NE(mail.err.find("Cannot send mail!\\n" + root.native("outbox") + ": Not a directory."), std::string::npos)
+      << mail.err;
+
   // A full disk: the older report stays whole, as archive and as text.
   const std::string full = root.native("full");
   ASSERT_TRUE(root.write("full/old.zip", "an older report"));
