@@ -6,6 +6,7 @@
 
 #include "diagnostics/app.h"
 #include "diagnostics/registry_key.h"
+#include "diagnostics/report_file.h"
 #include "diagnostics/resources.h"
 #include "diagnostics/version_info.h"
 
@@ -122,6 +123,8 @@ void DiagnosticsDialog::runFill(HTREEITEM& handle, const SectionFills::Fill& fil
   HTREEITEM node = handle;
   if (fill) fill(*this, node);
   m_tree.DeleteItem(m_tree.GetChildItem(node));
+  // What the system said reaches the window and the report with its control characters escaped.
+  showTextsEscaped(m_tree, node);
   handle = nullptr;
 }
 

@@ -163,8 +163,11 @@ void sendReport(DiagnosticsDialog& dialog) {
   dialog.setBusy(false);
   if (session.send(message, MAPI_DIALOG))
     dialog.MessageBox("Mail was successfully sent to Torqvane.", nullptr, MB_ICONINFORMATION);
+  else if (const std::string unwritten = win::whyOutboxMailFailed();
+           session.lastError() != MAPI_USER_ABORT && !unwritten.empty())
+    reportFailed(dialog, "Cannot send mail!\n" + CString(unwritten.c_str()) + ".");
   else if (const std::string why = win::whyMailProgramRefused(); !why.empty())
-    reportFailed(dialog, "Cannot send mail!\n" + CString(why.c_str()) + ".", MB_OK);
+    reportFailed(dialog, "Cannot send mail!\n" + CString(why.c_str()) + ".");
   else
     reportFailed(dialog, "Cannot send mail!", MB_OK);
   removeReportFile(archivePath);

@@ -64,6 +64,60 @@ std::string reportLine(const CString& text, int depth) {
   return line;
 }
 
+std::string shownText(std::string_view text) {
+  std::string out;
+  out.reserve(text.size());
+  auto escape = [&out](const char* form, unsigned value) {
+    char code[8];
+    std::snprintf(code, sizeof code, form, value);
+    out += code;
+  };
+  for (size_t i = 0; i < text.size();) {
+    const auto c = static_cast<unsigned char>(text[i]);
+    if (c < 0x80) {
+      if ((c < 0x20 && c != '\t') || c == 0x7F) escape("\\x%02X", c);
+      else out += static_cast<char>(c);
+      ++i;
+      continue;
+    }
+    // A UTF-8 sequence: its length by the lead byte, each byte after it 10xxxxxx.
+    const size_t length = c >= 0xC2 && c <= 0xDF ? 2 : c >= 0xE0 && c <= 0xEF ? 3 : c >= 0xF0 && c <= 0xF4 ? 4 : 0;
+    bool valid = length > 0 && i + length <= text.size();
+    for (size_t k = 1; valid && k < length; ++k) valid = (static_cast<unsigned char>(text[i + k]) & 0xC0) == 0x80;
+    if (!valid) {
+      // Not UTF-8: a byte a terminal could take for a control character is escaped, the rest kept.
+      if (c <= 0x9F) escape("\\x%02X", c);
+      else out += static_cast<char>(c);
+      ++i;
+      continue;
+    }
+    const auto second = static_cast<unsigned char>(text[i + 1]);
+    if (c == 0xC2 && second <= 0x9F) escape("\\u%04X", second);   // U+0080..U+009F
+    else out.append(text.substr(i, length));
+    i += length;
+  }
+  return out;
+}
+
+void showTextsEscaped(CTreeCtrl& tree, HTREEITEM node) {
+  HTREEITEM item = tree.GetChildItem(node);
+  int depth = 1;
+  while (item) {
+    const std::string text = tree.GetItemText(item).str();
+    if (const std::string shown = shownText(text); shown != text) tree.SetItemText(item, shown.c_str());
+    if (HTREEITEM child = tree.GetChildItem(item)) {
+      item = child;
+      ++depth;
+      continue;
+    }
+    while (item && !tree.GetNextSiblingItem(item)) {
+      item = depth > 1 ? tree.GetParentItem(item) : nullptr;
+      --depth;
+    }
+    if (item) item = tree.GetNextSiblingItem(item);
+  }
+}
+
 namespace {
 
 // The items from `item` on, depth-first, without recursion (a saved report can nest deeply).
@@ -88,6 +142,14 @@ void showError(DiagnosticsDialog& dialog, const CString& text) { dialog.MessageB
 
 // The system's reason as a sentence: "No space left on device."
 CString reasonOf(int error) { return CString(std::strerror(error ? error : EIO)) + "."; }
+
+// Why a report of `size` bytes is not read: "300000000 bytes, more than a report holds (...)".
+CString tooLarge(uint64_t size) {
+  CString text;
+  text.Format("%llu bytes, more than a report holds (%u MB at most).", static_cast<unsigned long long>(size),
+              static_cast<unsigned>(kLargestReport >> 20));
+  return text;
+}
 
 // A path as the system names it.
 CString systemPath(const CString& path) { return CString(win::nativePath(path.str())); }
@@ -187,7 +249,7 @@ void loadReport(CTreeCtrl& tree, std::string_view text) {
       for (size_t i = 0; i < up && ancestor; ++i) ancestor = tree.GetParentItem(ancestor);
       parent = ancestor ? ancestor : TVI_ROOT;
     }
-    last = tree.InsertItem(std::string(item).c_str(), parent);
+    last = tree.InsertItem(shownText(item).c_str(), parent);
     previousIndent = indent;
   }
 }
@@ -210,6 +272,11 @@ SavedArchive readSavedArchive(const CString& path, std::string& text, CString& w
   if (index < 0 || zip.entry(index).isDirectory()) return SavedArchive::noReport;
   const ZipEntry& entry = zip.entry(index);
   const CString name = entry.fileName();
+  // The entry never inflates past the size it declares: that size bounds what is read.
+  if (entry.uncompressedSize > kLargestReport) {
+    why = "The archive is damaged: " + name + " unpacks to " + tooLarge(entry.uncompressedSize);
+    return SavedArchive::unreadable;
+  }
   try {
     std::vector<char> bytes;
     zip.extractToMemory(index, bytes);
@@ -266,8 +333,16 @@ bool loadSavedReport(DiagnosticsDialog& dialog) {
       showError(dialog, invalid);
       return false;
     }
+    if (info->size > kLargestReport) {
+      showError(dialog, "Cannot read diagnostics file!\n" + given + "\nThe file has " + tooLarge(info->size));
+      return false;
+    }
     if (!win::readFile(given.str(), text)) {
       showError(dialog, "Cannot open diagnostics file!\n" + given + "\n" + reasonOf(errno));
+      return false;
+    }
+    if (text.size() > kLargestReport) {   // grown meanwhile
+      showError(dialog, "Cannot read diagnostics file!\n" + given + "\nThe file has " + tooLarge(text.size()));
       return false;
     }
   }

@@ -117,6 +117,50 @@ TEST_F(ProgramTest, CommandLineErrorsNameTheirCauseAndEndWithTheirCode) {
   EXPECT_EQ(unscripted.output.find("[messagebox"), std::string::npos) << unscripted.output;
 }
 
+// What the system says (here the user's name) and what a saved report holds reach the terminal,
+// the exported report and its viewing with their control characters escaped.
+TEST_F(ProgramTest, ControlCharactersOfTheSystemAndOfReportsAreShownEscaped) {
+  const std::string exported = root.native("out/my-sysprobe.txt");
+  ASSERT_TRUE(root.write("out/.keep", ""));
+  const ToolRun live = sysprobe("", "expand 1000 Operating System\nshow\nanswer " + exported + "\nclick 3\nexit\n",
+                                "USER=\"$(printf 'a\\033[2J\\033[31mRED\\a\\r\\302\\233x')\"");
+  EXPECT_EQ(live.status, 0) << live.output;
+  const std::string shown = "User Name: a\\x1B[2J\\x1B[31mRED\\x07\\x0D\\u009Bx";
+  ASSERT_TRUE(root.write("out/planted-sysprobe.txt", "Diagnostics\r\n\r\nOperating System\r\n  Owner: b\x1b]0;title\x07\x9b" "1m\r\n"));
+  const ToolRun viewed = sysprobe(quoted(exported), "show all\nexit\n");
+  const ToolRun planted = sysprobe(quoted(root.native("out/planted-sysprobe.txt")), "show all\nexit\n");
+  const std::string report = root.read("out/my-sysprobe.txt");
+  for (const std::string* text : {&live.output, &viewed.output, &report, &planted.output}) {
+    EXPECT_EQ(text->find_first_of("\x1b\x07\x9b"), std::string::npos) << *text;
+    if (text != &planted.output) EXPECT_NE(text->find(shown), std::string::npos) << *text;
+  }
+  EXPECT_NE(planted.output.find("Owner: b\\x1B]0;title\\x07\\x9B1m"), std::string::npos) << planted.output;
+}
+
+// The usage the page shows is the program's own, and both say where Export takes its file from.
+TEST_F(ProgramTest, TheHelpIsThePagesUsageAndSaysWhereExportsGo) {
+  const char* source = std::getenv("TORQVANE_SOURCE");
+  ASSERT_NE(source, nullptr);
+  auto page = win::readFile(std::string(source) + "/docs/sysprobe.md");
+  ASSERT_TRUE(page);
+  // The indented block after "## Usage", its indentation taken off.
+  std::string usage;
+  const size_t start = page->find("\n    Usage: sysprobe");
+  ASSERT_NE(start, std::string::npos);
+  for (size_t at = start + 1; at < page->size();) {
+    const size_t end = page->find('\n', at);
+    const std::string line = page->substr(at, end - at);
+    if (!line.empty() && line.rfind("    ", 0) != 0) break;
+    usage += (line.size() > 4 ? line.substr(4) : "") + "\n";
+    at = end + 1;
+  }
+  while (usage.size() > 1 && usage.compare(usage.size() - 2, 2, "\n\n") == 0) usage.pop_back();
+  const Streams help = apart("--help", "");
+  EXPECT_EQ(help.status, 0);
+  EXPECT_EQ(help.out, usage);
+  EXPECT_NE(help.out.find("\"answer PATH\" line before \"click 3\""), std::string::npos) << help.out;
+}
+
 // Standard output holds the window; what failed goes to standard error: a saved report that
 // cannot be opened (its box, as a record under a UI script and as a message without one) and a
 // failing script line. Standard output that cannot be written fails the run.
@@ -261,6 +305,15 @@ TEST_F(ProgramTest, AFailedExportOrSendEndsTheRunWithOneAndSaysWhy) {
   EXPECT_EQ(send.status, 1) << send.err;
   EXPECT_NE(send.err.find("Cannot create ZIP file!\\n" + root.native("tmp") + "\\nNot a directory."), std::string::npos)
       << send.err;
+
+  // A Send whose mail cannot be written: the outbox is a file. The reason, on standard error.
+  std::filesystem::remove_all(root.native("tmp"));
+  ASSERT_TRUE(win::makeDirectories(root.native("tmp")));
+  ASSERT_TRUE(root.write("outbox", "a file where the folder was"));
+  const Streams mail = apart("", "click 4\nexit\n");
+  EXPECT_EQ(mail.status, 1) << mail.err;
+  EXPECT_NE(mail.err.find("Cannot send mail!\\n" + root.native("outbox") + ": Not a directory."), std::string::npos)
+      << mail.err;
 
   // A full disk: the older report stays whole, as archive and as text.
   const std::string full = root.native("full");

@@ -198,7 +198,11 @@ TEST_F(ReportFileTest, SavedReportNameRules) {
                                     "open(d + 'crc.zip', 'wb').write(b)\n"
                                     "zipfile.ZipFile(d + 'whole.zip', 'w', zipfile.ZIP_DEFLATED).writestr('Sysprobe.txt', text)\n"
                                     "b = open(d + 'whole.zip', 'rb').read()\n"
-                                    "open(d + 'cut.zip', 'wb').write(b[:len(b) // 2])\n");
+                                    "open(d + 'cut.zip', 'wb').write(b[:len(b) // 2])\n"
+                                    // Beyond any real report: 20 MiB in one line, in a few kB.
+                                    "big = 'x' * (20 << 20)\n"
+                                    "zipfile.ZipFile(d + 'big.zip', 'w', zipfile.ZIP_DEFLATED).writestr('Sysprobe.txt', big)\n"
+                                    "open(d + 'big-sysprobe.txt', 'w').write(big)\n");
   ASSERT_EQ(damaged.status, 0) << damaged.output;
   struct Row {
     const char* path;
@@ -219,6 +223,10 @@ TEST_F(ReportFileTest, SavedReportNameRules) {
       {"saved/cut.zip", false, "Cannot read diagnostics file!\n%s\nThe archive is damaged: it is cut short (its "
                                "central directory is missing).\n"},                        // 6
       {"saved/whole.zip", true, ""},                                                       // 7
+      {"saved/big.zip", false, "Cannot read diagnostics file!\n%s\nThe archive is damaged: Sysprobe.txt unpacks to "
+                               "20971520 bytes, more than a report holds (16 MB at most).\n"},   // 7a
+      {"saved/big-sysprobe.txt", false, "Cannot read diagnostics file!\n%s\nThe file has 20971520 bytes, more than a "
+                                        "report holds (16 MB at most).\n"},                    // 7b
       {"saved/missing/sysprobe.txt", false, "Cannot open diagnostics file!\n%s\nNo such file or directory.\n"},  // 8
       {"saved", false, "Cannot open diagnostics file!\n%s\nThis is a folder, not a report file.\n"},            // 9
   };

@@ -9,7 +9,9 @@
 #include <unistd.h>
 
 #include <cstdlib>
+#include <algorithm>
 #include <filesystem>
+#include <fstream>
 #include <map>
 #include <string>
 #include <vector>
@@ -233,6 +235,140 @@ TEST_F(InstallationTest, AnUpgradeKeepsTheStateAndTheModesOfARootInUse) {
     EXPECT_EQ(testsupport::runProgram({calchost, "--root", root.string(), "protocol", "dump", "KEPT"}), 0);
     fs::remove_all(root);
     fs::remove_all(fresh);
+}
+
+// The shared root and the new installation of an upgrade test: NEW's data/keys.cbf and
+// bin/RUNDHOLM.INI differ from the root's, as a newer installation's would.
+struct UpgradePair {
+  fs::path root, fresh;
+  std::string said;
+  UpgradePair(const fs::path& base, const std::string& name)
+      : root(base / (name + " root")), fresh(base / (name + " new")), said((base / (name + ".txt")).string()) {
+    testsupport::copyRoot(testsupport::env("TORQVANE_INSTALL"), root);
+    testsupport::copyRoot(testsupport::env("TORQVANE_INSTALL"), fresh);
+    EXPECT_TRUE(testsupport::shareRoot(root.string(), ::getegid()));
+    Append(fresh / "data" / "keys.cbf", "; new\r\n");
+    Append(fresh / "bin" / "RUNDHOLM.INI", "; new\r\n");
+  }
+  ~UpgradePair() {
+    fs::remove_all(root);
+    fs::remove_all(fresh);
+  }
+  static void Append(const fs::path& file, const std::string& text) {
+    const std::string old = readText(file.string());
+    fs::remove(file);   // a copy of its own, whatever the copy linked
+    std::ofstream(file, std::ios::binary) << old << text;
+  }
+  int Upgrade(const std::vector<std::string>& options = {}) const {
+    std::vector<std::string> line{(fresh / "bin" / "upgrade-root").string()};
+    line.insert(line.end(), options.begin(), options.end());
+    if (options.empty()) line.push_back(root.string());
+    return testsupport::runProgram(line, "/dev/null", said);
+  }
+  std::string Said() const { return readText(said); }
+};
+
+// A link another member put in a folder the group writes (registry/default, drive_c/Rundholm) in
+// place of the root's folder is not followed: what it names is left alone, and the upgrade says so.
+TEST_F(InstallationTest, AnUpgradeFollowsNoLinkAnotherMemberPlantedInASharedFolder) {
+  if (::geteuid() != 0) GTEST_SKIP() << "a link of another user needs root to give it away";
+  UpgradePair pair(base_, "links");
+  const fs::path mine = base_ / "administrator's";
+  fs::create_directories(mine);
+  Write(mine / "HKCU.reg", "the administrator's own\r\n");
+  for (const char* folder : {"registry/default", "drive_c/Rundholm"}) {
+    fs::rename(pair.root / folder, pair.root / (std::string(folder) + ".moved"));
+    fs::create_directory_symlink(mine, pair.root / folder);
+    ASSERT_EQ(::lchown((pair.root / folder).c_str(), testsupport::kMemberA.uid, ::getegid()), 0);
+  }
+  EXPECT_EQ(pair.Upgrade(), 1) << pair.Said();
+  EXPECT_EQ(readText((mine / "HKCU.reg").string()), "the administrator's own\r\n");
+  EXPECT_FALSE(fs::exists(mine / "Formats"));
+  EXPECT_EQ(std::distance(fs::directory_iterator(mine), fs::directory_iterator()), 1);
+  for (const char* folder : {"registry/default: the link is", "drive_c/Rundholm: the link is"})
+    EXPECT_NE(pair.Said().find(std::string("not done: ") + folder), std::string::npos) << pair.Said();
+  // Everything else was upgraded.
+  EXPECT_EQ(readText((pair.root / "bin" / "RUNDHOLM.INI").string()), readText((pair.fresh / "bin" / "RUNDHOLM.INI").string()));
+  fs::remove_all(mine);
+}
+
+// What the office changed in the folders its users write is kept, the new file put beside it; a
+// shipped file nobody changed is replaced. A replaced file keeps its group and modes, so a root
+// closed to other users (o-rwx) still runs for every member.
+TEST_F(InstallationTest, AnUpgradeKeepsTheOfficesFilesAndTheGroupOfWhatItReplaces) {
+  UpgradePair pair(base_, "office");
+  const char* const changed[] = {"data/rudo.cbf", "drive_c/Rundholm/Formats/ISO_BOM.dft", "registry/default/HKCU.reg"};
+  for (const char* file : changed) UpgradePair::Append(pair.root / file, "; the office's own\r\n");
+  // A group of the administrator's other than their own, where there is one.
+  gid_t other = 0;
+  if (::geteuid() == 0) {
+    other = testsupport::kOfficeGroup;
+  } else {
+    std::vector<gid_t> groups(static_cast<size_t>(std::max(::getgroups(0, nullptr), 0)));
+    groups.resize(static_cast<size_t>(std::max(::getgroups(static_cast<int>(groups.size()), groups.data()), 0)));
+    for (gid_t g : groups)
+      if (g != ::getegid()) other = g;
+  }
+  const char* const regrouped[] = {"bin/RUNDHOLM.INI", "bin/matlist", "data/keys.cbf"};
+  std::map<std::string, std::pair<mode_t, gid_t>> before;
+  for (const char* file : regrouped) {
+    const fs::path path = pair.root / file;
+    UpgradePair::Append(path, "");   // the root's own copy
+    if (other) ASSERT_EQ(::chown(path.c_str(), static_cast<uid_t>(-1), other), 0);
+    ASSERT_EQ(::chmod(path.c_str(), std::string(file) == "bin/matlist" ? 0750 : 0640), 0);
+    struct stat st {};
+    ASSERT_EQ(::stat(path.c_str(), &st), 0);
+    before[file] = {st.st_mode, st.st_gid};
+  }
+  EXPECT_EQ(pair.Upgrade(), 0) << pair.Said();
+  for (const char* file : changed) {
+    const std::string kept = readText((pair.root / file).string());
+    EXPECT_NE(kept.find("; the office's own"), std::string::npos) << file;
+    EXPECT_EQ(readText((pair.root / (std::string(file) + ".new")).string()), readText((pair.fresh / file).string())) << file;
+    EXPECT_NE(pair.Said().find(std::string("kept: ") + file + " (changed here"), std::string::npos) << pair.Said();
+  }
+  // Shipped as the root has it and changed in the new installation: replaced.
+  EXPECT_EQ(readText((pair.root / "data" / "keys.cbf").string()), readText((pair.fresh / "data" / "keys.cbf").string()));
+  for (const char* file : regrouped) {
+    struct stat st {};
+    ASSERT_EQ(::stat((pair.root / file).c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode, before[file].first) << file;
+    EXPECT_EQ(st.st_gid, before[file].second) << file;
+  }
+  if (!other) GTEST_SKIP() << "the administrator belongs to no second group: a group kept is not shown";
+}
+
+// A damaged root is named and left as it was; what a killed upgrade staged goes with the next run.
+TEST_F(InstallationTest, AnUpgradeChecksTheRootFirstAndRemovesWhatKilledRunsLeft) {
+  UpgradePair pair(base_, "damaged");
+  EXPECT_EQ(pair.Upgrade({"--help"}), 0);
+  EXPECT_EQ(pair.Said().rfind("Usage: upgrade-root ROOT", 0), 0u) << pair.Said();
+  const std::string shipped = readText((pair.root / "bin" / "RUNDHOLM.INI").string());
+  fs::rename(pair.root / "bin" / "Mat", pair.root / "bin" / "Mat.aside");
+  Write(pair.root / "bin" / "Mat", "a file\n");
+  EXPECT_EQ(pair.Upgrade(), 1);
+  EXPECT_NE(pair.Said().find("nothing was changed"), std::string::npos) << pair.Said();
+  EXPECT_NE(pair.Said().find("bin/Mat is a file where the new installation has a folder"), std::string::npos) << pair.Said();
+  EXPECT_EQ(readText((pair.root / "bin" / "RUNDHOLM.INI").string()), shipped);
+  EXPECT_NE(readText((pair.root / "data" / "keys.cbf").string()), readText((pair.fresh / "data" / "keys.cbf").string()));
+  // Mended, with what a killed run left: staged files beside their old ones, a staging folder.
+  fs::remove(pair.root / "bin" / "Mat");
+  fs::rename(pair.root / "bin" / "Mat.aside", pair.root / "bin" / "Mat");
+  const fs::path left[] = {pair.root / "bin" / ".calchost.upgrade-Ab3xYz", pair.root / "data" / ".rudo.cbf.upgrade-Q1w2E3",
+                           pair.root / ".upgrade-Zz9Yy8" / "17"};
+  for (const fs::path& file : left) {
+    fs::create_directories(file.parent_path());
+    Write(file, "staged\n");
+  }
+  EXPECT_EQ(pair.Upgrade(), 0) << pair.Said();
+  for (const fs::path& file : left) EXPECT_FALSE(fs::exists(file)) << file;
+  EXPECT_FALSE(fs::exists(pair.root / ".upgrade-Zz9Yy8"));
+  EXPECT_EQ(readText((pair.root / "bin" / "RUNDHOLM.INI").string()), readText((pair.fresh / "bin" / "RUNDHOLM.INI").string()));
+  std::vector<std::string> staged;
+  for (const fs::directory_entry& entry : fs::recursive_directory_iterator(pair.root))
+    if (const std::string name = entry.path().filename().string(); name[0] == '.' && name.find("upgrade-") != std::string::npos)
+      staged.push_back(entry.path().string());
+  EXPECT_EQ(staged, std::vector<std::string>{}) << pair.Said();
 }
 
 }  // namespace

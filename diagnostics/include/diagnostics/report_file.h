@@ -28,6 +28,10 @@ bool loadSavedReport(DiagnosticsDialog& dialog);
 void exportReport(DiagnosticsDialog& dialog);
 void sendReport(DiagnosticsDialog& dialog);
 
+// The largest report read back (a real one is kilobytes to a few megabytes): a larger one, or an
+// archive entry that unpacks to more, is refused as damaged.
+constexpr uint64_t kLargestReport = 16u << 20;
+
 // The name of the report text inside an archive.
 constexpr const char* kReportTextName = "Sysprobe.txt";
 
@@ -52,8 +56,15 @@ std::string reportText(DiagnosticsDialog& dialog);
 // or not at all. Answers 0, or the system's reason (errno) when it cannot.
 int writeReportArchive(const CString& path, const std::string& text);
 
+// A text of the system or of a file as the window and the report show it: control characters
+// (below 0x20 but the tab, DEL) and bytes that are no UTF-8 but could read as one (0x80..0x9F)
+// written as \xHH, the control characters U+0080..U+009F as \uHHHH; everything else as it is.
+std::string shownText(std::string_view text);
+// Gives every item below `node` its shownText.
+void showTextsEscaped(CTreeCtrl& tree, HTREEITEM node);
+
 // Appends the lines of a report text to the tree by their indentation: the blanks and tabs
-// before the text, each one level step; blank lines are skipped.
+// before the text, each one level step; blank lines are skipped. Items are shown as shownText.
 void loadReport(CTreeCtrl& tree, std::string_view text);
 
 // A saved report read as a ZIP archive, in memory: no archive; its report text read; an archive

@@ -18,6 +18,7 @@
 #include <cstring>
 #include <fstream>
 #include <set>
+#include <sstream>
 
 #include "internal.h"
 #include "win/files.h"
@@ -77,9 +78,14 @@ UINT driveTypeOf(const std::string& type, const std::string& device) {
 
 namespace win {
 
-HostSystem hostSystem() {
+HostSystem hostSystem(const std::string& osRelease) {
   HostSystem s;
-  std::ifstream in("/etc/os-release");
+  // A real os-release holds a few hundred bytes: what lies past the bound is not read.
+  std::ifstream file(osRelease, std::ios::binary);
+  std::string head(kLargestOsRelease, '\0');
+  file.read(head.data(), static_cast<std::streamsize>(head.size()));
+  head.resize(static_cast<size_t>(file.gcount()));
+  std::istringstream in(head);
   for (std::string line; std::getline(in, line);)
     if (line.rfind("PRETTY_NAME=", 0) == 0) s.name = unquoteValue(detail::trim(line.substr(12)));
   utsname u{};

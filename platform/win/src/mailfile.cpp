@@ -2,6 +2,9 @@
 // the installation root and the hand-over to a sendmail-compatible program.
 #include <unistd.h>
 
+#include <cctype>
+#include <cerrno>
+
 #include <cstdio>
 #include <cstring>
 
@@ -115,7 +118,12 @@ std::string defaultSender() {
   if (!GetUserName(user, &size)) std::strcpy(user, "user");
   char host[256] = {};
   if (gethostname(host, sizeof host - 1) != 0 || !*host) std::strcpy(host, "localhost");
-  return std::string(user) + "@" + host;
+  return win::mailAddress(user, host);
+}
+
+std::string& outboxFailure() {
+  static thread_local std::string why;
+  return why;
 }
 
 }  // namespace
@@ -156,9 +164,51 @@ bool mimeMessage(const MailFile& mail, const SYSTEMTIME& date, const std::string
   return true;
 }
 
+std::string mailAddress(const std::string& user, const std::string& host) {
+  // The local part: a dot-atom as it is, other printable ASCII quoted, anything else "user".
+  static const char kSpecials[] = "!#$%&'*+-/=?^_`{|}~";
+  bool atom = !user.empty() && user.front() != '.' && user.back() != '.' && user.find("..") == std::string::npos;
+  bool printable = !user.empty();
+  for (char c : user) {
+    const auto u = static_cast<unsigned char>(c);
+    printable = printable && u >= 0x20 && u < 0x7F;
+    atom = atom && (std::isalnum(u) || c == '.' || (c && std::strchr(kSpecials, c)));
+  }
+  std::string local = atom ? user : printable ? "\"" : "user";
+  if (!atom && printable) {
+    for (char c : user) local += c == '"' || c == '\\' ? std::string("\\") + c : std::string(1, c);
+    local += '"';
+  }
+  // The domain: a host name of letters, digits and hyphens in labels of 1 to 63, else localhost.
+  bool name = !host.empty() && host.size() <= 253;
+  size_t label = 0;
+  for (size_t i = 0; name && i <= host.size(); ++i) {
+    const char c = i < host.size() ? host[i] : '.';
+    if (c == '.') {
+      name = label > 0 && label <= 63 && host[i - 1] != '-' && host[i - label] != '-';
+      label = 0;
+    } else {
+      name = std::isalnum(static_cast<unsigned char>(c)) || c == '-';
+      ++label;
+    }
+  }
+  return local + "@" + (name ? host : std::string("localhost"));
+}
+
 std::string writeOutboxMail(const MailFile& mail) {
+  std::string& why = outboxFailure();
+  why.clear();
+  auto failed = [&why](const std::string& path, int error) {
+    why = path + ": " + std::strerror(error ? error : EIO);
+    return std::string();
+  };
   const std::string folder = rootPath("outbox");
-  if (!makeDirectories(folder)) return {};
+  errno = 0;
+  if (!makeDirectories(folder)) {
+    const int error = errno;
+    if (fileExists(folder) && !isDirectory(folder)) return failed(folder, ENOTDIR);
+    return failed(folder, error);
+  }
   for (int n = 1; n < 100000; ++n) {
     char name[32];
     std::snprintf(name, sizeof name, "mail-%04d.eml", n);
@@ -167,22 +217,31 @@ std::string writeOutboxMail(const MailFile& mail) {
     SYSTEMTIME now;
     GetSystemTime(&now);
     std::string text;
-    if (!mimeMessage(mail, now, "=_sysmail_" + std::to_string(n), text)) return {};
-    std::FILE* f = openFile(file, "wbx");   // fails when another writer took the name meanwhile
-    if (!f) {
-      if (fileExists(file)) continue;
+    errno = 0;
+    if (!mimeMessage(mail, now, "=_sysmail_" + std::to_string(n), text)) {
+      why = "an attachment cannot be read: " + std::string(std::strerror(errno ? errno : EIO));
       return {};
     }
+    std::FILE* f = openFile(file, "wbx");   // fails when another writer took the name meanwhile
+    if (!f) {
+      const int error = errno;
+      if (fileExists(file)) continue;
+      return failed(file, error);
+    }
     bool ok = std::fwrite(text.data(), 1, text.size(), f) == text.size();
+    ok = std::fflush(f) == 0 && ok;
+    const int error = errno;
     ok = std::fclose(f) == 0 && ok;
     if (!ok) {
       removeFile(file);
-      return {};
+      return failed(file, error ? error : errno);
     }
     return file;
   }
-  return {};
+  return failed(folder, EEXIST);
 }
+
+std::string whyOutboxMailFailed() { return outboxFailure(); }
 
 std::string mailProgram() {
   char program[1024] = {};

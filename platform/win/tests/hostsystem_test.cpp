@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -21,6 +22,22 @@ std::string command(const std::string& line) {
   }
   while (!out.empty() && out.back() == '\n') out.pop_back();
   return out;
+}
+
+// os-release is read only as far as a real one goes: a huge file is neither read whole nor
+// shown whole.
+TEST(HostSystem, AnOsReleaseIsReadWithinItsBound) {
+  const std::string folder = command("mktemp -d");
+  ASSERT_FALSE(folder.empty());
+  const std::string late = folder + "/late", long_ = folder + "/long";
+  auto write = [](const std::string& path, const std::string& text) { std::ofstream(path, std::ios::binary) << text; };
+  write(late, std::string(1 << 20, '#') + "\nPRETTY_NAME=\"Beyond\"\n");
+  write(long_, "PRETTY_NAME=\"" + std::string(8 << 20, 'x') + "\"\n");
+  EXPECT_EQ(win::hostSystem(late).name, "");
+  EXPECT_LT(win::hostSystem(long_).name.size(), win::kLargestOsRelease);
+  write(late, "NAME=x\nPRETTY_NAME=\"Debian GNU/Linux 12 (bookworm)\"\n");
+  EXPECT_EQ(win::hostSystem(late).name, "Debian GNU/Linux 12 (bookworm)");
+  command("rm -rf '" + folder + "'");
 }
 
 TEST(HostSystem, OperatingSystemProcessorAndMountsMatchTheSystemsOwnTools) {

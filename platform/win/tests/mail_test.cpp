@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 
 #include "testsupport/users.h"
@@ -86,6 +87,39 @@ TEST_F(MailTest, TheMessageParsesWithPythonsEmailPackage) {
                 "', '#Problem description:', 'trailing blank ']\n"
             "1 sysprobe.zip application/zip\n"
             "True\n");
+}
+
+// The sender's address is one a mail program takes, whatever the user and host names hold; the
+// default sender goes through it (the user's name from USER).
+TEST_F(MailTest, TheSendersAddressIsValidWhateverTheNamesHold) {
+  const struct {
+    std::string user, host, address;
+  } rows[] = {
+      {"jiri", "ws-01.office.example", "jiri@ws-01.office.example"},   // 0
+      {"j.o'neil+x", "h", "j.o'neil+x@h"},                             // 1: a dot-atom as it is
+      {"a b", "h", "\"a b\"@h"},                                       // 2: quoted
+      {"a\"q\\", "h", "\"a\\\"q\\\\\"@h"},                             // 3
+      {".a", "h", "\".a\"@h"},                                         // 4
+      {"j\xc3\xbcrgen", "h", "user@h"},                                // 5: beyond ASCII
+      {"a\x1b[31mRED\x07\r", "h", "user@h"},                           // 6: control characters
+      {"a", "h\x1b[31mRED\x07\r", "a@localhost"},                      // 7
+      {"a", "-h", "a@localhost"},                                      // 8
+      {"a", "h_1", "a@localhost"},                                     // 9
+      {"a", "h..x", "a@localhost"},                                    // 10
+      {"a", std::string(64, 'h'), "a@localhost"},                      // 11: a label too long
+      {"", "h", "user@h"},                                             // 12
+  };
+  for (const auto& row : rows) EXPECT_EQ(win::mailAddress(row.user, row.host), row.address) << row.user << " " << row.host;
+  const char* saved = std::getenv("USER");
+  const std::string user = saved ? saved : "";
+  setenv("USER", "a\x1b[31mRED", 1);
+  win::MailFile mail;
+  std::string text;
+  ASSERT_TRUE(win::mimeMessage(mail, SYSTEMTIME{2026, 1, 1, 5, 9, 30, 15, 0}, "=_b1", text));
+  if (saved) setenv("USER", user.c_str(), 1);
+  else unsetenv("USER");
+  EXPECT_EQ(text.find('\x1b'), std::string::npos) << text;
+  EXPECT_NE(text.find("From: user@"), std::string::npos) << text;
 }
 
 TEST_F(MailTest, MapiWritesEachMailIntoTheOutboxAndHandsItToTheConfiguredProgram) {

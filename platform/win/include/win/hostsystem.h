@@ -19,7 +19,9 @@ struct HostSystem {
   std::string kernelRelease;   // "6.1.0-18-amd64"
   std::string machine;         // "x86_64"
 };
-TQWIN HostSystem hostSystem();
+// The operating system of an os-release file (its first kLargestOsRelease bytes) and uname.
+constexpr size_t kLargestOsRelease = 16 << 10;
+TQWIN HostSystem hostSystem(const std::string& osRelease = "/etc/os-release");
 
 struct HostProcessor {
   std::string modelName;   // "model name" ("" when unknown)

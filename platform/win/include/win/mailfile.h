@@ -26,9 +26,16 @@ struct MailFile {
 // The whole message with CR LF line ends; `date` is the time sent (UTC). False when an
 // attachment cannot be read.
 TQWIN bool mimeMessage(const MailFile& mail, const SYSTEMTIME& date, const std::string& boundary, std::string& out);
+// The sender's address of a user at a host as a mail header takes it: the user name as it is
+// where it is a dot-atom, quoted where it is other printable ASCII, else "user"; the host where it
+// is a host name, else "localhost" ("a b", "h\x1b[31m" give "\"a b\"@localhost").
+TQWIN std::string mailAddress(const std::string& user, const std::string& host);
 // Writes the message (dated now) as <root>/outbox/mail-NNNN.eml, the first number not taken.
 // Answers the native path, "" when it cannot be written.
 TQWIN std::string writeOutboxMail(const MailFile& mail);
+// Why the last writeOutboxMail of this thread wrote nothing: the file or folder and the system's
+// reason ("/srv/root/outbox: Permission denied"); "" after one that wrote its mail.
+TQWIN std::string whyOutboxMailFailed();
 // The program configured in WIN.INI [MAIL] Sendmail ("" when none).
 TQWIN std::string mailProgram();
 // Why the configured mail program is not run: WIN.INI, or a folder above it, may be changed by a
