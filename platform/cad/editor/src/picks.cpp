@@ -14,6 +14,7 @@
 #include "cad/selection.h"
 #include "cad/sysvars.h"
 #include "cad/tables.h"
+#include "cad/terminal.h"
 #include "cad/text.h"
 #include "getinput_internal.h"
 #include "internal.h"
@@ -86,6 +87,7 @@ bool layerShown(AcDbObjectId layerId) {
 
 void leavesOf(AcDbObjectId id, const AcGeMatrix3d& xf, std::vector<AcDbObjectId>& containers, std::vector<Leaf>& out,
               int depth, bool outlines, BlockWalk& walk) {
+  endIfSignalled();
   AcDbEntity* e = nullptr;
   if (depth > 32 || acdbOpenObject(e, id, AcDb::kForRead) != Acad::eOk) return;
   if (depth > 0 && !isShown(e)) {
