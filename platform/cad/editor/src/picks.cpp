@@ -1,6 +1,7 @@
 // Picking: entity outlines and block-reference leaves, the screen tests of picks, windows,
 // polygons and fences, and the pick functions acedEntSel, acedNEntSelP and acedNEntSel.
 #include <cmath>
+#include <functional>
 #include <cstdlib>
 
 #include "cad/blocks.h"
@@ -16,6 +17,7 @@
 #include "cad/tables.h"
 #include "cad/terminal.h"
 #include "cad/text.h"
+#include "db/core.h"
 #include "getinput_internal.h"
 #include "internal.h"
 #include "selection_internal.h"
@@ -85,14 +87,41 @@ bool layerShown(AcDbObjectId layerId) {
   return shown;
 }
 
+// What a walk of a reference's leaves takes: the references whose box (WCS) may hold what it
+// looks for (none: all), and at most kMostLeaves leaves (a nest draws as many copies as its
+// levels multiply: the rest is not looked at).
+struct LeafWalk {
+  std::function<bool(const AcDbExtents&)> reaches;
+  size_t left = kMostLeaves;
+  bool cut = false;  // leaves were left out
+};
+
 void leavesOf(AcDbObjectId id, const AcGeMatrix3d& xf, std::vector<AcDbObjectId>& containers, std::vector<Leaf>& out,
-              int depth, bool outlines, BlockWalk& walk) {
+              int depth, bool outlines, BlockWalk& walk, LeafWalk& limits) {
   endIfSignalled();
+  if (limits.left == 0) {
+    limits.cut = true;
+    return;
+  }
+  --limits.left;
   AcDbEntity* e = nullptr;
   if (depth > 32 || acdbOpenObject(e, id, AcDb::kForRead) != Acad::eOk) return;
   if (depth > 0 && !isShown(e)) {
     e->close();
     return;
+  }
+  if (auto* ref = AcDbBlockReference::cast(e); ref && limits.reaches) {
+    // a reference whose box (its block's, measured once) lies away adds no leaves
+    AcDbExtents box;
+    if (ref->getGeomExtents(box) != Acad::eOk) {
+      e->close();
+      return;
+    }
+    box.transformBy(xf);
+    if (!limits.reaches(box)) {
+      e->close();
+      return;
+    }
   }
   if (auto* ref = AcDbBlockReference::cast(e)) {
     AcDbBlockTableRecord* btr = nullptr;
@@ -112,7 +141,7 @@ void leavesOf(AcDbObjectId id, const AcGeMatrix3d& xf, std::vector<AcDbObjectId>
       if (acdbOpenObject(c, child, AcDb::kForRead) != Acad::eOk) continue;
       bool skip = AcDbAttributeDefinition::cast(c) != nullptr;
       c->close();
-      if (!skip) leavesOf(child, m, containers, out, depth + 1, outlines, walk);
+      if (!skip) leavesOf(child, m, containers, out, depth + 1, outlines, walk, limits);
     }
     containers.pop_back();
     if (entered) walk.leave();
@@ -350,10 +379,12 @@ void outlineOf(const AcDbEntity* e, const AcGeMatrix3d& xf, Outline& out) {
   if (!pts.empty()) out.lines.push_back(std::move(pts));
 }
 
-void collectLeaves(AcDbObjectId top, std::vector<Leaf>& leaves, bool outlines) {
+bool collectLeaves(AcDbObjectId top, std::vector<Leaf>& leaves, bool outlines) {
   std::vector<AcDbObjectId> containers;
   BlockWalk walk;
-  leavesOf(top, AcGeMatrix3d(), containers, leaves, 0, outlines, walk);
+  LeafWalk limits;
+  leavesOf(top, AcGeMatrix3d(), containers, leaves, 0, outlines, walk, limits);
+  return !limits.cut;
 }
 
 std::vector<AcDbObjectId> spaceEntities(bool visibleOnly) {
@@ -482,21 +513,50 @@ struct PickIndex {
   std::vector<Leaf> leaves;
   BoxTree tree;  // a box per leaf
 
+  std::vector<bool> whole;  // per leaf: a block reference, its leaves found at the pick
+
+  // Entities by their outlines; a block reference by its box, its leaves found at the pick only
+  // inside the references whose boxes reach it (a nest costs its blocks, not what it draws).
   void build(const ViewAxes& axes) {
     tops.clear();
     leaves.clear();
+    whole.clear();
+    BlockExtentsScope blocks;
     const std::vector<AcDbObjectId> shown = spaceEntities(true);
-    leaves.reserve(shown.size());  // a leaf each but for block references
+    leaves.reserve(shown.size());
+    std::vector<BoxTree::Box> boxes;
+    boxes.reserve(shown.size());
     for (AcDbObjectId top : shown) {
+      AcDbBlockReference* ref = nullptr;
+      if (acdbOpenObject(ref, top, AcDb::kForRead) == Acad::eOk) {
+        AcDbExtents box;
+        const bool measured = ref->getGeomExtents(box) == Acad::eOk;
+        ref->close();
+        if (!measured) continue;
+        Leaf leaf;
+        leaf.id = top;
+        leaves.push_back(std::move(leaf));
+        tops.push_back(top);
+        whole.push_back(true);
+        BoxTree::Box b;
+        const AcGePoint3d lo = box.minPoint(), hi = box.maxPoint();
+        for (int k = 0; k < 8; ++k)
+          b.add(axes.flat(AcGePoint3d((k & 1) ? hi.x : lo.x, (k & 2) ? hi.y : lo.y, (k & 4) ? hi.z : lo.z)));
+        boxes.push_back(b);
+        continue;
+      }
+      const size_t from = leaves.size();
       collectLeaves(top, leaves);
       tops.resize(leaves.size(), top);
-    }
-    std::vector<BoxTree::Box> boxes(leaves.size());
-    for (size_t i = 0; i < leaves.size(); ++i) {
-      const Outline& o = leaves[i].outline;
-      boxes[i].infinite = o.infinite;
-      for (const auto& line : o.lines)
-        for (const auto& p : line) boxes[i].add(axes.flat(p));
+      whole.resize(leaves.size(), false);
+      for (size_t i = from; i < leaves.size(); ++i) {
+        BoxTree::Box b;
+        const Outline& o = leaves[i].outline;
+        b.infinite = o.infinite;
+        for (const auto& line : o.lines)
+          for (const auto& p : line) b.add(axes.flat(p));
+        boxes.push_back(b);
+      }
     }
     tree.build(std::move(boxes));
   }
@@ -515,14 +575,48 @@ bool pickNearest(const AcGePoint3d& wcs, Hit& hit) {
   double reach = tol + 1e-9 * (1 + tol + std::fabs(at.x) + std::fabs(at.y) + std::fabs(p.x) + std::fabs(p.y));
   double lo[2] = {at.x - reach, at.y - reach}, hi[2] = {at.x + reach, at.y + reach};
   int best = -1;
+  size_t bestPart = 0;  // of a reference's leaves, in drawing order
   double bestDistance = 0;
+  Leaf found;           // the best leaf of a reference
+  BlockExtentsScope blocks;
+  LeafWalk near;
+  near.reaches = [&](const AcDbExtents& box) {
+    double blo[2] = {1e300, 1e300}, bhi[2] = {-1e300, -1e300};
+    const AcGePoint3d a = box.minPoint(), b = box.maxPoint();
+    for (int k = 0; k < 8; ++k) {
+      const AcGePoint2d q = axes.flat(AcGePoint3d((k & 1) ? b.x : a.x, (k & 2) ? b.y : a.y, (k & 4) ? b.z : a.z));
+      blo[0] = std::min(blo[0], q.x), blo[1] = std::min(blo[1], q.y);
+      bhi[0] = std::max(bhi[0], q.x), bhi[1] = std::max(bhi[1], q.y);
+    }
+    return !(bhi[0] < lo[0] || blo[0] > hi[0] || bhi[1] < lo[1] || blo[1] > hi[1]);
+  };
   index->tree.query(lo, hi, [&](int i) {
-    double d = screenDistance(index->leaves[static_cast<size_t>(i)].outline, p);
-    if (d > tol) return;
-    if (best < 0 || d < bestDistance || (d == bestDistance && i > best)) best = i, bestDistance = d;
+    const size_t at = static_cast<size_t>(i);
+    if (!index->whole[at]) {
+      double d = screenDistance(index->leaves[at].outline, p);
+      if (d > tol) return;
+      if (best < 0 || d < bestDistance || (d == bestDistance && i > best)) best = i, bestDistance = d, bestPart = 0;
+      return;
+    }
+    std::vector<Leaf> parts;
+    std::vector<AcDbObjectId> containers;
+    BlockWalk walk;
+    near.left = kMostLeaves;
+    leavesOf(index->tops[at], AcGeMatrix3d(), containers, parts, 0, true, walk, near);
+    for (size_t k = 0; k < parts.size(); ++k) {
+      double d = screenDistance(parts[k].outline, p);
+      if (d > tol) continue;
+      if (best < 0 || d < bestDistance || (d == bestDistance && (i > best || (i == best && k >= bestPart)))) {
+        best = i, bestDistance = d, bestPart = k;
+        found = std::move(parts[k]);
+      }
+    }
   });
+  if (near.cut)
+    printText("\nA block reference draws more than " + std::to_string(kMostLeaves) +
+              " objects at the pick: only the first of them were looked at.");
   if (best < 0) return false;
-  const Leaf& leaf = index->leaves[static_cast<size_t>(best)];
+  const Leaf& leaf = index->whole[static_cast<size_t>(best)] ? found : index->leaves[static_cast<size_t>(best)];
   hit.top = index->tops[static_cast<size_t>(best)];
   hit.leaf = leaf.id;
   hit.xform = leaf.xform;
