@@ -433,12 +433,18 @@ AcGePoint2d toScreen(const AcGePoint3d& wcs) {
   return AcGePoint2d(out[0], out[1]);
 }
 
-double screenDistance(const Outline& o, const AcGePoint2d& p) {
+namespace {
+
+bool insideAnArea(const Outline& o, const AcGePoint2d& p) {
   for (const auto& area : o.areas) {
     std::vector<AcGePoint2d> box;
     for (const auto& q : area) box.push_back(toScreen(q));
-    if (pointInPolygon(p, box)) return 0;
+    if (pointInPolygon(p, box)) return true;
   }
+  return false;
+}
+
+double strokeDistance(const Outline& o, const AcGePoint2d& p) {
   double best = 1e300;
   if (o.infinite) {
     auto seg = infiniteSegment(o);
@@ -450,6 +456,10 @@ double screenDistance(const Outline& o, const AcGePoint2d& p) {
   }
   return best;
 }
+
+}  // namespace
+
+double screenDistance(const Outline& o, const AcGePoint2d& p) { return insideAnArea(o, p) ? 0 : strokeDistance(o, p); }
 
 bool insideRect(const Outline& o, const AcGePoint2d& lo, const AcGePoint2d& hi) {
   if (o.infinite) return false;
@@ -590,12 +600,27 @@ bool pickNearest(const AcGePoint3d& wcs, Hit& hit) {
     }
     return !(bhi[0] < lo[0] || blo[0] > hi[0] || bhi[1] < lo[1] || blo[1] > hi[1]);
   };
+  // A pick within the tolerance of what an entity draws takes it before a text whose box only holds
+  // the pick (an attribute's, a dimension's number): rank 0 on drawn lines, 1 inside a box only.
+  int bestRank = 2;
+  auto rankOf = [&](const Outline& o, double& d) {
+    d = strokeDistance(o, p);
+    if (d <= tol) return 0;
+    if (!insideAnArea(o, p)) return 2;
+    d = 0;
+    return 1;
+  };
+  auto better = [&](int rank, double d, int i, size_t k) {
+    if (best < 0 || rank != bestRank) return best < 0 || rank < bestRank;
+    return d < bestDistance || (d == bestDistance && (i > best || (i == best && k >= bestPart)));
+  };
   index->tree.query(lo, hi, [&](int i) {
     const size_t at = static_cast<size_t>(i);
     if (!index->whole[at]) {
-      double d = screenDistance(index->leaves[at].outline, p);
-      if (d > tol) return;
-      if (best < 0 || d < bestDistance || (d == bestDistance && i > best)) best = i, bestDistance = d, bestPart = 0;
+      double d = 0;
+      const int rank = rankOf(index->leaves[at].outline, d);
+      if (rank == 2 || !better(rank, d, i, 0)) return;
+      best = i, bestDistance = d, bestPart = 0, bestRank = rank;
       return;
     }
     std::vector<Leaf> parts;
@@ -604,12 +629,11 @@ bool pickNearest(const AcGePoint3d& wcs, Hit& hit) {
     near.left = kMostLeaves;
     leavesOf(index->tops[at], AcGeMatrix3d(), containers, parts, 0, true, walk, near);
     for (size_t k = 0; k < parts.size(); ++k) {
-      double d = screenDistance(parts[k].outline, p);
-      if (d > tol) continue;
-      if (best < 0 || d < bestDistance || (d == bestDistance && (i > best || (i == best && k >= bestPart)))) {
-        best = i, bestDistance = d, bestPart = k;
-        found = std::move(parts[k]);
-      }
+      double d = 0;
+      const int rank = rankOf(parts[k].outline, d);
+      if (rank == 2 || !better(rank, d, i, k)) continue;
+      best = i, bestDistance = d, bestPart = k, bestRank = rank;
+      found = std::move(parts[k]);
     }
   });
   if (near.cut)
