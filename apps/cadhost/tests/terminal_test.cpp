@@ -414,6 +414,33 @@ TEST_F(CadhostTerminal, ASecondSignalDuringASaveLeavesNoPartialCopy) {
   }
 }
 
+// A signal while a drawing file is read ends the session there, at the reader's cancel point,
+// not once the drawing has opened: strace sends it as the file is opened to be read, and the
+// open's note about the drawing's self-referencing block is never said.
+TEST_F(CadhostTerminal, ASignalWhileADrawingIsReadEndsTheSessionThere) {
+  if (const std::string why = testsupport::whyNoKillInjection(); !why.empty()) GTEST_SKIP() << why;
+  std::string drawing = "0\nSECTION\n2\nBLOCKS\n0\nBLOCK\n8\n0\n2\nSELF\n70\n0\n10\n0\n20\n0\n30\n0\n"
+                        "0\nINSERT\n8\n0\n2\nSELF\n10\n1\n20\n1\n30\n0\n0\nENDBLK\n8\n0\n0\nENDSEC\n"
+                        "0\nSECTION\n2\nENTITIES\n";
+  for (int i = 0; i < 200; ++i)
+    drawing += "0\nLINE\n8\n0\n10\n" + std::to_string(i) + "\n20\n0\n30\n0\n11\n" + std::to_string(i) + "\n21\n5\n31\n0\n";
+  drawing += "0\nENDSEC\n0\nEOF\n";
+  ASSERT_TRUE(root.write("self.dxf", drawing));
+  ASSERT_TRUE(root.write("line.scr", "LINE 0,0 1,1 \n"));
+  const std::string file = root.native("self.dxf");
+  // the second open of the file is the reader's (the first looks at what it is)
+  const int status = testsupport::runProgramStatus(
+      {testsupport::kStrace, "-o", "/dev/null", "-qq", "-e", "trace=openat", "-e", "inject=openat:signal=TERM:when=2",
+       "-P", file, cadhost, "--root", root.path(), "--open", file, "--script", root.native("line.scr")},
+      "/dev/null", root.native("out.txt"), root.native("err.txt"));
+  const std::string out = testsupport::readText(root.native("out.txt"));
+  const std::string err = testsupport::readText(root.native("err.txt"));
+  EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGTERM) << "wait status " << status << "\n" << err;
+  EXPECT_NE(err.find("cadhost: ended by SIGTERM."), std::string::npos) << err;
+  EXPECT_EQ(out.find("references itself"), std::string::npos) << out;
+  EXPECT_EQ(out.find("LINE"), std::string::npos) << out;
+}
+
 // Standard output into a pipe whose reader has gone costs no drawing: the host saves it, says
 // that the output could not be written and fails the run.
 TEST_F(CadhostTerminal, AClosedOutputPipeCostsNoDrawing) {

@@ -454,3 +454,38 @@ TEST(DxfTest, AByteOrderMarkBeforeTheFirstLineIsSkipped) {
   ASSERT_FALSE(audit.empty());
   EXPECT_EQ(audit.back().message.find("line 3: \"x2\" is not a group code"), 0u) << audit.back().message;
 }
+
+// Linetypes that objects name and the file lacks are made while the audit walks the objects read
+// (which grows the list it walks): the file the fuzz run found, and a drawing whose every line
+// names a linetype of its own. Each object keeps the linetype it names.
+TEST(DxfTest, LinetypesMadeByTheAuditLeaveItsWalkWhole) {
+  std::ifstream in(sourceDir() + "/fuzz/corpus/dxf_fuzz/audit-reuses-freed-ids.dxf", std::ios::binary);
+  ASSERT_TRUE(in);
+  std::stringstream found;
+  found << in.rdbuf();
+  std::string many = "  0\nSECTION\n  2\nENTITIES\n";
+  for (int i = 0; i < 200; ++i)
+    many += "  0\nLINE\n  8\n0\n  6\nDASH" + std::to_string(i) + "\n 10\n0\n 20\n" + std::to_string(i) +
+            "\n 11\n10\n 21\n" + std::to_string(i) + "\n";
+  many += "  0\nENDSEC\n  0\nEOF\n";
+  for (const std::string& text : {found.str(), many}) {
+    AcDbDatabase db(false, true);
+    std::vector<cad::AuditEntry> audit;
+    ASSERT_EQ(cad::readDxfText(&db, text, &audit), Acad::eOk);
+    size_t made = 0, named = 0;
+    for (const auto& e : audit) made += e.code == 117;
+    for (AcDbObjectId id : entitiesOf(&db, db.modelSpaceId())) {
+      AcDbEntity* e = nullptr;
+      ASSERT_EQ(acdbOpenObject(e, id, AcDb::kForRead), Acad::eOk);
+      AcDbLinetypeTableRecord* lt = nullptr;
+      if (acdbOpenObject(lt, e->linetypeId(), AcDb::kForRead) == Acad::eOk) {
+        const std::string name = lt->name();
+        if (name.rfind("DASH", 0) == 0 || name == "0") ++named;
+        lt->close();
+      }
+      e->close();
+    }
+    EXPECT_GE(made, 1u);
+    EXPECT_EQ(named, made);
+  }
+}

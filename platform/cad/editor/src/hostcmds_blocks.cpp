@@ -8,6 +8,8 @@
 #include <cmath>
 #include <memory>
 #include <set>
+#include <unordered_map>
+#include <unordered_set>
 
 #include "cad/blocks.h"
 #include "cad/clone.h"
@@ -18,6 +20,7 @@
 #include "cad/menus.h"
 #include "cad/sysvars.h"
 #include "cad/tables.h"
+#include "cad/terminal.h"
 #include "cad/text.h"
 #include "hostcmds.h"
 #include "internal.h"
@@ -69,35 +72,39 @@ AcDbObjectId blockNamed(AcDbDatabase* db, const std::string& name) {
   return id;
 }
 
-// Whether an entity is, or holds somewhere inside, a reference to a block named `name`.
-bool refersTo(AcDbEntity* e, const std::string& name, std::set<int32_t>& seen) {
-  auto* ref = AcDbBlockReference::cast(e);
-  if (!ref) return false;
-  AcDbObjectId btrId = ref->blockTableRecord();
-  AcDbBlockTableRecord* btr = nullptr;
-  if (acdbOpenObject(btr, btrId, AcDb::kForRead) != Acad::eOk) return false;
-  bool found = equalsNoCase(btr->name(), name);
-  std::vector<AcDbObjectId> inside = btr->entityIds();
-  btr->close();
-  if (found || !seen.insert(btrId.asOldId()).second) return found;
-  for (AcDbObjectId id : inside) {
-    AcDbEntity* sub = nullptr;
-    if (acdbOpenObject(sub, id, AcDb::kForRead) != Acad::eOk) continue;
-    bool hit = refersTo(sub, name, seen);
-    sub->close();
-    if (hit) return true;
-  }
-  return false;
-}
-
-bool anyRefersTo(const std::vector<AcDbObjectId>& ids, const std::string& name) {
-  std::set<int32_t> seen;
+// The blocks that the references among `ids` name, each once, in the order met.
+std::vector<AcDbObjectId> referencedBlocks(const std::vector<AcDbObjectId>& ids) {
+  std::vector<AcDbObjectId> out;
   for (AcDbObjectId id : ids) {
     AcDbEntity* e = nullptr;
-    if (acdbOpenObject(e, id, AcDb::kForRead) != Acad::eOk) continue;
-    bool hit = refersTo(e, name, seen);
+    if (id.isErased() || acdbOpenObject(e, id, AcDb::kForRead) != Acad::eOk) continue;
+    if (auto* ref = AcDbBlockReference::cast(e)) {
+      const AcDbObjectId block = ref->blockTableRecord();
+      if (!block.isNull() && std::find(out.begin(), out.end(), block) == out.end()) out.push_back(block);
+    }
     e->close();
-    if (hit) return true;
+  }
+  return out;
+}
+
+// Whether any of `ids` is, or holds somewhere inside, a reference to a block named `name`: a walk
+// of the blocks they reach, each block once, without recursion.
+bool anyRefersTo(const std::vector<AcDbObjectId>& ids, const std::string& name) {
+  std::vector<AcDbObjectId> todo = referencedBlocks(ids);
+  std::unordered_set<int32_t> seen;
+  while (!todo.empty()) {
+    endIfSignalled();
+    const AcDbObjectId block = todo.back();
+    todo.pop_back();
+    if (!seen.insert(block.asOldId()).second) continue;
+    AcDbBlockTableRecord* btr = nullptr;
+    if (acdbOpenObject(btr, block, AcDb::kForRead) != Acad::eOk) continue;
+    const bool found = equalsNoCase(btr->name(), name);
+    const std::vector<AcDbObjectId> inside = btr->entityIds();
+    btr->close();
+    if (found) return true;
+    for (AcDbObjectId next : referencedBlocks(inside))
+      if (!seen.count(next.asOldId())) todo.push_back(next);
   }
   return false;
 }
@@ -576,8 +583,9 @@ CommandResult explodeCommand() {
   if (rc == RTCAN) return CommandResult::Cancelled;
   if (ids.empty()) return refuse("No objects selected: nothing was exploded.");
   AllOrNothing scope;
-  int refused = 0, locked = 0;
+  int refused = 0, locked = 0, tooMany = 0;
   for (AcDbObjectId id : ids) {
+    if (cancelPoint()) return CommandResult::Cancelled;  // the scope gives back what was exploded
     AcDbEntity* e = nullptr;
     Acad::ErrorStatus es = acdbOpenObject(e, id, AcDb::kForWrite);
     if (es == Acad::eOnLockedLayer) ++locked;
@@ -588,8 +596,10 @@ CommandResult explodeCommand() {
       AcDbBlockTableRecord* btr = nullptr;
       bool xref = acdbOpenObject(btr, ref->blockTableRecord(), AcDb::kForRead) == Acad::eOk &&
                   btr->isFromExternalReference();
+      const double parts = btr ? static_cast<double>(ref->copyCount()) * btr->entityIds().size() : 0;
       if (btr) btr->close();
-      done = !xref && explodeReference(ref, made) == Acad::eOk;
+      if (parts > kMostExploded) ++tooMany;
+      done = !xref && parts <= kMostExploded && explodeReference(ref, made) == Acad::eOk;
     } else {
       done = explodeInPlace(e, made);
     }
@@ -598,6 +608,9 @@ CommandResult explodeCommand() {
     e->close();
   }
   if (refused) printText("\n" + std::to_string(refused) + (refused == 1 ? " object" : " objects") + " could not be exploded.");
+  if (tooMany)
+    printText("\n" + std::to_string(tooMany) + " multiple insert(s) would make more than " + std::to_string(kMostExploded) +
+              " objects each.");
   if (locked) printText("\n" + std::to_string(locked) + " object(s) on a locked layer.");
   return scope.keep();
 }
@@ -620,19 +633,77 @@ CommandResult oopsCommand() {
 
 }  // namespace
 
+// Blocks on a cycle of the block graph (a block whose references lead back to it): the strongly
+// connected components of more than one block, and blocks that reference themselves, found by one
+// depth-first search without recursion (Tarjan's), linear in the blocks and their references.
 std::vector<std::string> selfReferencingBlocks(AcDbDatabase* db) {
   std::vector<std::string> names;
   AcDbBlockTable* table = nullptr;
   if (!db || db->getBlockTable(table, AcDb::kForRead) != Acad::eOk) return names;
   const std::vector<AcDbObjectId> blocks = table->recordIds();
   table->close();
-  for (AcDbObjectId id : blocks) {
+  const size_t n = blocks.size();
+  std::unordered_map<int32_t, size_t> indexOf;
+  for (size_t i = 0; i < n; ++i) indexOf.emplace(blocks[i].asOldId(), i);
+  std::vector<std::vector<size_t>> edges(n);
+  std::vector<std::string> blockName(n);
+  std::vector<bool> selfLoop(n, false);
+  for (size_t i = 0; i < n; ++i) {
+    endIfSignalled();
     AcDbBlockTableRecord* btr = nullptr;
-    if (acdbOpenObject(btr, id, AcDb::kForRead) != Acad::eOk) continue;
-    const std::string name = btr->name();
+    if (acdbOpenObject(btr, blocks[i], AcDb::kForRead) != Acad::eOk) continue;
+    blockName[i] = btr->name();
+    const std::vector<AcDbObjectId> inside = btr->entityIds();
     btr->close();
-    if (anyRefersTo(liveEntities(id), name)) names.push_back(name);
+    for (AcDbObjectId to : referencedBlocks(inside))
+      if (auto at = indexOf.find(to.asOldId()); at != indexOf.end()) {
+        edges[i].push_back(at->second);
+        if (at->second == i) selfLoop[i] = true;
+      }
   }
+  constexpr size_t kUnvisited = static_cast<size_t>(-1);
+  std::vector<size_t> order(n, kUnvisited), low(n, 0);
+  std::vector<bool> onStack(n, false), cyclic(n, false);
+  std::vector<size_t> stack;
+  std::vector<std::pair<size_t, size_t>> frames;  // a block and the next of its edges to follow
+  size_t counter = 0;
+  for (size_t root = 0; root < n; ++root) {
+    if (order[root] != kUnvisited) continue;
+    frames.emplace_back(root, 0);
+    order[root] = low[root] = counter++;
+    stack.push_back(root);
+    onStack[root] = true;
+    while (!frames.empty()) {
+      auto& [v, next] = frames.back();
+      if (next < edges[v].size()) {
+        const size_t w = edges[v][next++];
+        if (order[w] == kUnvisited) {
+          order[w] = low[w] = counter++;
+          stack.push_back(w);
+          onStack[w] = true;
+          frames.emplace_back(w, 0);
+        } else if (onStack[w]) {
+          low[v] = std::min(low[v], order[w]);
+        }
+        continue;
+      }
+      const size_t done = v;
+      frames.pop_back();
+      if (!frames.empty()) low[frames.back().first] = std::min(low[frames.back().first], low[done]);
+      if (low[done] != order[done]) continue;
+      size_t first = stack.size();
+      while (stack[first - 1] != done) --first;
+      --first;
+      const bool cycle = stack.size() - first > 1 || selfLoop[done];
+      for (size_t k = first; k < stack.size(); ++k) {
+        onStack[stack[k]] = false;
+        cyclic[stack[k]] = cycle;
+      }
+      stack.resize(first);
+    }
+  }
+  for (size_t i = 0; i < n; ++i)
+    if (cyclic[i]) names.push_back(blockName[i]);
   return names;
 }
 

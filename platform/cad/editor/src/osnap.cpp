@@ -9,7 +9,10 @@
 #include "cad/blocks.h"
 #include "cad/curves.h"
 #include "cad/database.h"
+#include "cad/dimensions.h"
 #include "cad/input.h"
+#include "cad/surfaces.h"
+#include "cad/tables.h"
 #include "cad/sysvars.h"
 #include "cad/text.h"
 #include "db/core.h"
@@ -106,6 +109,32 @@ bool itemOf(const AcDbEntity* e, const AcGeMatrix3d& xform, bool identity, SnapI
     it.area = true;
     return true;
   }
+  // a 3DFACE, a SOLID or a TRACE: the edges drawn between its corners
+  AcGePoint3d corners[4];
+  bool edges[4] = {true, true, true, true};
+  bool faced = false;
+  if (auto* f = AcDbFace::cast(e)) {
+    for (int i = 0; i < 4; ++i) {
+      f->getVertexAt(i, corners[i]);
+      edges[i] = f->isEdgeVisibleAt(i);
+    }
+    faced = true;
+  } else if (auto* t = AcDbTrace::cast(e)) {
+    const int order[4] = {0, 1, 3, 2};  // its corners go round in this order
+    for (int i = 0; i < 4; ++i) t->getPointAt(order[i], corners[i]);
+    faced = true;
+  }
+  if (faced) {
+    it.shape.clear();
+    it.shape.kind = ge::Kind::Polyline;
+    for (int i = 0; i < 4; ++i) {
+      const AcGePoint3d a = xform * corners[i], b = xform * corners[(i + 1) % 4];
+      if (edges[i] && !a.isEqualTo(b)) it.shape.pieces.push_back(ge::Piece::segment(a, b));
+    }
+    if (it.shape.pieces.empty()) return false;
+    it.shape.finish();
+    return true;
+  }
   ge::Shape scratch;
   if (identity) {
     const ge::Shape* s = curveShape(e, scratch);
@@ -130,6 +159,29 @@ void SnapIndex::build(const ViewAxes& axes) {
     collectLeaves(top, leaves, false);
     bool haveInsert = false;
     AcGePoint3d insert;
+    // A dimension snaps on what its block draws (lines, arcs, arrowheads), each as an entity of
+    // its own placed as the dimension is. A dimension in a dimension's block is not followed.
+    for (size_t k = 0, n = leaves.size(); k < n; ++k) {
+      AcDbDimension* d = nullptr;
+      if (acdbOpenObject(d, leaves[k].id, AcDb::kForRead) != Acad::eOk) continue;
+      AcDbBlockTableRecord* btr = nullptr;
+      std::vector<AcDbObjectId> drawn;
+      if (acdbOpenObject(btr, d->dimBlockId(), AcDb::kForRead) == Acad::eOk) {
+        drawn = btr->entityIds();
+        btr->close();
+      }
+      d->close();
+      for (AcDbObjectId id : drawn) {
+        AcDbEntity* c = nullptr;
+        if (acdbOpenObject(c, id, AcDb::kForRead) != Acad::eOk) continue;
+        const bool taken = !c->isErased() && !AcDbDimension::cast(c) && !AcDbBlockReference::cast(c);
+        c->close();
+        if (!taken) continue;
+        Leaf part = leaves[k];
+        part.id = id;
+        leaves.push_back(std::move(part));
+      }
+    }
     for (const Leaf& leaf : leaves) {
       if (!leaf.containers.empty() && !haveInsert) {
         AcDbBlockReference* ref = nullptr;

@@ -1,6 +1,7 @@
 // Picking: entity outlines and block-reference leaves, the screen tests of picks, windows,
 // polygons and fences, and the pick functions acedEntSel, acedNEntSelP and acedNEntSel.
 #include <cmath>
+#include <functional>
 #include <cstdlib>
 
 #include "cad/blocks.h"
@@ -14,7 +15,9 @@
 #include "cad/selection.h"
 #include "cad/sysvars.h"
 #include "cad/tables.h"
+#include "cad/terminal.h"
 #include "cad/text.h"
+#include "db/core.h"
 #include "getinput_internal.h"
 #include "internal.h"
 #include "selection_internal.h"
@@ -84,13 +87,41 @@ bool layerShown(AcDbObjectId layerId) {
   return shown;
 }
 
+// What a walk of a reference's leaves takes: the references whose box (WCS) may hold what it
+// looks for (none: all), and at most kMostLeaves leaves (a nest draws as many copies as its
+// levels multiply: the rest is not looked at).
+struct LeafWalk {
+  std::function<bool(const AcDbExtents&)> reaches;
+  size_t left = kMostLeaves;
+  bool cut = false;  // leaves were left out
+};
+
 void leavesOf(AcDbObjectId id, const AcGeMatrix3d& xf, std::vector<AcDbObjectId>& containers, std::vector<Leaf>& out,
-              int depth, bool outlines, BlockWalk& walk) {
+              int depth, bool outlines, BlockWalk& walk, LeafWalk& limits) {
+  endIfSignalled();
+  if (limits.left == 0) {
+    limits.cut = true;
+    return;
+  }
+  --limits.left;
   AcDbEntity* e = nullptr;
   if (depth > 32 || acdbOpenObject(e, id, AcDb::kForRead) != Acad::eOk) return;
   if (depth > 0 && !isShown(e)) {
     e->close();
     return;
+  }
+  if (auto* ref = AcDbBlockReference::cast(e); ref && limits.reaches) {
+    // a reference whose box (its block's, measured once) lies away adds no leaves
+    AcDbExtents box;
+    if (ref->getGeomExtents(box) != Acad::eOk) {
+      e->close();
+      return;
+    }
+    box.transformBy(xf);
+    if (!limits.reaches(box)) {
+      e->close();
+      return;
+    }
   }
   if (auto* ref = AcDbBlockReference::cast(e)) {
     AcDbBlockTableRecord* btr = nullptr;
@@ -110,7 +141,7 @@ void leavesOf(AcDbObjectId id, const AcGeMatrix3d& xf, std::vector<AcDbObjectId>
       if (acdbOpenObject(c, child, AcDb::kForRead) != Acad::eOk) continue;
       bool skip = AcDbAttributeDefinition::cast(c) != nullptr;
       c->close();
-      if (!skip) leavesOf(child, m, containers, out, depth + 1, outlines, walk);
+      if (!skip) leavesOf(child, m, containers, out, depth + 1, outlines, walk, limits);
     }
     containers.pop_back();
     if (entered) walk.leave();
@@ -348,10 +379,12 @@ void outlineOf(const AcDbEntity* e, const AcGeMatrix3d& xf, Outline& out) {
   if (!pts.empty()) out.lines.push_back(std::move(pts));
 }
 
-void collectLeaves(AcDbObjectId top, std::vector<Leaf>& leaves, bool outlines) {
+bool collectLeaves(AcDbObjectId top, std::vector<Leaf>& leaves, bool outlines) {
   std::vector<AcDbObjectId> containers;
   BlockWalk walk;
-  leavesOf(top, AcGeMatrix3d(), containers, leaves, 0, outlines, walk);
+  LeafWalk limits;
+  leavesOf(top, AcGeMatrix3d(), containers, leaves, 0, outlines, walk, limits);
+  return !limits.cut;
 }
 
 std::vector<AcDbObjectId> spaceEntities(bool visibleOnly) {
@@ -400,12 +433,18 @@ AcGePoint2d toScreen(const AcGePoint3d& wcs) {
   return AcGePoint2d(out[0], out[1]);
 }
 
-double screenDistance(const Outline& o, const AcGePoint2d& p) {
+namespace {
+
+bool insideAnArea(const Outline& o, const AcGePoint2d& p) {
   for (const auto& area : o.areas) {
     std::vector<AcGePoint2d> box;
     for (const auto& q : area) box.push_back(toScreen(q));
-    if (pointInPolygon(p, box)) return 0;
+    if (pointInPolygon(p, box)) return true;
   }
+  return false;
+}
+
+double strokeDistance(const Outline& o, const AcGePoint2d& p) {
   double best = 1e300;
   if (o.infinite) {
     auto seg = infiniteSegment(o);
@@ -417,6 +456,10 @@ double screenDistance(const Outline& o, const AcGePoint2d& p) {
   }
   return best;
 }
+
+}  // namespace
+
+double screenDistance(const Outline& o, const AcGePoint2d& p) { return insideAnArea(o, p) ? 0 : strokeDistance(o, p); }
 
 bool insideRect(const Outline& o, const AcGePoint2d& lo, const AcGePoint2d& hi) {
   if (o.infinite) return false;
@@ -480,21 +523,50 @@ struct PickIndex {
   std::vector<Leaf> leaves;
   BoxTree tree;  // a box per leaf
 
+  std::vector<bool> whole;  // per leaf: a block reference, its leaves found at the pick
+
+  // Entities by their outlines; a block reference by its box, its leaves found at the pick only
+  // inside the references whose boxes reach it (a nest costs its blocks, not what it draws).
   void build(const ViewAxes& axes) {
     tops.clear();
     leaves.clear();
+    whole.clear();
+    BlockExtentsScope blocks;
     const std::vector<AcDbObjectId> shown = spaceEntities(true);
-    leaves.reserve(shown.size());  // a leaf each but for block references
+    leaves.reserve(shown.size());
+    std::vector<BoxTree::Box> boxes;
+    boxes.reserve(shown.size());
     for (AcDbObjectId top : shown) {
+      AcDbBlockReference* ref = nullptr;
+      if (acdbOpenObject(ref, top, AcDb::kForRead) == Acad::eOk) {
+        AcDbExtents box;
+        const bool measured = ref->getGeomExtents(box) == Acad::eOk;
+        ref->close();
+        if (!measured) continue;
+        Leaf leaf;
+        leaf.id = top;
+        leaves.push_back(std::move(leaf));
+        tops.push_back(top);
+        whole.push_back(true);
+        BoxTree::Box b;
+        const AcGePoint3d lo = box.minPoint(), hi = box.maxPoint();
+        for (int k = 0; k < 8; ++k)
+          b.add(axes.flat(AcGePoint3d((k & 1) ? hi.x : lo.x, (k & 2) ? hi.y : lo.y, (k & 4) ? hi.z : lo.z)));
+        boxes.push_back(b);
+        continue;
+      }
+      const size_t from = leaves.size();
       collectLeaves(top, leaves);
       tops.resize(leaves.size(), top);
-    }
-    std::vector<BoxTree::Box> boxes(leaves.size());
-    for (size_t i = 0; i < leaves.size(); ++i) {
-      const Outline& o = leaves[i].outline;
-      boxes[i].infinite = o.infinite;
-      for (const auto& line : o.lines)
-        for (const auto& p : line) boxes[i].add(axes.flat(p));
+      whole.resize(leaves.size(), false);
+      for (size_t i = from; i < leaves.size(); ++i) {
+        BoxTree::Box b;
+        const Outline& o = leaves[i].outline;
+        b.infinite = o.infinite;
+        for (const auto& line : o.lines)
+          for (const auto& p : line) b.add(axes.flat(p));
+        boxes.push_back(b);
+      }
     }
     tree.build(std::move(boxes));
   }
@@ -513,14 +585,62 @@ bool pickNearest(const AcGePoint3d& wcs, Hit& hit) {
   double reach = tol + 1e-9 * (1 + tol + std::fabs(at.x) + std::fabs(at.y) + std::fabs(p.x) + std::fabs(p.y));
   double lo[2] = {at.x - reach, at.y - reach}, hi[2] = {at.x + reach, at.y + reach};
   int best = -1;
+  size_t bestPart = 0;  // of a reference's leaves, in drawing order
   double bestDistance = 0;
+  Leaf found;           // the best leaf of a reference
+  BlockExtentsScope blocks;
+  LeafWalk near;
+  near.reaches = [&](const AcDbExtents& box) {
+    double blo[2] = {1e300, 1e300}, bhi[2] = {-1e300, -1e300};
+    const AcGePoint3d a = box.minPoint(), b = box.maxPoint();
+    for (int k = 0; k < 8; ++k) {
+      const AcGePoint2d q = axes.flat(AcGePoint3d((k & 1) ? b.x : a.x, (k & 2) ? b.y : a.y, (k & 4) ? b.z : a.z));
+      blo[0] = std::min(blo[0], q.x), blo[1] = std::min(blo[1], q.y);
+      bhi[0] = std::max(bhi[0], q.x), bhi[1] = std::max(bhi[1], q.y);
+    }
+    return !(bhi[0] < lo[0] || blo[0] > hi[0] || bhi[1] < lo[1] || blo[1] > hi[1]);
+  };
+  // A pick within the tolerance of what an entity draws takes it before a text whose box only holds
+  // the pick (an attribute's, a dimension's number): rank 0 on drawn lines, 1 inside a box only.
+  int bestRank = 2;
+  auto rankOf = [&](const Outline& o, double& d) {
+    d = strokeDistance(o, p);
+    if (d <= tol) return 0;
+    if (!insideAnArea(o, p)) return 2;
+    d = 0;
+    return 1;
+  };
+  auto better = [&](int rank, double d, int i, size_t k) {
+    if (best < 0 || rank != bestRank) return best < 0 || rank < bestRank;
+    return d < bestDistance || (d == bestDistance && (i > best || (i == best && k >= bestPart)));
+  };
   index->tree.query(lo, hi, [&](int i) {
-    double d = screenDistance(index->leaves[static_cast<size_t>(i)].outline, p);
-    if (d > tol) return;
-    if (best < 0 || d < bestDistance || (d == bestDistance && i > best)) best = i, bestDistance = d;
+    const size_t at = static_cast<size_t>(i);
+    if (!index->whole[at]) {
+      double d = 0;
+      const int rank = rankOf(index->leaves[at].outline, d);
+      if (rank == 2 || !better(rank, d, i, 0)) return;
+      best = i, bestDistance = d, bestPart = 0, bestRank = rank;
+      return;
+    }
+    std::vector<Leaf> parts;
+    std::vector<AcDbObjectId> containers;
+    BlockWalk walk;
+    near.left = kMostLeaves;
+    leavesOf(index->tops[at], AcGeMatrix3d(), containers, parts, 0, true, walk, near);
+    for (size_t k = 0; k < parts.size(); ++k) {
+      double d = 0;
+      const int rank = rankOf(parts[k].outline, d);
+      if (rank == 2 || !better(rank, d, i, k)) continue;
+      best = i, bestDistance = d, bestPart = k, bestRank = rank;
+      found = std::move(parts[k]);
+    }
   });
+  if (near.cut)
+    printText("\nA block reference draws more than " + std::to_string(kMostLeaves) +
+              " objects at the pick: only the first of them were looked at.");
   if (best < 0) return false;
-  const Leaf& leaf = index->leaves[static_cast<size_t>(best)];
+  const Leaf& leaf = index->whole[static_cast<size_t>(best)] ? found : index->leaves[static_cast<size_t>(best)];
   hit.top = index->tops[static_cast<size_t>(best)];
   hit.leaf = leaf.id;
   hit.xform = leaf.xform;

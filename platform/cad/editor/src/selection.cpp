@@ -17,6 +17,7 @@
 #include "cad/entlist.h"
 #include "cad/convert.h"
 #include "cad/input.h"
+#include "cad/terminal.h"
 #include "getinput_internal.h"
 #include "internal.h"
 #include "selection_internal.h"
@@ -298,6 +299,7 @@ std::vector<AcDbObjectId> inWindow(const AcGePoint3d& ucs1, const AcGePoint3d& u
   AcGePoint2d lo(std::min(a.x, b.x), std::min(a.y, b.y)), hi(std::max(a.x, b.x), std::max(a.y, b.y));
   std::vector<AcDbObjectId> out;
   for (AcDbObjectId top : spaceEntities(true)) {
+    endIfSignalled();
     std::vector<Leaf> leaves;
     collectLeaves(top, leaves);
     if (leaves.empty()) continue;
@@ -316,6 +318,7 @@ std::vector<AcDbObjectId> inPolygon(const std::vector<AcGePoint3d>& ucsPoints, c
   for (const AcGePoint3d& p : ucsPoints) poly.push_back(toScreen(ucsToWcs(p)));
   std::vector<AcDbObjectId> out;
   for (AcDbObjectId top : spaceEntities(true)) {
+    endIfSignalled();
     std::vector<Leaf> leaves;
     collectLeaves(top, leaves);
     if (leaves.empty()) continue;

@@ -32,7 +32,10 @@ struct Leaf {
 };
 
 void outlineOf(const AcDbEntity* e, const AcGeMatrix3d& xf, Outline& out);
-void collectLeaves(AcDbObjectId top, std::vector<Leaf>& leaves, bool outlines = true);
+// The most leaves a walk of one block reference takes.
+inline constexpr size_t kMostLeaves = 100000;
+// The leaves of a top-level entity, at most kMostLeaves (false: the rest left out).
+bool collectLeaves(AcDbObjectId top, std::vector<Leaf>& leaves, bool outlines = true);
 // The top-level entities of the current space in drawing order; with `visibleOnly` those that
 // are shown (not erased, visible, layer on and thawed).
 std::vector<AcDbObjectId> spaceEntities(bool visibleOnly);

@@ -19,6 +19,7 @@
 
 #include "cad/modules.h"
 #include "win/end_by_signal.h"
+#include "win/keyboard.h"
 
 namespace cad {
 
@@ -169,6 +170,13 @@ void endSignalsAtOnce() {
     if (before.sa_handler == onEndSignal) sigaction(signal, &action, nullptr);
   }
   endIfSignalled();
+}
+
+bool cancelPoint() {
+  endIfSignalled();
+  static thread_local unsigned steps = 0;
+  if (++steps % 4096 != 0) return false;
+  return takeInterrupt() || (GetAsyncKeyState(VK_ESCAPE) & 0x8000) != 0;
 }
 
 bool takeInterrupt() { return gInterrupted.load(std::memory_order_relaxed) && gInterrupted.exchange(false); }

@@ -3,6 +3,7 @@
 // attribute values asked while ATTREQ is 1, a written drawing inserted and redefined from its
 // changed file ("name=path"), the answer orders plug-ins send through acedCommand, the deep-clone
 // context and mapping each command reports, and U after each command.
+#include <algorithm>
 #include <cmath>
 
 #include "cad/clone.h"
@@ -337,3 +338,47 @@ TEST_F(BlockCommandsTest, EachCommandReportsItsDeepCloneContextAndMapping) {
 }
 
 }  // namespace
+
+// A multiple insert explodes into every copy it draws, turned with the reference, through EXPLODE
+// and through the reference's own explode; one that would make more than the host explodes at a
+// time is refused with its reason and left as it is.
+TEST_F(BlockCommandsTest, ExplodeOfAMultipleInsertMakesEveryCopy) {
+  run("LINE 0,0 1,0 \nBLOCK M 0,0 L \n");
+  const std::string minsert = "(entmake '((0 . \"INSERT\") (2 . \"M\") (10 5.0 0.0 0.0) (50 . 1.5707963267948966) ";
+  const struct {
+    int columns, rows;
+    size_t lines;  // after EXPLODE; 0: refused
+  } cases[] = {{2, 2, 4}, {300, 10, 3000}, {400, 400, 0}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::to_string(c.columns) + " x " + std::to_string(c.rows));
+    run("ERASE ALL \n" + minsert + "(70 . " + std::to_string(c.columns) + ") (71 . " + std::to_string(c.rows) +
+        ") (44 . 10.0) (45 . 20.0)))\n");
+    const AcDbObjectId ref = entities().back();
+    if (c.lines == 4) {
+      AcDbVoidPtrArray set;
+      with<AcDbBlockReference>(ref, [&](AcDbBlockReference* r) { EXPECT_EQ(r->explode(set), Acad::eOk); });
+      EXPECT_EQ(set.length(), 4);
+      for (int i = 0; i < set.length(); ++i) delete static_cast<AcDbEntity*>(set[i]);
+    }
+    cad::commandLine().clearTranscript();
+    run("EXPLODE L \n");
+    std::vector<AcDbObjectId> parts = entities();
+    if (c.lines == 0) {
+      EXPECT_EQ(parts, std::vector<AcDbObjectId>{ref});
+      EXPECT_NE(transcript().find("1 object could not be exploded."), std::string::npos) << transcript();
+      EXPECT_NE(transcript().find("1 multiple insert(s) would make more than 100000 objects each."), std::string::npos);
+      continue;
+    }
+    ASSERT_EQ(parts.size(), c.lines) << transcript();
+    if (c.lines != 4) continue;
+    // turned a quarter: columns 10 apart along Y, rows 20 apart along -X, each line along Y
+    std::vector<AcGePoint3d> starts;
+    for (AcDbObjectId id : parts)
+      with<AcDbLine>(id, [&](AcDbLine* l) {
+        starts.push_back(l->startPoint());
+        EXPECT_TRUE(near(l->endPoint() - l->startPoint(), AcGeVector3d(0, 1, 0)));
+      });
+    for (const AcGePoint3d& at : {W(5, 0), W(5, 10), W(-15, 0), W(-15, 10)})
+      EXPECT_EQ(std::count_if(starts.begin(), starts.end(), [&](const AcGePoint3d& p) { return near(p, at); }), 1);
+  }
+}

@@ -479,3 +479,48 @@ TEST_F(DocumentsTest, DbmodWithPushAndPop) {
 }
 
 }  // namespace
+
+namespace {
+
+// A drawing of blocks: each block name with the blocks it inserts (a LINE where none); model
+// space inserts `top`.
+std::string blocksDrawing(const std::vector<std::pair<std::string, std::vector<std::string>>>& blocks,
+                          const std::string& top) {
+  std::string text = "0\nSECTION\n2\nBLOCKS\n";
+  auto insert = [](const std::string& name) { return "0\nINSERT\n8\n0\n2\n" + name + "\n10\n1\n20\n1\n30\n0\n"; };
+  for (const auto& [name, inside] : blocks) {
+    text += "0\nBLOCK\n8\n0\n2\n" + name + "\n70\n0\n10\n0\n20\n0\n30\n0\n";
+    if (inside.empty()) text += "0\nLINE\n8\n0\n10\n0\n20\n0\n30\n0\n11\n1\n21\n0\n31\n0\n";
+    for (const auto& in : inside) text += insert(in);
+    text += "0\nENDBLK\n8\n0\n";
+  }
+  return text + "0\nENDSEC\n0\nSECTION\n2\nENTITIES\n" + insert(top) + "0\nENDSEC\n0\nEOF\n";
+}
+
+}  // namespace
+
+// The blocks on a cycle are named once at the open, whatever the depth of the nest: cycles of
+// three and of one beside a block that only leads into one, and a chain of 40 000 blocks each
+// inserting the one before (a walk as deep as the chain ran out of stack; a walk from each block
+// took minutes).
+TEST_F(DocumentsTest, BlocksOnACycleAreNamedAtTheOpenInTimeLinearInTheDrawing) {
+  std::vector<std::pair<std::string, std::vector<std::string>>> chain{{"B0", {}}};
+  for (int i = 1; i < 40000; ++i) chain.push_back({"B" + std::to_string(i), {"B" + std::to_string(i - 1)}});
+  const struct {
+    std::string text;
+    const char* said;  // after the drawing's name; empty: nothing said
+  } rows[] = {
+      {blocksDrawing({{"A", {"B"}}, {"B", {"C", "L"}}, {"C", {"A"}}, {"D", {"A"}}, {"E", {"E", "L"}}, {"L", {}}}, "D"),
+       "the blocks A, B, C and E reference themselves, directly or through other blocks"},
+      {blocksDrawing(chain, "B39999"), ""},
+  };
+  for (const auto& r : rows) {
+    const std::string file = root.native("cycles.dxf");
+    ASSERT_TRUE(win::writeFileAtomic(file, r.text));
+    const size_t from = transcript().size();
+    ASSERT_NE(cad::openDocument(file.c_str()), nullptr);
+    const std::string said = transcript().substr(from);
+    if (*r.said) EXPECT_NE(said.find(std::string("cycles.dxf\": ") + r.said + ";"), std::string::npos) << said;
+    EXPECT_EQ(said.find("themselves") == std::string::npos && said.find("itself") == std::string::npos, !*r.said) << said;
+  }
+}

@@ -8,6 +8,7 @@
 #include "cad/commands.h"
 #include "cad/input.h"
 #include "cad/polylines.h"
+#include "cad/surfaces.h"
 #include "cad/sysvars.h"
 #include "cad/text.h"
 #include "cad/ucs.h"
@@ -401,6 +402,38 @@ TEST_F(OsnapTest, ATerminalPointIsTakenAsTyped) {
   ASSERT_EQ(acedGetPoint(nullptr, "\nPoint: ", p), RTNORM);  // an override still acts
   EXPECT_EQ(p[0], 10);
   cad::commandLine().setStream(nullptr);
+}
+
+}  // namespace
+
+namespace {
+
+// Snaps into what a drawing shows beyond curves: the ends of a dimension's lines and the corners of
+// a 3DFACE (without a visible edge there none) and of a SOLID.
+TEST_F(OsnapTest, EndsInsideDimensionsAndCornersOfFaces) {
+  run("DIMLINEAR 0,0 20,0 10,10\n");
+  append(new AcDbFace(AcGePoint3d(30, 0, 0), AcGePoint3d(40, 0, 0), AcGePoint3d(40, 10, 0), AcGePoint3d(30, 10, 0)));
+  append(new AcDbFace(AcGePoint3d(50, 0, 0), AcGePoint3d(60, 0, 0), AcGePoint3d(60, 10, 0), AcGePoint3d(50, 10, 0),
+                      false, false, false, false));
+  append(new AcDbSolid(AcGePoint3d(70, 0, 0), AcGePoint3d(80, 0, 0), AcGePoint3d(70, 10, 0), AcGePoint3d(80, 10, 0)));
+  const struct {
+    double x, y;  // the pick
+    int rc;
+    double snapX, snapY;
+  } rows[] = {
+      {20.02, 9.98, RTNORM, 20, 10},  // the end of the dimension line, the tip of its arrow
+      {39.7, 9.8, RTNORM, 40, 10},   // a corner of the face
+      {59.7, 9.8, RTERROR, 0, 0},    // a face without a visible edge
+      {79.7, 9.8, RTNORM, 80, 10},   // a corner of the solid
+  };
+  for (const auto& r : rows) {
+    SCOPED_TRACE(std::to_string(r.x) + "," + std::to_string(r.y));
+    ads_point pick = {r.x, r.y, 0}, out;
+    ASSERT_EQ(acedOsnap(pick, "_end", out), r.rc);
+    if (r.rc != RTNORM) continue;
+    EXPECT_NEAR(out[0], r.snapX, 1e-9);
+    EXPECT_NEAR(out[1], r.snapY, 1e-9);
+  }
 }
 
 }  // namespace

@@ -507,3 +507,71 @@ TEST_F(SelectionTest, XformThatFlattensOrOverflowsIsRefused) {
 }
 
 }  // namespace
+
+namespace {
+
+// A nest of 24 levels, each block inserting the one below twice, 10 apart, draws 2^24 lines (in
+// groups along y = 0): a pick in empty space and a pick on the first line answer at once from the
+// blocks' boxes (building the 16 million copies ran out of memory).
+TEST_F(SelectionTest, PicksInANestOfReferencesLookOnlyWhereTheBoxesReach) {
+  AcDbObjectId below = defineBlock("N0", {new AcDbLine(AcGePoint3d(0, 0, 0), AcGePoint3d(1, 0, 0))});
+  for (int level = 1; level < 24; ++level)
+    below = defineBlock(("N" + std::to_string(level)).c_str(),
+                        {new AcDbBlockReference(AcGePoint3d(0, 0, 0), below), new AcDbBlockReference(AcGePoint3d(10, 0, 0), below)});
+  const AcDbObjectId top = append(new AcDbBlockReference(AcGePoint3d(0, 0, 0), below));
+  const struct {
+    double x, y;
+    AcDbObjectId picked;
+  } picks[] = {{5, 0, AcDbObjectId()}, {5, 3, AcDbObjectId()}, {0.5, 0, top}};
+  for (const auto& p : picks) {
+    SCOPED_TRACE(std::to_string(p.x) + "," + std::to_string(p.y));
+    ads_point at = {p.x, p.y, 0};
+    ads_name ss;
+    const int rc = acedSSGet(nullptr, at, nullptr, nullptr, ss);
+    if (p.picked.isNull()) {
+      EXPECT_NE(rc, RTNORM);
+      continue;
+    }
+    ASSERT_EQ(rc, RTNORM);
+    EXPECT_EQ(members(ss), std::vector<AcDbObjectId>{p.picked});
+    acedSSFree(ss);
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// A pick on a line takes the line, not a newer block reference whose attribute (visible or not)
+// or a newer text whose box covers the spot; inside a box away from the line the text is picked.
+TEST_F(SelectionTest, APickOnDrawnGeometryTakesItBeforeATextBoxOverIt) {
+  const AcDbObjectId underneath = line(0, 0, 40, 0);
+  const AcDbObjectId mark = defineBlock("MARK", {new AcDbLine(AcGePoint3d(100, 100, 0), AcGePoint3d(101, 100, 0))});
+  std::vector<AcDbObjectId> refs;
+  for (const bool invisible : {false, true}) {
+    AcDbBlockReference* ref = nullptr;
+    refs.push_back(append(new AcDbBlockReference(AcGePoint3d(0, 0, 0), mark)));
+    ASSERT_EQ(acdbOpenObject(ref, refs.back(), AcDb::kForWrite), Acad::eOk);
+    auto* a = new AcDbAttribute(AcGePoint3d(invisible ? 18 : 8, -1, 0), "over the line", "TAG");
+    a->setHeight(2.5);
+    a->setInvisible(invisible);
+    ref->appendAttribute(a);
+    a->close();
+    ref->close();
+  }
+  const AcDbObjectId text = append(new AcDbText(AcGePoint3d(28, -1, 0), "over it", AcDbObjectId::kNull, 2.5, 0));
+  const struct {
+    double x, y;
+    AcDbObjectId picked;
+  } picks[] = {{10, 0, underneath}, {20, 0, underneath}, {30, 0, underneath}, {10, 1, refs[0]}, {30, 1, text}};
+  for (const auto& p : picks) {
+    SCOPED_TRACE(std::to_string(p.x) + "," + std::to_string(p.y));
+    ads_point at = {p.x, p.y, 0};
+    ads_name ss;
+    ASSERT_EQ(acedSSGet(nullptr, at, nullptr, nullptr, ss), RTNORM);
+    EXPECT_EQ(members(ss), std::vector<AcDbObjectId>{p.picked});
+    acedSSFree(ss);
+  }
+}
+
+}  // namespace

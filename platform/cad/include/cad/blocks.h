@@ -34,6 +34,11 @@ class AcDbBlockReference : public AcDbEntity {
   // The columns and rows of a multiple insert (MINSERT) as the file holds them; 1 and 1 plainly.
   int columns() const { return mColumns; }
   int rows() const { return mRows; }
+  // The copies a multiple insert draws (columns by rows, each at least 1): 1 plainly.
+  long copyCount() const;
+  // The transform of copy k (row by row, 0 the reference itself): blockTransform() moved by the
+  // column and row spacing along the reference's rotated axes (spacing is not scaled).
+  AcGeMatrix3d copyTransform(long k) const;
   // The attributes (skipping erased ones); the caller deletes the iterator.
   AcDbObjectIterator* attributeIterator() const;
   // Adds an attribute (not yet in a database) to a reference that is in one; it stays open.
@@ -42,9 +47,9 @@ class AcDbBlockReference : public AcDbEntity {
   Acad::ErrorStatus openAttribute(AcDbAttribute*& attr, AcDbObjectId id, AcDb::OpenMode mode, bool openErased = false);
   Acad::ErrorStatus getGeomExtents(AcDbExtents& e) const override;
   Acad::ErrorStatus transformBy(const AcGeMatrix3d& m) override;
-  // The definition's entities placed by the reference (as the host explodes: attribute
-  // definitions come out as they are, the reference's attributes are dropped; circles and arcs
-  // under non-uniform scaling become ellipses).
+  // The definition's entities placed by the reference, once for each copy of a multiple insert
+  // (as the host explodes: attribute definitions come out as they are, the reference's
+  // attributes are dropped; circles and arcs under non-uniform scaling become ellipses).
   Acad::ErrorStatus explode(AcDbVoidPtrArray& set) const override;
   void subEntityIds(AcDbObjectIdArray& ids) const override;
   // Host internals.

@@ -3,14 +3,17 @@
 #include <algorithm>
 #include <cmath>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "cad/blocks.h"
 #include "cad/blockwalk.h"
+#include "cad/clone.h"
 #include "cad/curves.h"
 #include "cad/dimensions.h"
 #include "cad/polylines.h"
 #include "cad/tables.h"
+#include "cad/terminal.h"
 #include "cad/text.h"
 #include "db/core.h"
 #include "db/fields.h"
@@ -163,6 +166,22 @@ AcGeMatrix3d AcDbBlockReference::blockTransform() const {
   return AcGeMatrix3d::planeToWorld(mNormal) * move * rot * scale;
 }
 
+long AcDbBlockReference::copyCount() const {
+  return static_cast<long>(std::max<int>(mColumns, 1)) * std::max<int>(mRows, 1);
+}
+
+AcGeMatrix3d AcDbBlockReference::copyTransform(long k) const {
+  const long columns = std::max<int>(mColumns, 1);
+  if (k <= 0 || k >= copyCount()) return blockTransform();
+  AcGeMatrix3d scale;
+  scale(0, 0) = mSx;
+  scale(1, 1) = mSy;
+  scale(2, 2) = mSz;
+  const AcGeVector3d offset((k % columns) * mColumnSpacing, (k / columns) * mRowSpacing, 0);
+  return AcGeMatrix3d::planeToWorld(mNormal) * AcGeMatrix3d::translation(mPosition.asVector()) *
+         AcGeMatrix3d::rotation(mRotation, AcGeVector3d::kZAxis) * AcGeMatrix3d::translation(offset) * scale;
+}
+
 AcDbObjectIterator* AcDbBlockReference::attributeIterator() const { return new AcDbObjectIterator(mAttributes); }
 
 Acad::ErrorStatus AcDbBlockReference::appendAttribute(AcDbObjectId& id, AcDbAttribute* attr) {
@@ -257,24 +276,104 @@ bool axisAligned(const AcGeMatrix3d& m) {
   return true;
 }
 
-// The box of a block's entities in its own coordinates (attribute definitions left out).
-AcDbExtents contentsBox(const AcDbBlockTableRecord* btr) {
+// A reference's box in the coordinates of the block that holds it, from the box of its block's
+// contents: that box transformed (a bound of the contents when the transform turns them), with
+// its attributes' boxes.
+AcDbExtents referenceBox(const AcDbBlockReference* ref, const AcDbBlockTableRecord* btr, const AcDbExtents& contents) {
+  AcDbExtents e;
+  if (!contents.isEmpty()) {
+    AcDbExtents box = contents;
+    box.transformBy(ref->blockTransform() * AcGeMatrix3d::translation(-btr->origin().asVector()));
+    e.addExt(box);
+  }
+  for (auto id : ref->attributeIds()) {
+    auto* a = AcDbEntity::cast(cad::objectOf(id));
+    AcDbExtents pe;
+    if (a && !a->isErased() && a->getGeomExtents(pe) == Acad::eOk) e.addExt(pe);
+  }
+  return e;
+}
+
+// The box of a block's entities in its own coordinates (attribute definitions left out). The
+// blocks it holds references to are measured first, each once, by a walk without recursion (a
+// terminating signal ends the session in it); a reference is counted by its block's box
+// transformed. A reference to a block the walk is inside closes a cycle and adds nothing.
+AcDbExtents contentsBox(const AcDbBlockTableRecord* root) {
   if (tBoxes) {
-    auto it = tBoxes->find(btr->objectId().asOldId());
+    auto it = tBoxes->find(root->objectId().asOldId());
     if (it != tBoxes->end()) return it->second;
   }
-  AcDbExtents box;
-  bool cutBefore = tCycleCut;
-  tCycleCut = false;
-  for (auto id : btr->entityIds()) {
-    auto* ent = AcDbEntity::cast(cad::objectOf(id));
-    AcDbExtents pe;
-    if (ent && !ent->isErased() && !AcDbAttributeDefinition::cast(ent) && ent->getGeomExtents(pe) == Acad::eOk)
-      box.addExt(pe);
+  std::unordered_map<int32_t, AcDbExtents> measured;  // in this walk, cycles cut or not
+  auto known = [&](AcDbObjectId block) -> const AcDbExtents* {
+    if (auto it = measured.find(block.asOldId()); it != measured.end()) return &it->second;
+    if (tBoxes)
+      if (auto it = tBoxes->find(block.asOldId()); it != tBoxes->end()) return &it->second;
+    return nullptr;
+  };
+  struct Frame {
+    const AcDbBlockTableRecord* btr;
+    size_t next;
+    AcDbExtents box;
+    bool cut;  // a cycle was cut below this block: its box depends on the way in
+  };
+  std::vector<Frame> frames;
+  const size_t outside = tWalking.size();
+  std::unordered_set<int32_t> inside;  // the blocks of the frames
+  auto entered = [&](AcDbObjectId block) {
+    return inside.count(block.asOldId()) ||
+           std::find(tWalking.begin(), tWalking.begin() + static_cast<std::ptrdiff_t>(outside), block) !=
+               tWalking.begin() + static_cast<std::ptrdiff_t>(outside);
+  };
+  frames.push_back({root, 0, {}, false});
+  tWalking.push_back(root->objectId());
+  inside.insert(root->objectId().asOldId());
+  AcDbExtents result;
+  while (!frames.empty()) {
+    Frame& f = frames.back();
+    const std::vector<AcDbObjectId>& ids = f.btr->entityIds();
+    if (f.next < ids.size()) {
+      cad::endIfSignalled();
+      auto* ent = AcDbEntity::cast(cad::objectOf(ids[f.next]));
+      if (!ent || ent->isErased() || AcDbAttributeDefinition::cast(ent)) {
+        ++f.next;
+        continue;
+      }
+      auto* ref = AcDbBlockReference::cast(ent);
+      auto* inner = ref ? cad::blockRecordOf(ref->blockTableRecord()) : nullptr;
+      if (!ref || !inner) {
+        AcDbExtents pe;
+        if (!ref && ent->getGeomExtents(pe) == Acad::eOk) f.box.addExt(pe);
+        ++f.next;
+        continue;
+      }
+      if (const AcDbExtents* box = known(inner->objectId())) {
+        f.box.addExt(referenceBox(ref, inner, *box));
+        ++f.next;
+        continue;
+      }
+      if (entered(inner->objectId())) {
+        f.cut = true;
+        tCycleCut = true;
+        f.box.addExt(referenceBox(ref, inner, AcDbExtents()));
+        ++f.next;
+        continue;
+      }
+      tWalking.push_back(inner->objectId());
+      inside.insert(inner->objectId().asOldId());
+      frames.push_back({inner, 0, {}, false});  // measured first; this reference is counted after
+      continue;
+    }
+    Frame done = std::move(frames.back());
+    frames.pop_back();
+    tWalking.pop_back();
+    inside.erase(done.btr->objectId().asOldId());
+    measured[done.btr->objectId().asOldId()] = done.box;
+    if (tBoxes && !done.cut) (*tBoxes)[done.btr->objectId().asOldId()] = done.box;
+    if (!frames.empty()) frames.back().cut = frames.back().cut || done.cut;
+    else result = done.box;
   }
-  if (tBoxes && !tCycleCut) (*tBoxes)[btr->objectId().asOldId()] = box;
-  tCycleCut = tCycleCut || cutBefore;
-  return box;
+  tWalking.resize(outside);
+  return result;
 }
 
 }  // namespace
@@ -287,10 +386,7 @@ AcDbExtents blockContentsBox(AcDbObjectId block) {
     tCycleCut = true;
     return {};
   }
-  tWalking.push_back(block);
-  AcDbExtents box = contentsBox(btr);
-  tWalking.pop_back();
-  return box;
+  return contentsBox(btr);
 }
 
 BlockExtentsScope::BlockExtentsScope() : mOwner(tBoxes == nullptr) {
@@ -321,7 +417,6 @@ Acad::ErrorStatus AcDbBlockReference::getGeomExtents(AcDbExtents& e) const {
   bool cycle = std::find(tWalking.begin(), tWalking.end(), mBlock) != tWalking.end();
   if (cycle) tCycleCut = true;
   if (!cycle) {
-    tWalking.push_back(mBlock);
     AcGeMatrix3d m = blockTransform() * AcGeMatrix3d::translation(-btr->origin().asVector());
     if (axisAligned(m)) {
       AcDbExtents box = contentsBox(btr);
@@ -330,13 +425,22 @@ Acad::ErrorStatus AcDbBlockReference::getGeomExtents(AcDbExtents& e) const {
         e.addExt(box);
       }
     } else {
+      tWalking.push_back(mBlock);
       for (auto id : btr->entityIds()) {
         auto* ent = AcDbEntity::cast(cad::objectOf(id));
         if (!ent || ent->isErased() || AcDbAttributeDefinition::cast(ent)) continue;
-        // Each entity is placed by the reference's transform (circles and arcs become ellipses
-        // under non-uniform scaling); an entity that cannot be placed counts by its transformed box.
         AcDbExtents pe;
-        if (AcDbEntity* copy = placedCopy(ent, m)) {
+        if (auto* ref = AcDbBlockReference::cast(ent)) {
+          // a nested reference by its block's box, placed by both transforms
+          auto* inner = cad::blockRecordOf(ref->blockTableRecord());
+          if (!inner) continue;
+          const bool closes = std::find(tWalking.begin(), tWalking.end(), inner->objectId()) != tWalking.end();
+          if (closes) tCycleCut = true;
+          pe = referenceBox(ref, inner, closes ? AcDbExtents() : contentsBox(inner));
+          pe.transformBy(m);
+        } else if (AcDbEntity* copy = placedCopy(ent, m)) {
+          // Each entity is placed by the reference's transform (circles and arcs become ellipses
+          // under non-uniform scaling); an entity that cannot be placed counts by its transformed box.
           Acad::ErrorStatus es = copy->getGeomExtents(pe);
           delete copy;
           if (es != Acad::eOk) continue;
@@ -346,8 +450,8 @@ Acad::ErrorStatus AcDbBlockReference::getGeomExtents(AcDbExtents& e) const {
         }
         e.addExt(pe);
       }
+      tWalking.pop_back();
     }
-    tWalking.pop_back();
   }
   for (auto id : mAttributes) {
     auto* a = AcDbEntity::cast(cad::objectOf(id));
@@ -384,12 +488,15 @@ Acad::ErrorStatus AcDbBlockReference::transformBy(const AcGeMatrix3d& xf) {
 Acad::ErrorStatus AcDbBlockReference::explode(AcDbVoidPtrArray& set) const {
   auto* btr = cad::blockRecordOf(mBlock);
   if (!btr) return Acad::eInvalidInput;
-  AcGeMatrix3d m = blockTransform() * AcGeMatrix3d::translation(-btr->origin().asVector());
-  for (auto id : btr->entityIds()) {
-    auto* ent = AcDbEntity::cast(cad::objectOf(id));
-    if (!ent || ent->isErased()) continue;
-    AcDbEntity* copy = placedCopy(ent, m);
-    if (copy) set.append(copy);
+  if (static_cast<double>(copyCount()) * btr->entityIds().size() > cad::kMostExploded) return Acad::eInvalidInput;
+  for (long k = 0; k < copyCount(); ++k) {
+    const AcGeMatrix3d m = copyTransform(k) * AcGeMatrix3d::translation(-btr->origin().asVector());
+    for (auto id : btr->entityIds()) {
+      auto* ent = AcDbEntity::cast(cad::objectOf(id));
+      if (!ent || ent->isErased()) continue;
+      AcDbEntity* copy = placedCopy(ent, m);
+      if (copy) set.append(copy);
+    }
   }
   return Acad::eOk;
 }

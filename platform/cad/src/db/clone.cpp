@@ -321,17 +321,16 @@ Acad::ErrorStatus deepCloneObjects(AcDbDatabase* db, const AcDbObjectIdArray& id
   return Acad::eOk;
 }
 
-Acad::ErrorStatus explodeReference(const AcDbBlockReference* ref, std::vector<AcDbObjectId>& made) {
-  made.clear();
+namespace {
+
+// One copy of a reference's definition exploded by the transform m (see explodeReference).
+Acad::ErrorStatus explodeCopy(const AcDbBlockReference* ref, const AcDbBlockTableRecord* btr, const AcGeMatrix3d& m,
+                              std::vector<AcDbObjectId>& made) {
   AcDbDatabase* db = ref->database();
-  auto* btr = blockRecordOf(ref->blockTableRecord());
-  if (!db || !btr) return Acad::eInvalidInput;
-  AcGeMatrix3d m = ref->blockTransform() * AcGeMatrix3d::translation(-btr->origin().asVector());
   // Circles and arcs that the transform cannot keep are made as ellipses after the clone; the
   // rest is cloned with what it owns (vertices, attributes) and moved into place.
   AcDbObjectIdArray ids;
   std::vector<AcDbEntity*> ellipses;
-  std::vector<AcDbObjectId> ellipseSources;
   for (auto id : btr->entityIds()) {
     auto* ent = AcDbEntity::cast(objectOf(id));
     if (!ent || ent->isErased()) continue;
@@ -356,7 +355,6 @@ Acad::ErrorStatus explodeReference(const AcDbBlockReference* ref, std::vector<Ac
           continue;
         }
         ellipses.push_back(el);
-        ellipseSources.push_back(id);
         continue;
       }
     }
@@ -374,23 +372,38 @@ Acad::ErrorStatus explodeReference(const AcDbBlockReference* ref, std::vector<Ac
     for (auto* e : ellipses) delete e;
     return es;
   }
-  made = placed;
+  made.insert(made.end(), placed.begin(), placed.end());
   if (!ellipses.empty()) {
     AcDbBlockTableRecord* space = nullptr;
     if (acdbOpenObject(space, owner, AcDb::kForWrite) != Acad::eOk) {
       for (auto* e : ellipses) delete e;
       return Acad::eOk;
     }
-    for (size_t k = 0; k < ellipses.size(); ++k) {
+    for (auto* el : ellipses) {
       AcDbObjectId id;
-      if (space->appendAcDbEntity(id, ellipses[k]) != Acad::eOk) {
-        delete ellipses[k];
+      if (space->appendAcDbEntity(id, el) != Acad::eOk) {
+        delete el;
         continue;
       }
-      ellipses[k]->close();
+      el->close();
       made.push_back(id);
     }
     space->close();
+  }
+  return Acad::eOk;
+}
+
+}  // namespace
+
+Acad::ErrorStatus explodeReference(const AcDbBlockReference* ref, std::vector<AcDbObjectId>& made) {
+  made.clear();
+  AcDbDatabase* db = ref->database();
+  auto* btr = blockRecordOf(ref->blockTableRecord());
+  if (!db || !btr) return Acad::eInvalidInput;
+  if (static_cast<double>(ref->copyCount()) * btr->entityIds().size() > kMostExploded) return Acad::eInvalidInput;
+  for (long k = 0; k < ref->copyCount(); ++k) {
+    const AcGeMatrix3d m = ref->copyTransform(k) * AcGeMatrix3d::translation(-btr->origin().asVector());
+    if (Acad::ErrorStatus es = explodeCopy(ref, btr, m, made); es != Acad::eOk) return es;
   }
   return Acad::eOk;
 }

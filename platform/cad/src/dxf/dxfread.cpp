@@ -16,6 +16,7 @@
 #include "cad/polylines.h"
 #include "cad/surfaces.h"
 #include "cad/tables.h"
+#include "cad/terminal.h"
 #include "cad/text.h"
 #include "db/core.h"
 #include "db/customrecords.h"
@@ -32,6 +33,8 @@ Acad::ErrorStatus readDxfSource(AcDbDatabase* db, std::string_view text, std::ve
                                 DrawingFileIn* source);
 
 namespace {
+
+constexpr const char* kCancelled = "the reading was cancelled";
 
 // The indexed colours 0-255 as 0xRRGGBB: the published palette of the AutoCAD Color Index, as
 // DXF libraries (ezdxf's DXF_DEFAULT_COLORS) give it.
@@ -156,6 +159,7 @@ class Reader {
     resolveBlockNames();
     customs();
     audit();
+    if (mCancelled) return refuse(kCancelled);
     mD.readFromFile = true;
     mD.loading = false;
     mD.journal->clear();
@@ -184,6 +188,7 @@ class Reader {
     rec.clear();
     rec.push_back(mT.cur());
     for (mT.advance(); !mT.atEnd() && mT.cur().code != 0; mT.advance()) rec.push_back(mT.cur());
+    if (cancelPoint()) mT.fail(kCancelled);  // the record is made; nothing after it is read
   }
   // The text before the current record is read: its pages go back to the file, a megabyte at a
   // time (each hand-back costs the system a flush of its address translations).
@@ -1007,7 +1012,14 @@ class Reader {
     const AcDbObjectId layer0 = findRecord(mDb, kLayerTbl, "0");
     const AcDbObjectId byLayer = mDb->byLayerLinetype();
     std::vector<AcDbEntity*> dims;
-    for (auto id : mD.all) {
+    // By index up to the objects read: a linetype an object names may be made on the way, which
+    // grows the list (and moves it).
+    for (size_t i = 0, read = mD.all.size(); i < read; ++i) {
+      if (cancelPoint()) {
+        mCancelled = true;
+        return;
+      }
+      const AcDbObjectId id = mD.all[i];
       AcDbObject* obj = objectOf(id);
       auto* ent = AcDbEntity::cast(obj);
       if (!ent) {
@@ -1045,7 +1057,8 @@ class Reader {
     // Dictionaries and records whose owner the file does not hold (an erased entity's extension
     // dictionary that an earlier writer left behind, and what it holds) are dropped; the
     // drawing says so when it opens.
-    for (auto id : mD.all) {
+    for (size_t i = 0; i < mD.all.size(); ++i) {
+      const AcDbObjectId id = mD.all[i];
       AcDbObject* obj = objectOf(id);
       if (!obj || obj->isErased() || id == mD.nod || (!AcDbDictionary::cast(obj) && !AcDbXrecord::cast(obj))) continue;
       AcDbObject* owner = objectOf(obj->ownerId());
@@ -1122,6 +1135,7 @@ class Reader {
   bool mBlockTableMade = false;  // the file had no BLOCK_RECORD table
   std::string mVersion;          // $ACADVER, when the file gives it
   bool mLastCustom = false;
+  bool mCancelled = false;  // the audit stopped at the cancel point
   uint64_t mSeed = 0;
 };
 

@@ -33,6 +33,12 @@ void endOnSignals(std::function<void(const char* signal)> farewell);
 // Ends the process as endOnSignals said when such a signal came, the modules told that the
 // session ends (quitModules) after the farewell.
 void endIfSignalled();
+// The cancel point of the session's long loops (reading and auditing a drawing, selecting,
+// regenerating, snapping, exploding, walks of nested blocks), cheap enough for every step: a
+// terminating signal ends the session here as endIfSignalled does; every 4096th call takes a
+// Ctrl-C pressed and looks at Escape held down (GetAsyncKeyState), and answers true for either,
+// so that the loop stops and its command is cancelled.
+bool cancelPoint();
 // At the very end: such a signal that came ends the process as endIfSignalled does, and one that
 // comes from now on ends it at once, by the signal's default action.
 void endSignalsAtOnce();
