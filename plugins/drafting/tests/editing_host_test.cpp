@@ -256,6 +256,21 @@ TEST_F(EditingHostTest, ExplodesInEachLayerModeWithAttributesAndADimension) {
       << after;
 }
 
+// Escape at the option prompt ends TQEXPLODE with every selected object as it was (both
+// references keep their attributes, the polyline stays whole) and the modes it stepped unstored.
+TEST_F(EditingHostTest, EscapeAtTheExplodeOptionsLeavesEverything) {
+  const Change change = run(
+      "COPY\n200,110\n\n200,100\n200,150\n"
+      "TQEXPLODE\n100,20\n200,110\n200,160\n\nLayers\nAttributes\n^C\n"
+      "(list (TQgpps \"System\" \"explodeLayerMode\") (TQgpps \"System\" \"explodeAttribsMode\"))\n");
+  ASSERT_EQ(status, 0) << transcript;
+  EXPECT_NE(transcript.find("*Cancel*"), std::string::npos) << transcript;
+  EXPECT_EQ(answers("(list (TQgpps \"System\" \"explodeLayerMode\") (TQgpps \"System\" \"explodeAttribsMode\"))"),
+            std::vector<std::string>{"(\"0\" \"0\")"});
+  EXPECT_TRUE(change.gone.empty()) << after;
+  EXPECT_EQ(change.came, sorted({"INSERT PARTS 256 FLANGE (200,150,0) x1 0deg ITEM=7 MATERIAL=S235"})) << after;
+}
+
 // What TQEXPLODE cannot explode is counted as the host's EXPLODE counts it: entities the host
 // keeps as unknown (no wrapper stands for them), an external reference, a line. A solid hatch
 // whose boundary has a spline edge explodes without a piece of no length.
