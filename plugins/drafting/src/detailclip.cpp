@@ -5,12 +5,11 @@
 #include <algorithm>
 #include <cmath>
 
-#include "cad/curves.h"
-#include "cad/entlist.h"
 #include "common/curves.h"
 #include "common/intersect.h"
 #include "common/polylines.h"
 #include "common/wrapperarrays.h"
+#include "helpers.h"
 
 namespace {
 
@@ -342,16 +341,8 @@ int DetailBoundary::clipEntity(CTQEntity& entity) const {
 // A spline, judged by the chords of its flattening: kept when all of it lies inside, erased
 // and answered kTQDetailLeftOut when it crosses the boundary, 0 when it lies outside.
 int DetailBoundary::clipUncut(CTQEntity& entity) const {
-  ads_name name;
-  entity.getEntityName().getAdsName(name);
-  AcDbObjectId id;
-  AcDbSpline* spline = nullptr;
-  if (acdbGetObjectId(id, name) != Acad::eOk || acdbOpenObject(spline, id, AcDb::kForRead) != Acad::eOk) return 1;
   std::vector<AcGePoint3d> points;
-  AcGeVector3d startTangent, endTangent;
-  const bool flat = spline->flattening(points, startTangent, endTangent);
-  spline->close();
-  if (!flat || points.empty()) return 1;
+  if (!tqSplineFlattening(entity, points)) return 1;
   if (points.size() == 1) points.push_back(points.front());
   bool allIn = true, anyIn = false;
   for (size_t i = 0; i + 1 < points.size(); ++i) {
