@@ -2,9 +2,12 @@
 // requests (the cache, not the file, is read after the first) parsed as the window builds them,
 // which should stay under 100 ms; and 10 000 whole shows with their windows for comparison.
 // Command following: 1 000 commands started and ended, each with a toolbar of 30 controls (20
-// buttons, 10 combo boxes) built at the idle turn and destroyed at the end, under 1 s.
+// buttons, 10 combo boxes) built at the idle turn and destroyed at the end, under 1 s; and 1 000
+// commands whose toolbar has 20 picture buttons (the shipped LINE pictures, plain and in
+// line.pkg): each picture is read from disk once, not once per command (the counter "reads").
 #include <benchmark/benchmark.h>
 
+#include <filesystem>
 #include <string>
 
 #include "cad/commandline.h"
@@ -18,6 +21,7 @@
 #include "optbarapp.h"
 #include "optbardlg.h"
 #include "optbarresources.h"
+#include "packagelib.h"
 #include "win/paths.h"
 #include "win/testing.h"
 #include "coreservices.h"
@@ -77,6 +81,14 @@ class ToolbarSession {
   ToolbarSession& operator=(const ToolbarSession&) = delete;
 
   OptbarService* service = nullptr;
+  // Copies a folder of the build's installation root into this one.
+  bool copyFromBuild(const std::string& relative) {
+    std::error_code error;
+    std::filesystem::copy(std::string(TORQ_BUILD_ROOT) + "/" + relative, root_.native(relative),
+                          std::filesystem::copy_options::recursive | std::filesystem::copy_options::overwrite_existing,
+                          error);
+    return !error;
+  }
 
  private:
   win::test::TempRoot root_;
@@ -115,6 +127,38 @@ void BM_FollowedCommands(benchmark::State& state) {
     state.SkipWithError("the toolbar was not built each time");
 }
 BENCHMARK(BM_FollowedCommands)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+void BM_FollowedCommandsWithPictures(benchmark::State& state) {
+  std::string line = "***LINE\n[Line];\n";
+  for (int n = 0; n < 4; ++n)
+    line += "[_Button(optbar\\undo16.bmp)]_u;\n[_Button(optbar\\close256.bmp)]_close;\n"
+            "[_Button(optbar\\line.pkg|east.sld)]@10<0;\n[_Button(optbar\\line.pkg|north.wmf)]@10<90;\n"
+            "[_Button(optbar\\line.pkg|west.emf)]@10<180;\n";
+  ToolbarSession session(line);
+  if (!session.copyFromBuild("bin/optbar") || !session.copyFromBuild("tools")) {
+    state.SkipWithError("the build's installation root has no bin/optbar or tools");
+    return;
+  }
+  COptbarApp& app = tqOptbarApp();
+  auto* handler = new COptbarEventHandler;
+  app.m_pEventHandler = handler;
+  const unsigned long before = tqPictureReads();
+  size_t controls = 0;
+  for (auto _ : state) {
+    for (int i = 0; i < 1000; ++i) {
+      handler->commandWillStart("LINE");
+      win::runTimers();
+      if (app.current) controls += app.current->items().size();
+      handler->commandEnded("LINE");
+    }
+  }
+  state.counters["reads"] = static_cast<double>(tqPictureReads() - before);
+  if (controls != static_cast<size_t>(20 * 1000 * state.iterations()))
+    state.SkipWithError("the toolbar was not built each time");
+  else if (tqPictureReads() - before > 5)
+    state.SkipWithError("pictures were read again for a toolbar shown again");
+}
+BENCHMARK(BM_FollowedCommandsWithPictures)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 }  // namespace
 

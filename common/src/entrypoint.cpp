@@ -1,7 +1,11 @@
 // The entry-point template of the plug-in modules: start-up in fixed steps with one failure text
 // each, drawings loaded under the document lock, reactors removed at unload, and the further
 // host messages handed to the application's hooks.
+#include <cstdio>
+#include <string>
+
 #include "cad/documents.h"
+#include "cad/modules.h"
 #include "cad/input.h"
 #include "common/moduleapp.h"
 #include "common/reactors.h"
@@ -40,6 +44,17 @@ void loadDrawing(CTQModuleApp& app) {
 
 }  // namespace
 
+void tqSayCoreNeeded() {
+  const char* path = acedGetAppName();
+  std::string name = path ? path : "";
+  const size_t slash = name.find_last_of("\\/");
+  if (slash != std::string::npos) name.erase(0, slash + 1);
+  if (name.empty()) name = "This module";
+  std::fprintf(stderr, "%s needs torqvane.arx, the core plug-in, which is not loaded: load torqvane.arx first.\n",
+               name.c_str());
+  std::fflush(stderr);
+}
+
 AcRx::AppRetCode tqStartModule(CTQModuleApp& app, void* appId, bool kernelCheck) {
   gRegistryModule = !kernelCheck;
   acrxUnlockApplication(appId);
@@ -47,10 +62,15 @@ AcRx::AppRetCode tqStartModule(CTQModuleApp& app, void* appId, bool kernelCheck)
   app.m_appId = appId;
   acrxRegisterAppMDIAware(appId);
   tqRegisterWrapperClasses();
-  if (!tqBindServiceRegistry()) return fail("\nService error !");
+  if (!tqBindServiceRegistry()) {
+    tqSayCoreNeeded();
+    return fail("\nService error !");
+  }
   if (!app.initServices()) return failAndUndo("\nInit app service error !");
-  if (kernelCheck && (!tqGetSrv || !tqGetSrv("TQKernelSrv") || !tqGetSrv("XavString")))
+  if (kernelCheck && (!tqGetSrv || !tqGetSrv("TQKernelSrv") || !tqGetSrv("XavString"))) {
+    tqSayCoreNeeded();
     return failAndUndo("\nKernel not loaded !");
+  }
   if (!app.loadMessages()) return failAndUndo("\nMSG not loaded !");
   if (!app.initApplication()) return failAndUndo("\nInitialization error !");
   if (app.m_pEventHandler) {

@@ -54,6 +54,7 @@ void CTQCoreEventHandler::commandEnded(const char* globalName) {
 void CTQCoreEventHandler::hook23(const char* command) {
   CTQVisibility& visibility = tqVisibility();
   if (!isPlotCommand(command) || !visibility.getSolveOnPlot() || visibility.m_plotPrepared) return;
+  tqMarkBeforePlot(m_plotRecord);
   visibility.setPlotLayers(m_plotRecord);
   visibility.solveForView(m_plotRecord);
   m_plotSolved = 1;
@@ -64,8 +65,10 @@ void CTQCoreEventHandler::hook24(const char* command) {
   if (!isPlotCommand(command) || !visibility.getSolveOnPlot()) return;
   if (m_plotSolved) {
     m_plotSolved = 0;
-    visibility.restorePlotLayers(m_plotRecord);
-    visibility.restoreAfterSolve(m_plotRecord);
+    if (!tqUndoToPlotMark(m_plotRecord)) {
+      visibility.restorePlotLayers(m_plotRecord);
+      visibility.restoreAfterSolve(m_plotRecord);
+    }
     m_plotRecord.clear();
   } else if (TQUtilsSrv* utils = tqUtilsSrv()) {
     utils->sendCommand("TQPLOTEND", 1);

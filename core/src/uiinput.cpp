@@ -149,8 +149,9 @@ int CTQUISrv::getValue(int angle, const double* base, const char* prompt, double
     return true;
   };
   for (;;) {
-    // A typed value comes back as text; without a base a decimal comma is text, not a point.
-    initGet(flags | RSG_OTHER | (base ? 0 : RSG_NUMBER), keywords);
+    // A typed value comes back as text; "x,y" is a point, as at the host's own prompts, and
+    // without a base the value is then measured from it to a second point.
+    initGet(flags | RSG_OTHER, keywords);
     ads_point p;
     const int r = getPointEx(base, prompt, p, 0);
     if (r == RTKWORD) {

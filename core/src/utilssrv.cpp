@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -140,16 +141,30 @@ int CTQUtilsSrv::getVarPoint3d(CString name, CTQPoint3d* out) {
   return 1;
 }
 
+namespace {
+
+// A variable's value read for a caller that takes one type: false when it cannot be read or is
+// of another type, a text read then freed.
+bool readVarOf(const char* name, resbuf& value, std::initializer_list<short> types) {
+  if (acedGetVar(name, &value) != RTNORM) return false;
+  for (short type : types)
+    if (value.restype == type) return true;
+  if (value.restype == RTSTR) acutDelString(value.resval.rstring);
+  return false;
+}
+
+}  // namespace
+
 int CTQUtilsSrv::getVarInt(CString name, int* out) {
   resbuf value = {};
-  if (acedGetVar(name, &value) != RTNORM || value.restype != RTSHORT) return 0;
+  if (!readVarOf(name, value, {RTSHORT})) return 0;
   *out = value.resval.rint;
   return 1;
 }
 
 int CTQUtilsSrv::getVarPoint(CString name, ads_point out) {
   resbuf value = {};
-  if (acedGetVar(name, &value) != RTNORM || (value.restype != RT3DPOINT && value.restype != RTPOINT)) return 0;
+  if (!readVarOf(name, value, {RT3DPOINT, RTPOINT})) return 0;
   out[0] = value.resval.rpoint[0];
   out[1] = value.resval.rpoint[1];
   out[2] = value.restype == RT3DPOINT ? value.resval.rpoint[2] : 0.0;
@@ -158,7 +173,7 @@ int CTQUtilsSrv::getVarPoint(CString name, ads_point out) {
 
 int CTQUtilsSrv::getVarReal(CString name, double* out) {
   resbuf value = {};
-  if (acedGetVar(name, &value) != RTNORM || value.restype != RTREAL) return 0;
+  if (!readVarOf(name, value, {RTREAL})) return 0;
   *out = value.resval.rreal;
   return 1;
 }

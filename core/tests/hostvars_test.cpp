@@ -63,6 +63,23 @@ TEST_F(KernelTest, ScaleSetsTheVariablesThatFollowIt) {
   EXPECT_DOUBLE_EQ(realVar("DIMSCALE"), 1);
 }
 
+// A variable read as a number or a point that holds a text is refused, and the text it read is
+// freed (LeakSanitizer sees none of it).
+TEST_F(KernelTest, ATextVariableReadAsANumberOrPointIsRefusedAndFreed) {
+  ASSERT_TRUE(start(kHostVarsCfg));
+  int i = 7;
+  double r = 7;
+  ads_point p = {7, 7, 7};
+  for (int n = 0; n < 3; ++n) {
+    EXPECT_FALSE(utils->getVarInt("CLAYER", &i));
+    EXPECT_FALSE(utils->getVarReal("CLAYER", &r));
+    EXPECT_FALSE(utils->getVarPoint("CLAYER", p));
+  }
+  EXPECT_EQ(i, 7);
+  EXPECT_EQ(r, 7);
+  EXPECT_EQ(p[0], 7);
+}
+
 TEST_F(KernelTest, TitleShowsStandardAndScales) {
   struct Row {
     double scale, dimlfac;

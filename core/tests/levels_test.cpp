@@ -375,6 +375,36 @@ TEST_F(LevelsTest, HostPlotIsLiftedAroundItsRunWhenTheSettingAsks) {
   EXPECT_NEAR(startZ(id), 0.0, 1e-12);
 }
 
+// UNDO right after a plot takes back the user's last edit, not the restore: the lift and the
+// restore leave the undo journal as the plot found it, around TQPLOT ... TQPLOTEND and around the
+// host's own plot.
+TEST_F(LevelsTest, UndoAfterAPlotTakesBackTheLastEdit) {
+  const AcDbObjectId bolt = line(0, "CONTOUR");
+  CTQVisibility::setObjectLevel(enameOf(bolt), 1.0);
+  CTQVisibility& module = tqVisibility();
+  module.readSettings();
+  module.m_solveOnPlot = 1;
+  CTQCoreEventHandler handler;
+  cad::UndoJournal& journal = db()->undoJournal();
+  for (int road = 0; road < 2; ++road) {
+    SCOPED_TRACE(road == 0 ? "TQPLOT and TQPLOTEND" : "the host's PLOT");
+    journal.newStep();
+    const AcDbObjectId last = line(7, "CONTOUR");
+    journal.newStep();
+    if (road == 0) module.prepareForPlot();
+    else handler.hook23("PLOT");
+    EXPECT_NEAR(startZ(bolt), 0.1, 1e-12);
+    journal.newStep();
+    if (road == 0) module.endPlot();
+    else handler.hook24("PLOT");
+    EXPECT_NEAR(startZ(bolt), 0.0, 1e-12);
+    journal.newStep();
+    EXPECT_EQ(journal.undoSteps(1), 1);
+    EXPECT_TRUE(std::isnan(startZ(last)));
+    EXPECT_NEAR(startZ(bolt), 0.0, 1e-12);
+  }
+}
+
 // --- The level commands ---------------------------------------------------------------------
 
 TEST_F(LevelsTest, LevelArithmeticOfTheCommands) {

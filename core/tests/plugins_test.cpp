@@ -174,6 +174,24 @@ class PluginsTest : public ::testing::Test {
 
 }  // namespace
 
+// A feature module loaded without the core refuses to start and says on standard error that it
+// needs torqvane.arx: those of the module frame, drawlib and solidlink alike.
+TEST_F(PluginsTest, AModuleWithoutTheCoreSaysItNeedsTheCore) {
+  const std::string install = env("TORQVANE_INSTALL");
+  for (const char* module : {"draftkit.arx", "drawlib.arx", "solidlink.arx"}) {
+    SCOPED_TRACE(module);
+    ASSERT_TRUE(copy(install + "/bin/" + module, std::string("bin/") + module));
+    std::vector<std::string> args = cadhost({module});
+    args.push_back("--new");
+    args.push_back("Drawing1");
+    const std::string err = root.native("err.txt");
+    EXPECT_EQ(testsupport::runProgram(args, "/dev/null", "/dev/null", err), 1);
+    EXPECT_NE(readText(err).find(std::string(module) + " needs torqvane.arx, the core plug-in, which is not loaded"),
+              std::string::npos)
+        << readText(err);
+  }
+}
+
 // What the second DXF library reads from the drawings of the levels run.
 const char kLevelsLight[] =
     "errors 0\n"

@@ -41,7 +41,7 @@ const Row kRows[] = {
               {"1,000", "The input is neither a number nor an option, try again."},
               {"1e300", kReach}}},
     /* 2 */ {"a dimension's value by the core's distance prompt", "TQDIMVAL\n10,210\n?25\n",
-             {{"1e300", kReach}, {"2,5", "The input is not a distance, try again."}}},
+             {{"1e300", kReach}, {"abc", "The input is not a distance, try again."}}},
     /* 3 */ {"a text angle by the core's angle prompt", "TQDIMTXTANGLE\n10,310\n?30\n",
              {{"1e300", kReach}, {"-1e12", kReach}}},
     /* 4 */ {"a tube's diameter", "TQTUBE\n50,0\n?4\n",
@@ -50,7 +50,7 @@ const Row kRows[] = {
              {{"-5", kNothing}, {"1e200", kReach}, {"0", kNothing}}},
     /* 6 */ {"a move along X by a drag", "TQMOVEX\n130,0\n\n0,0\n?5,3\n", {{"1e300", kReach}}},
     /* 7 */ {"a fillet radius by the host's distance prompt", "TQFILLET\n?2.5\n\n",
-             {{"2,5", "Requires numeric distance or second point."}, {"1e300", kReach}}},
+             {{"abc", "Requires numeric distance or second point."}, {"1e300", kReach}}},
     /* 8 */ {"a pin's angle by the host's angle prompt", "TQPIN2D\n\n2,0\n?45\n", {{"1e300", kReach}}},
 };
 // clang-format on

@@ -171,6 +171,9 @@ class CTQResourceOverride {
 // answers kRetError. `kernelCheck` is the test that the core's "TQKernelSrv" and "XavString"
 // are registered (every module but the core makes it).
 AcRx::AppRetCode tqStartModule(CTQModuleApp& app, void* appId, bool kernelCheck);
+// Says on standard error that the module being loaded needs the core torqvane.arx, which is not
+// loaded (a module started without it refuses to start).
+void tqSayCoreNeeded();
 // The answer to every host message: kInitAppMsg starts the module (with the kernel check);
 // drawings loaded and unloaded, the module unloaded, and the further messages go to the hooks.
 AcRx::AppRetCode tqModuleEntryPoint(CTQModuleApp& app, AcRx::AppMsgCode msg, void* appId);

@@ -6,11 +6,14 @@
 // scale factors for the light host and back, and serves the level commands.
 #pragma once
 
+#include <cstddef>
+
 #include "cad/ids.h"
 #include "common/ename.h"
 #include "mfc/collections.h"
 #include "mfc/cstring.h"
 
+class AcDbDatabase;
 class AcDbEntity;
 class AcDbObject;
 class AcDbBlockReference;
@@ -26,8 +29,18 @@ struct CTQSolveRecord {
   CArray<double, double> offsets;
   // Layer states saved around a plot (defined layers 10, 3 and 2).
   int state10 = 0, state3 = 0, state2 = 0;
+  // The drawing whose undo journal got a mark before a plot's lift, and the journal's length
+  // just after it; null when none was set.
+  AcDbDatabase* undoMarked = nullptr;
+  size_t undoMarkedAt = 0;
   void clear();
 };
+
+// Around a plot: a mark in the current drawing's undo journal before the lift, and the restore
+// as an undo back to it, so that neither the lift nor the restore is left for UNDO to see. The
+// restore answers false (nothing done) when no mark was set or it is gone.
+void tqMarkBeforePlot(CTQSolveRecord& record);
+bool tqUndoToPlotMark(CTQSolveRecord& record);
 
 class CTQVisibility {
  public:

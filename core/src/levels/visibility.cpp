@@ -62,6 +62,27 @@ void CTQSolveRecord::clear() {
   offsets.RemoveAll();
 }
 
+void tqMarkBeforePlot(CTQSolveRecord& record) {
+  record.undoMarked = nullptr;
+  AcApDocument* doc = curDoc();
+  AcDbDatabase* db = doc ? doc->database() : nullptr;
+  if (!db || !db->undoJournal().recording()) return;
+  db->undoJournal().mark();
+  record.undoMarked = db;
+  record.undoMarkedAt = db->undoJournal().entryCount();
+}
+
+bool tqUndoToPlotMark(CTQSolveRecord& record) {
+  AcDbDatabase* db = record.undoMarked;
+  record.undoMarked = nullptr;
+  AcApDocument* doc = curDoc();
+  // A journal shorter than just after the mark has lost it (emptied or undone past it).
+  if (!db || !doc || doc->database() != db || !db->undoJournal().recording() ||
+      db->undoJournal().entryCount() < record.undoMarkedAt)
+    return false;
+  return db->undoJournal().backToMark();
+}
+
 CTQVisibility& tqVisibility() {
   if (!g_engine) g_engine = std::make_unique<CTQVisibility>();
   return *g_engine;
@@ -211,6 +232,7 @@ void CTQVisibility::restorePlotLayers(CTQSolveRecord& record) {
 
 void CTQVisibility::prepareForPlot() {
   if (m_plotPrepared) return;
+  tqMarkBeforePlot(m_plotRecord);
   setPlotLayers(m_plotRecord);
   solveForView(m_plotRecord);
   m_plotPrepared = 1;
@@ -219,8 +241,10 @@ void CTQVisibility::prepareForPlot() {
 void CTQVisibility::endPlot() {
   if (!m_plotPrepared) return;
   m_plotPrepared = 0;
-  restorePlotLayers(m_plotRecord);
-  restoreAfterSolve(m_plotRecord);
+  if (!tqUndoToPlotMark(m_plotRecord)) {
+    restorePlotLayers(m_plotRecord);
+    restoreAfterSolve(m_plotRecord);
+  }
   m_plotRecord.clear();
 }
 

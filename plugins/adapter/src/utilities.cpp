@@ -139,14 +139,22 @@ int UtilsRxSrv::getVarInt(CString name, int* out) { return UTILS(getVarInt(name,
 
 int UtilsRxSrv::getVarVector(const char* name, AcGeVector3d* out) {
   resbuf value{};
-  if (!name || acedGetVar(name, &value) != RTNORM || value.restype != RT3DPOINT) return 0;
+  if (!name || acedGetVar(name, &value) != RTNORM) return 0;
+  if (value.restype != RT3DPOINT) {
+    if (value.restype == RTSTR) acutDelString(value.resval.rstring);
+    return 0;
+  }
   if (out) *out = AcGeVector3d(value.resval.rpoint[0], value.resval.rpoint[1], value.resval.rpoint[2]);
   return 1;
 }
 
 int UtilsRxSrv::getVarPoint2d(const char* name, AcGePoint2d* out) {
   resbuf value{};
-  if (!name || acedGetVar(name, &value) != RTNORM || value.restype != RTPOINT) return 0;
+  if (!name || acedGetVar(name, &value) != RTNORM) return 0;
+  if (value.restype != RTPOINT) {
+    if (value.restype == RTSTR) acutDelString(value.resval.rstring);
+    return 0;
+  }
   if (out) *out = AcGePoint2d(value.resval.rpoint[0], value.resval.rpoint[1]);
   return 1;
 }

@@ -98,15 +98,12 @@ int editLink(AcTransaction*, AcDbBlockReference* child, const CPin* childPin, XL
       const int kept = service ? service->chooseDirection(direction, frame.origin) : 1;
       values.orientation = values.orientation == 1 ? kept : (kept ? 0 : 1);
     } else if (result == IDC_SL_PICK_EXTRUSION) {
-      acedInitGet(RSG_NUMBER, nullptr);
       acedGetDist(nullptr, valuePrompt(kMsgExtrusion, values.extrusion).c_str(), &values.extrusion);
     } else if (result == IDC_SL_PICK_ANGLE) {
       TQRxUtilsSrv* utils = slUtils();
       const double degrees = utils ? utils->rad2Deg(values.angle) : values.angle;
-      acedInitGet(RSG_NUMBER, nullptr);
       acedGetAngle(nullptr, valuePrompt(kMsgAngle, degrees).c_str(), &values.angle);
     } else {
-      acedInitGet(RSG_NUMBER, nullptr);
       acedGetDist(nullptr, valuePrompt(kMsgExplode, values.explodeFactor).c_str(), &values.explodeFactor);
     }
   }

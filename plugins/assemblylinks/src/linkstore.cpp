@@ -79,6 +79,14 @@ AcDbDictionary* openZelko(AcTransaction* tr, AcDbDatabase* db, int mode) {
 
 // Whether the new link would close a cycle: its child reaches its parent down the stored links
 // (a scan of the store for each part reached, so a new leaf costs one pass).
+// A link whose parent or child is gone (erased, or not read back with the drawing) binds
+// nothing: its child is free and it takes no part in a cycle.
+bool isDead(const XLink* link) {
+  for (const AcDbObjectId& id : {link->sourceId(), link->targetId()})
+    if (id.isNull() || !id.isValid() || id.isErased()) return true;
+  return false;
+}
+
 bool closesCycle(const XLinks* xlinks, const XLink* link) {
   const AcDbObjectId parent = link->sourceId();
   const int n = xlinks->count();
@@ -91,7 +99,7 @@ bool closesCycle(const XLinks* xlinks, const XLink* link) {
     if (!seen.insert(part).second) continue;
     for (int i = 0; i < n; ++i) {
       const XLink* stored = xlinks->at(i);
-      if (stored->sourceId() == part) todo.push_back(stored->targetId());
+      if (stored->sourceId() == part && !isDead(stored)) todo.push_back(stored->targetId());
     }
   }
   return false;
@@ -152,11 +160,18 @@ int storeLink(AcTransaction* tr, XLink* link, AcDbDatabase* db, int space) {
 
 int appendLinkChecked(XLinks* xlinks, XLink* link) {
   if (!xlinks || !link) return 0;
-  for (int i = 0, n = xlinks->count(); i < n; ++i)
-    if (xlinks->at(i)->targetId() == link->targetId()) return 0;
+  bool dead = false;
+  for (int i = 0, n = xlinks->count(); i < n; ++i) {
+    const XLink* stored = xlinks->at(i);
+    if (isDead(stored)) dead = true;
+    else if (stored->targetId() == link->targetId()) return 0;
+  }
   if (closesCycle(xlinks, link)) return 0;
   bool downgrade = false;
   if (!makeWritable(xlinks, downgrade)) return 0;
+  // The dead links go with the change that finds them (an UNDO brings them back with it).
+  for (int i = xlinks->count() - 1; dead && i >= 0; --i)
+    if (isDead(xlinks->at(i))) xlinks->removeAt(i);
   const int index = xlinks->append(link);
   if (downgrade) xlinks->downgradeOpen();
   return index >= 0 ? 1 : 0;

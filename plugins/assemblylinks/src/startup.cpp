@@ -14,6 +14,7 @@
 #include "cad/input.h"
 #include "cad/lisp.h"
 #include "commandtable.h"
+#include "common/moduleapp.h"
 #include "flipcursor.h"
 #include "linkstore.h"
 #include "lispfunctions.h"
@@ -103,7 +104,10 @@ AcRx::AppRetCode solidlinkStart(void* appId) {
   app.appId = appId;
   TQKernelRxSrv* kernel = slKernel();
   CTQRxMessageSrv* messages = slMessages();
-  if (!messages || !kernel) return AcRx::kRetError;
+  if (!messages || !kernel) {
+    tqSayCoreNeeded();
+    return AcRx::kRetError;
+  }
   const int handle = messages->loadMessageFile(messageFilePath().c_str());
   if (handle < 0) return AcRx::kRetError;
   if (!ensurePinClass(kernel)) {

@@ -8,6 +8,7 @@
 
 #include "solidlinkhost.h"
 #include "testsupport/cursorfile.h"
+#include "testsupport/process.h"
 
 namespace {
 
@@ -383,6 +384,42 @@ TEST_F(LinksHost, ErasedPartTakesItsLinksAlongAndUndoBringsThemBack) {
   std::string u;
   ASSERT_EQ(run("LTLIST\n", u, root.root.native("again.dxf"), drawing), 0) << u;
   EXPECT_TRUE(inOrder(u, {"Command: LTLIST", "model: 0 links"})) << u;
+}
+
+// A child whose parent is gone is free: with BASE -> ARM -> TIP and ARM erased in the session
+// (by ERASE or entdel), or gone from the saved drawing (removed by another program, so that the
+// store still names it), TIP takes BASE as its parent.
+TEST_F(LinksHost, AChildWhoseParentIsGoneTakesAnotherParent) {
+  if (!CadhostRoot::haveEzdxf()) GTEST_SKIP() << "python3-ezdxf is not installed";
+  const std::string linked = root.root.native("linked.dxf"), cut = root.root.native("cut.dxf");
+  const std::string chain = std::string(kParts) + kTip + kLink + "TQTOPIN 4,1 41,0\n%press OK\n";
+  std::string t;
+  ASSERT_EQ(run(chain + "LTLIST\n", t, linked), 0) << t;
+  EXPECT_TRUE(inOrder(t, {"model: 2 links"})) << t;
+  ASSERT_EQ(testsupport::runProgram({"/usr/bin/python3", "-c",
+                                     "import ezdxf,sys\nd=ezdxf.readfile(sys.argv[1])\n"
+                                     "d.modelspace().delete_entity(d.entitydb['27'])\nd.saveas(sys.argv[2])\n",
+                                     linked, cut}),
+            0);
+  struct Road {
+    const char* name;
+    const char* open;
+    std::string script;
+  };
+  const std::string relink = "TQTOPIN 2,0 4,1\n%press OK\nLTLIST\n";
+  const Road roads[] = {
+      {"ERASE", "", chain + "ERASE #27\n\n" + relink},
+      {"entdel", "", chain + "(entdel (ssname (ssget \"X\" (list (cons 2 \"ARM\"))) 0))\n" + relink},
+      {"ERASE, saved and opened again", linked.c_str(), "ERASE #27\n\n" + relink},
+      {"gone from the saved drawing", cut.c_str(), relink},
+  };
+  for (const Road& road : roads) {
+    SCOPED_TRACE(road.name);
+    std::string u;
+    ASSERT_EQ(run(road.script, u, root.root.native("relinked.dxf"), road.open), 0) << u;
+    EXPECT_EQ(u.find("The child already has a parent"), std::string::npos) << u;
+    EXPECT_TRUE(inOrder(u, {"Command: TQTOPIN", "Placing the linked parts...", "model: 1 links\n  26 -> "})) << u;
+  }
 }
 
 // A pin that links use is deleted with TQEPIN: both links on it go, each one said, and none

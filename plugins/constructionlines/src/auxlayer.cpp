@@ -86,17 +86,17 @@ int toggle(int bit) {
 
 }  // namespace
 
-std::vector<double> tqAuxGridPositions(double b, double lo, double hi, double step) {
+std::vector<double> tqAuxGridPositions(double b, double lo, double hi, double step, size_t limit) {
   std::vector<double> positions;
   if (!(step > 0)) return positions;
   // A step too small to move the position any more ends the row instead of repeating it.
-  for (long i = 0;; ++i) {
+  for (long i = 0; positions.size() <= limit; ++i) {
     const double x = b + step * static_cast<double>(i);
     if (!(x < hi) || (i > 0 && x == positions.back())) break;
     positions.push_back(x);
   }
   double last = b;
-  for (long i = 1;; ++i) {
+  for (long i = 1; positions.size() <= limit; ++i) {
     const double x = b - step * static_cast<double>(i);
     if (!(x > lo) || x == last) break;
     positions.push_back(last = x);
@@ -133,13 +133,34 @@ int tqAuxGrid() {
   if (base[0] < xmin || base[0] > xmax || base[1] < ymin || base[1] > ymax) return 0;
   double dx = 0.0, dy = 0.0;
   if (!askSpacing(15, dx) || !askSpacing(16, dy)) return 0;
-  const std::vector<double> xs = tqAuxGridPositions(base[0], xmin, xmax, dx);
-  const std::vector<double> ys = tqAuxGridPositions(base[1], ymin, ymax, dy);
-  if (xs.empty() && ys.empty()) return 0;
-  int made = 0;
+  const std::vector<double> xs = tqAuxGridPositions(base[0], xmin, xmax, dx, kTQAuxGridLimit);
+  const std::vector<double> ys = tqAuxGridPositions(base[1], ymin, ymax, dy, kTQAuxGridLimit);
+  const size_t count = xs.size() + ys.size();
+  if (count == 0) return 0;
+  if (count > kTQAuxGridLimit) {
+    acutPrintf(tqAuxMessage(28), static_cast<int>(kTQAuxGridLimit));
+    return 0;
+  }
+  if (count > kTQAuxGridAskAbove) {
+    CString prompt;
+    prompt.Format(tqAuxMessage(27), static_cast<int>(count));
+    char answer[16] = "";
+    if (acedInitGet(0, "Yes No") != RTNORM || acedGetKword(prompt, answer, sizeof answer) != RTNORM ||
+        strcasecmp(answer, "Yes") != 0)
+      return 0;
+  }
+  int made = 0, done = 0;
   const CTQAuxConstructionLayerScope layer;
-  for (double x : xs) made = tqAuxMakeXline(tqUcsToWcs(CTQPoint3d(x, base[1], base[2])), yAxis);
-  for (double y : ys) made = tqAuxMakeXline(tqUcsToWcs(CTQPoint3d(base[0], y, base[2])), xAxis);
+  const auto make = [&](const CTQPoint3d& point, const CTQPoint3d& direction) {
+    if (GetAsyncKeyState(VK_ESCAPE) & 0x8000) return false;
+    made = tqAuxMakeXline(tqUcsToWcs(point), direction);
+    ++done;
+    return true;
+  };
+  bool stopped = false;
+  for (size_t i = 0; i < xs.size() && !stopped; ++i) stopped = !make(CTQPoint3d(xs[i], base[1], base[2]), yAxis);
+  for (size_t i = 0; i < ys.size() && !stopped; ++i) stopped = !make(CTQPoint3d(base[0], ys[i], base[2]), xAxis);
+  if (stopped) acutPrintf(tqAuxMessage(29), done, static_cast<int>(count));
   return made;
 }
 

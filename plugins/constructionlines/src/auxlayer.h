@@ -4,6 +4,8 @@
 // layer 0 with an arc through the last three points on Enter.
 #pragma once
 
+#include <cstddef>
+#include <cstdint>
 #include <vector>
 
 #include "common/geometry.h"
@@ -21,8 +23,12 @@ constexpr int kTQAuxNoHostValue = -3;
 
 // The grid positions along one axis from the base b with the step: b, b + step, ... while below
 // hi, then b - step, ... while above lo. None for a step that is not positive; a row ends where
-// the step no longer moves the position.
-std::vector<double> tqAuxGridPositions(double b, double lo, double hi, double step);
+// the step no longer moves the position. At most `limit` + 1 positions are made, so that a row
+// longer than the limit is known without making it whole.
+std::vector<double> tqAuxGridPositions(double b, double lo, double hi, double step, size_t limit = SIZE_MAX);
+// XLGRID asks before making more lines than the first and refuses more than the second.
+constexpr size_t kTQAuxGridAskAbove = 1000;
+constexpr size_t kTQAuxGridLimit = 10000;
 // The new state word of XLLOCK (bit 2) and XLSWITCH (bit 4): the bit alone when it was clear,
 // else 0. The whole word is replaced, so locking also thaws the layer and switches it on.
 int tqAuxToggledState(int state, int bit);

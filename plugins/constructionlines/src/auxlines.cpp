@@ -119,16 +119,23 @@ void collectPoints(CTQObject& object, const UcsAxes& axes, std::vector<CTQPoint3
     points.push_back(line->getEndPoint());
     return;
   }
-  CTQCircle* circle = CTQCircle::cast(&object);
-  if (!circle) circle = CTQArc::cast(&object);
+  CTQArc* arc = CTQArc::cast(&object);
+  CTQCircle* circle = arc ? arc : CTQCircle::cast(&object);
   if (circle) {
+    // An arc gives its ends and only the quadrant points that lie on it.
     const CTQPoint3d centre = circle->getCenter();
     const double r = circle->getRadius();
     points.push_back(centre);
+    if (arc) {
+      points.push_back(arc->getStartPoint());
+      points.push_back(arc->getEndPoint());
+    }
+    const CTQTol onArc(1e-9 * (1.0 + r), 1e-12);
     CTQPointArray pair;
     for (const CTQPoint3d* axis : {&axes.x, &axes.y})
       if (tqAuxPerpendicularPoints(*axis, centre, r, pair))
-        for (int i = 0; i < pair.GetSize(); ++i) points.push_back(pair[i]);
+        for (int i = 0; i < pair.GetSize(); ++i)
+          if (!arc || arc->isPointOn(pair[i], onArc)) points.push_back(pair[i]);
     return;
   }
   if (CTQPolyline* polyline = CTQPolyline::cast(&object)) {

@@ -267,6 +267,49 @@ TEST_F(AuxgeomCommandsTest, OneUndoRemovesEachGroupedCycle) {
             "LINE CONSTRUCTION 0,20 10,20\nlayer 0 on\nlayer CONSTRUCTION on\n");
 }
 
+// XLGRID counts its lines before it makes one: 2 x 10^8 lines (100 000 square at 0.001) are
+// refused, 1 050 are asked (No and Enter make none, Yes with Escape held stops before the first)
+// and the drawing keeps no line of any of them.
+TEST_F(AuxgeomCommandsTest, ALargeGridIsAskedOrRefusedAndEscapeStopsIt) {
+  const std::string script =
+      "TQXLGRID\n0,0\n100000,100000\n5,5\n0.001\n0.001\n"
+      "TQXLGRID\n0,0\n10.5,10\n0,5\n0.01\n0\nNo\n"
+      "TQXLGRID\n0,0\n10.5,10\n0,5\n0.01\n0\n\n"
+      "TQXLGRID\n0,0\n10.5,10\n0,5\n0.01\n0\n%hold Escape\nYes\n%release Escape\n";
+  std::string transcript;
+  const std::string drawing = run(script, "LargeGrid.dxf", transcript);
+  EXPECT_TRUE(shows(transcript, "Grid spacing along Y: 0.001\nThe grid would make more than 10000 construction lines; "
+                                "nothing is drawn: take a larger spacing.\nCommand: "))
+      << transcript;
+  EXPECT_TRUE(shows(transcript, "The grid makes 1050 construction lines. Make them? [Yes/No] <No>: No\nCommand: "))
+      << transcript;
+  EXPECT_TRUE(shows(transcript, "The grid makes 1050 construction lines. Make them? [Yes/No] <No>: \nCommand: "))
+      << transcript;
+  EXPECT_TRUE(shows(transcript, "Make them? [Yes/No] <No>: Yes\n*Cancel* 0 of 1050 grid lines made.")) << transcript;
+  SKIP_WITHOUT_EZDXF();
+  EXPECT_EQ(drawing.find("XLINE"), std::string::npos) << drawing;
+}
+
+// XLAUTOM on arcs takes the arc's own points: its centre, its ends and only the quadrant points
+// on it (none on 30 to 60 degrees, the top one on 60 to 120), never those of its whole circle.
+TEST_F(AuxgeomCommandsTest, AutomaticLinesOnAnArcTakeItsOwnPoints) {
+  const std::string script =
+      "(entmake '((0 . \"ARC\") (10 200.0 0.0 0.0) (40 . 10.0) (50 . 0.5235987755982988) (51 . 1.0471975511965976)))\n"
+      "(entmake '((0 . \"ARC\") (10 300.0 0.0 0.0) (40 . 10.0) (50 . 1.0471975511965976) (51 . 2.0943951023931953)))\n"
+      "TQXLAUTOM\n207.0711,7.0711\n\n"
+      "TQXLAUTOM\n300,10\n\n";
+  std::string transcript;
+  const std::string drawing = run(script, "AutoArc.dxf", transcript);
+  SKIP_WITHOUT_EZDXF();
+  std::string lines;
+  for (const char* p : {"200,0", "208.6603,5", "205,8.6603"}) lines += std::string("XLINE CONSTRUCTION 8 ISO02W100 ") + p + " 0,1\n";
+  for (const char* p : {"200,0", "208.6603,5", "205,8.6603"}) lines += std::string("XLINE CONSTRUCTION 8 ISO02W100 ") + p + " 1,0\n";
+  for (const char* p : {"300,0", "305,8.6603", "295,8.6603"}) lines += std::string("XLINE CONSTRUCTION 8 ISO02W100 ") + p + " 0,1\n";
+  for (const char* p : {"300,0", "305,8.6603", "300,10"}) lines += std::string("XLINE CONSTRUCTION 8 ISO02W100 ") + p + " 1,0\n";
+  EXPECT_EQ(drawing, "errors 0\nARC 0 200,0 10 30 60\nARC 0 300,0 10 60 120\n" + lines +
+                         "layer 0 on\nlayer CONSTRUCTION on\n");
+}
+
 // Escape held while XLLENGTH works stops it before the first line: nothing changes and no
 // length is stored. A refused length asks nothing more.
 TEST_F(AuxgeomCommandsTest, EscapeHeldStopsTheLengthAndStoresNone) {

@@ -143,4 +143,10 @@ TEST(AuxgeomGeometry, AStepThatNoLongerMovesEndsTheGridRow) {
   EXPECT_EQ(positions, std::vector<double>{1e6});
 }
 
+// A row longer than the limit stops one position past it, whatever the step would give.
+TEST(AuxgeomGeometry, AGridRowStopsPastItsLimit) {
+  EXPECT_EQ(tqAuxGridPositions(0, -1e5, 1e5, 1e-3, 10).size(), 11u);
+  EXPECT_EQ(tqAuxGridPositions(0, -1, 1, 0.5, 10).size(), 3u);
+}
+
 }  // namespace

@@ -18,6 +18,46 @@ std::string formatReal(double value) {
 
 std::string truth(bool value) { return value ? "1" : "0"; }
 
+bool needsMark(char c) { return c == kTQDataMark || c == '@' || c == ';' || c == ',' || c == '"' || c == '\\'; }
+
+// A value read from the drawing, its acting characters marked as data.
+std::string markData(const std::string& value) {
+  std::string text;
+  for (char c : value) {
+    if (needsMark(c)) text += kTQDataMark;
+    text += c;
+  }
+  return text;
+}
+
+// A text as characters, each with whether it is data.
+struct Piece {
+  char c;
+  bool data;
+};
+std::vector<Piece> pieces(const std::string& text) {
+  std::vector<Piece> out;
+  for (size_t i = 0; i < text.size(); ++i) {
+    if (text[i] == kTQDataMark && i + 1 < text.size()) out.push_back({text[++i], true});
+    else out.push_back({text[i], false});
+  }
+  return out;
+}
+std::string joined(const std::vector<Piece>& from, size_t pos, size_t count) {
+  std::string text;
+  for (size_t i = pos; i < from.size() && i - pos < count; ++i) {
+    if (from[i].data && needsMark(from[i].c)) text += kTQDataMark;
+    text += from[i].c;
+  }
+  return text;
+}
+// The characters without their marks.
+std::string plain(const std::string& text) {
+  std::string out;
+  for (const Piece& p : pieces(text)) out += p.c;
+  return out;
+}
+
 // A count or position read with atoi; negative counts as 0.
 size_t nonNegative(const std::string& text) {
   int value = std::atoi(text.c_str());
@@ -29,8 +69,16 @@ size_t nonNegative(const std::string& text) {
 std::vector<std::string> CTQCommandExpression::splitArguments(const std::string& text, int count) {
   std::vector<std::string> args(static_cast<size_t>(std::max(count, 1)));
   size_t pos = 0;
+  // A comma of a value read from the drawing (marked as data) parts nothing.
+  auto findComma = [&text](size_t from) {
+    for (size_t i = from; i < text.size(); ++i) {
+      if (text[i] == kTQDataMark) ++i;
+      else if (text[i] == ',') return i;
+    }
+    return std::string::npos;
+  };
   for (size_t i = 0; i + 1 < args.size(); ++i) {
-    size_t comma = text.find(',', pos);
+    size_t comma = findComma(pos);
     if (comma == std::string::npos) {
       pos = 0;
       continue;
@@ -91,13 +139,13 @@ bool CTQCommandExpression::apply(const std::string& rawName, const std::string& 
   auto args = [&](int n) { return splitArguments(text, n); };
   auto compare = [&]() {
     auto a = args(2);
-    return win::compareNoCase(a[0], a[1]);
+    return win::compareNoCase(plain(a[0]), plain(a[1]));
   };
   auto number = [](const std::string& t) { return std::atof(t.c_str()); };
   if (name == "getvar") {
-    value = m_host.sysVarText(text);
+    value = markData(m_host.sysVarText(plain(text)));
   } else if (name == "getenv") {
-    value = m_host.propertyText(popsel::upper(text));
+    value = markData(m_host.propertyText(popsel::upper(plain(text))));
   } else if (name == "eq" || name == "=") {
     value = truth(compare() == 0);
   } else if (name == "!=") {
@@ -127,15 +175,17 @@ bool CTQCommandExpression::apply(const std::string& rawName, const std::string& 
     value = popsel::upper(text);
   } else if (name == "left" || name == "right") {
     auto a = args(2);
-    size_t n = std::min(nonNegative(a[1]), a[0].size());
-    value = name == "left" ? a[0].substr(0, n) : a[0].substr(a[0].size() - n);
+    const std::vector<Piece> s = pieces(a[0]);
+    size_t n = std::min(nonNegative(plain(a[1])), s.size());
+    value = name == "left" ? joined(s, 0, n) : joined(s, s.size() - n, n);
   } else if (name == "mid" || name == "substr") {
     auto a = args(3);
-    size_t pos = nonNegative(a[1]), count = nonNegative(a[2]);
-    if (pos >= a[0].size()) value.clear();
-    else value = count == 0 ? a[0].substr(pos) : a[0].substr(pos, count);
+    const std::vector<Piece> s = pieces(a[0]);
+    size_t pos = nonNegative(plain(a[1])), count = nonNegative(plain(a[2]));
+    if (pos >= s.size()) value.clear();
+    else value = joined(s, pos, count == 0 ? s.size() : count);
   } else if (name == "strlen" || name == "getlength") {
-    value = std::to_string(text.size());
+    value = std::to_string(pieces(text).size());
   } else if (name == "strcat") {
     auto a = args(2);
     value = a[0] + a[1];
@@ -149,17 +199,30 @@ bool CTQCommandExpression::apply(const std::string& rawName, const std::string& 
 }
 
 std::string tqExpandCommand(CTQCommandExpression& expression, const std::string& text, const std::string& pointText) {
-  std::string evaluated = expression.evaluateOrKeep(text), result;
-  for (char c : evaluated) {
-    if (c == '@') result += pointText;
-    else result += c;
+  const std::string evaluated = expression.evaluateOrKeep(text);
+  std::string result;
+  for (size_t i = 0; i < evaluated.size(); ++i) {
+    if (evaluated[i] == kTQDataMark && i + 1 < evaluated.size()) result += evaluated.substr(i++, 2);
+    else if (evaluated[i] == '@') result += pointText;
+    else result += evaluated[i];
   }
   return result;
 }
 
 std::vector<std::string> tqCommandKeystrokes(const std::string& expanded) {
   std::vector<std::string> keys;
-  for (char c : expanded) keys.push_back(c == ';' ? std::string("\n") : std::string(1, c));
+  bool quoted = false, escaped = false;
+  for (const Piece& p : pieces(expanded)) {
+    if (p.data) {
+      if (quoted && (p.c == '"' || p.c == '\\')) keys.push_back("\\");
+      keys.push_back(std::string(1, p.c));
+      continue;
+    }
+    keys.push_back(p.c == ';' ? std::string("\n") : std::string(1, p.c));
+    if (escaped) escaped = false;
+    else if (quoted && p.c == '\\') escaped = true;
+    else if (p.c == '"') quoted = !quoted;
+  }
   keys.push_back(" ");
   return keys;
 }

@@ -217,4 +217,34 @@ TEST(CommandText, PickPointAndKeystrokes) {
   EXPECT_EQ(tqCommandKeystrokes("_LINE  "), (std::vector<std::string>{"_", "L", "I", "N", "E", " ", " ", " "}));
 }
 
+// A value read from the drawing is data: its "@" stays, its ";" is no Enter, its commas do not
+// split arguments, and inside a double-quoted string its quotes and backslashes are escaped.
+TEST(CommandText, ValuesFromTheDrawingAreData) {
+  FakeHost host;
+  CTQCommandExpression expression(host);
+  auto typed = [&](const std::string& text) {
+    std::string out;
+    for (const std::string& key : tqCommandKeystrokes(tqExpandCommand(expression, text, "20,0,0"))) out += key;
+    return out;
+  };
+  struct DataRow {
+    const char* layer;
+    const char* text;
+    const char* expected;
+  };
+  const DataRow rows[] = {
+      {"PART@1_X", "(setvar \"CLAYER\" \"$(getenv,tqcurprop8)\")", "(setvar \"CLAYER\" \"PART@1_X\") "},
+      {"A;B\"C\\D", "(setvar \"CLAYER\" \"$(getenv,tqcurprop8)\")", "(setvar \"CLAYER\" \"A;B\\\"C\\\\D\") "},
+      {"PART@1_X", "_LAYER;S;$(getenv,tqcurprop8);;", "_LAYER\nS\nPART@1_X\n\n "},
+      {"a,b,c", "$(left,$(getenv,tqcurprop8),3)|$(strlen,$(getenv,tqcurprop8))", "a,b|5 "},
+      {"a,b", "$(if,$(eq,$(getenv,tqcurprop8),a,b),same,other)@", "same20,0,0 "},
+      {"\x01@", "\"$(getenv,tqcurprop8)\"", "\"\x01@\" "},
+  };
+  for (const DataRow& row : rows) {
+    SCOPED_TRACE(row.text);
+    host.properties["TQCURPROP8"] = row.layer;
+    EXPECT_EQ(typed(row.text), row.expected);
+  }
+}
+
 }  // namespace

@@ -22,6 +22,7 @@
 #include "common/uisrv.h"
 #include "common/utilssrv.h"
 #include "common/wrapperarrays.h"
+#include "helpers.h"
 #include "layerswitch.h"
 #include "mechapp.h"
 #include "mfc/cstring.h"
@@ -299,16 +300,8 @@ int segmentNormal(Polyline* polyline, const CTQPoint3d& point, CTQPoint3d& out) 
 
 // A spline's direction at the point: that of the chord of its flattening nearest to it.
 int splineNormal(CTQEntity& curve, const CTQPoint3d& point, const CTQPoint3d& up, CTQPoint3d& out) {
-  ads_name name;
-  curve.getEntityName().getAdsName(name);
-  AcDbObjectId id;
-  AcDbSpline* spline = nullptr;
-  if (acdbGetObjectId(id, name) != Acad::eOk || acdbOpenObject(spline, id, AcDb::kForRead) != Acad::eOk) return 0;
   std::vector<AcGePoint3d> points;
-  AcGeVector3d startTangent, endTangent;
-  const bool flat = spline->flattening(points, startTangent, endTangent);
-  spline->close();
-  if (!flat || points.size() < 2) return 0;
+  if (!tqSplineFlattening(curve, points) || points.size() < 2) return 0;
   const AcGePoint3d at(point.x, point.y, point.z);
   size_t best = 0;
   double bestDistance = -1.0;

@@ -9,6 +9,7 @@
 #include "common/intersect.h"
 #include "common/polylines.h"
 #include "common/wrapperarrays.h"
+#include "helpers.h"
 
 namespace {
 
@@ -316,6 +317,7 @@ std::vector<std::pair<double, double>> DetailBoundary::clipConic(const CTQPoint3
 }
 
 int DetailBoundary::clipEntity(CTQEntity& entity) const {
+  if (entity.getType().CompareNoCase("SPLINE") == 0) return clipUncut(entity);
   if (auto* line = dynamic_cast<CTQLine*>(&entity)) {
     const CTQPoint3d a = line->getStartPoint(), b = line->getEndPoint();
     const auto pieces = clipLine(a, b);
@@ -334,6 +336,25 @@ int DetailBoundary::clipEntity(CTQEntity& entity) const {
   const double start = arc ? arc->getStartAngle() : 0.0, end = arc ? arc->getEndAngle() : kTwoPi;
   const double sweep = arc ? normalAngle(end - start) : kTwoPi;
   return replaceByArcs(entity, c, normal, r, clipArc(c, r, start, end, arc == nullptr), sweep == 0.0 ? kTwoPi : sweep);
+}
+
+// A spline, judged by the chords of its flattening: kept when all of it lies inside, erased
+// and answered kTQDetailLeftOut when it crosses the boundary, 0 when it lies outside.
+int DetailBoundary::clipUncut(CTQEntity& entity) const {
+  std::vector<AcGePoint3d> points;
+  if (!tqSplineFlattening(entity, points)) return 1;
+  if (points.size() == 1) points.push_back(points.front());
+  bool allIn = true, anyIn = false;
+  for (size_t i = 0; i + 1 < points.size(); ++i) {
+    const CTQPoint3d a(points[i].x, points[i].y, points[i].z), b(points[i + 1].x, points[i + 1].y, points[i + 1].z);
+    const auto pieces = a == b ? std::vector<std::pair<double, double>>(contains(a), {0.0, 1.0}) : clipLine(a, b);
+    if (!pieces.empty()) anyIn = true;
+    if (pieces.size() != 1 || pieces[0].first > kParamTol || pieces[0].second < 1.0 - kParamTol) allIn = false;
+  }
+  if (allIn) return 1;
+  if (!anyIn) return 0;
+  entity.erase();
+  return kTQDetailLeftOut;
 }
 
 // A construction line or ray: cut as the line over the stretch of it that runs past the

@@ -18,6 +18,9 @@ class CTQEntity;
 class CTQPolyline;
 class CTQXline;
 
+// clipEntity's answer for a curve that crosses the boundary and cannot be cut: it is erased.
+constexpr int kTQDetailLeftOut = -1;
+
 class DetailBoundary {
  public:
   // The vertices in order with the bulge of the segment that starts at each; closed.
@@ -47,8 +50,9 @@ class DetailBoundary {
 
   // Replaces a line, arc, circle, ellipse or elliptical arc of the drawing by its inside pieces
   // (new entities with its properties; the original erased unless it lies wholly inside), and a
-  // construction line or ray by lines over its inside pieces (the original erased). Other types
-  // are left as they are. 1 when anything of it stays.
+  // construction line or ray by lines over its inside pieces (the original erased). A spline,
+  // which cannot be cut, is erased when it crosses the boundary (kTQDetailLeftOut) and kept when
+  // it lies wholly inside. Other types are left as they are. 1 when anything of it stays.
   int clipEntity(CTQEntity& entity) const;
 
   int vertexCount() const { return static_cast<int>(vertices_.size()); }
@@ -60,6 +64,7 @@ class DetailBoundary {
     CTQPoint3d arcCentre;
     double radius = 0.0, startAngle = 0.0, endAngle = 0.0;   // counter-clockwise
   };
+  int clipUncut(CTQEntity& entity) const;
   // The parameters in [0, sweep) after start where the curve's projection crosses a segment.
   void conicCrossings(const Segment& s, const CTQPoint3d& centre, const CTQPoint3d& u, const CTQPoint3d& v,
                       double start, double sweep, std::vector<double>& out) const;

@@ -30,7 +30,8 @@
 namespace {
 
 constexpr int kCreateMsgFactor = 17, kCreateMsgNewPosition = 18, kCreateMsgScale = 20, kCreateMsgOtherCorner = 21,
-              kCreateMsgFirstCorner = 22, kCreateMsgSize = 23, kCreateMsgCentre = 33, kCreateMsgNoCutFile = 183;
+              kCreateMsgFirstCorner = 22, kCreateMsgSize = 23, kCreateMsgCentre = 33, kCreateMsgNoCutFile = 183,
+              kCreateMsgSplinesLeftOut = 188;
 constexpr int kDetailAidLayer = 5;
 constexpr char kDetailMarkerBlock[] = "zlcirtop";
 
@@ -182,8 +183,10 @@ int DetailViewMaker::cutOutDetail(CTQPolyline& boundary, const CTQPoint3d& centr
   CTQEntityArray parts;
   CTQBlockWalk walk;
   explodeBlocksDeep(selected, parts, walk);
-  for (int i = 0; i < selected.GetSize(); ++i) region.clipEntity(*selected[i]);
-  for (int i = 0; i < parts.GetSize(); ++i) region.clipEntity(*parts[i]);
+  int leftOut = 0;
+  for (int i = 0; i < selected.GetSize(); ++i) leftOut += region.clipEntity(*selected[i]) == kTQDetailLeftOut;
+  for (int i = 0; i < parts.GetSize(); ++i) leftOut += region.clipEntity(*parts[i]) == kTQDetailLeftOut;
+  if (leftOut) acutPrintf(tqDraftMessage(kCreateMsgSplinesLeftOut), leftOut);
 
   CTQEname borderCopy;
   if (border) {

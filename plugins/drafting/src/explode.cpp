@@ -29,7 +29,7 @@ CTQExplodeSettings::CTQExplodeSettings() {
 
 CTQExplodeSettings::~CTQExplodeSettings() {
   TQKernelSrv* kernel = tqKernelSrv();
-  if (!kernel) return;
+  if (!kernel || cancelled) return;
   kernel->writeProfileInt(kSection, "explodeLayerMode", layerMode);
   kernel->writeProfileBool(kSection, "explodeAttribsMode", attributeMode ? 1 : 0);
 }
@@ -40,15 +40,17 @@ CString CTQExplodeSettings::layerModeText() const {
 
 CString CTQExplodeSettings::attributeModeText() const { return tqDraftMessage(attributeMode ? kMsgYes : kMsgNo); }
 
-void CTQExplodeSettings::askOptions() {
+bool CTQExplodeSettings::askOptions() {
   TQUISrv* ui = tqUISrv();
-  if (!ui) return;
+  if (!ui) return false;
   for (;;) {
     CString prompt;
     prompt.Format(tqDraftMessage(kMsgOptions), layerModeText().GetString(), attributeModeText().GetString(),
                   tqShownKeywords(tqDraftMessage(kMsgOptionKeywords)).GetString());
     int k = 0;
-    if (!ui->getKword(prompt, tqDraftMessage(kMsgOptionKeywords), &k, nullptr, nullptr, 1) || k == 3) return;
+    // The keywords have a default, so only a cancel (or a failed input) answers 0.
+    if (!ui->getKword(prompt, tqDraftMessage(kMsgOptionKeywords), &k, nullptr, nullptr, 1)) return false;
+    if (k == 3) return true;
     if (k == 1) layerMode = layerMode >= kMoveAll ? kKeepLayers : layerMode + 1;
     if (k == 2) attributeMode = !attributeMode;
   }
@@ -101,16 +103,19 @@ void CTQExplodeSettings::run() {
   // Objects of kinds no wrapper stands for cannot be exploded here; neither can those whose
   // explode fails. Both are counted, as the host's EXPLODE counts them.
   int refused = names.GetSize() - selected.GetSize();
-  bool asked = false;
+  for (int i = 0; i < selected.GetSize(); ++i) {
+    if (!CTQBlock::cast(selected[i])) continue;
+    if (!askOptions()) {
+      cancelled = true;
+      return;
+    }
+    break;
+  }
   CTQEntityArray pieces;
   for (int i = 0; i < selected.GetSize(); ++i) {
     pieces.deleteAll();
     CTQEntity* entity = selected[i];
     CTQBlock* reference = CTQBlock::cast(entity);
-    if (reference && !asked) {
-      askOptions();
-      asked = true;
-    }
     if (!entity->explode(pieces)) {
       ++refused;
       continue;

@@ -8,7 +8,8 @@ class CTQEntity;
 class CTQEntityArray;
 class CTQBlock;
 
-// The settings of one EXPLODE run: read when made, written back when destroyed.
+// The settings of one EXPLODE run: read when made, written back when destroyed unless the run
+// was cancelled.
 class CTQExplodeSettings {
  public:
   // Layer modes: pieces keep their layers; pieces on layer "0" move; every piece moves.
@@ -19,10 +20,11 @@ class CTQExplodeSettings {
   CTQExplodeSettings(const CTQExplodeSettings&) = delete;
   CTQExplodeSettings& operator=(const CTQExplodeSettings&) = delete;
 
-  // Explodes the user's selection; the options are asked at the first block reference.
+  // Explodes the user's selection; the options are asked first when it holds a block reference,
+  // and a cancel there leaves every object as it was.
   void run();
-  // Asks until Exit or cancel: Layers steps the layer mode 0, 1, 2, 0; Attributes toggles.
-  void askOptions();
+  // Asks until Exit: Layers steps the layer mode 0, 1, 2, 0; Attributes toggles. False on cancel.
+  bool askOptions();
   CString layerModeText() const;
   CString attributeModeText() const;
   // Moves the piece to the layer (colour BYLAYER) as the layer mode says.
@@ -35,6 +37,7 @@ class CTQExplodeSettings {
 
   int layerMode = kKeepLayers;   // a stored value outside 0-2 reads as 0
   int attributeMode = 0;         // nonzero: attributes become texts
+  bool cancelled = false;        // true: nothing is written back
 };
 
 void cmdExplode();

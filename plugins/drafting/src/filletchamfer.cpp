@@ -245,7 +245,7 @@ int inUndoGroup(int (*body)(int), int mode) {
 int tqAskFilletRadius(double& radius) {
   radius = variable("FILLETRAD");
   DistanceToolbar toolbar;
-  acedInitGet(RSG_NONEG | RSG_NUMBER, nullptr);
+  acedInitGet(RSG_NONEG, nullptr);
   return acedGetDist(nullptr, promptFor(kMsgRadius, radius), &radius) == RTCAN ? 0 : 1;
 }
 
@@ -274,7 +274,7 @@ int tqAskChamferDistances(double& a, double& b) {
   DistanceToolbar toolbar;
   int first = RTKWORD;
   while (first == RTKWORD) {
-    acedInitGet(RSG_OTHER | RSG_NONEG | RSG_NUMBER, nullptr);
+    acedInitGet(RSG_OTHER | RSG_NONEG, nullptr);
     first = acedGetDist(nullptr, promptFor(kMsgDistA, a, tqDraftMessage(kMsgDistAOrAngle)), &a);
     if (first != RTKWORD) break;
     char text[256] = "";
@@ -284,7 +284,7 @@ int tqAskChamferDistances(double& a, double& b) {
   }
   if (first != RTNORM && first != RTNONE) return 0;
   // Only a distance here: the host refuses other text and asks again.
-  acedInitGet(RSG_NONEG | RSG_NUMBER, nullptr);
+  acedInitGet(RSG_NONEG, nullptr);
   return acedGetDist(nullptr, promptFor(kMsgDistB, b), &b) == RTCAN ? 0 : 1;
 }
 

@@ -4,6 +4,8 @@
 
 #include <memory>
 
+#include "cad/curves.h"
+#include "cad/entlist.h"
 #include "common/blockdef.h"
 #include "common/polylines.h"
 #include "common/records.h"
@@ -72,4 +74,16 @@ int tqPickPolylineLineSegment(const char* prompt, CTQResbufList& segment, CTQPoi
   if (segment.find(-1)) segment.getEname(owner);
   isPolyline = isOpenedAs<CTQPolyline>(owner) || isOpenedAs<CTQLWPolyline>(owner) ? 1 : 0;
   return 1;
+}
+
+bool tqSplineFlattening(CTQEntity& spline, std::vector<AcGePoint3d>& points) {
+  ads_name name;
+  spline.getEntityName().getAdsName(name);
+  AcDbObjectId id;
+  AcDbSpline* opened = nullptr;
+  if (acdbGetObjectId(id, name) != Acad::eOk || acdbOpenObject(opened, id, AcDb::kForRead) != Acad::eOk) return false;
+  AcGeVector3d startTangent, endTangent;
+  const bool flat = opened->flattening(points, startTangent, endTangent);
+  opened->close();
+  return flat && !points.empty();
 }

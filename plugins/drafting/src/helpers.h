@@ -1,8 +1,11 @@
 // Helpers the drafting commands share: a list that switches every layer of the drawing off and
-// back to how it was, switching one layer off or on by its entity name, and the pick of a
-// straight segment of a line or polyline.
+// back to how it was, switching one layer off or on by its entity name, the pick of a straight
+// segment of a line or polyline, and a spline's flattening.
 #pragma once
 
+#include <vector>
+
+#include "cad/geometry.h"
 #include "common/ename.h"
 #include "common/geometry.h"
 #include "common/resbuflist.h"
@@ -42,3 +45,8 @@ int tqSetLayerOff(const CTQEname& layer, int off);
 // pick point (group 18) and `isPolyline` 1 when the segment belongs to a polyline. 0 for
 // nothing picked, an arc or circle, or a pick inside a block reference.
 int tqPickPolylineLineSegment(const char* prompt, CTQResbufList& segment, CTQPoint3d& pick, int& isPolyline);
+
+class CTQEntity;
+// The points of the flattening of a spline (world coordinates; see AcDbSpline::flattening);
+// false when the entity is no spline or has no curve.
+bool tqSplineFlattening(CTQEntity& spline, std::vector<AcGePoint3d>& points);

@@ -19,14 +19,15 @@
 namespace {
 
 constexpr int kMsgFirstPoint = 3, kMsgNextPoint = 4, kMsgNextOr = 5, kMsgKeywords = 16;
-constexpr int kMsgOneMarkOnly = 167, kMsgNoOption = 168;
+constexpr int kMsgOneMarkOnly = 167, kMsgNoOption = 168, kMsgNoLength = 187;
 // The keywords that move a single mark (Back, Ahead, Opposite).
 constexpr int kFirstMarkMove = 5;
 constexpr int kBreakLayer = 14;
 
-// One mark from P: P, then up by t at +a, down by 2t at -a, up by t at +a (turned about n).
+// One mark from P, h high from peak to trough: P, then up by t at +a, down by 2t at -a, up by t
+// at +a (turned about n), with t sin a = h / 2.
 void addZig(CTQPoint3d p, const CTQPoint3d& d, const CTQPoint3d& n, double h, CTQPointArray& out) {
-  const double t = h * std::sin(kTQZigzagAngle);
+  const double t = h / (2 * std::sin(kTQZigzagAngle));
   CTQPoint3d up = d, down = d;
   up.rotateBy(kTQZigzagAngle, n);
   down.rotateBy(-kTQZigzagAngle, n);
@@ -104,18 +105,13 @@ void tqZigzagVertices(const CTQZigzagSettings& settings, const CTQPoint3d& a, co
   int n = settings.count;
   while (n > 0 && 4 * n * w > length) --n;
   out.Add(a);
+  // A mark runs w along the segment, centred on its place.
   if (n == 1) {
-    // The mark runs 4 t cos a along the segment; it starts within the segment and ends on it.
-    const double extent = 4 * h * std::sin(kTQZigzagAngle) * std::cos(kTQZigzagAngle);
-    const double start = std::clamp(length * settings.position - w, 0.0, std::max(length - extent, 0.0));
+    const double start = std::clamp(length * settings.position - w / 2, 0.0, std::max(length - w, 0.0));
     addZig(a + d * start, d, normal, h, out);
   } else if (n >= 2) {
     const double s = length / (n + 1);
-    CTQPoint3d p = a - d * w;
-    for (int i = 0; i < n; ++i) {
-      p = p + d * s;
-      addZig(p, d, normal, h, out);
-    }
+    for (int i = 1; i <= n; ++i) addZig(a + d * (s * i - w / 2), d, normal, h, out);
   }
   out.Add(b);
 }
@@ -141,7 +137,9 @@ void cmdDrawZigzagLine() {
     if (r != RTNORM && r != RTKWORD) break;
     if (first && toolbar)
       if (OptbarSrv* optbar = tqOptbarSrv()) optbar->showMenuForPrompt(nullptr, "ZIGZAGLINE", nullptr, nullptr, 0);
-    if (r == RTNORM) {
+    if (r == RTNORM && tqPoint3dFromAds(base).distanceTo(tqPoint3dFromAds(point)) <= CTQTol().equalPoint()) {
+      acutPrintf("%s", tqDraftMessage(kMsgNoLength));
+    } else if (r == RTNORM) {
       lastA = tqUcsToWcs(tqPoint3dFromAds(base));
       lastB = tqUcsToWcs(tqPoint3dFromAds(point));
       last = drawSegment(settings, lastA, lastB);

@@ -8,7 +8,7 @@
 struct CTQZigzagSettings {
   int count = 1;            // marks per segment
   double position = 0.35;   // where a single mark sits, a fraction of the segment's length
-  double height = 3.0;      // the mark's size at drawing scale 1
+  double height = 3.0;      // the mark's height, peak to trough, at drawing scale 1
   double step = 1.3;        // factor of the Higher and Lower keywords
   double scale = 1.0;       // drawing scale
   // Keys that are missing keep their defaults.
@@ -23,7 +23,10 @@ struct CTQZigzagSettings {
 constexpr double kTQZigzagAngle = 1.247;
 
 // The vertices of one segment from A to B (world), the marks turned about the normal: A, four
-// points per mark, B. Marks that do not fit (4 x n x w longer than the segment) are dropped.
+// points per mark, B. A mark is h high (the height times the scale) and w = 2h / tan a long;
+// a single mark is centred at the position times the length (held on the segment), n marks at
+// the n points that part the segment equally. Marks that do not fit (4 x n x w longer than the
+// segment) are dropped.
 void tqZigzagVertices(const CTQZigzagSettings& settings, const CTQPoint3d& a, const CTQPoint3d& b,
                       const CTQPoint3d& normal, CTQPointArray& out);
 

@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include "testsupport/cadhost.h"
+#include "testsupport/process.h"
 #include "testsupport/probe.h"
 
 namespace {
@@ -253,6 +254,34 @@ TEST_F(DetailHostTest, ConstructionLinesAndRaysAreCutAtTheBoundary) {
             "  LINE 0 56,6 54,6\n  POLYLINE BREAK 4 vertices closed\n"
             "GROUP INSERT:zlcirtop TEXT\nGROUP INSERT:ZLQDET0 TEXT\nGROUP POLYLINE TEXT\nGROUP INSERT:ZLQDET1 TEXT\n"
             "DIMLFAC 0.5 USERR2 0.5\n");
+}
+
+// A spline cannot be cut: one crossing the rectangle (through 80,-20 / 82,0 / 84,20) is left
+// out of the detail and said, one wholly inside is kept whole; the line across is cut.
+TEST_F(DetailHostTest, ASplineCrossingTheBoundaryIsLeftOutAndSaid) {
+  if (!testsupport::CadhostRoot::haveEzdxf()) GTEST_SKIP() << "python3-ezdxf is not installed";
+  const std::string splines = host.root.native("splines.dxf");
+  ASSERT_EQ(testsupport::runProgram({"/usr/bin/python3", "-c",
+                                     "import ezdxf,sys\nd=ezdxf.new('R2010'); m=d.modelspace()\n"
+                                     "m.add_line((60,0),(110,0))\n"
+                                     "m.add_spline(fit_points=[(80,-20),(82,0),(84,20)])\n"
+                                     "m.add_spline(fit_points=[(88,-2),(89,0),(90,2)])\n"
+                                     "d.saveas(sys.argv[1])\n",
+                                     splines}),
+            0);
+  const std::string report =
+      run("TQDETRECT\n70,-12\n95,12\n%set 1001 2:1\n%key Enter\nB\n40,40\n150,60\n150,40\n", "splines.dxf");
+  ASSERT_EQ(status, 0) << transcript;
+  EXPECT_TRUE(contains("Splines crossing the boundary cannot be cut: 1 left out of the detail.")) << transcript;
+  const size_t block = report.find("BLOCK ZLQDET");
+  ASSERT_NE(block, std::string::npos) << report;
+  const std::string detail = report.substr(block, report.find("GROUP", block) - block);
+  EXPECT_NE(detail.find("  LINE 0 70,0 95,0\n"), std::string::npos) << detail;
+  size_t kept = 0;
+  for (size_t at = detail.find("SPLINE"); at != std::string::npos; at = detail.find("SPLINE", at + 1)) ++kept;
+  EXPECT_EQ(kept, 1u) << detail;
+  // The drawing keeps both splines.
+  EXPECT_NE(report.find("SPLINE 0"), report.rfind("SPLINE 0", block)) << report;
 }
 
 // The cut goes to a temporary drawing of the session's own: another session's ZLQDET0.DWG in

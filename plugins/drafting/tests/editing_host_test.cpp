@@ -256,6 +256,21 @@ TEST_F(EditingHostTest, ExplodesInEachLayerModeWithAttributesAndADimension) {
       << after;
 }
 
+// Escape at the option prompt ends TQEXPLODE with every selected object as it was (both
+// references keep their attributes, the polyline stays whole) and the modes it stepped unstored.
+TEST_F(EditingHostTest, EscapeAtTheExplodeOptionsLeavesEverything) {
+  const Change change = run(
+      "COPY\n200,110\n\n200,100\n200,150\n"
+      "TQEXPLODE\n100,20\n200,110\n200,160\n\nLayers\nAttributes\n^C\n"
+      "(list (TQgpps \"System\" \"explodeLayerMode\") (TQgpps \"System\" \"explodeAttribsMode\"))\n");
+  ASSERT_EQ(status, 0) << transcript;
+  EXPECT_NE(transcript.find("*Cancel*"), std::string::npos) << transcript;
+  EXPECT_EQ(answers("(list (TQgpps \"System\" \"explodeLayerMode\") (TQgpps \"System\" \"explodeAttribsMode\"))"),
+            std::vector<std::string>{"(\"0\" \"0\")"});
+  EXPECT_TRUE(change.gone.empty()) << after;
+  EXPECT_EQ(change.came, sorted({"INSERT PARTS 256 FLANGE (200,150,0) x1 0deg ITEM=7 MATERIAL=S235"})) << after;
+}
+
 // What TQEXPLODE cannot explode is counted as the host's EXPLODE counts it: entities the host
 // keeps as unknown (no wrapper stands for them), an external reference, a line. A solid hatch
 // whose boundary has a spline edge explodes without a piece of no length.
@@ -322,24 +337,33 @@ TEST_F(EditingHostTest, ZoomsToSheetsByPointAndByOverview) {
 }
 
 TEST_F(EditingHostTest, ZigzagKeywordsRedrawOnlyTheLastSegment) {
-  // Two segments of 8.0546 and 10 at the default settings; on the second Fewer (no mark), Ahead
-  // (refused: no single mark to move), More (one again) and Opposite (at 0.65 of its length);
-  // the first keeps its mark at 0.35.
+  // Two segments of 8.0546 and 10 at the default settings, each mark 3 high; on the second Fewer
+  // (no mark), Ahead (refused: no single mark to move), More (one again) and Opposite (centred at
+  // 0.65 of its length); the first keeps its mark centred at 0.35.
   const Change change = run(
       "TQZIGZAG\n^C\n"
       "TQZIGZAG\n0,-20\n^C\n"
-      "TQZIGZAG\n0,-20\n8.0546,-20\n18.0546,-20\nFewer\nAhead\nMore\nOpposite\n\n");
+      "TQZIGZAG\n0,-20\n0,-20\n8.0546,-20\n8.0546,-20\n18.0546,-20\nFewer\nAhead\nMore\nOpposite\n\n");
   ASSERT_EQ(status, 0) << transcript;
+  // A point on the segment's start is refused and asked again: no break line of no length.
+  EXPECT_NE(transcript.find("Next point: 0,-20\nThe point is the segment's start: a break line needs a length.\n"
+                            "Next point: 8.0546,-20"),
+            std::string::npos)
+      << transcript;
+  EXPECT_NE(transcript.find("8.0546,-20\nThe point is the segment's start: a break line needs a length.\n"
+                            "Next point or [More/Fewer/Higher/Lower/Back/Ahead/Opposite]: 18.0546,-20"),
+            std::string::npos)
+      << transcript;
   EXPECT_NE(transcript.find("Next point or [More/Fewer/Higher/Lower/Back/Ahead/Opposite]: Ahead\n"
                             "The mark moves only while the segment has one mark.\n"),
             std::string::npos)
       << transcript;
   EXPECT_EQ(change.gone, std::vector<std::string>{"layers 0 AXES CONTOUR Defpoints NOTES PARTS"});
   EXPECT_EQ(change.came,
-            sorted({"POLYLINE BREAK 256 (0,-20,0) (0.805,-20,0) (1.71,-17.304,0) (3.52,-22.696,0) (4.425,-20,0) "
+            sorted({"POLYLINE BREAK 256 (0,-20,0) (1.812,-20,0) (2.316,-18.5,0) (3.323,-21.5,0) (3.826,-20,0) "
                     "(8.055,-20,0)",
-                    "POLYLINE BREAK 256 (8.055,-20,0) (12.541,-20,0) (13.446,-17.304,0) (15.256,-22.696,0) "
-                    "(16.161,-20,0) (18.055,-20,0)",
+                    "POLYLINE BREAK 256 (8.055,-20,0) (13.548,-20,0) (14.051,-18.5,0) (15.058,-21.5,0) "
+                    "(15.561,-20,0) (18.055,-20,0)",
                     "layers 0 AXES BREAK CONTOUR Defpoints NOTES PARTS"}))
       << after;
 }

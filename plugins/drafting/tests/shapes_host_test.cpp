@@ -95,6 +95,15 @@ TEST_F(ShapesHostTest, RectangleOfEachKindThroughTheDialog) {
   render();
 }
 
+// A value picked in the drawing through "<pick>" takes typed points as the host does: 0,0 and
+// 30,0 give the width 30 at once, with no refusal.
+TEST_F(ShapesHostTest, APickedValueTakesTypedPoints) {
+  run("TQRECTANG\n%select 1001 <pick>\n0,0\n30,0\n%set 1003 20\n%click 1\n200,0\n0\n");
+  ASSERT_EQ(status, 0) << transcript;
+  EXPECT_FALSE(contains("is not a distance")) << transcript;
+  EXPECT_NE(userHive().find("\"dWidth\"=\"30.000000\"\n\"dHeight\"=\"20.000000\"\n"), std::string::npos) << transcript;
+}
+
 TEST_F(ShapesHostTest, MasksAndTheirDisplay) {
   const char probe[] = "(list (cdr (assoc 62 (tblsearch \"LAYER\" \"VISIBILITY\"))) (getvar \"FILLMODE\"))\n";
   const std::string script = std::string("TQHIDESOL\n0,0\n10,0\n0,10\n10,10\n\n") +

@@ -1,5 +1,6 @@
 // Zigzag break lines: the vertices of one segment for the default settings and after each
-// keyword (worked out by hand from the mark's angle 1.247 and height h: w = 2h / tan a), and the
+// keyword (worked out by hand from the mark's angle 1.247 and height h: w = 2h / tan a, the mark
+// h high from peak to trough and centred on its place), and the
 // keyword actions, with a single mark held on its segment however far it is stepped.
 #include <cmath>
 #include <vector>
@@ -21,19 +22,19 @@ struct Row {
 
 // clang-format off
 const Row kRows[] = {
-    /* 0 */ {"defaults, just long enough for one mark (4w = 8.0546)", 8.0546, 1, 0.35, 1.0,
-             {{0, 0}, {0.8055, 0}, {1.7104, 2.6963}, {3.5202, -2.6963}, {4.4251, 0}, {8.0546, 0}}},
+    /* 0 */ {"defaults, just long enough for one mark (4w = 8.0546), 3 high about 2.8191", 8.0546, 1, 0.35, 1.0,
+             {{0, 0}, {1.8123, 0}, {2.3157, 1.5}, {3.3225, -1.5}, {3.8259, 0}, {8.0546, 0}}},
     /* 1 */ {"defaults, too short for a mark", 8.05, 1, 0.35, 1.0, {{0, 0}, {8.05, 0}}},
     /* 2 */ {"two marks asked on 10: 16.1092 needed, one drawn", 10, 2, 0.35, 1.0,
-             {{0, 0}, {1.4864, 0}, {2.3913, 2.6963}, {4.2011, -2.6963}, {5.106, 0}, {10, 0}}},
+             {{0, 0}, {2.4932, 0}, {2.9966, 1.5}, {4.0034, -1.5}, {4.5068, 0}, {10, 0}}},
     /* 3 */ {"two marks on 20, a third of the length apart", 20, 2, 0.35, 1.0,
-             {{0, 0}, {4.653, 0}, {5.5579, 2.6963}, {7.3677, -2.6963}, {8.2726, 0},
-              {11.3197, 0}, {12.2246, 2.6963}, {14.0344, -2.6963}, {14.9393, 0}, {20, 0}}},
+             {{0, 0}, {5.6598, 0}, {6.1633, 1.5}, {7.1701, -1.5}, {7.6735, 0},
+              {12.3265, 0}, {12.8299, 1.5}, {13.8367, -1.5}, {14.3402, 0}, {20, 0}}},
     /* 4 */ {"flipped: position 0.65", 10, 1, 0.65, 1.0,
-             {{0, 0}, {4.4864, 0}, {5.3913, 2.6963}, {7.2011, -2.6963}, {8.106, 0}, {10, 0}}},
+             {{0, 0}, {5.4932, 0}, {5.9966, 1.5}, {7.0034, -1.5}, {7.5068, 0}, {10, 0}}},
     /* 5 */ {"no marks: a straight line", 10, 0, 0.35, 1.0, {{0, 0}, {10, 0}}},
-    /* 6 */ {"drawing scale 2: h = 6", 20, 1, 0.35, 2.0,
-             {{0, 0}, {2.9727, 0}, {4.7825, 5.3926}, {8.4021, -5.3926}, {10.2119, 0}, {20, 0}}},
+    /* 6 */ {"drawing scale 2: h = 6, the mark 6 high about 7", 20, 1, 0.35, 2.0,
+             {{0, 0}, {4.9864, 0}, {5.9932, 3}, {8.0068, -3}, {9.0136, 0}, {20, 0}}},
     /* 7 */ {"drawing scale 2 on 10: too short", 10, 1, 0.35, 2.0, {{0, 0}, {10, 0}}},
 };
 // clang-format on
@@ -63,8 +64,8 @@ TEST(ZigzagTest, ASegmentAtAnAngleKeepsItsMarksOnTheSegment) {
   tqZigzagVertices(settings, CTQPoint3d(5, 5, 2), CTQPoint3d(5, 13.0546, 2), tqZAxis, points);
   ASSERT_EQ(points.GetSize(), 6);
   EXPECT_NEAR(points[1].x, 5.0, 1e-9);
-  EXPECT_NEAR(points[1].y, 5.8055, 5e-5);
-  EXPECT_NEAR(points[2].x, 5 - 2.6963, 5e-5);   // up is to the left of the direction
+  EXPECT_NEAR(points[1].y, 6.8123, 5e-5);
+  EXPECT_NEAR(points[2].x, 5 - 1.5, 5e-5);   // up is to the left of the direction
   EXPECT_NEAR(points[4].x, 5.0, 1e-9);
   EXPECT_TRUE(points[5] == CTQPoint3d(5, 13.0546, 2));
 }

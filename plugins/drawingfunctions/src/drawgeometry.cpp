@@ -65,6 +65,12 @@ bool arcFromCenterPoints(const AcGePoint3d& center, const AcGePoint3d& start, co
                          ArcGeometry& arc) {
   const double radius = std::hypot(start.x - center.x, start.y - center.y);
   if (radius <= kRelativeZero * size({center, start})) return false;
+  // An end in the start's direction would make an arc of no angle.
+  const double ex = end.x - center.x, ey = end.y - center.y, sx = start.x - center.x, sy = start.y - center.y;
+  const double across = sx * ey - sy * ex, along = sx * ex + sy * ey;
+  if (std::hypot(ex, ey) <= kRelativeZero * size({center, end}) ||
+      (std::fabs(across) <= kRelativeZero * radius * std::hypot(ex, ey) && along > 0))
+    return false;
   arc.center = center;
   arc.radius = radius;
   arc.startAngle = angleOf(center, start);
@@ -114,6 +120,7 @@ bool polygonCorners(int sides, const AcGePoint3d& center, const AcGePoint3d& fir
   if (sides < 1) return false;
   const double step = kTwoPi / sides;
   const double vx = firstCorner.x - center.x, vy = firstCorner.y - center.y;
+  if (std::hypot(vx, vy) <= kRelativeZero * size({center, firstCorner})) return false;
   corners.push_back(firstCorner);
   for (int k = 1; k < sides; ++k) {
     const double c = std::cos(k * step), s = std::sin(k * step);

@@ -9,6 +9,7 @@
 #include "adapter/otherservices.h"
 #include "adapter/utilsrxsrv.h"
 #include "cad/entlist.h"
+#include "cad/input.h"
 #include "cad/lisp.h"
 #include "cad/services.h"
 #include "cad/surfaces.h"
@@ -23,6 +24,12 @@ namespace drawlib {
 namespace {
 
 AcDbObjectId gTargetSpace;
+
+struct LispFunction {
+  const char* name;
+  int (*handler)();
+};
+extern const std::array<LispFunction, kLispFunctionCount> kFunctions;
 
 TQXavDrawSrv* draw() { return tqHostService<TQXavDrawSrv>("TQXavDrawSrv"); }
 TQXavEditSrv* edit() { return tqHostService<TQXavEditSrv>("TQEditSrv"); }
@@ -42,10 +49,101 @@ int nameResult(int ok, const ads_name name) {
   return RSRSLT;
 }
 
-// The course every function shares: the target space, then the body over the arguments.
+// What each function takes, by its code: p a point, r a number, i a whole number, s a selection
+// set, e an entity name; "?x" an optional last argument, "*p" any number of points to the end.
+constexpr std::array<const char*, kLispFunctionCount> kSignatures = {{
+    "pp",   "ppr",  "ppp",  "ppp",  "pr",   "ppr",  "ppp",  "ipp",  "srr",  "pp*p", "*p",   "ppp?p", "r",
+    "sp",   "sp",   "spr",  "spr",  "spr",  "s",    "spi",  "spp",  "spp",  "spp",  "sr?r", "ee",    "sppr",
+    "ee",   "ee",   "ee",   "ppp",  "ppr",  "s",    "rrr",  "rr",   "rrr",  "rr",   "rrr",  "r",     "piiri",
+}};
+
+const char* kindName(char kind) {
+  switch (kind) {
+    case 'p': return "a point";
+    case 'r': return "a number";
+    case 'i': return "a whole number";
+    case 's': return "a selection set";
+    default: return "an entity name";
+  }
+}
+
+bool fits(char kind, short type) {
+  switch (kind) {
+    case 'p': return type == RTPOINT || type == RT3DPOINT;
+    case 'r': return type == RTREAL || type == RTSHORT;
+    case 'i': return type == RTSHORT;
+    case 's': return type == RTPICKS;
+    default: return type == RTENAME;
+  }
+}
+
+// Whether the arguments of the function that runs fit its signature; when not, the command line
+// names the argument and why, before anything is read or drawn.
+bool argumentsFit() {
+  const int code = acedGetFunCode();
+  if (code < 0 || code >= kLispFunctionCount) return false;
+  const char* name = kFunctions[code].name;
+  const std::string signature = kSignatures[code];
+  CTQLispArgs args;
+  const resbuf* item = args.getHead();
+  int n = 1;
+  for (size_t k = 0; k < signature.size(); ++k) {
+    const char mark = signature[k];
+    if (mark == '*') {
+      for (; item; item = item->rbnext, ++n)
+        if (!fits(signature[k + 1], item->restype)) {
+          acutPrintf("\n%s: argument %d must be %s.", name, n, kindName(signature[k + 1]));
+          return false;
+        }
+      return true;
+    }
+    const bool optional = mark == '?';
+    const char kind = optional ? signature[++k] : mark;
+    if (!item) {
+      if (optional) break;
+      acutPrintf("\n%s: argument %d, %s, is missing.", name, n, kindName(kind));
+      return false;
+    }
+    if (!fits(kind, item->restype)) {
+      acutPrintf("\n%s: argument %d must be %s.", name, n, kindName(kind));
+      return false;
+    }
+    item = item->rbnext;
+    ++n;
+  }
+  if (item) {
+    acutPrintf("\n%s: argument %d is one too many.", name, n);
+    return false;
+  }
+  return true;
+}
+
+// A degenerate input of a drawing function (which answers nil whatever it drew): its reason.
+void say(const char* reason) {
+  const int code = acedGetFunCode();
+  acutPrintf("\n%s: %s", code >= 0 && code < kLispFunctionCount ? kFunctions[code].name : "drawlib", reason);
+}
+
+// Whether the two points lie in one direction from the centre (seen from above), or one of them
+// on it.
+bool sameDirection(const AcGePoint3d& centre, const AcGePoint3d& a, const AcGePoint3d& b) {
+  const double ax = a.x - centre.x, ay = a.y - centre.y, bx = b.x - centre.x, by = b.y - centre.y;
+  const double cross = ax * by - ay * bx, dot = ax * bx + ay * by;
+  const double scale = std::hypot(ax, ay) * std::hypot(bx, by);
+  return scale == 0.0 || (std::fabs(cross) <= 1e-12 * scale && dot > 0);
+}
+
+// A degenerate input: said with its reason; the function answers nil and draws nothing.
+int refuse(const char* reason) {
+  say(reason);
+  acedRetNil();
+  return RSRSLT;
+}
+
+// The course every function shares: the arguments checked, the target space, then the body.
 template <class Body>
 int run(Body body) {
-  if (!ensureTargetSpace()) return RSERR;
+  if (!argumentsFit() || !ensureTargetSpace()) return RSERR;
   CTQLispArgs args;
   return body(args);
 }
@@ -107,6 +205,10 @@ int xavArc3Points(TQXavDrawSrv& s, CTQLispArgs& a) {
 int xavArcCenterPoints(TQXavDrawSrv& s, CTQLispArgs& a) {
   std::array<AcGePoint3d, 3> p;
   if (!readPoints(a, p)) return -1;
+  if (sameDirection(p[0], p[1], p[2])) {
+    say("the start and the end lie in one direction from the centre: an arc of no angle is not drawn.");
+    return 0;
+  }
   AcDbObjectId id;
   return s.addArcCenterPoints(p[0], p[1], p[2], &id, 1);
 }
@@ -115,6 +217,10 @@ int circleByDiameter(TQXavDrawSrv& s, CTQLispArgs& a) {
   std::array<AcGePoint3d, 1> p;
   double diameter = 0;
   if (!readPoints(a, p) || !a.getReal(diameter)) return -1;
+  if (!(diameter > 0)) {
+    say("the diameter must be above 0: no circle is drawn.");
+    return 0;
+  }
   AcDbObjectId first, second;
   return s.addCircle(p[0], diameter * 0.5, &first, &second, 0);
 }
@@ -138,6 +244,10 @@ int polygon(TQXavDrawSrv& s, CTQLispArgs& a) {
   int sides = 0;
   std::array<AcGePoint3d, 2> p;
   if (!a.getInt(sides) || !readPoints(a, p)) return -1;
+  if (std::hypot(p[1].x - p[0].x, p[1].y - p[0].y) == 0.0) {
+    say("the corner lies on the centre: a polygon of radius 0 is not drawn.");
+    return 0;
+  }
   AcDbObjectId id;
   return s.addPolygon(static_cast<short>(sides), p[0], p[1], &id);
 }
@@ -281,7 +391,14 @@ int fwedge() {
   return primitive<3>([](TQXavDrawSrv& s, ads_name n, auto& v) { return s.addWedgeAds(n, v[0], v[1], v[2]); });
 }
 int fsphere() {
-  return primitive<1>([](TQXavDrawSrv& s, ads_name n, auto& v) { return s.addSphereAds(n, v[0]); });
+  return run([](CTQLispArgs& args) -> int {
+    double radius = 0;
+    TQXavDrawSrv* service = draw();
+    if (!args.getReal(radius) || !service) return RSERR;
+    if (!(radius > 0)) return refuse("the radius must be above 0: no sphere is made.");
+    ads_name name;
+    return nameResult(service->addSphereAds(name, radius), name);
+  });
 }
 
 // --- editing functions --------------------------------------------------------------------------
@@ -328,6 +445,7 @@ int farray() {
     int count = 0;
     TQXavEditSrv* service = edit();
     if (!args.getSelectionSet(ss) || !readPoints(args, center) || !args.getInt(count) || !service) return RSERR;
+    if (count < 2) return refuse("the count must be 2 or more (the objects themselves are the first): nothing is copied.");
     return voidResult(service->array(ss, center[0], static_cast<short>(count)));
   });
 }
@@ -369,6 +487,7 @@ int ftan() {
 
 // Without a service and without a target space.
 int fgetnormal() {
+  if (!argumentsFit()) return RSERR;
   CTQLispArgs args;
   std::array<AcGePoint3d, 3> p;
   if (!readPoints(args, p)) return RSERR;
@@ -379,6 +498,7 @@ int fgetnormal() {
 }
 
 int fpointonvector() {
+  if (!argumentsFit()) return RSERR;
   CTQLispArgs args;
   std::array<AcGePoint3d, 2> p;
   double distance = 0;
@@ -412,12 +532,7 @@ int fpin() {
   });
 }
 
-struct LispFunction {
-  const char* name;
-  int (*handler)();
-};
-
-constexpr std::array<LispFunction, kLispFunctionCount> kFunctions = {{
+const std::array<LispFunction, kLispFunctionCount> kFunctions = {{
     {"_xavline", fxavline},         {"_xavarcppr", fxavarcppr},     {"_xavarc3p", fxavarc3p},
     {"_xavarccpp", fxavarccpp},     {"_circd", fcircd},             {"_ellips", fellips},
     {"_ellipsc", fellipsc},         {"_polyg", fpolyg},             {"_sraf", fsraf},
@@ -452,7 +567,7 @@ void registerLispFunctions() {
 void forgetTargetSpace() { gTargetSpace = AcDbObjectId(); }
 
 bool ensureTargetSpace() {
-  if (!gTargetSpace.isNull()) return true;
+  // The current space at every call: model and paper space switch between calls.
   TQRxUtilsSrv* utils = tqHostService<TQRxUtilsSrv>("TQUtilsService");
   if (!utils || !utils->getCurrentSpaceId(&gTargetSpace, 0)) {
     gTargetSpace = AcDbObjectId();

@@ -3,6 +3,7 @@
 // the module's code; the host forgets what a module registered when it unloads the module.
 #include "cad/documents.h"
 #include "cad/services.h"
+#include "common/moduleapp.h"
 #include "drawlib.h"
 #include "services.h"
 
@@ -37,7 +38,10 @@ void registerService(const char* name, AcRxService* service) {
 AcRx::AppRetCode start(void* appId, DocReactorHost& docs) {
   acrxUnlockApplication(appId);
   acrxRegisterAppMDIAware(appId);
-  if (!acrxServiceIsRegistered("TQKernelService")) return AcRx::kRetError;
+  if (!acrxServiceIsRegistered("TQKernelService")) {
+    tqSayCoreNeeded();
+    return AcRx::kRetError;
+  }
   gReactor = new DocReactor;
   docs.addReactor(gReactor);
   gEditSrv.resetSpaceId();

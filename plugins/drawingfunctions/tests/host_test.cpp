@@ -27,14 +27,16 @@ class DrawlibHostTest : public ::testing::Test {
     ASSERT_TRUE(host.layOut({"svcadapt.arx", "svcadapt.msg", "drawlib.arx"}, missing)) << missing;
   }
 
-  // The transcript's line after the command line of `expression`, stub records passed over.
+  // The transcript's line after the command line of `expression`, stub records and the function's
+  // own reason for a refusal ("_name: ...") passed over.
   static std::string answerOf(const std::string& transcript, const std::string& expression) {
     const std::string marker = "\nCommand: " + expression + "\n";
     const size_t at = transcript.find(marker);
     if (at == std::string::npos) return "(not run)";
     std::istringstream rest(transcript.substr(at + marker.size()));
     std::string line;
-    while (std::getline(rest, line) && line.rfind("[stub", 0) == 0) {
+    while (std::getline(rest, line) &&
+           (line.rfind("[stub", 0) == 0 || (line.rfind("_", 0) == 0 && line.find(": ") != std::string::npos))) {
     }
     return line;
   }
@@ -198,6 +200,75 @@ TEST_F(DrawlibHostTest, FunctionsAnswerAndDrawInTheCurrentSpace) {
       "3DSOLID 0 ",
   };
   EXPECT_EQ(linesOf(host.report("plugins/drawingfunctions/tests/drawlib_dxf.py", drawing)), expected);
+}
+
+// The functions draw into the space that is current at each call: after a switch to paper space
+// the next line goes there (as entmake's would), not into the model space of the first call.
+TEST_F(DrawlibHostTest, EachCallDrawsIntoTheCurrentSpace) {
+  const std::string drawing = host.root.native("spaces.dxf");
+  std::string said;
+  const std::string probe = "(cdr (assoc 67 (entget (entlast))))";
+  ASSERT_EQ(host.session({"torqvane.arx"},
+                         "(_xavline '(0 0) '(10 0))\n(setvar \"TILEMODE\" 0)\n(setvar \"CVPORT\" 1)\n"
+                         "(_xavline '(0 0) '(0 9))\n" + probe + "\n",
+                         said, drawing),
+            0)
+      << said;
+  EXPECT_EQ(answerOf(said, probe), "1") << said;
+  if (!testsupport::CadhostRoot::haveEzdxf()) GTEST_SKIP() << "python3-ezdxf is not installed";
+  EXPECT_EQ(linesOf(host.report("plugins/drawingfunctions/tests/drawlib_dxf.py", drawing)),
+            (std::vector<std::string>{"errors 0", "LINE 0 0,0,0 10,0,0"}))
+      << said;
+}
+
+// An argument list that does not fit is refused before anything is drawn, naming the argument
+// and why; degenerate input is said with its reason and answers nil in every function alike.
+TEST_F(DrawlibHostTest, ArgumentListsThatDoNotFitAndDegenerateInputAreSaid) {
+  struct Row {
+    const char* expression;
+    const char* answer;
+    const char* said;  // the line before the answer
+  };
+  const Row rows[] = {
+      {"(_xavline '(0 0) '(1 1) '(2 2))", kError, "_xavline: argument 3 is one too many."},
+      {"(_xavline '(0 0) 5)", kError, "_xavline: argument 2 must be a point."},
+      {"(_xavline '(0 0))", kError, "_xavline: argument 2, a point, is missing."},
+      {"(_copy s '(0 0) '(0 1) 5)", kError, "_copy: argument 4 is one too many."},
+      {"(_pointonvector '(0 0) '(1 0) 2 3)", kError, "_pointonvector: argument 4 is one too many."},
+      {"(_solid2d '(0 0) '(1 0) '(0 1) 5)", kError, "_solid2d: argument 4 must be a point."},
+      {"(_polyg 6 '(3 3) '(3 3))", "nil", "_polyg: the corner lies on the centre: a polygon of radius 0 is not drawn."},
+      {"(_xavarccpp '(0 0) '(5 0) '(5 0))", "nil",
+       "_xavarccpp: the start and the end lie in one direction from the centre: an arc of no angle is not drawn."},
+      {"(_xavarccpp '(0 0) '(5 0) '(9 0))", "nil",
+       "_xavarccpp: the start and the end lie in one direction from the centre: an arc of no angle is not drawn."},
+      {"(_circd '(0 0) 0)", "nil", "_circd: the diameter must be above 0: no circle is drawn."},
+      {"(_sphere 0)", "nil", "_sphere: the radius must be above 0: no sphere is made."},
+      {"(_array s '(0 0) 1)", "nil",
+       "_array: the count must be 2 or more (the objects themselves are the first): nothing is copied."},
+      {"(_array s '(0 0) 0)", "nil",
+       "_array: the count must be 2 or more (the objects themselves are the first): nothing is copied."},
+      {"(_array s '(0 0) -3)", "nil",
+       "_array: the count must be 2 or more (the objects themselves are the first): nothing is copied."},
+  };
+  std::string script = "(_xavline '(1 2) '(3 2))\n(setq s (ssget \"L\"))\n";
+  for (const Row& row : rows) script += std::string(row.expression) + "\n";
+  const std::string drawing = host.root.native("refused.dxf");
+  std::string said;
+  ASSERT_EQ(host.session({"torqvane.arx"}, script, said, drawing), 0) << said;
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.expression);
+    const std::string marker = "\nCommand: " + std::string(row.expression) + "\n";
+    const size_t at = said.find(marker);
+    ASSERT_NE(at, std::string::npos) << said;
+    const std::string after = said.substr(at + marker.size());
+    EXPECT_EQ(after.substr(0, after.find('\n')), row.said) << after.substr(0, 300);
+    const size_t next = after.find('\n') + 1;
+    EXPECT_PRED2(answered, after.substr(next, after.find('\n', next) - next), row.answer) << after.substr(0, 300);
+  }
+  if (!testsupport::CadhostRoot::haveEzdxf()) GTEST_SKIP() << "python3-ezdxf is not installed";
+  EXPECT_EQ(linesOf(host.report("plugins/drawingfunctions/tests/drawlib_dxf.py", drawing)),
+            (std::vector<std::string>{"errors 0", "LINE 0 1,2,0 3,2,0"}))
+      << said;
 }
 
 // After a second drawing is opened, the first call fetches that drawing's space.

@@ -73,7 +73,12 @@ std::vector<std::string> tqSplitOptbarList(const std::string& text, char separat
 }
 
 bool OptbarLayoutCache::load(const std::string& path) {
-  if (isCached(path)) return true;
+  const OptbarFileStamp stamp = tqOptbarFileStamp(path);
+  if (isCached(path)) {
+    auto known = m_stamps.find(path);
+    if (known != m_stamps.end() && known->second == stamp) return true;
+    m_index.erase(path);
+  }
   const std::string native = win::nativePath(path);
   std::error_code error;
   if (std::filesystem::is_directory(native, error)) return false;
@@ -89,6 +94,7 @@ bool OptbarLayoutCache::load(const std::string& path) {
   if (m_lines.size() > old) {
     m_lines.push_back(kEndMark);
     m_index[path] = static_cast<int>(old);
+    m_stamps[path] = stamp;
     auto& sections = m_sections[static_cast<int>(old)];
     for (size_t n = old; n + 1 < m_lines.size(); ++n)
       if (m_lines[n].compare(0, 3, "***") == 0) sections.emplace(tqOptbarUpper(m_lines[n]), static_cast<int>(n) + 1);

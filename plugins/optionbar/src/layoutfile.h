@@ -9,11 +9,14 @@
 #include <unordered_map>
 #include <vector>
 
+#include "filestamp.h"
+
 // Layout lines of every file read, each file followed by the end mark.
 class OptbarLayoutCache {
  public:
-  // Reads the file into the cache unless its path is indexed already (a changed file is not read
-  // again). Comment and blank lines never reach the cache; a file without any other line gets
+  // Reads the file into the cache unless its path is indexed already and the file has not
+  // changed since (a changed file is read again and its new lines replace the old ones in the
+  // index). Comment and blank lines never reach the cache; a file without any other line gets
   // no index entry, so it is opened again next time. False when the file cannot be opened.
   bool load(const std::string& path);
   bool isCached(const std::string& path) const { return m_index.count(path) != 0; }
@@ -27,6 +30,8 @@ class OptbarLayoutCache {
  private:
   std::vector<std::string> m_lines;
   std::map<std::string, int> m_index;
+  // Per indexed path: the stamp of the file as it was read.
+  std::map<std::string, OptbarFileStamp> m_stamps;
   // Per file (by its first line): the upper-cased section line -> the line after its first
   // occurrence, so that a lookup does not walk the file.
   std::unordered_map<int, std::unordered_map<std::string, int>> m_sections;

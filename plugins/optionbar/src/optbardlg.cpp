@@ -3,6 +3,7 @@
 #include "optbardlg.h"
 
 #include <algorithm>
+#include <map>
 
 #include "cad/input.h"
 #include "common/kernelsrv.h"
@@ -122,13 +123,24 @@ void CTQOptionBarDlg::loadButtonPicture(CTQBarButton& button, const std::string&
     button.setPicture(std::unique_ptr<CBitmap>(loaded), false);
     return;
   }
-  CString found;
-  TQKernelSrv* kernel = tqKernelSrv();
+  // Where the kernel found a name is kept while the picture there still loads, so that the
+  // search path is not walked again for every toolbar shown.
+  static std::map<std::string, std::string> found;
+  auto known = found.find(name);
   width = 16, height = 15;
-  if (kernel && kernel->findFile(name.c_str(), found) && tqLoadPicture(found.GetString(), loaded, width, height, 1)) {
+  if (known != found.end() && tqLoadPicture(known->second, loaded, width, height, 1)) {
     button.setPicture(std::unique_ptr<CBitmap>(loaded), false);
     return;
   }
+  CString path;
+  TQKernelSrv* kernel = tqKernelSrv();
+  width = 16, height = 15;
+  if (kernel && kernel->findFile(name.c_str(), path) && tqLoadPicture(path.GetString(), loaded, width, height, 1)) {
+    found[name] = path.GetString();
+    button.setPicture(std::unique_ptr<CBitmap>(loaded), false);
+    return;
+  }
+  found.erase(name);
   auto fallback = std::make_unique<CBitmap>();
   if (fallback->LoadMappedBitmap(IDB_TQ_OPTBAR_BUTTON)) button.setPicture(std::move(fallback), true);
 }

@@ -1,7 +1,32 @@
 // Binding the picture package library and reading a picture reference's bytes through it.
 #include "packagelib.h"
 
+#include <unordered_map>
+
 #include "common/rundholm.h"
+#include "filestamp.h"
+#include "win/files.h"
+#include "win/paths.h"
+
+namespace {
+
+// A read kept with the stamps of everything the library could have read it from: the plain
+// file, the packages of its folder, and the folder (a file or package added or removed).
+struct KeptPicture {
+  bool found = false;
+  std::vector<unsigned char> bytes;
+  std::vector<std::pair<std::string, OptbarFileStamp>> sources;
+};
+std::unordered_map<std::string, KeptPicture> gKept;
+unsigned long gReads = 0;
+
+bool stillValid(const KeptPicture& kept) {
+  for (const auto& [path, stamp] : kept.sources)
+    if (tqOptbarFileStamp(path) != stamp) return false;
+  return true;
+}
+
+}  // namespace
 
 HMODULE CTQPackageLib::s_module = nullptr;
 bool CTQPackageLib::s_owned = false;
@@ -58,6 +83,7 @@ void CTQPackageLib::release() {
   s_makerAddMemBlock = nullptr;
   s_makerFinish = nullptr;
   s_getWholeFile = nullptr;
+  gKept.clear();
 }
 
 bool CTQPackageLib::readWholeFile(const std::string& path, std::vector<unsigned char>& bytes) {
@@ -81,5 +107,28 @@ std::string tqPicturePackagePath(const std::string& reference) {
 }
 
 bool tqReadPictureBytes(const std::string& reference, std::vector<unsigned char>& bytes) {
-  return CTQPackageLib::readWholeFile(tqPicturePackagePath(reference), bytes);
+  if (!CTQPackageLib::bind()) return false;
+  const std::string path = tqPicturePackagePath(reference);
+  auto kept = gKept.find(path);
+  if (kept != gKept.end() && stillValid(kept->second)) {
+    if (kept->second.found) bytes = kept->second.bytes;
+    return kept->second.found;
+  }
+  KeptPicture now;
+  const std::string folder = win::folderOf(path), searched = folder.empty() ? "." : folder;
+  now.sources.emplace_back(path, tqOptbarFileStamp(path));
+  now.sources.emplace_back(searched, tqOptbarFileStamp(searched));
+  if (!now.sources.front().second.exists)
+    for (const std::string& package : win::listFiles(win::joinPath(searched, "*.pkg"))) {
+      const std::string packagePath = win::joinPath(searched, package);
+      now.sources.emplace_back(packagePath, tqOptbarFileStamp(packagePath));
+    }
+  ++gReads;
+  now.found = CTQPackageLib::readWholeFile(path, now.bytes);
+  if (now.found) bytes = now.bytes;
+  const bool found = now.found;
+  gKept[path] = std::move(now);
+  return found;
 }
+
+unsigned long tqPictureReads() { return gReads; }

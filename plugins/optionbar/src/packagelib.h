@@ -34,5 +34,9 @@ class CTQPackageLib {
 // The path a picture reference is read from: "<folder>\<package>|<file>" reads "<folder>\<file>",
 // "<package>|<file>" and "|<file>" read "<file>"; a reference without '|' is the path itself.
 std::string tqPicturePackagePath(const std::string& reference);
-// The reference's bytes through the package library; false when there are none.
+// The reference's bytes through the package library; false when there are none. What was read
+// (or found missing) is kept until the file, a package of its folder or the folder itself
+// changes, so a toolbar shown again reads nothing; releasing the library forgets it.
 bool tqReadPictureBytes(const std::string& reference, std::vector<unsigned char>& bytes);
+// How many times picture bytes were read through the library (tests and benchmarks).
+unsigned long tqPictureReads();

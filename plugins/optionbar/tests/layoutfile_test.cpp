@@ -39,16 +39,17 @@ TEST_F(LayoutFileTest, SectionsOfTwoFilesAreFoundEachInItsOwnFile) {
   EXPECT_EQ(-1, cache.findSection(root.native("never.mnu"), "LINE"));
 }
 
-TEST_F(LayoutFileTest, ACachedFileIsNotReadAgainAndAnEmptyOneIsNotCached) {
+TEST_F(LayoutFileTest, ACachedFileIsReadAgainOnlyWhenChangedAndAnEmptyOneIsNotCached) {
   OptbarLayoutCache cache;
   const std::string path = write("o.mnu", "***LINE\n[Line]\n");
   ASSERT_TRUE(cache.load(path));
   const size_t lines = cache.size();
+  ASSERT_TRUE(cache.load(path));
+  EXPECT_EQ(lines, cache.size());   // unchanged: not read again
   write("o.mnu", "***ARC\n[Arc]\n");
   ASSERT_TRUE(cache.load(path));
-  EXPECT_EQ(lines, cache.size());
-  EXPECT_GE(cache.findSection(path, "LINE"), 0);
-  EXPECT_EQ(-1, cache.findSection(path, "ARC"));
+  EXPECT_EQ(-1, cache.findSection(path, "LINE"));
+  EXPECT_EQ("[Arc]", *cache.line(cache.findSection(path, "ARC")));
 
   const std::string comments = write("c.mnu", "; only\n\n   \n;comments\n");
   ASSERT_TRUE(cache.load(comments));

@@ -88,6 +88,33 @@ TEST_F(PictureBarTest, PictureButtonsShowTheirPicturesOrTheButtonBitmap) {
   EXPECT_EQ(button(1)->picture()->GetSize().cx, 15);
 }
 
+// What a toolbar reads is kept until its file changes: shown again, the pictures (plain, in a
+// package, found by the kernel, missing) and the layout are not read again; a picture or a layout
+// written anew is.
+TEST_F(PictureBarTest, PicturesAndTheLayoutAreReadAgainOnlyWhenTheirFileChanges) {
+  pictures();
+  ASSERT_TRUE(root.copyFromInstall("tools"));
+  const unsigned long before = tqPictureReads();
+  ASSERT_EQ(1, service->showMenuForPrompt("sub\\option.mnu", "P", nullptr, nullptr, 0));
+  const unsigned long first = tqPictureReads();
+  EXPECT_GT(first, before);
+  for (int again = 0; again < 3; ++again) {
+    ASSERT_EQ(1, service->showMenuForPrompt("sub\\option.mnu", "P", nullptr, nullptr, 0));
+    EXPECT_EQ(tqPictureReads(), first);
+    EXPECT_EQ(drawnCentre(0), RGB(0, 255, 0));
+    EXPECT_EQ(drawnCentre(2), RGB(255, 0, 0));
+  }
+  ASSERT_TRUE(root.write("bin/sub/green.bmp", solid(16, 15, 0xFFFF00)));
+  layout("***P\n[Pictures]\n[_Button(green.bmp)]g\n[_Button(red.bmp)]r\n", "sub/option.mnu");
+  ASSERT_EQ(1, service->showMenuForPrompt("sub\\option.mnu", "P", nullptr, nullptr, 0));
+  EXPECT_EQ(bar()->items().size(), 2u);
+  // The new green.bmp, and red.bmp looked for again in the folder that changed with it.
+  EXPECT_GT(tqPictureReads(), first);
+  EXPECT_LE(tqPictureReads(), first + 2);
+  EXPECT_EQ(drawnCentre(0), RGB(255, 255, 0));
+  EXPECT_EQ(drawnCentre(1), RGB(255, 0, 0));
+}
+
 TEST_F(PictureBarTest, WithoutThePackageLibraryEveryButtonShowsTheButtonBitmap) {
   pictures();
   ASSERT_EQ(1, service->showMenuForPrompt("sub\\option.mnu", "P", nullptr, nullptr, 0));

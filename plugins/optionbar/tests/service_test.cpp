@@ -70,12 +70,12 @@ TEST_F(OptbarTest, AnUnreadableLayoutFileLeavesTheCurrentToolbar) {
   EXPECT_EQ("Line", title());
 }
 
-TEST_F(OptbarTest, AChangedLayoutFileIsNotReadAgain) {
+TEST_F(OptbarTest, AChangedLayoutFileIsReadAgain) {
   layout(kLayout);
   ASSERT_EQ(1, service->showMenuForPrompt(nullptr, "ARC", nullptr, nullptr, 0));
   layout("***ARC\n[Changed arc]\n[x]x\n");
   ASSERT_EQ(1, service->showMenuForPrompt(nullptr, "ARC", nullptr, nullptr, 0));
-  EXPECT_EQ("Arc", title());
+  EXPECT_EQ("Changed arc", title());
 }
 
 TEST_F(OptbarTest, NamedValuesIgnoreCaseAndAnEmptyValueRemovesOne) {

@@ -23,7 +23,6 @@ std::vector<AcGePoint3d> toVector(const AcGePoint3dArray& points) {
 }  // namespace
 
 double SnapMetric::distance(const AcGePoint3d& a, const AcGePoint3d& b) const {
-  if (!screen) return a.distanceTo(b);
   const AcGePoint3d da = toDcs * a, db = toDcs * b;
   return std::hypot(da.x - db.x, da.y - db.y);
 }

@@ -1,7 +1,7 @@
 // CTrackList: one list of tracking curves (copies of acquired entities, tagged construction lines
 // and rays, complement arcs, user lines), owned by the list, and the snap queries run on them:
 // curves near the cursor, host snap points of a mode, intersections and perpendicular or tangent
-// feet. Distances follow SnapMetric (3D, or the screen position when the 3d setting is on).
+// feet. Distances follow SnapMetric: the screen position.
 #pragma once
 
 #include <memory>
@@ -10,7 +10,9 @@
 #include "cad/curves.h"
 #include "cad/geometry.h"
 
-// How two points are compared: in space, or by their DCS x and y (screen distances).
+// How two points are compared: by their DCS x and y, as the view shows them, so that an entity
+// off the UCS plane snaps at its own points. `screen` (the 3d setting) only changes the order in
+// which kinds at equal distances are chosen.
 struct SnapMetric {
   bool screen = false;
   AcGeMatrix3d toDcs;   // WCS to DCS

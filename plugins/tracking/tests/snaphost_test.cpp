@@ -108,6 +108,18 @@ TEST_F(SnapHostTest, RestSnapsToTheEndThenAlongTheExtension) {
   }
 }
 
+// A line off z = 0 seen in plan view snaps as the view shows it: a rest near its end posts the
+// end itself (10,100,5), as the host's _end gives it, not the cursor.
+TEST_F(SnapHostTest, ALineAboveThePlaneSnapsAtItsOwnEnd) {
+  if (!testsupport::CadhostRoot::haveEzdxf()) GTEST_SKIP() << "python3-ezdxf is not installed";
+  const std::string script =
+      "ZOOM\nC\n10,100\n9\nLINE\n0,100,5\n10,100,5\n\n"
+      "TQLINE\n~9.9705,100.01\n~9.971,100.011\n9.971,100.011\n!20,120\n!\n";
+  ASSERT_EQ(session("track.dxf", script), 0) << transcript;
+  EXPECT_EQ(drawn(), "LINE 0,0,0 10,0,0\nCIRCLE 30,0,0 5 0,0,1\nLINE 0,100,5 10,100,5\nLINE 10,100,5 20,120,0\n")
+      << transcript;
+}
+
 TEST_F(SnapHostTest, LocatorPostsTheSnapPointOfTheClickedCallout) {
   if (!testsupport::CadhostRoot::haveEzdxf()) GTEST_SKIP() << "python3-ezdxf is not installed";
   for (const char* off : {"Int", "Cen", "Mid", "Tan", "Per", "Ins"}) setKey("PointaidMode_Locator", off, "0");

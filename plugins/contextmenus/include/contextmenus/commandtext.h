@@ -1,7 +1,8 @@
 // The command text of a menu entry on its way to the command line: command expressions
 // $(name,arguments) are evaluated (system variables, the picked object's property variables, a
 // little arithmetic, comparison and string handling), "@" becomes the pick point, and the text
-// is typed one character at a time (";" as Enter) followed by a space.
+// is typed one character at a time (";" as Enter) followed by a space. A value read from the
+// drawing (getvar, getenv) is data: its characters never act as syntax of the text.
 #pragma once
 
 #include <functional>
@@ -23,6 +24,10 @@ class CTQCommandTextHost {
   // A message on the command line.
   virtual void print(const std::string& text) = 0;
 };
+
+// In an evaluated text a character of a value read from the drawing that would otherwise act
+// (the mark itself, "@", ";", ",", a double quote, a backslash) follows this mark.
+constexpr char kTQDataMark = '\x01';
 
 class CTQCommandExpression {
  public:
@@ -68,8 +73,9 @@ struct CTQVariableReader {
 std::string tqSysVarText(const CTQVariableReader& reader, const std::string& name);
 
 // The command text of an entry as it is typed: the expressions evaluated (or the text kept),
-// then every "@" replaced by the pick point text.
+// then every "@" that is not data replaced by the pick point text.
 std::string tqExpandCommand(CTQCommandExpression& expression, const std::string& text, const std::string& pointText);
 // The strings sent to the command line for an expanded text: one per character, ";" as "\n",
-// then a closing " ".
+// then a closing " ". Data characters are sent as themselves; inside a double-quoted string of
+// the text a data double quote or backslash is sent escaped with a backslash.
 std::vector<std::string> tqCommandKeystrokes(const std::string& expanded);
