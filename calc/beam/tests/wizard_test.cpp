@@ -10,6 +10,7 @@
 #include "beam/beam_wizard.h"
 #include "beam/frm_wizard.h"
 #include "beam/section_library.h"
+#include "beam/section_shapes.h"
 #include "beam/shell_messages.h"
 #include "beam_fixture.h"
 #include "beam_shell_fixture.h"
@@ -246,7 +247,8 @@ TEST_F(WizardTest, DesignerWalksFourStepsAndEngineerFive) {
     ASSERT_EQ(shown.size(), 1u) << win::recorder().transcript();
     EXPECT_EQ(shown[0].field("flags"), "4");
     const std::string page = program.form.wbrResults.DocumentText();
-    EXPECT_NE(page.find("<td>Largest bending stress</td><td>39.8 MPa</td>"), std::string::npos) << page;
+    // The own section the wizard was given (the 60 x 40 rectangle) is kept: no shape field changed.
+    EXPECT_NE(page.find("<td>Largest bending stress</td><td>10.4 MPa</td>"), std::string::npos) << page;
     EXPECT_EQ(page.find("§"), std::string::npos) << page;
     EXPECT_EQ(page.find("**"), std::string::npos) << page;
 }
@@ -296,6 +298,47 @@ TEST_F(WizardTest, ShapeReachesTheBeamOnlyOnHandBack) {
     EXPECT_EQ(program.model.Section.P_Curr, 1);
     EXPECT_EQ(program.model.Element(1).S, before.S);
     EXPECT_EQ(program.calls, (std::vector<std::string>{"section type 0", "show element"}));
+}
+
+// An own section typed in the main window (the shape block still a 40/32 tube) goes through the
+// Designer and the Engineer level untouched when no shape field is changed; a field changed on
+// the page computes the shape.
+TEST_F(WizardTest, AnOwnSectionTheUserDidNotChangeKeepsItsValues) {
+    program.model.Section.P_Curr = 1;
+    program.model.Section.P1_D = 40;
+    program.model.Section.P1_d_x = 32;
+    BeamElement& typed = program.model.Element(1);
+    typed.CBFIdx = 0;
+    typed.S = 2848;
+    typed.J[0] = 19430000;
+    typed.W[0] = 194300;
+    typed.J[1] = 1424000;
+    typed.W[1] = 28470;
+    const BeamElement before = typed;
+    for (int level : {0, 1}) {
+        SCOPED_TRACE(level);
+        Wizard::SetWizardMode(static_cast<int16_t>(level), false);
+        ASSERT_TRUE(program.wizard.StartWizard(false));
+        for (int i = 0; i < 3 + level; ++i) Click(BeamWizard::kNext);
+        ASSERT_EQ(Wizard::GetCurrentStep(), 4);
+        EXPECT_EQ(program.form.ElementCopy().S, 2848);
+        EXPECT_EQ(program.form.ElementCopy().J[0], 19430000);
+        EXPECT_EQ(program.form.ElementCopy().W[1], 28470);
+        program.form.SaveValuesToMainForm();  // what Finish hands back
+        EXPECT_EQ(program.model.Element(1).S, 2848);
+        EXPECT_EQ(program.model.Element(1).W[0], 194300);
+        program.form.Unload();
+        program.model.Element(1) = before;
+    }
+
+    Wizard::SetWizardMode(0, false);
+    ASSERT_TRUE(program.wizard.StartWizard(false));
+    Click(BeamWizard::kNext);
+    Click(BeamWizard::kNext);
+    Type({"40", "30"});
+    Click(BeamWizard::kNext);
+    ASSERT_EQ(Wizard::GetCurrentStep(), 4);
+    EXPECT_NEAR(program.form.ElementCopy().S, Profiles::kPi / 4 * (40 * 40 - 30 * 30), 1e-6);
 }
 
 TEST_F(WizardTest, NextRefusesInvalidDimensions) {
