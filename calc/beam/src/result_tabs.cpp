@@ -27,6 +27,7 @@ void BeamResultTabs::Install() {
     w.hooks.calc = [this](int index) { CalcClick(index); };
     w.hooks.drawGraf = [this] { DrawGraf(window_.PictureGraf); };
     w.hooks.initCalc = [this] { InitCalc(); };
+    w.hooks.calculate = [this] { return Calculate(); };
     // The box being edited is left (and stores its value) before the tab changes.
     w.TabStrip1.OnBeforeClick = [this](int&) {
         if (window_.Enabled()) SkipStep([&] { window_.TabStrip1.SetFocus(); });
@@ -247,9 +248,11 @@ std::string BeamResultTabs::ReportPicture(const std::string& name) {
         file = "GRAPH" + std::to_string(tab) + ".BMP";
     }
     const std::string path = Common::GetTempFolder() + file;
-    forms::SavePicture(picture->GetImage(), path);
-    const double width = picture->Width() / forms::Screen().TwipsPerPixelX();
-    const double height = picture->Height() / forms::Screen().TwipsPerPixelY();
+    const forms::Picture image = picture->GetImage();
+    HTML::SaveReportPicture(image, path);  // put in place with the page; an error fails the report
+    // The size of the picture saved (a box's border is not part of it).
+    const double width = image.Width();
+    const double height = image.Height();
     return "<img src=\"" + HTML::FileUrl(path) + "\" border=0 width=" + vbrt::CStr(width) + " height=" +
            vbrt::CStr(height) + ">";
 }

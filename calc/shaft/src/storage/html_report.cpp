@@ -183,7 +183,7 @@ std::string ShaftReportMarks::Picture(const std::string& name) {
     if (!picture) return "";
     const std::string path = Common::GetTempFolder() + file;
     const forms::Picture image = picture->GetImage();
-    forms::SavePicture(image, path);  // an error reaches the report machinery
+    HTML::SaveReportPicture(image, path);  // put in place with the page; an error fails the report
     // The size of the picture saved (a box's border is not part of it).
     auto width = static_cast<float>(image.Width());
     auto height = static_cast<float>(image.Height());
