@@ -6,9 +6,12 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 
 #include "beam/beam_storage.h"
 #include "beam_window_fixture.h"
+#include "forms/error.h"
+#include "beam/result_summary.h"
 #include "forms/app.h"
 #include "forms/keys.h"
 #include "forms/uiscript.h"
@@ -84,9 +87,12 @@ TEST_F(MainWindowTest, ToolbarButtonsRunTheirMenusCommands) {
     frmBeamMain& w = main();
     w.txtReport.SetText("report text");
     w.Toolbar1.UserButtonClick("record");
-    // The record goes to the user's own temporary folder, never to the current folder.
+    // The record goes to the user's own temporary folder, never to the current folder. It is of
+    // the beam as it stands, calculated first, whether or not the Result tab was shown.
     const std::string record = root.read("tmp/BeamRecord.txt");
-    EXPECT_EQ(record, "report text");
+    EXPECT_TRUE(model().results.valid);
+    EXPECT_EQ(record, Vypocet::BuildResultSummary(model()));
+    EXPECT_NE(record.find("Largest bending stress"), std::string::npos) << record;
     EXPECT_TRUE(Recorded("shell", "file", "notepad.exe"));
     w.Toolbar1.UserButtonClick("help");
     EXPECT_FALSE(win::recorder().events("help").empty());
@@ -165,11 +171,54 @@ TEST_F(MainWindowTest, MenuCommandsReachTheirServices) {
     Protocol::CloseProtocol(p);
 }
 
+// A record that cannot be written (its file, or a picture of the HTML record, a folder) fails
+// naming the file as this system has it and the reason; the earlier record's files stay.
 TEST_F(MainWindowTest, RecordThatCannotBeWrittenIsReported) {
-    std::filesystem::create_directories(root.path() + "/tmp/BeamRecord.txt");  // a folder: not writable
+    namespace fs = std::filesystem;
+    fs::copy(std::string(std::getenv("TORQVANE_INSTALL")) + "/bin/Report", root.native("data/Report"),
+             fs::copy_options::recursive);
+    fs::create_directories(root.path() + "/tmp/BeamRecord.txt");  // a folder: not writable
+    try {
+        main().miRecord.UserClick();
+        ADD_FAILURE() << "a record that was not written was taken";
+    } catch (const forms::Error& e) {
+        EXPECT_EQ(e.Number(), forms::kPathFileAccessError);
+        EXPECT_NE(e.Description().find(root.native("tmp/BeamRecord.txt") + ": Is a directory"), std::string::npos)
+            << e.Description();
+    }
+    EXPECT_FALSE(Recorded("shell", "file", "notepad.exe"));
+
+    root.write("tmp/CalcProt.htm", "the earlier record");
+    root.write("tmp/BEAM.BMP", "the earlier picture");
+    fs::create_directories(root.path() + "/tmp/GRAPH5.BMP");
+    try {
+        main().mnuToolsHTMLRecord.UserClick();
+        ADD_FAILURE() << "an HTML record without its pictures was taken";
+    } catch (const forms::Error& e) {
+        EXPECT_NE(e.Description().find("The HTML report was not written: "), std::string::npos) << e.Description();
+        EXPECT_NE(e.Description().find("GRAPH5.BMP cannot be written: it is a folder"), std::string::npos) << e.Description();
+    }
+    EXPECT_EQ(root.read("tmp/CalcProt.htm"), "the earlier record");
+    EXPECT_EQ(root.read("tmp/BEAM.BMP"), "the earlier picture");
+    EXPECT_FALSE(Recorded("shell", "file", "notepad.exe"));
+}
+
+// A beam that cannot be calculated (torques that do not add up to zero) gets no record of either
+// kind: the calculation says why, and the earlier records stay.
+TEST_F(MainWindowTest, NoRecordOfACalculationThatFails) {
+    namespace fs = std::filesystem;
+    fs::copy(std::string(std::getenv("TORQVANE_INSTALL")) + "/bin/Report", root.native("data/Report"),
+             fs::copy_options::recursive);
+    model().Loads[0].ZM[2] = 5000;  // a torque nothing takes
+    root.write("tmp/BeamRecord.txt", "the earlier record");
+    root.write("tmp/CalcProt.htm", "the earlier page");
     main().miRecord.UserClick();
-    ASSERT_EQ(Boxes().size(), 1u);
-    EXPECT_NE(Boxes()[0].find("BeamRecord.txt"), std::string::npos);
+    main().mnuToolsHTMLRecord.UserClick();
+    EXPECT_EQ(root.read("tmp/BeamRecord.txt"), "the earlier record");
+    EXPECT_EQ(root.read("tmp/CalcProt.htm"), "the earlier page");
+    EXPECT_FALSE(model().results.valid);
+    ASSERT_EQ(Boxes().size(), 2u);
+    EXPECT_EQ(Boxes()[0], Boxes()[1]);  // the calculation's message, once a command
     EXPECT_FALSE(Recorded("shell", "file", "notepad.exe"));
 }
 
