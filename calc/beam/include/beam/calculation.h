@@ -42,6 +42,8 @@ public:
     virtual void Warning(int message, const std::string& suffix) = 0;
     // The input-error dialog with two messages and its help topic.
     virtual void InputError(int first, int second, const std::string& helpTopic) = 0;
+    // The calculation passed its input check and was calculated.
+    virtual void Passed() {}
 };
 
 namespace Vypocet {
