@@ -186,7 +186,12 @@ double TorsionModulusDivisor(double x) { return -0.3256 * cube(x) - 0.1194 * sq(
 
 double TorsionConstantDivisor(double x) { return 0.746 * cube(x) + 1.578 * sq(x) + 1.7635 * x + 3.009; }
 
-std::optional<SectionValues> ComputeSectionValues(int shape, const std::vector<double>& p, int polygonListPos) {
+std::optional<SectionValues> ComputeSectionValues(int shape, const std::vector<double>& fields, int polygonListPos) {
+    // The sketches give the I's wide flange B the thickness t1 and the L's leg along H the
+    // thickness t1; the formulas below take them the other way round.
+    std::vector<double> p = fields;
+    if (shape == kISection && p.size() >= 6) std::swap(p[4], p[5]);
+    if (shape == kLSection && p.size() >= 4) std::swap(p[2], p[3]);
     if (!Valid(shape, p)) return std::nullopt;
     SectionValues v;
     switch (shape) {

@@ -151,12 +151,12 @@ TEST(SectionShapes, AgreeWithTextbookFormulas) {
          FromComposite(ipe, ipeJk / 8.5, ipeJk, ipe.S / (8.5 * 200)), 1e-9},
         {15, "I-section vs published It", 6, {100, 200, 100, 5.6, 8.5, 8.5}, 0,
          {kAny, kAny, kAny, kAny, kAny, kAny, 69.8e3, kAny}, 0.05},
-        // 16 I with unequal flanges (the wider one on top)
-        {16, "unequal I-section", 6, {120, 160, 80, 8, 6, 10}, 0, FromComposite(iun, kAny, kAny, kAny), 1e-9},
+        // 16 I with unequal flanges as the sketch draws them: B with its flange t1 on top, b with t2
+        {16, "unequal I-section", 6, {120, 160, 80, 8, 10, 6}, 0, FromComposite(iun, kAny, kAny, kAny), 1e-9},
         // 17 T (b = t)
-        {17, "T-section", 6, {100, 120, 8, 8, 1, 10}, 0, FromComposite(tee, kAny, kAny, kAny), 1e-9},
-        // 18 L; torsion 0.99·Σbt³/3
-        {18, "L-section", 7, {100, 60, 10, 8}, 0,
+        {17, "T-section", 6, {100, 120, 8, 8, 10, 1}, 0, FromComposite(tee, kAny, kAny, kAny), 1e-9},
+        // 18 L as the sketch draws it: the leg along H t1 thick, the leg along B t2; torsion 0.99·Σbt³/3
+        {18, "L-section", 7, {100, 60, 8, 10}, 0,
          FromComposite(ell, 0.99 * (100 * 1000 + 50 * 512) / 3 / 10, 0.99 * (100 * 1000 + 50 * 512) / 3, 2.177 - 0.08),
          1e-9},
         // 19 U; torsion 1.12·Σbt³/3
@@ -217,6 +217,22 @@ TEST(SectionShapes, ProductExampleAndDivisors) {
     EXPECT_DOUBLE_EQ(turned->Wk, v->Wk);
 }
 
+// The values of the sections the sketches draw: I 120/60, H 200, web 6, flanges 12 (B) and 8 (b);
+// L 80 x 60, the leg along H 6 thick, the one along B 10.
+TEST(SectionShapes, ValuesOfTheSectionsTheSketchesDraw) {
+    const Composite drawnI = Compose({{30, 0, 60, 8}, {57, 8, 6, 180}, {0, 188, 120, 12}}, 120, 200);
+    const Composite drawnL = Compose({{0, 0, 80, 10}, {0, 10, 6, 50}}, 80, 60);
+    const std::optional<SectionValues> i = ComputeSectionValues(6, {120, 200, 60, 6, 12, 8}, 0);
+    const std::optional<SectionValues> l = ComputeSectionValues(7, {80, 60, 6, 10}, 0);
+    ASSERT_TRUE(i && l);
+    EXPECT_NEAR(i->Wx, 136064, 1);
+    EXPECT_NEAR(i->Wx, drawnI.Wx, 1e-6 * drawnI.Wx);
+    EXPECT_NEAR(i->Jy, drawnI.Jy, 1e-6 * drawnI.Jy);
+    EXPECT_NEAR(l->Wx, 5672, 1);
+    EXPECT_NEAR(l->Wx, drawnL.Wx, 1e-6 * drawnL.Wx);
+    EXPECT_NEAR(l->Wy, drawnL.Wy, 1e-6 * drawnL.Wy);
+}
+
 TEST(SectionShapes, ValidityBoundsPerShape) {
     struct Case {
         int line, shape;
@@ -234,8 +250,8 @@ TEST(SectionShapes, ValidityBoundsPerShape) {
         {16, 6, {10, 20, 10, 10.1, 2, 2}, false},
         {17, 6, {10, 20, 10, 1, 10, 10}, false},  // t1 + t2 = H
         {18, 6, {10, 20, 10, 1, 9, 10}, true},
-        {19, 7, {10, 20, 20, 10}, true},  // t1 = H, t2 = B
-        {20, 7, {10, 20, 20.1, 1}, false},       {21, 7, {10, 20, 1, 10.1}, false},
+        {19, 7, {10, 20, 10, 20}, true},  // t1 = B, t2 = H
+        {20, 7, {10, 20, 10.1, 1}, false},       {21, 7, {10, 20, 1, 20.1}, false},
         {22, 8, {10, 20, 0, 10}, true},          // h = 0, t = B
         {23, 8, {10, 20, 20, 1}, false},         // h = H
         {24, 8, {10, 20, 5, 10.1}, false},       {25, 9, {1, 1}, false}, {26, 0, {1, 1}, false},
