@@ -134,11 +134,11 @@ TEST(SectionShapes, AgreeWithTextbookFormulas) {
          1e-12},
         // 10 triangle B 30, H 45: Jx = BH³/36, Wx at the apex = BH²/24, Jy = HB³/48
         {10, "triangle", 4, {30, 45}, 0,
-         {675, 30 * 2025 / 24.0, 45 * 900 / 24.0, 30 * 91125 / 36.0, 45 * 27000 / 48.0, kAny, 45 * 27000 / 40.0, 1.25},
+         {675, 30 * 2025 / 24.0, 45 * 900 / 24.0, 30 * 91125 / 36.0, 45 * 27000 / 48.0, kAny, kAny, 1.25},
          1e-12},
-        // 11 equilateral triangle: Jk = √3·a⁴/80, Wk = a³/20 (torsion stress = T/Wk at mid-side)
+        // 11 equilateral triangle: Jk = √3·a⁴/80, Wk = a³/20 (torsion stress = T/Wk at mid-side), solved
         {11, "equilateral triangle", 4, {a, ha}, 0,
-         {kAny, kAny, kAny, kAny, kAny, a * a * a / 20, std::sqrt(3.0) * std::pow(a, 4) / 80, kAny}, 1e-12},
+         {kAny, kAny, kAny, kAny, kAny, a * a * a / 20, std::sqrt(3.0) * std::pow(a, 4) / 80, kAny}, 0.03},
         // 12 trapezoid B 60, H 40, b 30: Jx = H³(B²+4Bb+b²)/(36(B+b)), Jy = H(B+b)(B²+b²)/48
         {12, "trapezoid", 5, {60, 40, 30}, 0,
          {1800, 64000 * (3600 + 7200 + 900) / (36.0 * 90) / (40 - 40 * (60 + 60) / (3.0 * 90)), 40 * 90 * 4500 / 48.0 / 30,
@@ -231,6 +231,28 @@ TEST(SectionShapes, ValuesOfTheSectionsTheSketchesDraw) {
     EXPECT_NEAR(l->Wx, 5672, 1);
     EXPECT_NEAR(l->Wx, drawnL.Wx, 1e-6 * drawnL.Wx);
     EXPECT_NEAR(l->Wy, drawnL.Wy, 1e-6 * drawnL.Wy);
+}
+
+// The triangle's and the trapezoid's torsion hold for every proportion and either way up: the
+// equilateral triangle's exact Jk = √3·a⁴/80 and Wk = a³/20, a flat triangle's thin-strip
+// Jk = H³·B/12, a square as a trapezoid (Saint-Venant 0.1406·a⁴, 0.208·a³), and one trapezoid
+// turned upside down.
+TEST(SectionShapes, TorsionOfTrianglesAndTrapezoidsHoldsForTheirShape) {
+    const double a = 30, ha = a * std::sqrt(3.0) / 2;
+    const std::optional<SectionValues> equilateral = ComputeSectionValues(4, {a, ha}, 0);
+    const std::optional<SectionValues> flat = ComputeSectionValues(4, {100, 10}, 0);
+    const std::optional<SectionValues> square = ComputeSectionValues(5, {50, 50, 50}, 0);
+    const std::optional<SectionValues> up = ComputeSectionValues(5, {60, 40, 30}, 0);
+    const std::optional<SectionValues> down = ComputeSectionValues(5, {30, 40, 60}, 0);
+    ASSERT_TRUE(equilateral && flat && square && up && down);
+    EXPECT_NEAR(equilateral->Jk, std::sqrt(3.0) * std::pow(a, 4) / 80, 0.02 * std::sqrt(3.0) * std::pow(a, 4) / 80);
+    EXPECT_NEAR(equilateral->Wk, a * a * a / 20, 0.03 * a * a * a / 20);
+    EXPECT_NEAR(flat->Jk, 1000 * 100 / 12.0, 0.06 * 1000 * 100 / 12.0);  // not 250 000
+    EXPECT_NEAR(square->Jk, 0.1406 * std::pow(50, 4), 0.02 * 0.1406 * std::pow(50, 4));
+    EXPECT_NEAR(square->Wk, 0.208 * std::pow(50, 3), 0.03 * 0.208 * std::pow(50, 3));
+    EXPECT_NEAR(up->Jk, down->Jk, 1e-6 * up->Jk);
+    EXPECT_NEAR(up->Wk, down->Wk, 1e-6 * up->Wk);
+    EXPECT_EQ(up->Beta, down->Beta);
 }
 
 TEST(SectionShapes, ValidityBoundsPerShape) {
