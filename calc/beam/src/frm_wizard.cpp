@@ -230,8 +230,8 @@ void frmWizard::SetStepCaption(int16_t step, int16_t) {
     std::string title, description;
     switch (step) {
     case 0: title = MultiMsg::GetCalcMessage(12), description = MultiMsg::GetCalcMessage(13); break;
-    case 1: title = ProgramMsg(277), description = ProgramMsg(278); break;
-    case 2: title = ProgramMsg(281), description = ProgramMsg(optSectionType(0).Value() ? 282 : 283); break;
+    case 1: title = ProgramMsg(281), description = ProgramMsg(278); break;  // "Section type"
+    case 2: title = ProgramMsg(277), description = ProgramMsg(optSectionType(0).Value() ? 282 : 283); break;
     case 3: title = MultiMsg::GetCalcMessage(17), description = MultiMsg::GetCalcMessage(18); break;
     case 4: title = MultiMsg::GetCalcMessage(14), description = MultiMsg::GetCalcMessage(15); break;
     default: break;

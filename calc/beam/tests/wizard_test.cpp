@@ -172,11 +172,13 @@ TEST_F(WizardTest, EveryStepShowsItsTextsAndTheButtonRow) {
     header();
     Click(BeamWizard::kNext);
     header();
+    EXPECT_EQ(f.lblStepDesc(0).Caption(), "Section type");  // the step where the type is chosen
     for (int i = 0; i < 2; ++i) EXPECT_FALSE(f.optSectionType(i).Caption().empty()) << i;
     EXPECT_FALSE(f.lblUserSectionDesc.Caption().empty());
     f.optSectionType(0).SetValue(true);
     Click(BeamWizard::kNext);
     header();   // own section
+    EXPECT_EQ(f.lblStepDesc(0).Caption(), "Section geometry");
     Click(BeamWizard::kBack);
     f.optSectionType(1).SetValue(true);
     Click(BeamWizard::kNext);
