@@ -6,6 +6,7 @@
 
 #include "beam/calculation.h"
 #include "beam/multicbf.h"
+#include "beam/result_summary.h"
 #include "beam/sections.h"
 #include "beam/shell_messages.h"
 #include "forms/app.h"
@@ -132,8 +133,9 @@ std::string BuildBeamReport(const BeamModel& m, const std::string& date, const s
         lines.push_back(Plain(kMsgTorsionUnavailable));
     else
         lines.push_back(Plain(163) + " = " + FormatRounded(r.TkMax, 1) + " " + Pick(m, 68, 241));
+    lines.push_back(Plain(kMsgLargestDeflection) + " = " + FormatRounded(r.MaxDeflection, 6) + " " + Pick(m, 66, 251));
     lines.push_back(Plain(131) + " = " + FormatRounded(r.Twist, 4) + " " + Plain(75));
-    lines.push_back(Plain(132) + " = " + FormatRounded(r.mass, 3) + " " + Tools3::StripAmpersand(Pick(m, 74, 240)));
+    lines.push_back(Plain(132) + " = " + FormatRounded(r.mass, 3) + " " + Tools3::StripAmpersand(Pick(m, 74, kMsgMassInch)));
     if (const std::string note = LegAxesNote(m); !note.empty()) {
         lines.push_back("");
         lines.push_back(note);
@@ -181,6 +183,7 @@ std::string GetBeamReportValue(const BeamModel& m, const std::string& mark, int1
     if (m_ == "RES02") return FormatRounded(r.TkMax, 1);
     if (m_ == "RES03") return FormatRounded(r.Twist, 4);
     if (m_ == "RES04") return FormatRounded(r.mass, 3);
+    if (m_ == "RES05") return FormatRounded(r.MaxDeflection, 6);
     return "*" + mark + "*";
 }
 
@@ -193,7 +196,7 @@ std::string GetBeamReportBlock(const BeamModel& m, const std::string& name) {
     static const Unit units[] = {{"N", 69, 240, false},    {"MPa", 68, 241, false},  {"Ro", 70, 246, false},
                                  {"mm", 65, 238, false},   {"mm^2", 76, 252, false}, {"mm^3", 77, 253, false},
                                  {"mm^4", 78, 254, false}, {"Nm", 67, 239, false},   {"N/mm", 72, 242, false},
-                                 {"µm/N", 71, 243, false}, {"Grad", 75, 75, true},   {"Kg", 74, 240, true}};
+                                 {"µm/N", 71, 243, false}, {"µm", 66, 251, false},   {"Grad", 75, 75, true},   {"Kg", 74, kMsgMassInch, true}};
     for (const Unit& u : units)
         if (name == u.name) {
             const std::string text = Pick(m, u.mm, u.in);

@@ -225,12 +225,18 @@ void BeamResultTabs::InitCalc() {
     SkipStep([&] { window_.ComboZID.SetListIndex(0); });
 }
 
+std::string BeamResultTabs::ReportPlane(int tab) const {
+    if (!ResultGraphs::TabHasPlanes(tab)) return {};
+    return Tools3::StripAmpersand(window_.OptionRovina(plane_).Caption());
+}
+
 std::string BeamResultTabs::ReportPicture(const std::string& name) {
     forms::PictureBox* picture = nullptr;
-    std::string file;
+    std::string file, alt;
     if (name == "PICBEAM") {
         picture = &window_.PictureBeam;
         file = "BEAM.BMP";
+        alt = window_.TabStrip1.Tabs(frmBeamMain::kTabBeam).Caption;
     } else {
         const std::string number = name.substr(3);
         const int tab = static_cast<int>(vbrt::Val(number));
@@ -246,6 +252,9 @@ std::string BeamResultTabs::ReportPicture(const std::string& name) {
         model_.results = shown;
         picture = &graph;
         file = "GRAPH" + std::to_string(tab) + ".BMP";
+        alt = window_.TabStrip1.Tabs(tab).Caption;
+        const std::string plane = ReportPlane(tab);
+        if (!plane.empty()) alt += " " + plane;
     }
     const std::string path = Common::GetTempFolder() + file;
     const forms::Picture image = picture->GetImage();
@@ -253,6 +262,6 @@ std::string BeamResultTabs::ReportPicture(const std::string& name) {
     // The size of the picture saved (a box's border is not part of it).
     const double width = image.Width();
     const double height = image.Height();
-    return "<img src=\"" + HTML::FileUrl(path) + "\" border=0 width=" + vbrt::CStr(width) + " height=" +
-           vbrt::CStr(height) + ">";
+    return "<img src=\"" + HTML::FileUrl(path) + "\" alt=\"" + alt + "\" border=0 width=" + vbrt::CStr(width) +
+           " height=" + vbrt::CStr(height) + ">";
 }

@@ -9,16 +9,18 @@
 #include <filesystem>
 
 #include "beam/beam_storage.h"
-#include "beam_window_fixture.h"
-#include "forms/error.h"
 #include "beam/result_summary.h"
+#include "beam_window_fixture.h"
 #include "forms/app.h"
+#include "forms/error.h"
 #include "forms/keys.h"
+#include "forms/picture.h"
 #include "forms/uiscript.h"
 #include "shell/calc_files.h"
 #include "shell/common.h"
 #include "shell/protocol.h"
 #include "shell/settings.h"
+#include "shell/strings_utils.h"
 #include "shell/startup.h"
 #include "win/paths.h"
 
@@ -201,6 +203,30 @@ TEST_F(MainWindowTest, RecordThatCannotBeWrittenIsReported) {
     EXPECT_EQ(root.read("tmp/CalcProt.htm"), "the earlier record");
     EXPECT_EQ(root.read("tmp/BEAM.BMP"), "the earlier picture");
     EXPECT_FALSE(Recorded("shell", "file", "notepad.exe"));
+}
+
+// The HTML record shows what the window shows: the largest deflection and the reactions of the
+// result summary, each graph headed with the plane it is drawn in, pictures with their own size
+// and a text for readers without them, in a page that declares its kind.
+TEST_F(MainWindowTest, TheHtmlRecordShowsWhatTheWindowShows) {
+    namespace fs = std::filesystem;
+    fs::copy(std::string(std::getenv("TORQVANE_INSTALL")) + "/bin/Report", root.native("data/Report"),
+             fs::copy_options::recursive);
+    main().mnuToolsHTMLRecord.UserClick();
+    const std::string page = root.read("tmp/CalcProt.htm");
+    ASSERT_TRUE(model().results.valid);
+    EXPECT_EQ(page.rfind("<!DOCTYPE html>", 0), 0u) << page;
+    EXPECT_EQ(page.find("align=middle"), std::string::npos);
+    const std::string deflection = StringsUtils::FormatRounded(model().results.MaxDeflection, 6);
+    EXPECT_NE(page.find("<td>Largest deflection</td><td>" + deflection + " \xB5m</td>"), std::string::npos) << page;
+    EXPECT_NE(page.find("<h2>Reaction</h2>"), std::string::npos);
+    EXPECT_NE(page.find("<h2>Shear force (N), XY</h2>"), std::string::npos) << page;
+    EXPECT_NE(page.find("<h2>Torsion stress (MPa)</h2>"), std::string::npos) << page;
+    EXPECT_NE(page.find("alt=\"Force XY\""), std::string::npos) << page;
+    EXPECT_NE(page.find("alt=\"Beam\""), std::string::npos) << page;
+    const forms::Picture graph = forms::LoadPicture(root.native("tmp/GRAPH4.BMP"));
+    EXPECT_NE(page.find("width=" + std::to_string(graph.Width()) + " height=" + std::to_string(graph.Height()) + ">"),
+              std::string::npos) << page;
 }
 
 // A beam that cannot be calculated (torques that do not add up to zero) gets no record of either

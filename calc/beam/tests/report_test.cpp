@@ -60,7 +60,7 @@ TEST_F(BeamShellTest, TextReportLayout) {
     BeamModel m = ReportedBeam("mm");
     ASSERT_TRUE(Calculate(m));
     const std::vector<std::string> lines = Lines(BuildBeamReport(m, "04-05-2026", "3.2.1"));
-    ASSERT_EQ(lines.size(), 18u);
+    ASSERT_EQ(lines.size(), 19u);
     EXPECT_EQ(lines[1], "04-05-2026           Beam Calculation           (Version 3.2.1)");
     EXPECT_EQ(lines[0], std::string(lines[1].size(), '-'));
     EXPECT_EQ(lines[3], "Results of the beam calculation");
@@ -70,14 +70,15 @@ TEST_F(BeamShellTest, TextReportLayout) {
     EXPECT_EQ(lines[11].substr(0, 6), "Loads:");
     EXPECT_EQ(lines[12].substr(0, 12), FormatFixed(m.results.YF[0][0], 12, 6));
     EXPECT_EQ(lines[14], "Largest bending stress = " + StringsUtils::FormatRounded(m.results.SigmaMax, 1) + " MPa");
-    EXPECT_EQ(lines[17], "Mass = 18.84 kg");
+    EXPECT_EQ(lines[16], "Largest deflection = " + StringsUtils::FormatRounded(m.results.MaxDeflection, 6) + " µm");
+    EXPECT_EQ(lines[18], "Mass = 18.84 kg");
 
     BeamModel inch = ReportedBeam("in");
     ASSERT_TRUE(Calculate(inch));
     const std::vector<std::string> inchLines = Lines(BuildBeamReport(inch, "04-05-2026", "3.2.1"));
     EXPECT_EQ(inchLines[6], "      25.0,       0.0,   2083.33,      0.00,     10.0");  // lb·in as lb·ft
     EXPECT_NE(inchLines[8], inchLines[5]);  // the support deflections have their own header
-    EXPECT_EQ(inchLines[17].substr(inchLines[17].size() - 3), " lb");
+    EXPECT_EQ(inchLines[18].substr(inchLines[18].size() - 3), " lb");
 }
 
 TEST_F(BeamShellTest, ReportGoesToTheHostsFileOrSaysWhyNot) {

@@ -30,6 +30,7 @@ enum BeamMessage : int {
     kMsgAxialHint = 324,
     kMsgAllSupportsAtOnePlace = 325,  // followed by the supports and their place
     kMsgSupportsAtOnePlace = 326,
+    kMsgMassInch = 331,  // "lb", the inch mass (forces are lbf)
 };
 
 // Where the calculation's messages go; the program shows them, tests keep them.
