@@ -11,6 +11,7 @@
 #include "beam/frm_wizard.h"
 #include "beam/section_library.h"
 #include "beam/section_shapes.h"
+#include "beam/shape_pictures.h"
 #include "beam/shell_messages.h"
 #include "beam_fixture.h"
 #include "beam_shell_fixture.h"
@@ -158,6 +159,28 @@ TEST_F(WizardTest, StepAndShapePicturesAreDrawn) {
 // Each step the Designer walks shows a title and a description of its own, the section options
 // and notes their texts; the button row lies inside the window with no button over another, and
 // the help button shows its picture (drawn in the window's picture) and names itself in its tip.
+// Each sketch draws the symmetry line its shape has: upright for the I, across for the U (which
+// opens sideways), none for the L.
+TEST(ShapeSketches, SymmetryLinesAsTheShapesHaveThem) {
+    const int width = 220, height = 140;
+    auto axisPixels = [](const forms::Picture& p, int x0, int y0, int x1, int y1) {
+        int n = 0;
+        for (int y = y0; y <= y1; ++y)
+            for (int x = x0; x <= x1; ++x) n += p.Pixel(x, y) == 0xC000C0;
+        return n;
+    };
+    const struct {
+        int shape;
+        bool upright, across;
+    } rows[] = {{Profiles::kISection, true, false}, {Profiles::kUSection, false, true}, {Profiles::kLSection, false, false}};
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.shape);
+        const forms::Picture p = ShapePictures::Sketch(row.shape, width, height);
+        EXPECT_EQ(axisPixels(p, width / 2 - 1, 0, width / 2 + 1, 20) > 0, row.upright);   // above the shape
+        EXPECT_EQ(axisPixels(p, 0, height / 2 - 1, 40, height / 2 + 1) > 0, row.across);  // left of it
+    }
+}
+
 TEST_F(WizardTest, EveryStepShowsItsTextsAndTheButtonRow) {
     frmWizard& f = program.form;
     ASSERT_TRUE(program.wizard.StartWizard(false));
