@@ -96,6 +96,11 @@ TEST_F(MainWindowTest, ToolbarButtonsRunTheirMenusCommands) {
     EXPECT_EQ(record, Vypocet::BuildResultSummary(model()));
     EXPECT_NE(record.find("Largest bending stress"), std::string::npos) << record;
     EXPECT_TRUE(Recorded("shell", "file", "notepad.exe"));
+    w.Toolbar1.UserButtonClick("help");  // no help file is installed: said, nothing opened
+    EXPECT_TRUE(win::recorder().events("help").empty());
+    ASSERT_FALSE(Boxes().empty());
+    EXPECT_NE(Boxes().back().find(".chm is not installed."), std::string::npos) << Boxes().back();
+    root.write("bin/" + Settings::GetProgramName() + ".chm", "");
     w.Toolbar1.UserButtonClick("help");
     EXPECT_FALSE(win::recorder().events("help").empty());
     // Measuring asks the host for the length of the box that has the focus (nothing without
@@ -149,6 +154,7 @@ TEST_F(MainWindowTest, MenuCommandsReachTheirServices) {
     EXPECT_TRUE(Recorded("automation", "member", "CopyFromClipboard"));
     EXPECT_FALSE(w.Pasting);
     // Help index and search; the Options item stays hidden without the settings program.
+    root.write("bin/" + Settings::GetProgramName() + ".chm", "");
     win::recorder().clear();
     w.mnuHelpIndex.UserClick();
     w.mnuHelpSearch.UserClick();
