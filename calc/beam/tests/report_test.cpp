@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "beam/beam_report.h"
+#include "beam/shell_messages.h"
 #include "beam_fixture.h"
 #include "beam_shell_fixture.h"
 #include "shell/html_report.h"
@@ -102,6 +103,23 @@ TEST_F(BeamShellTest, ReportGoesToTheHostsFileOrSaysWhyNot) {
 
     m.results = BeamResults{};  // no valid calculation: no report of stale values
     EXPECT_FALSE(WriteBeamReport(m));
+}
+
+// The message log hears the input check's result of every calculation: a failed one after its
+// message, and a passed one, so that the log and the protocol end with the last result.
+TEST_F(BeamShellTest, EveryCalculationTellsTheLogItsChecksResult) {
+    BeamModel m = ReportedBeam("mm");
+    Common::GlobalQuiet = true;  // the messages go to the log
+    m.Loads[0].ZM[2] = 5000;     // a torque nothing takes
+    BeamShellMessages messages;
+    EXPECT_FALSE(Vypocet::CalculateBeam(m, messages));
+    EXPECT_FALSE(log.entries.empty());
+    ASSERT_FALSE(log.checks.empty());
+    EXPECT_FALSE(log.checks.back());
+    m.Loads[0].ZM[2] = 0;
+    log.checks.clear();
+    EXPECT_TRUE(Vypocet::CalculateBeam(m, messages));
+    EXPECT_EQ(log.checks, std::vector<bool>{true});
 }
 
 // A quiet run whose protocol names no report file writes the report where a run with a window
