@@ -109,6 +109,7 @@ std::string ShaftReportMarks::Block(const std::string& name) {
     if (name == "Kg") return Tools3::StripAmpersand(UnitMessage(204, 240));
     if (name == "Forces") return ForcesTable();
     if (name == "Supports") return SupportsTable();
+    if (name == "Reactions") return ReactionsTable();
     if (name == "Plane") {
         std::string plane = "(";
         plane += Msg(kMsgPlaneXY + std::clamp(graphs_.GraphPlane, 0, 2));
@@ -147,6 +148,17 @@ std::string ShaftReportMarks::SupportsTable() const {
         table += ReportRow(++number, {std::to_string(p.PShaftID), R(p.PXrel, 5), R(factor * p.Pp, 7), bearing,
                                 Msg(p.axial != 0 ? 277 : 278)});
     }
+    return WithMarks(table + "</TABLE>");
+}
+
+// The reactions as the text report has them, the resultant with its decimals too.
+std::string ShaftReportMarks::ReactionsTable() const {
+    if (!results_.CalcValid) return "";
+    std::string table = TableStart("<TD>§§msg138§</TD><TD>Rxy (§§spcN§)</TD><TD>Rxz (§§spcN§)</TD><TD>R (§§spcN§)</TD>"
+                                   "<TD>Raxial (§§spcN§)</TD>");
+    int number = 0;
+    for (const SupportRecord& p : model_.Supports)
+        table += ReportRow(++number, {R(p.PF0, 1), R(p.PF1, 1), R(std::hypot(p.PF0, p.PF1), 1), R(p.PF2, 1)});
     return WithMarks(table + "</TABLE>");
 }
 
