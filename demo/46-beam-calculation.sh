@@ -89,7 +89,7 @@ done
 echo "  OutputVars     $(calchost protocol get BEAMDEMO Globals OutputVars | cut -c1-90)..."
 echo
 echo "Start-up log (appended at every start, in the user's temporary folder):"
-tail -n 2 "$tmp/Beam.log"
+tail -n 2 "$tmp/BeamStart.log"
 
 # Element 2 as a measured cross-section: no torsion modulus. The torque acts on it, so the
 # torsion stress is reported unavailable instead of a value.

@@ -249,7 +249,7 @@ void ReportInputCheck(bool passed, int offset) {
     CInfoWnd& log = GetInfoWnd();
     if (Wizard::GetWizardMode() != 0) {
         if (passed) {
-            log.AddNewMessage(MultiMsg::GetCalcMessage(109), NormalMessageColor(), "", "", "txtcheck", false);
+            log.SetCheckSummary(MultiMsg::GetCalcMessage(109), NormalMessageColor(), "txtcheck");
             RemoveErrorMarker("check");
             s.lastCheckOK = true;
             Common::SaveToProtocol(Common::GlobalProtocolName);
@@ -259,7 +259,7 @@ void ReportInputCheck(bool passed, int offset) {
             });
         } else {
             s.lastCheckOK = false;
-            log.AddNewMessage(MultiMsg::GetCalcMessage(108), FalseMessageColor(), "", "", "txtcheck", false);
+            log.SetCheckSummary(MultiMsg::GetCalcMessage(108), FalseMessageColor(), "txtcheck");
             forms::Control *control = nullptr, *container = nullptr;
             if (gContainerHook && gContainerHook(control, container))
                 ShowErrorMarker("check", control, "txtcheck", container, 7, offset, IsInfoWindowMode());

@@ -7,8 +7,10 @@
 #include <cctype>
 #include <charconv>
 #include <cstdio>
+#include <filesystem>
 
 #include "assistant/assistant.h"
+#include "assistant/frm_iwnd.h"
 #include "shell/common.h"
 #include "shell/multimsg.h"
 #include "shell/protocol.h"
@@ -16,6 +18,7 @@
 #include "shell/wizard.h"
 #include "shell/xavlink.h"
 #include "win/clock.h"
+#include "win/paths.h"
 
 namespace {
 
@@ -111,14 +114,47 @@ bool CInfoWnd::AddNewMessage(const std::string& newMessage, int32_t textColor, c
     if (entries_.size() >= kMaxEntries) return false;
     CInfoWndMess entry{newBlock ? "" : DatePrefix(), newMessage, textColor, helpText, relatedTopic, controlId};
     entries_.push_back(entry);
-    if (logFile_.empty()) return true;
+    EntryAdded(entry);
+    return true;
+}
+
+bool CInfoWnd::SetCheckSummary(const std::string& text, int32_t textColor, const std::string& controlId) {
+    if (!IsActive() || entries_.size() >= kMaxEntries) return false;
+    const std::string passed = MultiMsg::GetCalcMessage(109), failed = MultiMsg::GetCalcMessage(108);
+    bool removed = false;
+    for (size_t i = FirstOfBlock(); i < entries_.size();) {
+        if (entries_[i].Mess == passed || entries_[i].Mess == failed) {
+            RemoveMessageAt(i);
+            removed = true;
+        } else {
+            ++i;
+        }
+    }
+    CInfoWndMess entry{DatePrefix(), text, textColor, "", "", controlId};
+    entries_.push_back(entry);
+    if (removed && !logFile_.empty() && !rewriteLogFile_) {
+        RewriteLogSection();
+        if (window_ && window_->IsLoaded() && window_->Visible() && pr_FillWnd(window_->txtLogs))
+            pr_DoColors(window_->txtLogs);
+        return true;
+    }
+    EntryAdded(entry);
+    return true;
+}
+
+void CInfoWnd::EntryAdded(const CInfoWndMess& entry) {
+    // An open log window shows every entry as it comes.
+    if (window_ && window_->IsLoaded() && window_->Visible() && pr_FillWnd(window_->txtLogs)) pr_DoColors(window_->txtLogs);
+    if (logFile_.empty()) return;
     if (rewriteLogFile_) {
         rewriteLogFile_ = false;
+        std::error_code ec;
+        const std::uintmax_t size = std::filesystem::file_size(win::nativePath(logFile_), ec);
+        logSectionStart_ = ec ? 0 : size;
         WriteLogFile(logFile_, true);
     } else {
         WriteFile(logFile_, FileLine(entry), true);
     }
-    return true;
 }
 
 void CInfoWnd::RemoveMessageAt(size_t index) { entries_.erase(entries_.begin() + static_cast<long>(index)); }

@@ -2,6 +2,7 @@
 // a line, CR LF line ends; a file that cannot be written is reported once a run and the program
 // goes on) and the log window's text saved through its save dialog.
 
+#include <algorithm>
 #include <cstdio>
 
 #include "assistant/frm_iwnd.h"
@@ -19,7 +20,11 @@
 std::string LogTitle(bool keepAccelerator) {
     std::string caption;
     if (CalcProgram* program = Common::Program()) {
-        caption = program->MainForm().Caption();
+        forms::Form& main = program->MainForm();
+        caption = main.Caption();
+        // A window that has no caption yet shows its name: the log names the program instead.
+        if (caption.empty() || caption == main.Name()) caption = MultiMsg::GetProgramMessage(0);
+        if (caption.empty()) caption = program->GetProgramName();
         if (!keepAccelerator) caption = MultiMsg::RemoveAccelerator(caption);
     }
     std::string version = "0.0.0";
@@ -76,6 +81,15 @@ bool CInfoWnd::WriteLogFile(const std::string& path, bool append) {
     std::string text = FileHeader();
     for (const CInfoWndMess& entry : entries_) text += FileLine(entry);
     return WriteFile(path, text, append);
+}
+
+void CInfoWnd::RewriteLogSection() {
+    std::string text;
+    win::readFile(logFile_, text);
+    text.resize(std::min<std::uintmax_t>(logSectionStart_, text.size()));
+    text += FileHeader();
+    for (const CInfoWndMess& entry : entries_) text += FileLine(entry);
+    WriteFile(logFile_, text, false);
 }
 
 void CInfoWnd::SetLogFile(const std::string& path) {

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "assistant/frm_iwnd.h"
 #include "assistant/info_wnd.h"
 #include "shell/common.h"
 #include "shell/multimsg.h"
@@ -174,6 +175,37 @@ TEST_F(InfoWndTest, LogFileHoldsWholeEntriesOneALine) {
     EXPECT_EQ(lines[5].substr(lines[5].size() - 9), "Two lines");
     EXPECT_EQ(lines[6].substr(lines[6].size() - 603), longText + " \xC5\xBE");
     EXPECT_TRUE(reports.empty());
+}
+
+// The input check's summary follows the errors it sums up and is logged for every check, so that
+// the log, its file and its open window end with the last check's result; the file's header
+// names the program when its window has no caption yet.
+TEST_F(InfoWndTest, TheLogEndsWithTheLastChecksResult) {
+    const std::string failed = MultiMsg::GetCalcMessage(108), passed = MultiMsg::GetCalcMessage(109);
+    std::string path = root.native("tmp/messages.txt");
+    root.write("tmp/messages.txt", "earlier run\r\n");
+    log.SetLogFile(path);
+    Add("first error");
+    ASSERT_TRUE(log.ShowLogWnd(false, false));
+    EXPECT_TRUE(log.SetCheckSummary(failed, 1, "txtcheck"));
+    Add("second error");
+    EXPECT_TRUE(log.SetCheckSummary(failed, 1, "txtcheck"));
+    EXPECT_EQ(Texts(), (std::vector<std::string>{"first error", "second error", failed}));
+    EXPECT_TRUE(log.SetCheckSummary(passed, 2, "txtcheck"));
+    EXPECT_TRUE(log.SetCheckSummary(failed, 1, "txtcheck"));
+    EXPECT_TRUE(log.SetCheckSummary(passed, 2, "txtcheck"));
+    EXPECT_EQ(Texts(), (std::vector<std::string>{"first error", "second error", passed}));
+
+    std::string text = win::readFile(path).value_or("");
+    EXPECT_EQ(text.rfind("earlier run\r\n", 0), 0u) << text;
+    EXPECT_EQ(text.find(failed), std::string::npos) << text;
+    EXPECT_EQ(text.substr(text.size() - passed.size() - 2), passed + "\r\n") << text;
+    EXPECT_NE(text.find(MultiMsg::GetProgramMessage(0) + "  (Version "), std::string::npos) << text;
+    EXPECT_EQ(text.find(program.MainForm().Name() + "  ("), std::string::npos) << text;
+
+    const std::string shown = log.LogWindow().txtLogs.Text();
+    EXPECT_NE(shown.find("second error"), std::string::npos) << shown;
+    EXPECT_EQ(shown.substr(shown.size() - passed.size() - 2), passed + "\r\n") << shown;
 }
 
 TEST_F(InfoWndTest, LogFileKeepsTheEarlierRuns) {

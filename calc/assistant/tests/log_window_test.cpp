@@ -201,6 +201,7 @@ TEST_F(LogWindowTest, PrintsTheSelectionWhenChosenAndEndsTheDocument) {
 }
 
 TEST_F(LogWindowTest, F1OpensTheHelpTopic) {
+    root.write("bin/Velbrant.chm", "");
     Add("x");
     ASSERT_TRUE(log.ShowLogWnd(false, false));
     Window().txtLogs.SetFocus();

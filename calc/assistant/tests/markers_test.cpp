@@ -74,6 +74,7 @@ protected:
         MultiMsg::LoadMessages();
         program.MainForm().SetCaption("Shaft test");
         program.MainForm().Show();
+        root.write("bin/calcassistant_tests.chm", "");  // the program's help file
     }
 };
 

@@ -22,6 +22,7 @@
 #include "shell/startup.h"
 #include "shell/wizard.h"
 #include "shell/xavlink.h"
+#include "vbrt/numtext.h"
 #include "vbrt/strings.h"
 
 BeamProgram::BeamProgram()
@@ -103,6 +104,8 @@ bool BeamProgram::EvaluateReportCondition(const std::string& name) {
 
 std::string BeamProgram::GetReportBlock(const std::string& name) {
     if (name.rfind("PIC", 0) == 0) return results.ReportPicture(name);
+    // The plane of graph n as the report draws it: the one the window shows.
+    if (name.rfind("PLANE", 0) == 0) return results.ReportPlane(static_cast<int>(vbrt::Val(name.substr(5))));
     return Vypocet::GetBeamReportBlock(model, name);
 }
 

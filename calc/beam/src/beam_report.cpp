@@ -5,6 +5,9 @@
 #include <cmath>
 
 #include "beam/calculation.h"
+#include "beam/multicbf.h"
+#include "beam/result_summary.h"
+#include "beam/sections.h"
 #include "beam/shell_messages.h"
 #include "forms/app.h"
 #include "forms/form.h"
@@ -50,7 +53,7 @@ std::string Table(const std::string& header, const std::vector<std::vector<std::
     std::string text = "<TABLE class=\"ta\">\r\n<TR>" + header + "</TR>\r\n";
     for (const auto& cells : rows) {
         text += "<TR><TD>";
-        for (size_t i = 0; i < cells.size(); ++i) text += (i ? "</TD><TD align=middle>" : "") + cells[i];
+        for (size_t i = 0; i < cells.size(); ++i) text += (i ? "</TD><TD align=center>" : "") + cells[i];
         text += "</TD></TR>\r\n";
     }
     text += "</TABLE>";
@@ -59,6 +62,33 @@ std::string Table(const std::string& header, const std::vector<std::vector<std::
 }
 
 }  // namespace
+
+bool HasLegAxes(const BeamModel& m, int k) {
+    const BeamElement& e = m.Element(k);
+    if (e.CBFIdx > 0) {
+        const std::vector<std::string>& keys = MultiCBF::KeyList();
+        if (static_cast<size_t>(e.CBFIdx) > keys.size()) return false;
+        const std::string file = vbrt::LCase(sections::KeyAfterBar(keys[static_cast<size_t>(e.CBFIdx - 1)]));
+        return file == "angle_eq.cbf" || file == "angle_uneq.cbf";
+    }
+    const UserSection& s = m.Section;
+    if (s.P_Curr == 7) return true;
+    // A turned rectangle other than a square (or a square hole in a square) has a product of
+    // inertia about the axes it is calculated about.
+    const double quarterTurns = s.P3_alfa / 90;
+    return s.P_Curr == 3 && quarterTurns != std::round(quarterTurns) && !(s.P3_B == s.P3_H && s.P3_b_x == s.P3_h_x);
+}
+
+std::string LegAxesNote(const BeamModel& m) {
+    std::string elements;
+    int count = 0;
+    for (int k = 1; k <= m.ElementCount(); ++k)
+        if (HasLegAxes(m, k)) elements += (count++ ? ", " : "") + std::to_string(k);
+    if (!count) return {};
+    return std::string(count > 1 ? "Elements " : "Element ") + elements +
+           ": the section values are about axes that are not the section's principal axes (its product of inertia "
+           "is not zero); they hold only while the beam is held against bending out of its plane.";
+}
 
 std::string FormatFixed(double value, int width, int decimals) {
     const std::string mask = std::string("0.0000000").substr(0, static_cast<size_t>(std::clamp(decimals, 0, 7) + 2));
@@ -103,8 +133,13 @@ std::string BuildBeamReport(const BeamModel& m, const std::string& date, const s
         lines.push_back(Plain(kMsgTorsionUnavailable));
     else
         lines.push_back(Plain(163) + " = " + FormatRounded(r.TkMax, 1) + " " + Pick(m, 68, 241));
+    lines.push_back(Plain(kMsgLargestDeflection) + " = " + FormatRounded(r.MaxDeflection, 6) + " " + Pick(m, 66, 251));
     lines.push_back(Plain(131) + " = " + FormatRounded(r.Twist, 4) + " " + Plain(75));
-    lines.push_back(Plain(132) + " = " + FormatRounded(r.mass, 3) + " " + Tools3::StripAmpersand(Pick(m, 74, 240)));
+    lines.push_back(Plain(132) + " = " + FormatRounded(r.mass, 3) + " " + Tools3::StripAmpersand(Pick(m, 74, kMsgMassInch)));
+    if (const std::string note = LegAxesNote(m); !note.empty()) {
+        lines.push_back("");
+        lines.push_back(note);
+    }
     std::string text;
     for (const std::string& line : lines) text += line + "\r\n";
     return text;
@@ -148,6 +183,7 @@ std::string GetBeamReportValue(const BeamModel& m, const std::string& mark, int1
     if (m_ == "RES02") return FormatRounded(r.TkMax, 1);
     if (m_ == "RES03") return FormatRounded(r.Twist, 4);
     if (m_ == "RES04") return FormatRounded(r.mass, 3);
+    if (m_ == "RES05") return FormatRounded(r.MaxDeflection, 6);
     return "*" + mark + "*";
 }
 
@@ -160,20 +196,44 @@ std::string GetBeamReportBlock(const BeamModel& m, const std::string& name) {
     static const Unit units[] = {{"N", 69, 240, false},    {"MPa", 68, 241, false},  {"Ro", 70, 246, false},
                                  {"mm", 65, 238, false},   {"mm^2", 76, 252, false}, {"mm^3", 77, 253, false},
                                  {"mm^4", 78, 254, false}, {"Nm", 67, 239, false},   {"N/mm", 72, 242, false},
-                                 {"µm/N", 71, 243, false}, {"Grad", 75, 75, true},   {"Kg", 74, 240, true}};
+                                 {"µm/N", 71, 243, false}, {"µm", 66, 251, false},   {"Grad", 75, 75, true},   {"Kg", 74, kMsgMassInch, true}};
     for (const Unit& u : units)
         if (name == u.name) {
             const std::string text = Pick(m, u.mm, u.in);
             return u.plain ? Tools3::StripAmpersand(text) : text;
         }
+    if (name == "Elements") return GetElementsTable(m);
     if (name == "Forces") return GetForcesTable(m);
     if (name == "Supports") return GetSupportsTable(m);
+    if (name == "Reactions") return GetReactionsTable(m);
+    if (name == "LegAxes") {
+        const std::string note = LegAxesNote(m);
+        return note.empty() ? note : "<p class=\"note\">" + note + "</p>";
+    }
     return {};
 }
 
+std::string GetElementsTable(const BeamModel& m) {
+    const std::string header =
+        "<TD>§§msg270§</TD><TD>§§msg41§</TD><TD>E (§§spcMPa§)</TD><TD>G (§§spcMPa§)</TD><TD>§§msg95§ (§§spcmm§)</TD>"
+        "<TD>S (§§spcmm^2§)</TD><TD>Jx (§§spcmm^4§)</TD><TD>Jy (§§spcmm^4§)</TD><TD>Wx (§§spcmm^3§)</TD>"
+        "<TD>Wy (§§spcmm^3§)</TD><TD>Jk (§§spcmm^4§)</TD><TD>Wk (§§spcmm^3§)</TD><TD>Beta</TD>";
+    std::vector<std::vector<std::string>> rows;
+    for (size_t k = 0; k < m.Elements.size(); ++k) {
+        const BeamElement& e = m.Elements[k];
+        rows.push_back({std::to_string(k + 1), e.Material, FormatRounded(e.E, 4), FormatRounded(e.G, 4),
+                        FormatRounded(e.L, 2), FormatRounded(e.S, 2), FormatRounded(e.J[0], 2),
+                        FormatRounded(e.J[1], 2), FormatRounded(e.W[0], 2), FormatRounded(e.W[1], 2),
+                        FormatRounded(e.Jk, 2), FormatRounded(e.Wk, 2), FormatRounded(e.Beta, 2)});
+    }
+    return Table(header, rows);
+}
+
+// Loads and supports are placed as the window places them: their element and the position on it.
 std::string GetForcesTable(const BeamModel& m) {
     const std::string header =
-        "<TD>§§msg270§</TD><TD>§§msg90§ §§msg271§ (§§spcN§)</TD><TD>§§msg90§ §§msg272§ (§§spcN§)</TD>"
+        "<TD>§§msg270§</TD><TD>§§msg87§</TD><TD>§§msg88§ (§§spcmm§)</TD>"
+        "<TD>§§msg90§ §§msg271§ (§§spcN§)</TD><TD>§§msg90§ §§msg272§ (§§spcN§)</TD>"
         "<TD>§§msg32§ §§msg271§ (§§spcNm§)</TD><TD>§§msg32§ §§msg272§ (§§spcNm§)</TD>"
         "<TD>§§msg92§ §§msg271§ (§§spcN/mm§)</TD><TD>§§msg92§ §§msg272§ (§§spcN/mm§)</TD>"
         "<TD>§§msg93§ (§§spcN§)</TD><TD>§§msg94§ (§§spcNm§)</TD>";
@@ -181,25 +241,42 @@ std::string GetForcesTable(const BeamModel& m) {
     std::vector<std::vector<std::string>> rows;
     for (size_t k = 0; k < m.Loads.size(); ++k) {
         const BeamLoad& l = m.Loads[k];
-        rows.push_back({std::to_string(k + 1), FormatRounded(l.ZF[0], 3), FormatRounded(l.ZF[1], 3),
-                        FormatRounded(l.ZM[0] / d, 3), FormatRounded(l.ZM[1] / d, 3), FormatRounded(l.ZQ[0], 3),
-                        FormatRounded(l.ZQ[1], 3), FormatRounded(l.ZF[2], 3), FormatRounded(l.ZM[2] / d, 3)});
+        rows.push_back({std::to_string(k + 1), std::to_string(l.ZShaftID), FormatRounded(l.ZXrel, 5),
+                        FormatRounded(l.ZF[0], 3), FormatRounded(l.ZF[1], 3), FormatRounded(l.ZM[0] / d, 3),
+                        FormatRounded(l.ZM[1] / d, 3), FormatRounded(l.ZQ[0], 3), FormatRounded(l.ZQ[1], 3),
+                        FormatRounded(l.ZF[2], 3), FormatRounded(l.ZM[2] / d, 3)});
     }
     return Table(header, rows);
 }
 
 std::string GetSupportsTable(const BeamModel& m) {
     const std::string header =
-        "<TD>§§msg270§</TD><TD>§§msg87§</TD><TD>§§msg88§  (§§spcmm§)</TD><TD>§§msg89§ §§msg271§ (§§spcµm/N§)</TD>"
+        "<TD>§§msg270§</TD><TD>§§msg87§</TD><TD>§§msg88§ (§§spcmm§)</TD><TD>§§msg89§ §§msg271§ (§§spcµm/N§)</TD>"
         "<TD>§§msg89§ §§msg272§ (§§spcµm/N§)</TD><TD>§§msg60§ §§msg271§ (§§spcmm§)</TD>"
         "<TD>§§msg60§ §§msg272§ (§§spcmm§)</TD><TD>§§msg106§</TD><TD>§§msg107§</TD>";
     const double f = m.IsInch() ? 1000000.0 : 1000.0;
     std::vector<std::vector<std::string>> rows;
     for (size_t k = 0; k < m.Supports.size(); ++k) {
         const BeamSupport& s = m.Supports[k];
-        rows.push_back({std::to_string(k + 1), std::to_string(s.PShaftID), FormatRounded(s.PX, 5),
+        rows.push_back({std::to_string(k + 1), std::to_string(s.PShaftID), FormatRounded(s.PXrel, 5),
                         FormatRounded(s.Pp[0] * f, 7), FormatRounded(s.Pp[1] * f, 7), FormatRounded(s.PV[0], 3),
                         FormatRounded(s.PV[1], 3), Msg(s.fixed != 0 ? 258 : 259), Msg(s.axial != 0 ? 258 : 259)});
+    }
+    return Table(header, rows);
+}
+
+// The reactions as the text report has them: forces, moments and the axial reaction per support.
+std::string GetReactionsTable(const BeamModel& m) {
+    if (!m.results.valid) return {};
+    const std::string header =
+        "<TD>§§msg270§</TD><TD>§§msg327§ §§msg271§ (§§spcN§)</TD><TD>§§msg327§ §§msg272§ (§§spcN§)</TD>"
+        "<TD>§§msg32§ §§msg271§ (§§spcNm§)</TD><TD>§§msg32§ §§msg272§ (§§spcNm§)</TD><TD>§§msg93§ (§§spcN§)</TD>";
+    const double d = MomentDivisor(m);
+    std::vector<std::vector<std::string>> rows;
+    for (size_t k = 0; k < m.Supports.size(); ++k) {
+        const BeamSupport& s = m.Supports[k];
+        rows.push_back({std::to_string(k + 1), FormatRounded(s.PF[0], 1), FormatRounded(s.PF[1], 1),
+                        FormatRounded(s.PM[0] / d, 2), FormatRounded(s.PM[1] / d, 2), FormatRounded(s.PF[2], 1)});
     }
     return Table(header, rows);
 }

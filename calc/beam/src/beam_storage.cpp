@@ -43,12 +43,12 @@ struct Units {
     std::string Stress() const { return Pick(68, 241); }
     std::string Density() const { return Pick(70, 246); }
     std::string LineLoad() const { return Pick(72, 242); }
-    std::string Mass() const { return Pick(74, 240); }
+    std::string Mass() const { return Pick(74, 331); }
     std::string Area() const { return Pick(76, 252); }
     std::string Modulus() const { return Pick(77, 253); }
     std::string Inertia() const { return Pick(78, 254); }
-    std::string Force() const { return inch ? "lb" : "N"; }
-    std::string Compliance() const { return inch ? "µin/lb" : "µm/N"; }
+    std::string Force() const { return inch ? "lbf" : "N"; }
+    std::string Compliance() const { return inch ? "µin/lbf" : "µm/N"; }
     double MomentDivisor() const { return inch ? 12.0 : 1000.0; }
     double ComplianceFactor() const { return inch ? 1000000.0 : 1000.0; }
 };

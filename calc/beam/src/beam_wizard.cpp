@@ -147,7 +147,8 @@ bool BeamWizard::TakeWizardValues(bool recalculate) {
 }
 
 void BeamWizard::PrepareResultsStep() {
-    TakeWizardValues(true);
+    // A calculation that fails has said why; its results are no report.
+    if (!TakeWizardValues(true)) return;
     std::string report;
     // Read afresh: a report written again under the same name must not come from the cache.
     if (HTML::CreateHtmlReport(report, true) && !report.empty()) form_.wbrResults.Navigate2(report, forms::navNoReadFromCache);

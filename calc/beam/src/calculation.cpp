@@ -246,7 +246,10 @@ bool CalculateBeam(BeamModel& m, BeamMessages& messages) {
     }
     try {
         if (Solve(m, messages, ndx)) {
-            if (ResultsFinite(m)) return true;
+            if (ResultsFinite(m)) {
+                messages.Passed();
+                return true;
+            }
             messages.Warning(kMsgCalcFailed, " (not a finite number)");
         }
     } catch (const std::exception& e) {

@@ -398,7 +398,11 @@ void frmBeamMain::cboSections_Click() {
 
 void frmBeamMain::grd_RowColChange() {
     if (grd.Row() < 1 || model_.ElementCount() == 0) return;
-    if (!sections::TakePartValues(sections_, grd.Row(), model_.Element(model_.CurrentElement))) forms::Beep();
+    std::string refusal;
+    if (!sections::TakePartValues(sections_, grd.Row(), model_.Element(model_.CurrentElement), model_.Unit, refusal))
+        forms::Beep();
+    if (!refusal.empty() && !Common::GlobalQuiet)
+        forms::MsgBox(refusal, forms::vbExclamation, MultiMsg::GetProgramMessage(0));
 }
 
 void frmBeamMain::SectionBoxLeft(forms::TextBox& box) {

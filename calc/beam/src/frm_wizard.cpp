@@ -230,8 +230,8 @@ void frmWizard::SetStepCaption(int16_t step, int16_t) {
     std::string title, description;
     switch (step) {
     case 0: title = MultiMsg::GetCalcMessage(12), description = MultiMsg::GetCalcMessage(13); break;
-    case 1: title = ProgramMsg(277), description = ProgramMsg(278); break;
-    case 2: title = ProgramMsg(281), description = ProgramMsg(optSectionType(0).Value() ? 282 : 283); break;
+    case 1: title = ProgramMsg(281), description = ProgramMsg(278); break;  // "Section type"
+    case 2: title = ProgramMsg(277), description = ProgramMsg(optSectionType(0).Value() ? 282 : 283); break;
     case 3: title = MultiMsg::GetCalcMessage(17), description = MultiMsg::GetCalcMessage(18); break;
     case 4: title = MultiMsg::GetCalcMessage(14), description = MultiMsg::GetCalcMessage(15); break;
     default: break;
@@ -246,7 +246,7 @@ bool frmWizard::SetWizAllVarProp() {
 }
 
 void frmWizard::LoadValuesFromMainForm() {
-    Step([this] { element_ = model_.Element(model_.CurrentElement); });
+    Step([this] { element_ = loadedElement_ = model_.Element(model_.CurrentElement); });
     Step([this] {
         lstSections.Clear();
         for (const std::string& name : main_.SectionTypeNames()) lstSections.AddItem(name);
@@ -277,6 +277,7 @@ void frmWizard::LoadValuesFromMainForm() {
         TabStrip2.SetTag("LOAD");
         section_ = model_.Section;
         if (section_.P_Curr < 1 || section_.P_Curr > 8) section_.P_Curr = 1;
+        loadedSection_ = section_;
         viewShape_ = section_.P_Curr;
         if (!TabStrip2.Select(section_.P_Curr)) ShapeTabClick();
         TabStrip2.SetTag("");
@@ -335,7 +336,9 @@ void frmWizard::SectionTypeClick() {
 void frmWizard::GridRowColChange() {
     if (grd.Row() < 1) return;
     Step([this] {
-        if (!sections::TakePartValues(library_, grd.Row(), element_)) Common::BeepUnlessQuiet();
+        std::string refusal;
+        if (!sections::TakePartValues(library_, grd.Row(), element_, model_.Unit, refusal)) Common::BeepUnlessQuiet();
+        if (!refusal.empty() && !Common::GlobalQuiet) forms::MsgBox(refusal, forms::vbExclamation, ProgramMsg(0));
     });
 }
 
@@ -367,9 +370,21 @@ bool frmWizard::CanLeaveStep(int button) {
     return false;
 }
 
+// An own section whose shape page the user left as it was keeps the element's values: they may
+// have been typed in the main window, which the shape's dimensions do not describe.
+bool frmWizard::KeepsLoadedOwnSection(int shape) const {
+    const auto sectionValues = [](const BeamElement& e) {
+        return std::vector<double>{e.S, e.W[0], e.W[1], e.J[0], e.J[1], e.Wk, e.Jk, e.Beta};
+    };
+    return loadedElement_.CBFIdx == 0 && shape == loadedSection_.P_Curr &&
+           sectionValues(element_) == sectionValues(loadedElement_) &&
+           Profiles::ShapeParameters(section_, shape) == Profiles::ShapeParameters(loadedSection_, shape);
+}
+
 bool frmWizard::ComputeOwnSection() {
     if (!TabStrip2.Visible()) return false;
     const int shape = TabStrip2.SelectedIndex();
+    if (KeepsLoadedOwnSection(shape)) return true;
     std::optional<Profiles::SectionValues> values;
     try {
         values = Profiles::ComputeSectionValues(shape, Profiles::ShapeParameters(section_, shape), ComboN.ListIndex());

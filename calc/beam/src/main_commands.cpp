@@ -2,6 +2,8 @@
 // HTML record, wizard level, options, help, About), the Database hand-back, inserting an element
 // and closing the window.
 
+#include <cerrno>
+#include <cstring>
 #include <exception>
 
 #include "assistant/assistant.h"
@@ -11,11 +13,13 @@
 #include "beam/calculation.h"
 #include "beam/frm_main.h"
 #include "beam/multicbf.h"
+#include "beam/result_summary.h"
 #include "beam/section_library.h"
 #include "beam/sections.h"
 #include "beam/shell_messages.h"
 #include "forms/app.h"
 #include "forms/dialogs.h"
+#include "forms/error.h"
 #include "forms/keys.h"
 #include "shell/about.h"
 #include "shell/calc_files.h"
@@ -25,11 +29,13 @@
 #include "shell/multimsg.h"
 #include "shell/protocol.h"
 #include "shell/startup.h"
+#include "shell/strings_utils.h"
 #include "shell/tools0.h"
 #include "shell/wizard.h"
 #include "shell/skip_step.h"
 #include "vbrt/numtext.h"
 #include "win/files.h"
+#include "win/paths.h"
 #include "win/shell.h"
 
 namespace {
@@ -158,19 +164,32 @@ void frmBeamMain::MeasureProfileCommand() {
     SkipStep([&] { Measure::RequestMeasure(Measure::kNothing); });
 }
 
+// Both records are of the beam as it stands: calculated first (a calculation that fails has said
+// why and writes none). A record that cannot be written raises Path/File access error naming the
+// file and the reason: the earlier record stays, and a scripted run fails.
 void frmBeamMain::RecordCommand() {
+    if (!hooks.calculate || !hooks.calculate()) return;
     const std::string path = RecordPath();
-    if (!win::writeFileAtomic(path, txtReport.Text())) {
-        BeamShellMessages().Warning(kMsgRecordNotWritten, " " + path);
-        return;
+    errno = 0;
+    if (!win::writeFileAtomic(path, Vypocet::BuildResultSummary(model_))) {
+        const int reason = errno ? errno : EIO;
+        forms::Raise(forms::kPathFileAccessError,
+                     Tools3::StripAmpersand(MultiMsg::GetProgramMessage(kMsgRecordNotWritten)) + " " +
+                         win::nativePath(path) + ": " + std::strerror(reason));
     }
     ShellExecuteA(reinterpret_cast<HWND>(static_cast<intptr_t>(hWnd())), nullptr, "notepad.exe", path.c_str(), nullptr,
                   SW_SHOWNORMAL);
 }
 
 void frmBeamMain::mnuToolsHTMLRecord_Click() {
+    if (!hooks.calculate || !hooks.calculate()) return;
     forms::Screen().SetMousePointer(forms::vbHourglass);
-    SkipStep([] { HTML::ShowHtmlReport(false); });
+    try {
+        HTML::ShowHtmlReport(false);
+    } catch (...) {
+        forms::Screen().SetMousePointer(forms::vbDefault);
+        throw;
+    }
     forms::Screen().SetMousePointer(forms::vbDefault);
 }
 

@@ -20,19 +20,20 @@ std::string gPrefix;
 
 constexpr int kWarningStyle = 48;
 
-// The standard of the menu files: the calculation's, else the usual one of its unit system.
-std::string MenuStandard() {
-    const std::string standard = vbrt::UCase(vbrt::Trim(Common::GlobalStandard));
-    if (!standard.empty()) return standard;
-    return vbrt::UCase(vbrt::Trim(Common::GlobalUnit)) == "IN" ? "ANS" : "ISO";
-}
-
 // The menu file of a database folder (empty without the folder): CBF\MENU.<lang>.<std> in the
 // calculation's language, or the language that stands in for it among the folder's menu files.
+// The standard is the calculation's; without one, the usual one of its unit system, or ISO where
+// the folder has no menu of that (the tables' values come in the calculation's unit either way).
 std::string MenuFile(bool userData, bool xavData) {
-    const std::string standard = MenuStandard();
-    const std::string pattern = Common::GetDatabaseFile(userData, xavData, "CBF\\MENU.*." + standard);
+    std::string standard = vbrt::UCase(vbrt::Trim(Common::GlobalStandard));
+    const bool chosen = !standard.empty();
+    if (!chosen) standard = vbrt::UCase(vbrt::Trim(Common::GlobalUnit)) == "IN" ? "ANS" : "ISO";
+    std::string pattern = Common::GetDatabaseFile(userData, xavData, "CBF\\MENU.*." + standard);
     if (pattern.empty()) return {};
+    if (!chosen && standard != "ISO" && win::listFiles(pattern).empty()) {
+        standard = "ISO";
+        pattern = Common::GetDatabaseFile(userData, xavData, "CBF\\MENU.*." + standard);
+    }
     std::vector<std::string> languages;
     for (const std::string& name : win::listFiles(pattern)) {
         const size_t first = name.find('.'), last = name.rfind('.');

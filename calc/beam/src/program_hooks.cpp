@@ -36,7 +36,7 @@ std::string Now() {
 std::string LogPath() {
     char temp[MAX_PATH] = {};
     const DWORD n = GetTempPathA(sizeof temp, temp);
-    return std::string(temp, n < sizeof temp ? n : 0) + "Beam.log";
+    return std::string(temp, n < sizeof temp ? n : 0) + "BeamStart.log";
 }
 
 void WriteLog(const std::string& text) {

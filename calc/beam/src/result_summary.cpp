@@ -35,7 +35,7 @@ std::string BuildResultSummary(const BeamModel& m) {
     lines.push_back(caption(kMsgLargestDeflection, kMsgLargestDeflection) + " = " + FormatRounded(r.MaxDeflection, 6) +
                     " " + msg(66, 251));
     lines.push_back(caption(131, 131) + " = " + FormatRounded(r.Twist, 4) + " " + caption(75, 75));
-    lines.push_back(caption(132, 132) + " = " + FormatRounded(r.mass, 3) + " " + caption(74, 240));
+    lines.push_back(caption(132, 132) + " = " + FormatRounded(r.mass, 3) + " " + caption(74, kMsgMassInch));
 
     std::string text;
     for (size_t i = 0; i < lines.size(); ++i) text += (i ? "\r\n" : "") + lines[i];

@@ -27,6 +27,7 @@ void BeamResultTabs::Install() {
     w.hooks.calc = [this](int index) { CalcClick(index); };
     w.hooks.drawGraf = [this] { DrawGraf(window_.PictureGraf); };
     w.hooks.initCalc = [this] { InitCalc(); };
+    w.hooks.calculate = [this] { return Calculate(); };
     // The box being edited is left (and stores its value) before the tab changes.
     w.TabStrip1.OnBeforeClick = [this](int&) {
         if (window_.Enabled()) SkipStep([&] { window_.TabStrip1.SetFocus(); });
@@ -224,12 +225,18 @@ void BeamResultTabs::InitCalc() {
     SkipStep([&] { window_.ComboZID.SetListIndex(0); });
 }
 
+std::string BeamResultTabs::ReportPlane(int tab) const {
+    if (!ResultGraphs::TabHasPlanes(tab)) return {};
+    return Tools3::StripAmpersand(window_.OptionRovina(plane_).Caption());
+}
+
 std::string BeamResultTabs::ReportPicture(const std::string& name) {
     forms::PictureBox* picture = nullptr;
-    std::string file;
+    std::string file, alt;
     if (name == "PICBEAM") {
         picture = &window_.PictureBeam;
         file = "BEAM.BMP";
+        alt = window_.TabStrip1.Tabs(frmBeamMain::kTabBeam).Caption;
     } else {
         const std::string number = name.substr(3);
         const int tab = static_cast<int>(vbrt::Val(number));
@@ -245,11 +252,16 @@ std::string BeamResultTabs::ReportPicture(const std::string& name) {
         model_.results = shown;
         picture = &graph;
         file = "GRAPH" + std::to_string(tab) + ".BMP";
+        alt = window_.TabStrip1.Tabs(tab).Caption;
+        const std::string plane = ReportPlane(tab);
+        if (!plane.empty()) alt += " " + plane;
     }
     const std::string path = Common::GetTempFolder() + file;
-    forms::SavePicture(picture->GetImage(), path);
-    const double width = picture->Width() / forms::Screen().TwipsPerPixelX();
-    const double height = picture->Height() / forms::Screen().TwipsPerPixelY();
-    return "<img src=\"" + HTML::FileUrl(path) + "\" border=0 width=" + vbrt::CStr(width) + " height=" +
-           vbrt::CStr(height) + ">";
+    const forms::Picture image = picture->GetImage();
+    HTML::SaveReportPicture(image, path);  // put in place with the page; an error fails the report
+    // The size of the picture saved (a box's border is not part of it).
+    const double width = image.Width();
+    const double height = image.Height();
+    return "<img src=\"" + HTML::FileUrl(path) + "\" alt=\"" + alt + "\" border=0 width=" + vbrt::CStr(width) +
+           " height=" + vbrt::CStr(height) + ">";
 }

@@ -1,11 +1,13 @@
 // Section values of the own cross-section shapes. Torsion of the open shapes is the thin-wall sum
-// with the usual rolled-section factors; the triangle's torsion modulus is the textbook
-// H·B²/(10·√3) (a³/20 for the equilateral triangle).
+// with the usual rolled-section factors; the triangle's and the trapezoid's is solved on a grid,
+// for no closed formula holds for all their proportions.
 
 #include "beam/section_shapes.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <limits>
 
 namespace Profiles {
 
@@ -28,6 +30,109 @@ constexpr PolygonRow kPolygons[] = {{4,  1.0,                1.0 / 12,      1.0,
                                     {8,  0.828427124746189,  0.05473785413, 1.0,                0.107875,  0.185125, 1.15},
                                     {10, 0.812299240582265,  0.052,         0.951056516295154,  0.104,     0.186,    1.14},
                                     {12, 0.803847577293367,  0.051,         1.0,                0.102,     0.19,     1.135}};
+
+// Saint-Venant torsion of a convex polygon (corners counter-clockwise) by Prandtl's stress
+// function: the Poisson equation lap(phi) = -2, phi = 0 on the outline, solved on a square grid
+// laid symmetrically over the polygon with the boundary's true distances (Shortley-Weller), so
+// that a shape gives the same values whichever way up. Jk = 2 * integral of phi; the largest
+// shear stress lies on the outline, where phi grows as g*s - s^2 with the distance s from an edge,
+// and Wk = Jk / g.
+struct Torsion {
+    double Jk = 0, Wk = 0;
+};
+
+Torsion ConvexPolygonTorsion(const std::vector<std::array<double, 2>>& corners) {
+    struct Edge {
+        double x0, y0, nx, ny;  // a point and the inward unit normal
+    };
+    std::vector<Edge> edges;
+    double xMin = corners[0][0], xMax = xMin, yMin = corners[0][1], yMax = yMin;
+    for (size_t k = 0; k < corners.size(); ++k) {
+        const auto& a = corners[k];
+        const auto& b = corners[(k + 1) % corners.size()];
+        xMin = std::min(xMin, a[0]), xMax = std::max(xMax, a[0]), yMin = std::min(yMin, a[1]), yMax = std::max(yMax, a[1]);
+        const double dx = b[0] - a[0], dy = b[1] - a[1], length = std::hypot(dx, dy);
+        if (length > 0) edges.push_back({a[0], a[1], -dy / length, dx / length});
+    }
+    // The distance of a point inside from the edge's line, and along a ray to the outline.
+    auto distance = [](const Edge& e, double x, double y) { return (x - e.x0) * e.nx + (y - e.y0) * e.ny; };
+    auto ray = [&](double x, double y, double ux, double uy) {
+        double t = std::numeric_limits<double>::infinity();
+        for (const Edge& e : edges) {
+            const double along = -(ux * e.nx + uy * e.ny);
+            if (along > 0) t = std::min(t, distance(e, x, y) / along);
+        }
+        return t;
+    };
+    const double width = xMax - xMin, height = yMax - yMin;
+    // About 80 steps across the narrower extent, at most some 250 000 nodes.
+    double h = std::min(width, height) / 80;
+    h = std::max(h, std::sqrt(width * height / 250000));
+    const int nx = static_cast<int>(std::floor(width / 2 / h)), ny = static_cast<int>(std::floor(height / 2 / h));
+    const double cx = (xMin + xMax) / 2, cy = (yMin + yMax) / 2;
+    struct Node {
+        double x, y;
+        double arm[4];  // +x, -x, +y, -y: h, or the shorter distance to the outline
+        int next[4];    // the neighbour's index, -1 at the outline
+        double phi = 0;
+        double edge = 0;  // distance to the nearest edge
+    };
+    std::vector<Node> nodes;
+    std::vector<int> at(static_cast<size_t>((2 * nx + 1) * (2 * ny + 1)), -1);
+    auto slot = [&](int i, int j) { return static_cast<size_t>((j + ny) * (2 * nx + 1) + (i + nx)); };
+    for (int j = -ny; j <= ny; ++j)
+        for (int i = -nx; i <= nx; ++i) {
+            const double x = cx + i * h, y = cy + j * h;
+            double nearest = std::numeric_limits<double>::infinity();
+            for (const Edge& e : edges) nearest = std::min(nearest, distance(e, x, y));
+            if (nearest <= h * 1e-9) continue;
+            Node n{x, y, {}, {}, 0, nearest};
+            at[slot(i, j)] = static_cast<int>(nodes.size());
+            nodes.push_back(n);
+        }
+    static const int di[4] = {1, -1, 0, 0}, dj[4] = {0, 0, 1, -1};
+    for (int j = -ny; j <= ny; ++j)
+        for (int i = -nx; i <= nx; ++i) {
+            const int index = at[slot(i, j)];
+            if (index < 0) continue;
+            Node& n = nodes[static_cast<size_t>(index)];
+            for (int d = 0; d < 4; ++d) {
+                const int ni = i + di[d], nj = j + dj[d];
+                const int neighbour = std::abs(ni) <= nx && std::abs(nj) <= ny ? at[slot(ni, nj)] : -1;
+                const double toOutline = ray(n.x, n.y, di[d], dj[d]);
+                n.next[d] = neighbour >= 0 && toOutline >= h ? neighbour : -1;
+                n.arm[d] = n.next[d] >= 0 ? h : std::min(h, toOutline);
+            }
+        }
+    // Successive over-relaxation with the factor of the narrower extent.
+    const double steps = std::min(width, height) / h;
+    const double omega = 2 / (1 + std::sin(kPi / std::max(steps, 2.0)));
+    for (int sweep = 0; sweep < 20000; ++sweep) {
+        double change = 0, largest = 0;
+        for (Node& n : nodes) {
+            double diagonal = 0, sum = 2;
+            for (int axis = 0; axis < 2; ++axis) {
+                const double a = n.arm[2 * axis], b = n.arm[2 * axis + 1], f = 2 / (a + b);
+                diagonal += f * (1 / a + 1 / b);
+                if (n.next[2 * axis] >= 0) sum += f / a * nodes[static_cast<size_t>(n.next[2 * axis])].phi;
+                if (n.next[2 * axis + 1] >= 0) sum += f / b * nodes[static_cast<size_t>(n.next[2 * axis + 1])].phi;
+            }
+            const double updated = n.phi + omega * (sum / diagonal - n.phi);
+            change = std::max(change, std::abs(updated - n.phi));
+            largest = std::max(largest, updated);
+            n.phi = updated;
+        }
+        if (change <= 1e-11 * largest) break;
+    }
+    Torsion t;
+    double gradient = 0;
+    for (const Node& n : nodes) {
+        t.Jk += 2 * n.phi * h * h;
+        if (n.edge < 1.5 * h) gradient = std::max(gradient, n.phi / n.edge + n.edge);
+    }
+    t.Wk = gradient > 0 ? t.Jk / gradient : 0;
+    return t;
+}
 
 bool Valid(int shape, const std::vector<double>& p) {
     const double a = At(p, 0), b = At(p, 1), c = At(p, 2), d = At(p, 3), e = At(p, 4), f = At(p, 5);
@@ -94,8 +199,9 @@ SectionValues Triangle(double B, double H) {
     v.Wx = B * sq(H) / 24;
     v.Jy = H * cube(B) / 48;
     v.Wy = 2 * v.Jy / B;
-    v.Jk = H * cube(B) / 40;
-    v.Wk = H * sq(B) / (10 * std::sqrt(3.0));
+    const Torsion t = ConvexPolygonTorsion({{-B / 2, 0}, {B / 2, 0}, {0, H}});
+    v.Jk = t.Jk;
+    v.Wk = t.Wk;
     v.Beta = 1.25;
     return v;
 }
@@ -114,13 +220,11 @@ SectionValues Trapezoid(double B, double H, double b) {
         v.Jy = (hf * cube(B) - (hf - H) * cube(b)) / 48;
     }
     v.Wy = 2 * v.Jy / (b > B ? b : B);
-    const bool turn = (B + b) / 2 > H;
-    const double Bt = turn ? H : B, Ht = turn ? B : H, bt = turn ? b * H / B : b;
-    const double r = (Bt + bt) / 2 / Ht;
-    const double slope = std::abs(Bt - bt) / Bt;
-    v.Jk = cube(Bt + bt) * Ht / 8 / TorsionConstantDivisor(r) * (1 - 0.124 * slope);
-    v.Wk = sq(Bt + bt) * Ht / 4 / TorsionModulusDivisor(r) * (1 + 1.8 * slope);
-    v.Beta = 0.07 * slope + 1.177;
+    const Torsion t = b > 0 ? ConvexPolygonTorsion({{-B / 2, 0}, {B / 2, 0}, {b / 2, H}, {-b / 2, H}})
+                            : ConvexPolygonTorsion({{-B / 2, 0}, {B / 2, 0}, {0, H}});
+    v.Jk = t.Jk;
+    v.Wk = t.Wk;
+    v.Beta = 0.07 * std::abs(B - b) / std::max(B, b) + 1.177;
     return v;
 }
 
@@ -186,7 +290,12 @@ double TorsionModulusDivisor(double x) { return -0.3256 * cube(x) - 0.1194 * sq(
 
 double TorsionConstantDivisor(double x) { return 0.746 * cube(x) + 1.578 * sq(x) + 1.7635 * x + 3.009; }
 
-std::optional<SectionValues> ComputeSectionValues(int shape, const std::vector<double>& p, int polygonListPos) {
+std::optional<SectionValues> ComputeSectionValues(int shape, const std::vector<double>& fields, int polygonListPos) {
+    // The sketches give the I's wide flange B the thickness t1 and the L's leg along H the
+    // thickness t1; the formulas below take them the other way round.
+    std::vector<double> p = fields;
+    if (shape == kISection && p.size() >= 6) std::swap(p[4], p[5]);
+    if (shape == kLSection && p.size() >= 4) std::swap(p[2], p[3]);
     if (!Valid(shape, p)) return std::nullopt;
     SectionValues v;
     switch (shape) {

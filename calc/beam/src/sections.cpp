@@ -46,15 +46,6 @@ double PartValue(SectionLibrary& library, const std::string& name) {
     return Database::TryGetVarValue(library, name, text) ? Positive(text) : 0;
 }
 
-void TakePair(SectionLibrary& library, const char* first, const char* second, const char* both, double (&pair)[2]) {
-    if (Database::HasVariable(library, first)) {
-        if (double v = PartValue(library, first)) pair[0] = v;
-        if (double v = PartValue(library, second)) pair[1] = v;
-    } else if (double v = PartValue(library, both)) {
-        pair[0] = pair[1] = v;
-    }
-}
-
 }  // namespace
 
 const std::vector<std::string>& ColumnDescriptions() { return gDescriptions; }
@@ -172,21 +163,76 @@ int SelectSectionInCombo(forms::ComboBox& list, const std::vector<std::string>& 
     return found;
 }
 
-bool TakePartValues(SectionLibrary& library, int row, BeamElement& e) {
+double LengthUnitFactor(const std::string& unit, int power) {
+    std::string u = vbrt::LCase(vbrt::Trim(unit));
+    if (u.empty()) return 1;  // no unit: the calculation's own
+    int p = 1;
+    const size_t caret = u.find('^');
+    if (caret != std::string::npos) {
+        const std::string exponent = u.substr(caret + 1);
+        if (exponent.size() != 1 || exponent[0] < '1' || exponent[0] > '9') return 0;
+        p = exponent[0] - '0';
+        u.erase(caret);
+    } else if (!u.empty() && u.back() >= '1' && u.back() <= '9') {
+        p = u.back() - '0';
+        u.pop_back();
+    }
+    static const std::pair<const char*, double> lengths[] = {{"mm", 1}, {"cm", 10}, {"m", 1000}, {"in", 25.4}, {"ft", 304.8}};
+    for (const auto& [name, mm] : lengths)
+        if (u == name) return p == power ? std::pow(mm, power) : 0;
+    return 0;
+}
+
+bool TakePartValues(SectionLibrary& library, int row, BeamElement& e, const std::string& lengthUnit, std::string& refusal) {
+    refusal.clear();
     if (row < 1) return true;
     library.SetCurrentPart(row);
-    e.PartIdx = static_cast<int16_t>(row);
-    std::string text;
-    if (Database::TryGetVarValue(library, "S", text)) {
-        const double S = CommonFunctions::ToDouble(text);
-        if (S > 0) e.S = S;
-    }
-    TakePair(library, "Wx", "Wy", "W", e.W);
-    TakePair(library, "Jx", "Jy", "J", e.J);
+    const double calcUnit = vbrt::LCase(vbrt::Trim(lengthUnit)) == "in" ? 25.4 : 1;
+    // Every value in the calculation's unit first: a part with a value that cannot be converted
+    // is not taken at all.
+    BeamElement taken = e;
+    struct Value {
+        const char* name;
+        int power;
+        double* field;
+    };
+    std::vector<Value> wanted = {{"S", 2, &taken.S}, {"Wk", 3, &taken.Wk}, {"Jk", 4, &taken.Jk}};
+    const auto pair = [&](const char* first, const char* second, const char* both, int power, double (&fields)[2]) {
+        if (Database::HasVariable(library, first)) {
+            wanted.push_back({first, power, &fields[0]});
+            wanted.push_back({second, power, &fields[1]});
+        } else {
+            wanted.push_back({both, power, &fields[0]});
+            wanted.push_back({both, power, &fields[1]});
+        }
+    };
+    pair("Wx", "Wy", "W", 3, taken.W);
+    pair("Jx", "Jy", "J", 4, taken.J);
     bool torsion = true;
-    if (double v = PartValue(library, "Wk")) e.Wk = v; else torsion = false;
-    if (double v = PartValue(library, "Jk")) e.Jk = v; else torsion = false;
-    if (Database::TryGetVarValue(library, "Beta", text)) e.Beta = vbrt::Val(text);
+    for (const Value& v : wanted) {
+        double value = PartValue(library, v.name);
+        if (std::string(v.name) == "S") {  // read with a decimal comma taken as the point
+            std::string text;
+            value = Database::TryGetVarValue(library, "S", text) ? CommonFunctions::ToDouble(text) : 0;
+            if (!(value > 0 && std::isfinite(value))) value = 0;
+        }
+        if (value == 0) {
+            if (std::string(v.name) == "Wk" || std::string(v.name) == "Jk") torsion = false;
+            continue;
+        }
+        const std::string unit = library.VarUnit(library.VarIndex(v.name));
+        const double factor = LengthUnitFactor(unit, v.power);
+        if (factor == 0) {
+            refusal = "The section's " + std::string(v.name) + " is given in \"" + unit + "\", which cannot be converted to " +
+                      (calcUnit == 1 ? "mm" : "in") + "^" + std::to_string(v.power) + ": the section is not taken.";
+            return false;
+        }
+        *v.field = value * factor / std::pow(calcUnit, v.power);
+    }
+    std::string text;
+    if (Database::TryGetVarValue(library, "Beta", text)) taken.Beta = vbrt::Val(text);
+    taken.PartIdx = static_cast<int16_t>(row);
+    e = taken;
     return torsion;
 }
 

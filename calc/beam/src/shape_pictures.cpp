@@ -185,7 +185,11 @@ forms::Picture Sketch(int shape, int width, int height) {
     Drawing d(width, height);
     const double s = std::min(width, height) * 0.72;
     if (shape >= Profiles::kTube && shape <= Profiles::kUSection) {
-        d.Axis({width / 2.0, height * 0.04}, {width / 2.0, height * 0.96});
+        // The symmetry line: across the U, which opens sideways; the L has none.
+        if (shape == Profiles::kUSection)
+            d.Axis({width * 0.04, height / 2.0}, {width * 0.96, height / 2.0});
+        else if (shape != Profiles::kLSection)
+            d.Axis({width / 2.0, height * 0.04}, {width / 2.0, height * 0.96});
         Shape(d, shape, width / 2.0, height / 2.0, s, true);
     }
     return d.Done();

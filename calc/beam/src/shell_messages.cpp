@@ -33,6 +33,8 @@ void BeamShellMessages::Note(const std::string& text) {
 
 void BeamShellMessages::Warning(int message, const std::string& suffix) { Note(Text(message) + suffix); }
 
+void BeamShellMessages::Passed() { Common::Assistant().ReportInputCheck(true, 3); }
+
 void BeamShellMessages::InputError(int first, int second, const std::string& /*helpTopic*/) {
     Note(Text(first) + " " + Text(second));
 }

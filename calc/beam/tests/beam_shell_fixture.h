@@ -31,7 +31,9 @@ public:
                        bool) override {
         entries.push_back(text);
     }
+    void ReportInputCheck(bool passed, int) override { checks.push_back(passed); }
     std::vector<std::string> entries;
+    std::vector<bool> checks;  // the input checks' results, in order
 };
 
 class BeamShellTest : public win::test::RootTest {

@@ -64,7 +64,7 @@ TEST_F(BeamShellTest, UnitLabelsOfBothSystems) {
     CaptionedForm form;
     BeamGlb::ShowUnitLabels(form, "in");
     EXPECT_EQ(form.lblUnit(0).Caption(), "psi");
-    EXPECT_EQ(form.lblUnit(4).Caption(), "µin/lb");
+    EXPECT_EQ(form.lblUnit(4).Caption(), "µin/lbf");  // a force is lbf, a mass lb
     BeamGlb::ShowUnitLabels(form, "");  // anything but "in" is metric
     EXPECT_EQ(form.lblUnit(0).Caption(), "MPa");
     EXPECT_EQ(form.lblUnit(13).Caption(), "mm");

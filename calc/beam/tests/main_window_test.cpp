@@ -6,16 +6,21 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 
 #include "beam/beam_storage.h"
+#include "beam/result_summary.h"
 #include "beam_window_fixture.h"
 #include "forms/app.h"
+#include "forms/error.h"
 #include "forms/keys.h"
+#include "forms/picture.h"
 #include "forms/uiscript.h"
 #include "shell/calc_files.h"
 #include "shell/common.h"
 #include "shell/protocol.h"
 #include "shell/settings.h"
+#include "shell/strings_utils.h"
 #include "shell/startup.h"
 #include "win/paths.h"
 
@@ -84,10 +89,18 @@ TEST_F(MainWindowTest, ToolbarButtonsRunTheirMenusCommands) {
     frmBeamMain& w = main();
     w.txtReport.SetText("report text");
     w.Toolbar1.UserButtonClick("record");
-    // The record goes to the user's own temporary folder, never to the current folder.
+    // The record goes to the user's own temporary folder, never to the current folder. It is of
+    // the beam as it stands, calculated first, whether or not the Result tab was shown.
     const std::string record = root.read("tmp/BeamRecord.txt");
-    EXPECT_EQ(record, "report text");
+    EXPECT_TRUE(model().results.valid);
+    EXPECT_EQ(record, Vypocet::BuildResultSummary(model()));
+    EXPECT_NE(record.find("Largest bending stress"), std::string::npos) << record;
     EXPECT_TRUE(Recorded("shell", "file", "notepad.exe"));
+    w.Toolbar1.UserButtonClick("help");  // no help file is installed: said, nothing opened
+    EXPECT_TRUE(win::recorder().events("help").empty());
+    ASSERT_FALSE(Boxes().empty());
+    EXPECT_NE(Boxes().back().find(".chm is not installed."), std::string::npos) << Boxes().back();
+    root.write("bin/" + Settings::GetProgramName() + ".chm", "");
     w.Toolbar1.UserButtonClick("help");
     EXPECT_FALSE(win::recorder().events("help").empty());
     // Measuring asks the host for the length of the box that has the focus (nothing without
@@ -141,6 +154,7 @@ TEST_F(MainWindowTest, MenuCommandsReachTheirServices) {
     EXPECT_TRUE(Recorded("automation", "member", "CopyFromClipboard"));
     EXPECT_FALSE(w.Pasting);
     // Help index and search; the Options item stays hidden without the settings program.
+    root.write("bin/" + Settings::GetProgramName() + ".chm", "");
     win::recorder().clear();
     w.mnuHelpIndex.UserClick();
     w.mnuHelpSearch.UserClick();
@@ -165,11 +179,78 @@ TEST_F(MainWindowTest, MenuCommandsReachTheirServices) {
     Protocol::CloseProtocol(p);
 }
 
+// A record that cannot be written (its file, or a picture of the HTML record, a folder) fails
+// naming the file as this system has it and the reason; the earlier record's files stay.
 TEST_F(MainWindowTest, RecordThatCannotBeWrittenIsReported) {
-    std::filesystem::create_directories(root.path() + "/tmp/BeamRecord.txt");  // a folder: not writable
+    namespace fs = std::filesystem;
+    fs::copy(std::string(std::getenv("TORQVANE_INSTALL")) + "/bin/Report", root.native("data/Report"),
+             fs::copy_options::recursive);
+    fs::create_directories(root.path() + "/tmp/BeamRecord.txt");  // a folder: not writable
+    try {
+        main().miRecord.UserClick();
+        ADD_FAILURE() << "a record that was not written was taken";
+    } catch (const forms::Error& e) {
+        EXPECT_EQ(e.Number(), forms::kPathFileAccessError);
+        EXPECT_NE(e.Description().find(root.native("tmp/BeamRecord.txt") + ": Is a directory"), std::string::npos)
+            << e.Description();
+    }
+    EXPECT_FALSE(Recorded("shell", "file", "notepad.exe"));
+
+    root.write("tmp/CalcProt.htm", "the earlier record");
+    root.write("tmp/BEAM.BMP", "the earlier picture");
+    fs::create_directories(root.path() + "/tmp/GRAPH5.BMP");
+    try {
+        main().mnuToolsHTMLRecord.UserClick();
+        ADD_FAILURE() << "an HTML record without its pictures was taken";
+    } catch (const forms::Error& e) {
+        EXPECT_NE(e.Description().find("The HTML report was not written: "), std::string::npos) << e.Description();
+        EXPECT_NE(e.Description().find("GRAPH5.BMP cannot be written: it is a folder"), std::string::npos) << e.Description();
+    }
+    EXPECT_EQ(root.read("tmp/CalcProt.htm"), "the earlier record");
+    EXPECT_EQ(root.read("tmp/BEAM.BMP"), "the earlier picture");
+    EXPECT_FALSE(Recorded("shell", "file", "notepad.exe"));
+}
+
+// The HTML record shows what the window shows: the largest deflection and the reactions of the
+// result summary, each graph headed with the plane it is drawn in, pictures with their own size
+// and a text for readers without them, in a page that declares its kind.
+TEST_F(MainWindowTest, TheHtmlRecordShowsWhatTheWindowShows) {
+    namespace fs = std::filesystem;
+    fs::copy(std::string(std::getenv("TORQVANE_INSTALL")) + "/bin/Report", root.native("data/Report"),
+             fs::copy_options::recursive);
+    main().mnuToolsHTMLRecord.UserClick();
+    const std::string page = root.read("tmp/CalcProt.htm");
+    ASSERT_TRUE(model().results.valid);
+    EXPECT_EQ(page.rfind("<!DOCTYPE html>", 0), 0u) << page;
+    EXPECT_EQ(page.find("align=middle"), std::string::npos);
+    const std::string deflection = StringsUtils::FormatRounded(model().results.MaxDeflection, 6);
+    EXPECT_NE(page.find("<td>Largest deflection</td><td>" + deflection + " \xB5m</td>"), std::string::npos) << page;
+    EXPECT_NE(page.find("<h2>Reaction</h2>"), std::string::npos);
+    EXPECT_NE(page.find("<h2>Shear force (N), XY</h2>"), std::string::npos) << page;
+    EXPECT_NE(page.find("<h2>Torsion stress (MPa)</h2>"), std::string::npos) << page;
+    EXPECT_NE(page.find("alt=\"Force XY\""), std::string::npos) << page;
+    EXPECT_NE(page.find("alt=\"Beam\""), std::string::npos) << page;
+    const forms::Picture graph = forms::LoadPicture(root.native("tmp/GRAPH4.BMP"));
+    EXPECT_NE(page.find("width=" + std::to_string(graph.Width()) + " height=" + std::to_string(graph.Height()) + ">"),
+              std::string::npos) << page;
+}
+
+// A beam that cannot be calculated (torques that do not add up to zero) gets no record of either
+// kind: the calculation says why, and the earlier records stay.
+TEST_F(MainWindowTest, NoRecordOfACalculationThatFails) {
+    namespace fs = std::filesystem;
+    fs::copy(std::string(std::getenv("TORQVANE_INSTALL")) + "/bin/Report", root.native("data/Report"),
+             fs::copy_options::recursive);
+    model().Loads[0].ZM[2] = 5000;  // a torque nothing takes
+    root.write("tmp/BeamRecord.txt", "the earlier record");
+    root.write("tmp/CalcProt.htm", "the earlier page");
     main().miRecord.UserClick();
-    ASSERT_EQ(Boxes().size(), 1u);
-    EXPECT_NE(Boxes()[0].find("BeamRecord.txt"), std::string::npos);
+    main().mnuToolsHTMLRecord.UserClick();
+    EXPECT_EQ(root.read("tmp/BeamRecord.txt"), "the earlier record");
+    EXPECT_EQ(root.read("tmp/CalcProt.htm"), "the earlier page");
+    EXPECT_FALSE(model().results.valid);
+    ASSERT_EQ(Boxes().size(), 2u);
+    EXPECT_EQ(Boxes()[0], Boxes()[1]);  // the calculation's message, once a command
     EXPECT_FALSE(Recorded("shell", "file", "notepad.exe"));
 }
 

@@ -73,7 +73,8 @@ TEST_F(MenuTest, AThirdDatabasesEntriesComeFirst) {
 }
 
 // The menu file is chosen as the material tables choose their texts: the language, else its
-// other spelling there, else EN; an empty standard is the unit system's.
+// other spelling there, else EN; an empty standard is the unit system's, or ISO where the
+// database has no menu of that (no ANS menu is shipped: an inch calculation shows the ISO one).
 TEST_F(MenuTest, TheMenuOfTheLanguageOrTheOneThatStandsIn) {
     root.write("data/CBF/MENU.CS.ISO", "[PROFIL]\nipe.cbf, , IPE (cs)\n");
     const struct {
@@ -84,7 +85,8 @@ TEST_F(MenuTest, TheMenuOfTheLanguageOrTheOneThatStandsIn) {
     } cases[] = {
         {"EN", "ISO", "mm", "IPE"},     {"CS", "ISO", "mm", "IPE (cs)"}, {"CZ", "ISO", "mm", "IPE (cs)"},
         {"cz", "", "mm", "IPE (cs)"},   {"DE", "ISO", "mm", "IPE"},      {"GR", "ISO", "mm", "IPE"},
-        {"", "ISO", "mm", "IPE"},       {"", "", "mm", "IPE"},           {"EN", "", "in", ""},
+        {"", "ISO", "mm", "IPE"},       {"", "", "mm", "IPE"},           {"EN", "", "in", "IPE"},
+        {"EN", "ANS", "in", ""},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.language) + "." + c.standard + " " + c.unit);
@@ -99,7 +101,8 @@ TEST_F(MenuTest, TheMenuOfTheLanguageOrTheOneThatStandsIn) {
             EXPECT_EQ(cboSections.List(0), c.first);
             EXPECT_TRUE(log.entries.empty());
         } else {
-            EXPECT_EQ(cboSections.ListCount(), 0);  // no ANS menu is shipped: said below
+            EXPECT_EQ(cboSections.ListCount(), 0);  // an ANS menu asked for by name: none is shipped
+            EXPECT_FALSE(log.entries.empty());
         }
     }
     Common::GlobalUnit.clear();

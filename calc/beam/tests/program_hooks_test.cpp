@@ -13,16 +13,19 @@ namespace beamtest {
 namespace {
 
 TEST_F(BeamShellTest, StartupLogIsAppendedInTheTemporaryFolder) {
-    root.write("tmp/Beam.log", "2026-01-01 08:00:00: Main\r\n");
+    root.write("tmp/BeamStart.log", "2026-01-01 08:00:00: Main\r\n");
     SYSTEMTIME t{};
     t.wYear = 2026, t.wMonth = 12, t.wDay = 12, t.wHour = 9, t.wMinute = 5, t.wSecond = 7;
     win::setLocalTime(t);
     Loader::WriteLog("Main");
     Loader::WriteLog("Main.2");
     win::resetClock();
-    EXPECT_EQ(root.read("tmp/Beam.log"),
+    EXPECT_EQ(root.read("tmp/BeamStart.log"),
               "2026-01-01 08:00:00: Main\r\n2026-12-12 09:05:07: Main\r\n2026-12-12 09:05:07: Main.2\r\n");
     EXPECT_TRUE(win::recorder().events("messagebox").empty());
+    // The message log of the calculation assistant is the program's name with ".log": another file.
+    EXPECT_FALSE(std::filesystem::exists(root.native("tmp/Beam.log")));
+    EXPECT_EQ(Loader::LogPath().substr(Loader::LogPath().size() - 14), "\\BeamStart.log");
 }
 
 // The log keeps its last whole lines within its limit however many starts it has seen, and the
@@ -30,9 +33,9 @@ TEST_F(BeamShellTest, StartupLogIsAppendedInTheTemporaryFolder) {
 TEST_F(BeamShellTest, StartupLogStaysBoundedAndIsNeverWrittenThroughALink) {
     std::string old;
     for (int i = 0; old.size() < Loader::kLogLimit + 500; ++i) old += "2026-01-01 08:00:00: Main " + std::to_string(i) + "\r\n";
-    root.write("tmp/Beam.log", old);
+    root.write("tmp/BeamStart.log", old);
     Loader::WriteLog("Main");
-    const std::string log = root.read("tmp/Beam.log");
+    const std::string log = root.read("tmp/BeamStart.log");
     EXPECT_LE(log.size(), Loader::kLogLimit);
     EXPECT_GT(log.size(), Loader::kLogLimit - 100);
     EXPECT_EQ(log.rfind(": Main\r\n"), log.size() - 8);
@@ -42,17 +45,17 @@ TEST_F(BeamShellTest, StartupLogStaysBoundedAndIsNeverWrittenThroughALink) {
     EXPECT_EQ(old.substr(old.size() - kept.size()), kept);
 
     root.write("mine.txt", "mine");
-    std::filesystem::remove(root.native("tmp/Beam.log"));
-    std::filesystem::create_symlink(root.native("mine.txt"), root.native("tmp/Beam.log"));
+    std::filesystem::remove(root.native("tmp/BeamStart.log"));
+    std::filesystem::create_symlink(root.native("mine.txt"), root.native("tmp/BeamStart.log"));
     Loader::WriteLog("Main");
     EXPECT_EQ(root.read("mine.txt"), "mine");
-    EXPECT_TRUE(std::filesystem::is_regular_file(std::filesystem::symlink_status(root.native("tmp/Beam.log"))));
-    EXPECT_EQ(root.read("tmp/Beam.log").find("mine"), std::string::npos);
+    EXPECT_TRUE(std::filesystem::is_regular_file(std::filesystem::symlink_status(root.native("tmp/BeamStart.log"))));
+    EXPECT_EQ(root.read("tmp/BeamStart.log").find("mine"), std::string::npos);
     EXPECT_TRUE(win::recorder().events("messagebox").empty());
 }
 
 TEST_F(BeamShellTest, UnwritableStartupLogNeverStopsAQuietRun) {
-    std::filesystem::create_directories(root.path() + "/tmp/Beam.log");  // a folder: cannot be opened
+    std::filesystem::create_directories(root.path() + "/tmp/BeamStart.log");  // a folder: cannot be opened
     Common::GlobalQuiet = true;
     Loader::WriteLog("Main");
     EXPECT_TRUE(win::recorder().events("messagebox").empty());

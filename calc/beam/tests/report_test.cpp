@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "beam/beam_report.h"
+#include "beam/shell_messages.h"
 #include "beam_fixture.h"
 #include "beam_shell_fixture.h"
 #include "shell/html_report.h"
@@ -60,7 +61,7 @@ TEST_F(BeamShellTest, TextReportLayout) {
     BeamModel m = ReportedBeam("mm");
     ASSERT_TRUE(Calculate(m));
     const std::vector<std::string> lines = Lines(BuildBeamReport(m, "04-05-2026", "3.2.1"));
-    ASSERT_EQ(lines.size(), 18u);
+    ASSERT_EQ(lines.size(), 19u);
     EXPECT_EQ(lines[1], "04-05-2026           Beam Calculation           (Version 3.2.1)");
     EXPECT_EQ(lines[0], std::string(lines[1].size(), '-'));
     EXPECT_EQ(lines[3], "Results of the beam calculation");
@@ -70,14 +71,15 @@ TEST_F(BeamShellTest, TextReportLayout) {
     EXPECT_EQ(lines[11].substr(0, 6), "Loads:");
     EXPECT_EQ(lines[12].substr(0, 12), FormatFixed(m.results.YF[0][0], 12, 6));
     EXPECT_EQ(lines[14], "Largest bending stress = " + StringsUtils::FormatRounded(m.results.SigmaMax, 1) + " MPa");
-    EXPECT_EQ(lines[17], "Mass = 18.84 kg");
+    EXPECT_EQ(lines[16], "Largest deflection = " + StringsUtils::FormatRounded(m.results.MaxDeflection, 6) + " µm");
+    EXPECT_EQ(lines[18], "Mass = 18.84 kg");
 
     BeamModel inch = ReportedBeam("in");
     ASSERT_TRUE(Calculate(inch));
     const std::vector<std::string> inchLines = Lines(BuildBeamReport(inch, "04-05-2026", "3.2.1"));
     EXPECT_EQ(inchLines[6], "      25.0,       0.0,   2083.33,      0.00,     10.0");  // lb·in as lb·ft
     EXPECT_NE(inchLines[8], inchLines[5]);  // the support deflections have their own header
-    EXPECT_EQ(inchLines[17].substr(inchLines[17].size() - 3), " lb");
+    EXPECT_EQ(inchLines[18].substr(inchLines[18].size() - 3), " lb");
 }
 
 TEST_F(BeamShellTest, ReportGoesToTheHostsFileOrSaysWhyNot) {
@@ -103,6 +105,39 @@ TEST_F(BeamShellTest, ReportGoesToTheHostsFileOrSaysWhyNot) {
     EXPECT_FALSE(WriteBeamReport(m));
 }
 
+// The message log hears the input check's result of every calculation: a failed one after its
+// message, and a passed one, so that the log and the protocol end with the last result.
+TEST_F(BeamShellTest, EveryCalculationTellsTheLogItsChecksResult) {
+    BeamModel m = ReportedBeam("mm");
+    Common::GlobalQuiet = true;  // the messages go to the log
+    m.Loads[0].ZM[2] = 5000;     // a torque nothing takes
+    BeamShellMessages messages;
+    EXPECT_FALSE(Vypocet::CalculateBeam(m, messages));
+    EXPECT_FALSE(log.entries.empty());
+    ASSERT_FALSE(log.checks.empty());
+    EXPECT_FALSE(log.checks.back());
+    m.Loads[0].ZM[2] = 0;
+    log.checks.clear();
+    EXPECT_TRUE(Vypocet::CalculateBeam(m, messages));
+    EXPECT_EQ(log.checks, std::vector<bool>{true});
+}
+
+// A quiet run whose protocol names no report file writes the report where a run with a window
+// does: the temporary folder's CalcProt.txt.
+TEST_F(BeamShellTest, AQuietReportWithoutAReportFileGoesToTheTemporaryFolder) {
+    BeamModel m = ReportedBeam("mm");
+    ASSERT_TRUE(Calculate(m));
+    Common::GlobalQuiet = true;
+    Common::GlobalProtocolName = "NOFILE";
+    Protocol::OpenProtocol(Common::GlobalProtocolName);
+    EXPECT_EQ(Common::ReportFile("txt"), Common::GetTempReportFile("txt"));
+    EXPECT_TRUE(WriteBeamReport(m));
+    std::string text;
+    ASSERT_TRUE(win::readFile(Common::GetTempReportFile("txt"), text));
+    EXPECT_NE(text.find("Results of the beam calculation"), std::string::npos);
+    EXPECT_TRUE(log.entries.empty());
+}
+
 TEST_F(BeamShellTest, HtmlReportValuesUnitsAndTables) {
     BeamModel m = ReportedBeam("mm");
     m.Supports[0].Pp[0] = 0.002;
@@ -126,13 +161,71 @@ TEST_F(BeamShellTest, HtmlReportValuesUnitsAndTables) {
     EXPECT_EQ(GetBeamReportBlock(m, "Nothing"), "");
     const std::string supports = GetBeamReportBlock(m, "Supports");
     EXPECT_EQ(supports.find("<TABLE class=\"ta\">\r\n<TR><TD>"), 0u);
-    EXPECT_NE(supports.find("<TR><TD>1</TD><TD align=middle>1</TD><TD align=middle>0</TD><TD align=middle>2</TD>"),
+    EXPECT_NE(supports.find("<TR><TD>1</TD><TD align=center>1</TD><TD align=center>0</TD><TD align=center>2</TD>"),
               std::string::npos);
-    EXPECT_NE(supports.find("<TD align=middle>Yes</TD><TD align=middle>Yes</TD></TR>"), std::string::npos);
+    EXPECT_NE(supports.find("<TD align=center>Yes</TD><TD align=center>Yes</TD></TR>"), std::string::npos);
     EXPECT_EQ(supports.find("§"), std::string::npos);
     const std::string forces = GetForcesTable(m);
-    EXPECT_NE(forces.find("<TR><TD>1</TD><TD align=middle>25</TD>"), std::string::npos);
+    EXPECT_NE(forces.find("<TR><TD>1</TD><TD align=center>1</TD><TD align=center>1000</TD><TD align=center>25</TD>"),
+              std::string::npos) << forces;
     EXPECT_EQ(forces.substr(forces.size() - 8), "</TABLE>");
+    const std::string reactions = GetBeamReportBlock(m, "Reactions");
+    EXPECT_NE(reactions.find("<TR><TD>1</TD><TD align=center>25</TD>"), std::string::npos) << reactions;
+    EXPECT_EQ(GetBeamReportBlock(BeamModel{}, "Reactions"), "");  // no calculation: no reactions
+}
+
+// A section calculated about axes that are not its principal ones (an own L, a rectangle turned
+// by other than quarter turns) is named in both reports with the condition its values hold under.
+TEST_F(BeamShellTest, ReportsSayWhereValuesHoldOnlyWhenTheBeamIsHeldAgainstLateralBending) {
+    BeamModel m = ReportedBeam("mm");
+    ASSERT_TRUE(Calculate(m));
+    const struct {
+        int shape;
+        double B, H, alfa;
+        bool noted;
+    } rows[] = {{1, 0, 0, 0, false}, {7, 80, 60, 0, true}, {3, 60, 40, 30, true}, {3, 60, 40, 90, false},
+                {3, 50, 50, 30, false}};
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.shape);
+        m.Section.P_Curr = static_cast<int16_t>(row.shape);
+        m.Section.P3_B = row.B;
+        m.Section.P3_H = row.H;
+        m.Section.P3_alfa = row.alfa;
+        const std::string text = BuildBeamReport(m, "04-05-2026", "3.2.1");
+        const std::string html = GetBeamReportBlock(m, "LegAxes");
+        const std::string note = "Element 1: the section values are about axes that are not the section's principal axes";
+        EXPECT_EQ(text.find(note) != std::string::npos, row.noted) << text;
+        EXPECT_EQ(html.find(note) != std::string::npos, row.noted) << html;
+        if (row.noted) EXPECT_NE(text.find("held against bending out of its plane."), std::string::npos);
+    }
+}
+
+// A two-element beam's report lists every element, and places every support and load on its
+// element at its position there (a support at 800 on element 2 of a 1200 + 2000 beam).
+TEST_F(BeamShellTest, HtmlReportListsEveryElementAndPlacesItemsOnTheirElement) {
+    BeamModel m = MakeBeam(2, 1000);
+    m.Element(1).L = 1200;
+    m.Element(2).L = 2000;
+    m.Element(2).S = 3456;
+    m.Element(2).Material = "Other";
+    BeamSupport s;
+    s.PShaftID = 2;
+    s.PXrel = 800;
+    s.PX = 2000;
+    m.Supports.push_back(s);
+    BeamLoad l;
+    l.ZShaftID = 2;
+    l.ZXrel = 300;
+    l.ZX = 1500;
+    m.Loads.push_back(l);
+    const std::string elements = GetBeamReportBlock(m, "Elements");
+    EXPECT_NE(elements.find("<TR><TD>1</TD><TD align=center>Steel</TD>"), std::string::npos) << elements;
+    EXPECT_NE(elements.find("<TR><TD>2</TD><TD align=center>Other</TD>"), std::string::npos) << elements;
+    EXPECT_NE(elements.find("<TD align=center>3456</TD>"), std::string::npos) << elements;
+    EXPECT_NE(GetSupportsTable(m).find("<TR><TD>1</TD><TD align=center>2</TD><TD align=center>800</TD>"), std::string::npos)
+        << GetSupportsTable(m);
+    EXPECT_NE(GetForcesTable(m).find("<TR><TD>1</TD><TD align=center>2</TD><TD align=center>300</TD>"), std::string::npos)
+        << GetForcesTable(m);
 }
 
 }  // namespace

@@ -67,7 +67,8 @@ TEST_F(BeamShellTest, SummaryInInchUnits) {
     FillGraphValues(m, Curve::Deflection, 1, 0);
     const std::vector<std::string> lines = Split(BuildResultSummary(m));
     ASSERT_EQ(lines.size(), 16u);
-    EXPECT_NE(lines[0].find("[lb.ft]"), std::string::npos);
+    EXPECT_NE(lines[0].find("reaction XY [lbf], "), std::string::npos);
+    EXPECT_NE(lines[0].find("[lbf.ft]"), std::string::npos);
     EXPECT_NE(lines[4].find("[in]"), std::string::npos);
     EXPECT_EQ(lines[11].substr(lines[11].size() - 4), " psi");
     EXPECT_EQ(lines[13].substr(lines[13].size() - 5), " µin");

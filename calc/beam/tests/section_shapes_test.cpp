@@ -134,11 +134,11 @@ TEST(SectionShapes, AgreeWithTextbookFormulas) {
          1e-12},
         // 10 triangle B 30, H 45: Jx = BH³/36, Wx at the apex = BH²/24, Jy = HB³/48
         {10, "triangle", 4, {30, 45}, 0,
-         {675, 30 * 2025 / 24.0, 45 * 900 / 24.0, 30 * 91125 / 36.0, 45 * 27000 / 48.0, kAny, 45 * 27000 / 40.0, 1.25},
+         {675, 30 * 2025 / 24.0, 45 * 900 / 24.0, 30 * 91125 / 36.0, 45 * 27000 / 48.0, kAny, kAny, 1.25},
          1e-12},
-        // 11 equilateral triangle: Jk = √3·a⁴/80, Wk = a³/20 (torsion stress = T/Wk at mid-side)
+        // 11 equilateral triangle: Jk = √3·a⁴/80, Wk = a³/20 (torsion stress = T/Wk at mid-side), solved
         {11, "equilateral triangle", 4, {a, ha}, 0,
-         {kAny, kAny, kAny, kAny, kAny, a * a * a / 20, std::sqrt(3.0) * std::pow(a, 4) / 80, kAny}, 1e-12},
+         {kAny, kAny, kAny, kAny, kAny, a * a * a / 20, std::sqrt(3.0) * std::pow(a, 4) / 80, kAny}, 0.03},
         // 12 trapezoid B 60, H 40, b 30: Jx = H³(B²+4Bb+b²)/(36(B+b)), Jy = H(B+b)(B²+b²)/48
         {12, "trapezoid", 5, {60, 40, 30}, 0,
          {1800, 64000 * (3600 + 7200 + 900) / (36.0 * 90) / (40 - 40 * (60 + 60) / (3.0 * 90)), 40 * 90 * 4500 / 48.0 / 30,
@@ -151,12 +151,12 @@ TEST(SectionShapes, AgreeWithTextbookFormulas) {
          FromComposite(ipe, ipeJk / 8.5, ipeJk, ipe.S / (8.5 * 200)), 1e-9},
         {15, "I-section vs published It", 6, {100, 200, 100, 5.6, 8.5, 8.5}, 0,
          {kAny, kAny, kAny, kAny, kAny, kAny, 69.8e3, kAny}, 0.05},
-        // 16 I with unequal flanges (the wider one on top)
-        {16, "unequal I-section", 6, {120, 160, 80, 8, 6, 10}, 0, FromComposite(iun, kAny, kAny, kAny), 1e-9},
+        // 16 I with unequal flanges as the sketch draws them: B with its flange t1 on top, b with t2
+        {16, "unequal I-section", 6, {120, 160, 80, 8, 10, 6}, 0, FromComposite(iun, kAny, kAny, kAny), 1e-9},
         // 17 T (b = t)
-        {17, "T-section", 6, {100, 120, 8, 8, 1, 10}, 0, FromComposite(tee, kAny, kAny, kAny), 1e-9},
-        // 18 L; torsion 0.99·Σbt³/3
-        {18, "L-section", 7, {100, 60, 10, 8}, 0,
+        {17, "T-section", 6, {100, 120, 8, 8, 10, 1}, 0, FromComposite(tee, kAny, kAny, kAny), 1e-9},
+        // 18 L as the sketch draws it: the leg along H t1 thick, the leg along B t2; torsion 0.99·Σbt³/3
+        {18, "L-section", 7, {100, 60, 8, 10}, 0,
          FromComposite(ell, 0.99 * (100 * 1000 + 50 * 512) / 3 / 10, 0.99 * (100 * 1000 + 50 * 512) / 3, 2.177 - 0.08),
          1e-9},
         // 19 U; torsion 1.12·Σbt³/3
@@ -217,6 +217,44 @@ TEST(SectionShapes, ProductExampleAndDivisors) {
     EXPECT_DOUBLE_EQ(turned->Wk, v->Wk);
 }
 
+// The values of the sections the sketches draw: I 120/60, H 200, web 6, flanges 12 (B) and 8 (b);
+// L 80 x 60, the leg along H 6 thick, the one along B 10.
+TEST(SectionShapes, ValuesOfTheSectionsTheSketchesDraw) {
+    const Composite drawnI = Compose({{30, 0, 60, 8}, {57, 8, 6, 180}, {0, 188, 120, 12}}, 120, 200);
+    const Composite drawnL = Compose({{0, 0, 80, 10}, {0, 10, 6, 50}}, 80, 60);
+    const std::optional<SectionValues> i = ComputeSectionValues(6, {120, 200, 60, 6, 12, 8}, 0);
+    const std::optional<SectionValues> l = ComputeSectionValues(7, {80, 60, 6, 10}, 0);
+    ASSERT_TRUE(i && l);
+    EXPECT_NEAR(i->Wx, 136064, 1);
+    EXPECT_NEAR(i->Wx, drawnI.Wx, 1e-6 * drawnI.Wx);
+    EXPECT_NEAR(i->Jy, drawnI.Jy, 1e-6 * drawnI.Jy);
+    EXPECT_NEAR(l->Wx, 5672, 1);
+    EXPECT_NEAR(l->Wx, drawnL.Wx, 1e-6 * drawnL.Wx);
+    EXPECT_NEAR(l->Wy, drawnL.Wy, 1e-6 * drawnL.Wy);
+}
+
+// The triangle's and the trapezoid's torsion hold for every proportion and either way up: the
+// equilateral triangle's exact Jk = √3·a⁴/80 and Wk = a³/20, a flat triangle's thin-strip
+// Jk = H³·B/12, a square as a trapezoid (Saint-Venant 0.1406·a⁴, 0.208·a³), and one trapezoid
+// turned upside down.
+TEST(SectionShapes, TorsionOfTrianglesAndTrapezoidsHoldsForTheirShape) {
+    const double a = 30, ha = a * std::sqrt(3.0) / 2;
+    const std::optional<SectionValues> equilateral = ComputeSectionValues(4, {a, ha}, 0);
+    const std::optional<SectionValues> flat = ComputeSectionValues(4, {100, 10}, 0);
+    const std::optional<SectionValues> square = ComputeSectionValues(5, {50, 50, 50}, 0);
+    const std::optional<SectionValues> up = ComputeSectionValues(5, {60, 40, 30}, 0);
+    const std::optional<SectionValues> down = ComputeSectionValues(5, {30, 40, 60}, 0);
+    ASSERT_TRUE(equilateral && flat && square && up && down);
+    EXPECT_NEAR(equilateral->Jk, std::sqrt(3.0) * std::pow(a, 4) / 80, 0.02 * std::sqrt(3.0) * std::pow(a, 4) / 80);
+    EXPECT_NEAR(equilateral->Wk, a * a * a / 20, 0.03 * a * a * a / 20);
+    EXPECT_NEAR(flat->Jk, 1000 * 100 / 12.0, 0.06 * 1000 * 100 / 12.0);  // not 250 000
+    EXPECT_NEAR(square->Jk, 0.1406 * std::pow(50, 4), 0.02 * 0.1406 * std::pow(50, 4));
+    EXPECT_NEAR(square->Wk, 0.208 * std::pow(50, 3), 0.03 * 0.208 * std::pow(50, 3));
+    EXPECT_NEAR(up->Jk, down->Jk, 1e-6 * up->Jk);
+    EXPECT_NEAR(up->Wk, down->Wk, 1e-6 * up->Wk);
+    EXPECT_EQ(up->Beta, down->Beta);
+}
+
 TEST(SectionShapes, ValidityBoundsPerShape) {
     struct Case {
         int line, shape;
@@ -234,8 +272,8 @@ TEST(SectionShapes, ValidityBoundsPerShape) {
         {16, 6, {10, 20, 10, 10.1, 2, 2}, false},
         {17, 6, {10, 20, 10, 1, 10, 10}, false},  // t1 + t2 = H
         {18, 6, {10, 20, 10, 1, 9, 10}, true},
-        {19, 7, {10, 20, 20, 10}, true},  // t1 = H, t2 = B
-        {20, 7, {10, 20, 20.1, 1}, false},       {21, 7, {10, 20, 1, 10.1}, false},
+        {19, 7, {10, 20, 10, 20}, true},  // t1 = B, t2 = H
+        {20, 7, {10, 20, 10.1, 1}, false},       {21, 7, {10, 20, 1, 20.1}, false},
         {22, 8, {10, 20, 0, 10}, true},          // h = 0, t = B
         {23, 8, {10, 20, 20, 1}, false},         // h = H
         {24, 8, {10, 20, 5, 10.1}, false},       {25, 9, {1, 1}, false}, {26, 0, {1, 1}, false},

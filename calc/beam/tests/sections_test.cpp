@@ -41,6 +41,101 @@ protected:
     return ::testing::AssertionFailure() << what << " = " << got << ", the section's geometry gives " << want;
 }
 
+// The tables whose values are calculated from the nominal dimensions hold them rounded to 3
+// significant digits: the geometry of pieces (rectangles, with corner spandrels, a square less a
+// quarter circle, added or taken away) gives them again.
+struct Piece {
+    double A, x, y, Ix, Iy;  // area, centroid, own second moments
+};
+Piece Rectangle(double x0, double y0, double w, double h) { return {w * h, x0 + w / 2, y0 + h / 2, w * h * h * h / 12, h * w * w * w / 12}; }
+// The spandrel at a corner: the square of side r reaching from it by (sx, sy) less the quarter
+// circle centred at its far corner.
+std::vector<std::pair<double, Piece>> Spandrel(double cx, double cy, double r, double sx, double sy) {
+    const double o = 4 * r / (3 * kPi), Ic = (kPi / 16 - 4 / (9 * kPi)) * std::pow(r, 4);
+    return {{1, Rectangle(std::min(cx, cx + sx * r), std::min(cy, cy + sy * r), r, r)},
+            {-1, {kPi * r * r / 4, cx + sx * r - sx * o, cy + sy * r - sy * o, Ic, Ic}}};
+}
+struct Moments {
+    double A, x, y, Ix, Iy;
+};
+Moments Combine(const std::vector<std::pair<double, Piece>>& pieces) {
+    Moments m{};
+    for (const auto& [sign, p] : pieces) {
+        m.A += sign * p.A;
+        m.x += sign * p.A * p.x;
+        m.y += sign * p.A * p.y;
+    }
+    m.x /= m.A;
+    m.y /= m.A;
+    for (const auto& [sign, p] : pieces) {
+        m.Ix += sign * (p.Ix + p.A * std::pow(p.y - m.y, 2));
+        m.Iy += sign * (p.Iy + p.A * std::pow(p.x - m.x, 2));
+    }
+    return m;
+}
+void Add(std::vector<std::pair<double, Piece>>& to, const std::vector<std::pair<double, Piece>>& pieces, double sign) {
+    for (const auto& [s, p] : pieces) to.push_back({s * sign, p});
+}
+double ThreeDigits(double x) {
+    const double unit = std::pow(10.0, std::floor(std::log10(std::abs(x))) - 2);
+    return std::round(x / unit) * unit;
+}
+::testing::AssertionResult Rounded(const char* what, double got, double exact) {
+    if (std::abs(got - ThreeDigits(exact)) <= 1e-9 * std::abs(exact)) return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << what << " = " << got << ", the nominal dimensions give " << exact << " ("
+                                         << ThreeDigits(exact) << ")";
+}
+
+TEST_F(SectionsTest, CalculatedTablesHoldTheirNominalValuesToThreeDigits) {
+    sections.SetDataFile("XavData|angle_uneq.cbf");
+    for (int p = 1; p <= sections.PartCount(); ++p) {
+        sections.SetCurrentPart(p);
+        SCOPED_TRACE(sections.VarValueByName("Name"));
+        std::map<std::string, double> v = Part({"a", "b", "t", "r", "S", "ey", "ez", "Jx", "Wx", "Jy", "Wy"});
+        const double a = v["a"], b = v["b"], t = v["t"], r1 = v["r"], r2 = r1 / 2;
+        std::vector<std::pair<double, Piece>> pieces = {{1, Rectangle(0, 0, t, a)}, {1, Rectangle(t, 0, b - t, t)}};
+        Add(pieces, Spandrel(t, t, r1, 1, 1), 1);    // the root
+        Add(pieces, Spandrel(t, a, r2, -1, -1), -1);  // the toes
+        Add(pieces, Spandrel(b, t, r2, -1, -1), -1);
+        const Moments m = Combine(pieces);
+        EXPECT_TRUE(Rounded("S", v["S"], m.A));
+        EXPECT_TRUE(Rounded("ey", v["ey"], m.y));
+        EXPECT_TRUE(Rounded("ez", v["ez"], m.x));
+        EXPECT_TRUE(Rounded("Jx", v["Jx"], m.Ix));
+        EXPECT_TRUE(Rounded("Wx", v["Wx"], m.Ix / (a - m.y)));
+        EXPECT_TRUE(Rounded("Jy", v["Jy"], m.Iy));
+        EXPECT_TRUE(Rounded("Wy", v["Wy"], m.Iy / (b - m.x)));
+    }
+    sections.SetDataFile("XavData|rhs.cbf");
+    for (int p = 1; p <= sections.PartCount(); ++p) {
+        sections.SetCurrentPart(p);
+        SCOPED_TRACE(sections.VarValueByName("Name"));
+        std::map<std::string, double> v = Part({"h", "b", "T", "S", "Jx", "Wx", "Jy", "Wy", "Jk", "Wk"});
+        const double h = v["h"], b = v["b"], T = v["T"];
+        // Hot finished: corner radii 1.5 T outside, T inside.
+        auto rounded = [](double w, double ht, double r) {
+            std::vector<std::pair<double, Piece>> pieces = {{1, Rectangle(-w / 2, -ht / 2, w, ht)}};
+            for (double sx : {1.0, -1.0})
+                for (double sy : {1.0, -1.0}) Add(pieces, Spandrel(sx * w / 2, sy * ht / 2, r, -sx, -sy), -1);
+            return pieces;
+        };
+        std::vector<std::pair<double, Piece>> pieces = rounded(b, h, 1.5 * T);
+        Add(pieces, rounded(b - 2 * T, h - 2 * T, T), -1);
+        const Moments m = Combine(pieces);
+        // The torsion constant and modulus of the standard's annex (Rc the mean corner radius).
+        const double Rc = 1.25 * T, perimeter = 2 * (b - T + h - T) - 2 * Rc * (4 - kPi);
+        const double Ah = (b - T) * (h - T) - Rc * Rc * (4 - kPi), K = 2 * Ah * T / perimeter;
+        const double It = T * T * T * perimeter / 3 + 2 * K * Ah;
+        EXPECT_TRUE(Rounded("S", v["S"], m.A));
+        EXPECT_TRUE(Rounded("Jx", v["Jx"], m.Ix));
+        EXPECT_TRUE(Rounded("Wx", v["Wx"], 2 * m.Ix / h));
+        EXPECT_TRUE(Rounded("Jy", v["Jy"], m.Iy));
+        EXPECT_TRUE(Rounded("Wy", v["Wy"], 2 * m.Iy / b));
+        EXPECT_TRUE(Rounded("Jk", v["Jk"], It));
+        EXPECT_TRUE(Rounded("Wk", v["Wk"], It / (T + K / T)));
+    }
+}
+
 TEST_F(SectionsTest, ShippedTablesAgreeWithTheirSectionsGeometry) {
     // Each table's own dimensions give its area and moduli again: a wrong digit shows here.
     using Check = std::function<void(std::map<std::string, double>&)>;
@@ -135,7 +230,9 @@ TEST_F(SectionsTest, ChoosingIPE200FillsTheElementWithThePublishedValues) {
     ASSERT_EQ(row, 7);
 
     BeamElement& e = m.Element(1);
-    EXPECT_TRUE(sections::TakePartValues(sections, row, e));
+    std::string refusal;
+    EXPECT_TRUE(sections::TakePartValues(sections, row, e, "mm", refusal));
+    EXPECT_EQ(refusal, "");
     EXPECT_EQ(e.PartIdx, 7);
     EXPECT_DOUBLE_EQ(e.S, 2848);
     EXPECT_DOUBLE_EQ(e.J[0], 19430000);
@@ -154,6 +251,50 @@ TEST_F(SectionsTest, ChoosingIPE200FillsTheElementWithThePublishedValues) {
     sections::FillSectionGrid("", m, sections, grd);
     EXPECT_EQ(m.DataFile, "XavData|upn.cbf");
     EXPECT_EQ(grd.Rows(), 8);
+}
+
+// An inch calculation takes a mm table's part in inches (IPE 120: A = 2.05 in^2, Ix = 7.64 in^4;
+// CHS 48.3x3.2: A = 0.4537 in^2); a table whose unit is no length to the value's power is refused
+// with the reason, the element kept.
+TEST_F(SectionsTest, APartIsTakenInTheCalculationsUnit) {
+    BeamModel m = MakeBeam();
+    m.Unit = "in";
+    sections::FillSectionGrid("XavData|ipe.cbf", m, sections, grd);
+    BeamElement e = m.Element(1);
+    std::string refusal;
+    EXPECT_TRUE(sections::TakePartValues(sections, 3, e, "in", refusal));  // IPE 120
+    EXPECT_EQ(refusal, "");
+    const double in2 = 25.4 * 25.4, in3 = in2 * 25.4, in4 = in3 * 25.4;
+    EXPECT_NEAR(e.S, 1321 / in2, 1e-9);
+    EXPECT_NEAR(e.S, 2.05, 0.01);
+    EXPECT_NEAR(e.J[0], 3178000 / in4, 1e-9);
+    EXPECT_NEAR(e.J[0], 7.64, 0.01);
+    EXPECT_NEAR(e.W[0], 52960 / in3, 1e-9);
+    EXPECT_NEAR(e.J[1], 276700 / in4, 1e-9);
+    EXPECT_NEAR(e.W[1], 8650 / in3, 1e-9);
+    EXPECT_NEAR(e.Jk, 17400 / in4, 1e-9);
+    EXPECT_NEAR(e.Wk, 17400 / 6.3 / in3, 1e-9);
+    EXPECT_NEAR(e.Beta, 1321 / (1321 - 2 * 64 * 6.3 + (4.4 + 14) * 6.3), 1e-9);  // no unit: as it is
+
+    sections::FillSectionGrid("XavData|chs.cbf", m, sections, grd);
+    EXPECT_TRUE(sections::TakePartValues(sections, 1, e, "in", refusal));
+    EXPECT_NEAR(e.S * in2, std::stod(sections.VarValueByName("S")), 1e-6);
+
+    const struct {
+        const char* unit;
+        int power;
+        double factor;
+    } units[] = {{"mm^4", 4, 1}, {"cm^4", 4, 1e4}, {"cm3", 3, 1e3}, {"in^2", 2, 25.4 * 25.4}, {"", 3, 1},
+                 {"mm^3", 4, 0}, {"kg", 2, 0}, {"mm^x", 2, 0}};
+    for (const auto& u : units) EXPECT_DOUBLE_EQ(sections::LengthUnitFactor(u.unit, u.power), u.factor) << u.unit;
+
+    root.write("data/odd.cbf", "[Variables]\nS = mm^2\nW = mm^3\nJ = kg\n[Parts]\nS W J\n500 900 45000\n");
+    sections.SetDataFile("XavData|odd.cbf");
+    const BeamElement before = e;
+    EXPECT_FALSE(sections::TakePartValues(sections, 1, e, "in", refusal));
+    EXPECT_EQ(refusal, "The section's J is given in \"kg\", which cannot be converted to in^4: the section is not taken.");
+    EXPECT_EQ(e.S, before.S);
+    EXPECT_EQ(e.PartIdx, before.PartIdx);
 }
 
 TEST_F(SectionsTest, DesignationColumnKeepsItsMeasuredWidthAndTakesTheRest) {
@@ -216,7 +357,9 @@ TEST_F(SectionsTest, MissingVariablesLeaveTheirFieldsAndAPartWithoutTorsionBeeps
     sections.SetDataFile("XavData|plain.cbf");
     BeamElement e = MakeBeam().Element(1);
     const BeamElement before = e;
-    EXPECT_FALSE(sections::TakePartValues(sections, 1, e));
+    std::string refusal;
+    EXPECT_FALSE(sections::TakePartValues(sections, 1, e, "mm", refusal));
+    EXPECT_EQ(refusal, "");
     EXPECT_EQ(e.S, 500);
     EXPECT_EQ(e.W[0], 900);
     EXPECT_EQ(e.W[1], 900);

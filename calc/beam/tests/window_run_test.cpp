@@ -245,8 +245,8 @@ TEST_F(BeamShellTest, AnInchBeamsWindowLabelsItsBoxesInInchUnits) {
     MakeProtocol("INCH", "in", "EN");
     const std::string labels = "expect frmMain.lblUnit(0).Caption psi\n"
                                "expect frmMain.lblUnit(2).Caption lb/ft^3\n"
-                               "expect frmMain.lblUnit(5).Caption lb\n"
-                               "expect frmMain.lblUnit(7).Caption lb.ft\n"
+                               "expect frmMain.lblUnit(5).Caption lbf\n"
+                               "expect frmMain.lblUnit(7).Caption lbf.ft\n"
                                "expect frmMain.lblUnit(10).Caption in\n"
                                "expect frmMain.lblUnit(17).Caption in^2\n";
     std::string host;

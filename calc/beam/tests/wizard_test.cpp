@@ -10,6 +10,8 @@
 #include "beam/beam_wizard.h"
 #include "beam/frm_wizard.h"
 #include "beam/section_library.h"
+#include "beam/section_shapes.h"
+#include "beam/shape_pictures.h"
 #include "beam/shell_messages.h"
 #include "beam_fixture.h"
 #include "beam_shell_fixture.h"
@@ -157,6 +159,28 @@ TEST_F(WizardTest, StepAndShapePicturesAreDrawn) {
 // Each step the Designer walks shows a title and a description of its own, the section options
 // and notes their texts; the button row lies inside the window with no button over another, and
 // the help button shows its picture (drawn in the window's picture) and names itself in its tip.
+// Each sketch draws the symmetry line its shape has: upright for the I, across for the U (which
+// opens sideways), none for the L.
+TEST(ShapeSketches, SymmetryLinesAsTheShapesHaveThem) {
+    const int width = 220, height = 140;
+    auto axisPixels = [](const forms::Picture& p, int x0, int y0, int x1, int y1) {
+        int n = 0;
+        for (int y = y0; y <= y1; ++y)
+            for (int x = x0; x <= x1; ++x) n += p.Pixel(x, y) == 0xC000C0;
+        return n;
+    };
+    const struct {
+        int shape;
+        bool upright, across;
+    } rows[] = {{Profiles::kISection, true, false}, {Profiles::kUSection, false, true}, {Profiles::kLSection, false, false}};
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.shape);
+        const forms::Picture p = ShapePictures::Sketch(row.shape, width, height);
+        EXPECT_EQ(axisPixels(p, width / 2 - 1, 0, width / 2 + 1, 20) > 0, row.upright);   // above the shape
+        EXPECT_EQ(axisPixels(p, 0, height / 2 - 1, 40, height / 2 + 1) > 0, row.across);  // left of it
+    }
+}
+
 TEST_F(WizardTest, EveryStepShowsItsTextsAndTheButtonRow) {
     frmWizard& f = program.form;
     ASSERT_TRUE(program.wizard.StartWizard(false));
@@ -171,11 +195,13 @@ TEST_F(WizardTest, EveryStepShowsItsTextsAndTheButtonRow) {
     header();
     Click(BeamWizard::kNext);
     header();
+    EXPECT_EQ(f.lblStepDesc(0).Caption(), "Section type");  // the step where the type is chosen
     for (int i = 0; i < 2; ++i) EXPECT_FALSE(f.optSectionType(i).Caption().empty()) << i;
     EXPECT_FALSE(f.lblUserSectionDesc.Caption().empty());
     f.optSectionType(0).SetValue(true);
     Click(BeamWizard::kNext);
     header();   // own section
+    EXPECT_EQ(f.lblStepDesc(0).Caption(), "Section geometry");
     Click(BeamWizard::kBack);
     f.optSectionType(1).SetValue(true);
     Click(BeamWizard::kNext);
@@ -246,7 +272,8 @@ TEST_F(WizardTest, DesignerWalksFourStepsAndEngineerFive) {
     ASSERT_EQ(shown.size(), 1u) << win::recorder().transcript();
     EXPECT_EQ(shown[0].field("flags"), "4");
     const std::string page = program.form.wbrResults.DocumentText();
-    EXPECT_NE(page.find("<td>Largest bending stress</td><td>39.8 MPa</td>"), std::string::npos) << page;
+    // The own section the wizard was given (the 60 x 40 rectangle) is kept: no shape field changed.
+    EXPECT_NE(page.find("<td>Largest bending stress</td><td>10.4 MPa</td>"), std::string::npos) << page;
     EXPECT_EQ(page.find("§"), std::string::npos) << page;
     EXPECT_EQ(page.find("**"), std::string::npos) << page;
 }
@@ -296,6 +323,47 @@ TEST_F(WizardTest, ShapeReachesTheBeamOnlyOnHandBack) {
     EXPECT_EQ(program.model.Section.P_Curr, 1);
     EXPECT_EQ(program.model.Element(1).S, before.S);
     EXPECT_EQ(program.calls, (std::vector<std::string>{"section type 0", "show element"}));
+}
+
+// An own section typed in the main window (the shape block still a 40/32 tube) goes through the
+// Designer and the Engineer level untouched when no shape field is changed; a field changed on
+// the page computes the shape.
+TEST_F(WizardTest, AnOwnSectionTheUserDidNotChangeKeepsItsValues) {
+    program.model.Section.P_Curr = 1;
+    program.model.Section.P1_D = 40;
+    program.model.Section.P1_d_x = 32;
+    BeamElement& typed = program.model.Element(1);
+    typed.CBFIdx = 0;
+    typed.S = 2848;
+    typed.J[0] = 19430000;
+    typed.W[0] = 194300;
+    typed.J[1] = 1424000;
+    typed.W[1] = 28470;
+    const BeamElement before = typed;
+    for (int level : {0, 1}) {
+        SCOPED_TRACE(level);
+        Wizard::SetWizardMode(static_cast<int16_t>(level), false);
+        ASSERT_TRUE(program.wizard.StartWizard(false));
+        for (int i = 0; i < 3 + level; ++i) Click(BeamWizard::kNext);
+        ASSERT_EQ(Wizard::GetCurrentStep(), 4);
+        EXPECT_EQ(program.form.ElementCopy().S, 2848);
+        EXPECT_EQ(program.form.ElementCopy().J[0], 19430000);
+        EXPECT_EQ(program.form.ElementCopy().W[1], 28470);
+        program.form.SaveValuesToMainForm();  // what Finish hands back
+        EXPECT_EQ(program.model.Element(1).S, 2848);
+        EXPECT_EQ(program.model.Element(1).W[0], 194300);
+        program.form.Unload();
+        program.model.Element(1) = before;
+    }
+
+    Wizard::SetWizardMode(0, false);
+    ASSERT_TRUE(program.wizard.StartWizard(false));
+    Click(BeamWizard::kNext);
+    Click(BeamWizard::kNext);
+    Type({"40", "30"});
+    Click(BeamWizard::kNext);
+    ASSERT_EQ(Wizard::GetCurrentStep(), 4);
+    EXPECT_NEAR(program.form.ElementCopy().S, Profiles::kPi / 4 * (40 * 40 - 30 * 30), 1e-6);
 }
 
 TEST_F(WizardTest, NextRefusesInvalidDimensions) {

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 
@@ -220,6 +221,24 @@ TEST_F(HtmlReportTest, ACzechReportSaysEverythingInCzech) {
         EXPECT_NE(html.find(expected), std::string::npos) << expected << "\n" << html;
     EXPECT_EQ(html.find("Material"), std::string::npos) << html;
     EXPECT_EQ(html.find("User defined"), std::string::npos) << html;
+}
+
+// The report lists the support reactions of the calculation, as the text report does (the
+// resultant with its decimals), and none without a valid calculation.
+TEST_F(HtmlReportTest, ReactionsOfTheSupports) {
+    ASSERT_TRUE(root.copyFromInstall("bin/Report"));
+    Common::GlobalStandalone = true;
+    const std::string reactions = marks.Block("Reactions");
+    const SupportRecord& s = model.Supports[1];
+    EXPECT_NE(reactions.find("<TR><TD>2</TD><TD align=middle>" + StringsUtils::FormatRounded(s.PF0, 1) + "</TD>"),
+              std::string::npos) << reactions;
+    EXPECT_NE(reactions.find("<TD align=middle>" + StringsUtils::FormatRounded(std::hypot(s.PF0, s.PF1), 1) + "</TD>"),
+              std::string::npos) << reactions;
+    const std::string html = WholeReport();
+    EXPECT_NE(html.find("<h2>Reactions</h2>"), std::string::npos) << html;
+    EXPECT_NE(html.find(reactions.substr(reactions.find("<TR><TD>1"))), std::string::npos) << html;
+    results.CalcValid = false;
+    EXPECT_EQ(marks.Block("Reactions"), "");
 }
 
 TEST(TorqueAtElement, RunningTorqueOverTheElement) {

@@ -138,13 +138,16 @@ TEST_F(ShaftShellTest, QuietReportGoesToTheHostsFileOrFailsVisibly) {
     EXPECT_TRUE(win::recorder().events("shell").empty());
     EXPECT_TRUE(log.entries.empty());
 
-    // No valid calculation, no report file named: failures in the log, nothing shown.
+    // No valid calculation: a failure in the log, nothing shown.
     ShaftResults none;
     EXPECT_FALSE(Vypocet::WriteTextReport(c.model, none, c.graphs));
-    Protocol::PutKeyWord(protocol, "ACAD", "ReportFile", "");
-    EXPECT_FALSE(Vypocet::WriteTextReport(c.model, c.results, c.graphs));
-    ASSERT_EQ(log.entries.size(), 2u);
+    ASSERT_EQ(log.entries.size(), 1u);
     EXPECT_EQ(log.entries[0].rfind(MultiMsg::GetProgramMessage(kMsgReportNotWritten), 0), 0u);
+    // No report file named: the report goes where a run with a window writes it.
+    Protocol::PutKeyWord(protocol, "ACAD", "ReportFile", "");
+    EXPECT_TRUE(Vypocet::WriteTextReport(c.model, c.results, c.graphs));
+    EXPECT_TRUE(win::readFile(Common::GetTempReportFile("txt")));
+    EXPECT_EQ(log.entries.size(), 1u);
     EXPECT_TRUE(win::recorder().events("messagebox").empty());
 }
 

@@ -100,7 +100,8 @@ std::string ReportFile(const std::string& extension) {
     if (!GlobalQuiet) return GetTempReportFile(extension);
     std::string path;
     Protocol::GetKeyWord(GlobalProtocolName, "ACAD", "ReportFile", path);
-    return path;
+    // A protocol that names no file gets the report where a run with a window writes it.
+    return path.empty() ? GetTempReportFile(extension) : path;
 }
 
 std::string GetOpenFolder() {

@@ -5,13 +5,17 @@
 #include "shell/html_report.h"
 
 #include <cctype>
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
+#include <filesystem>
 #include <map>
 #include <set>
 #include <vector>
 
 #include "forms/error.h"
 #include "forms/form.h"
+#include "forms/picture.h"
 #include "shell/calc_program.h"
 #include "shell/common.h"
 #include "shell/ini.h"
@@ -47,7 +51,117 @@ bool gUseColors = false;
 // The maker's name in the copyright text and the maker's web pages.
 constexpr const char* kMakerShortName = "Dulmo";
 
+// The files of the report being written: each is written under a name of its own beside the file
+// it replaces and put in place with the others once all are written, so that a report that fails
+// leaves every file of the earlier one as it was.
+struct StagedFile {
+    std::string staged;  // native
+    std::string final;   // native
+    std::string shown;   // the name a message gives
+};
+std::vector<StagedFile> gStaged;
+bool gStaging = false;
+
+std::string AccessFailure(const std::string& shown, const std::string& reason) {
+    return "Path/File access error: " + shown + " cannot be written: " + reason;
+}
+
+// A staged file for `path` (a Windows path); its native name, or empty with the reason said.
+std::string StageFile(const std::string& path, std::string& failure) {
+    namespace fs = std::filesystem;
+    const std::string final = win::nativePath(path);
+    const fs::path target(final);
+    std::error_code ec;
+    const fs::file_status status = fs::symlink_status(target, ec);
+    if (fs::is_directory(status)) {
+        failure = AccessFailure(path, "it is a folder");
+        return {};
+    }
+    std::string extension = target.extension().string();
+    if (!extension.empty()) extension.erase(0, 1);
+    errno = 0;
+    const std::string staged = win::makeUniqueFile(target.parent_path().string(), target.stem().string(), extension);
+    if (staged.empty()) {
+        failure = AccessFailure(path, std::strerror(errno ? errno : EIO));
+        return {};
+    }
+    gStaged.push_back({staged, final, path});
+    return staged;
+}
+
+void DropStaged() {
+    std::error_code ec;
+    for (const StagedFile& f : gStaged) std::filesystem::remove(f.staged, ec);
+    gStaged.clear();
+}
+
+// Puts every staged file in place, or none (the files replaced so far are put back): false with
+// the file that could not be replaced and the reason.
+bool CommitStaged(std::string& failure) {
+    namespace fs = std::filesystem;
+    struct Replaced {
+        std::string final, backup;
+    };
+    std::vector<Replaced> replaced;
+    std::error_code ec;
+    auto rollBack = [&] {
+        for (auto r = replaced.rbegin(); r != replaced.rend(); ++r) {
+            if (r->backup.empty())
+                fs::remove(r->final, ec);
+            else
+                fs::rename(r->backup, r->final, ec);
+        }
+        DropStaged();
+    };
+    for (const StagedFile& f : gStaged) {
+        std::string backup;
+        const fs::file_status status = fs::symlink_status(f.final, ec);
+        if (fs::is_directory(status)) {
+            failure = AccessFailure(f.shown, "it is a folder");
+            rollBack();
+            return false;
+        }
+        if (fs::exists(status)) {
+            const fs::path target(f.final);
+            backup = win::makeUniqueFile(target.parent_path().string(), target.stem().string(), "old");
+            if (backup.empty() || (fs::rename(f.final, backup, ec), ec)) {
+                if (!backup.empty()) fs::remove(backup, ec);
+                failure = AccessFailure(f.shown, ec ? ec.message() : std::strerror(errno ? errno : EIO));
+                rollBack();
+                return false;
+            }
+        }
+        fs::rename(f.staged, f.final, ec);
+        if (ec) {
+            failure = AccessFailure(f.shown, ec.message());
+            if (!backup.empty()) fs::rename(backup, f.final, ec);
+            rollBack();
+            return false;
+        }
+        replaced.push_back({f.final, backup});
+    }
+    for (const Replaced& r : replaced)
+        if (!r.backup.empty()) fs::remove(r.backup, ec);
+    gStaged.clear();
+    return true;
+}
+
 }  // namespace
+
+void SaveReportPicture(const forms::Picture& picture, const std::string& path) {
+    if (!gStaging) {
+        forms::SavePicture(picture, path);
+        return;
+    }
+    std::string failure;
+    const std::string staged = StageFile(path, failure);
+    if (staged.empty()) forms::Raise(forms::kPathFileAccessError, failure);
+    try {
+        forms::SavePicture(picture, staged);
+    } catch (const forms::Error& e) {
+        forms::Raise(forms::kPathFileAccessError, AccessFailure(path, e.Description()));
+    }
+}
 
 // A file URL of a Windows path (a folder keeps its trailing "/"), so that every reader of the
 // report finds the file: bytes other than letters, digits, "/", "-", ".", "_" and "~" as %XX.
@@ -238,21 +352,29 @@ bool CreateHtmlReport(std::string& path, bool forced) {
             Tools0::ShowMessage("Error: Cannot read HTML report template '" + win::nativePath(templatePath) + "'.", 48, "");
         } else {
             gWriteFailure.clear();
+            DropStaged();
+            gStaging = true;
             FillTemplate(text, templatePath);
+            gStaging = false;
             std::string output = Common::ReportFile("htm");
             // Written in the code page that the page declares; a page that cannot be written,
-            // or whose pictures could not be, is a failure, not a report: the old one stays.
+            // or whose pictures could not be, is a failure, not a report: the old page and
+            // pictures stay, for all of them are put in place together.
             const std::string charset = ReportCharset(Common::GetLanguage(false));
             const std::string bytes = EncodePage(text + "\r\n", charset);
             if (gWriteFailure.empty() && !output.empty()) {
+                const std::string staged = StageFile(output, failure);
                 try {
-                    forms::WriteWholeFile(output, bytes);
+                    if (!staged.empty()) forms::WriteWholeFile(staged, bytes);
+                } catch (const forms::Error& e) {
+                    failure = AccessFailure(output, e.Description());
+                }
+                if (failure.empty() && CommitStaged(failure)) {
                     path = output;
                     result = true;
-                } catch (const forms::Error& e) {
-                    failure = e.Description();
                 }
             }
+            DropStaged();
             if (!gWriteFailure.empty()) failure = gWriteFailure;
         }
     }

@@ -12,6 +12,7 @@
 #include "shell/settings.h"
 #include "shell/tools0.h"
 #include "vbrt/numtext.h"
+#include "win/paths.h"
 #include "win/shell.h"
 
 namespace Tools0 {
@@ -32,6 +33,15 @@ std::string NamedHelpFile(const std::string& file) {
     return file.empty() ? ProgramHelpFile() : Common::GetAppPath() + file;
 }
 
+// Help opens only a help file the installation has; for one it lacks it says so.
+bool HelpFileInstalled(const std::string& file) {
+    if (Common::FileExists(file)) return true;
+    if (!Common::GlobalQuiet)
+        AppInfo::ProgramMsgBox("Help is not available: the help file " + win::nativePath(file) + " is not installed.",
+                               MB_ICONINFORMATION);
+    return false;
+}
+
 }  // namespace
 
 bool ShowMessage(const std::string& text, int buttons, const std::string& controlId) {
@@ -50,18 +60,23 @@ bool ShowMessage(const std::string& text, int buttons, const std::string& contro
     return !spoken;
 }
 
-void ShowHelpContents() { HtmlHelpA(nullptr, ProgramHelpFile().c_str(), HH_DISPLAY_TOC, 0); }
+void ShowHelpContents() {
+    if (HelpFileInstalled(ProgramHelpFile())) HtmlHelpA(nullptr, ProgramHelpFile().c_str(), HH_DISPLAY_TOC, 0);
+}
 
 void ShowHelpTopic(const std::string& topic) {
+    if (!HelpFileInstalled(ProgramHelpFile())) return;
     HtmlHelpA(nullptr, ProgramHelpFile().c_str(), HH_DISPLAY_TOPIC, reinterpret_cast<DWORD_PTR>(topic.c_str()));
 }
 
 void ShowHelpFileTopic(const std::string& file, const std::string& topic) {
+    if (!HelpFileInstalled(Common::GetAppPath() + file)) return;
     HtmlHelpA(nullptr, (Common::GetAppPath() + file).c_str(), HH_DISPLAY_TOPIC,
               reinterpret_cast<DWORD_PTR>(topic.c_str()));
 }
 
 void ShowHelpSearch(const std::string& file) {
+    if (!HelpFileInstalled(NamedHelpFile(file))) return;
     HH_FTS_QUERY query{};
     query.cbStruct = 32;
     query.fUniCodeStrings = FALSE;
@@ -74,7 +89,9 @@ void ShowHelpSearch(const std::string& file) {
     HtmlHelpA(nullptr, NamedHelpFile(file).c_str(), HH_DISPLAY_SEARCH, reinterpret_cast<DWORD_PTR>(&query));
 }
 
-void ShowHelpIndex(const std::string& file) { HtmlHelpA(nullptr, NamedHelpFile(file).c_str(), HH_DISPLAY_INDEX, 0); }
+void ShowHelpIndex(const std::string& file) {
+    if (HelpFileInstalled(NamedHelpFile(file))) HtmlHelpA(nullptr, NamedHelpFile(file).c_str(), HH_DISPLAY_INDEX, 0);
+}
 
 std::string GetInstanceCaptionSuffix(const std::string& /*programKey*/) {
     bool another = forms::Runtime::HasCurrent() && forms::App().PrevInstance();

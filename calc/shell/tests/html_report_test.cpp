@@ -4,12 +4,14 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "forms/error.h"
+#include "forms/picture.h"
 #include "shell/common.h"
 #include "shell/html_report.h"
 #include "shell/ini.h"
@@ -278,6 +280,37 @@ TEST_F(HtmlReportTest, WrittenInTheDeclaredCharset) {
         EXPECT_NE(e.Description().find("No such file or directory"), std::string::npos) << e.Description();
     }
     EXPECT_EQ(path, "unchanged");
+}
+
+// The pictures of a report are put in place with its page: a picture that cannot be written (its
+// name taken by a folder) fails the report naming it, and every picture and the page of the
+// earlier report keep their contents; a report that succeeds replaces them all.
+TEST_F(HtmlReportTest, APictureThatCannotBeWrittenKeepsTheWholeEarlierReport) {
+    forms::Picture dot(2, 2);
+    program.valueHook = [&](const std::string& name, int16_t&) -> std::string {
+        HTML::SaveReportPicture(dot, Common::GetTempFolder() + name + ".BMP");
+        return name;
+    };
+    const std::string page = M("varA") + M("varB") + M("varC");
+    for (const char* file : {"A.BMP", "C.BMP", "CalcProt.htm"}) root.write(std::string("tmp/") + file, "old");
+    std::filesystem::create_directories(root.native("tmp/B.BMP"));
+    WriteTemplate(page);
+    std::string path = "unchanged";
+    try {
+        HTML::CreateHtmlReport(path, true);
+        ADD_FAILURE() << "a report without its picture was taken";
+    } catch (const forms::Error& e) {
+        EXPECT_EQ(e.Number(), forms::kPathFileAccessError);
+        EXPECT_NE(e.Description().find("The HTML report was not written: "), std::string::npos) << e.Description();
+        EXPECT_NE(e.Description().find("B.BMP cannot be written: it is a folder"), std::string::npos) << e.Description();
+    }
+    EXPECT_EQ(path, "unchanged");
+    for (const char* file : {"A.BMP", "C.BMP", "CalcProt.htm"}) EXPECT_EQ(root.read(std::string("tmp/") + file), "old") << file;
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(root.native("tmp")), {}), 4);  // nothing staged left
+
+    std::filesystem::remove(root.native("tmp/B.BMP"));
+    EXPECT_EQ(Report(page), "ABC\r\n");
+    for (const char* file : {"A.BMP", "B.BMP", "C.BMP"}) EXPECT_EQ(root.read(std::string("tmp/") + file).substr(0, 2), "BM") << file;
 }
 
 TEST_F(HtmlReportTest, MarksAreKeptForTheRun) {

@@ -145,7 +145,24 @@ TEST_F(MessageOutputTest, MessageBoxWithCheckBox) {
     }
 }
 
+// Help that the installation lacks is not opened: a message says which file is missing (none in
+// quiet mode).
+TEST_F(MessageOutputTest, HelpThatIsNotInstalledIsSaid) {
+    Tools0::ShowHelpContents();
+    Tools0::ShowHelpFileTopic("Velbrant.chm", "Velbrant_Intro.htm");
+    EXPECT_TRUE(win::recorder().events("help").empty());
+    const std::vector<win::Event> boxes = win::recorder().events("messagebox");
+    ASSERT_EQ(boxes.size(), 2u);
+    EXPECT_EQ(boxes[0].field("text"),
+              "Help is not available: the help file " + root.native("bin/calcshell_tests.chm") + " is not installed.");
+    EXPECT_NE(boxes[1].field("text").find("Velbrant.chm is not installed."), std::string::npos);
+    Common::GlobalQuiet = true;
+    Tools0::ShowHelpIndex("");
+    EXPECT_EQ(win::recorder().events("messagebox").size(), 2u);
+}
+
 TEST_F(MessageOutputTest, HelpEntryPoints) {
+    for (const char* file : {"calcshell_tests.chm", "Velbrant.chm", "MatDB.chm"}) root.write(std::string("bin/") + file, "");
     Tools0::ShowHelpContents();
     Tools0::ShowHelpTopic("Shaft_Calc_Dialog.htm#Moment");
     Tools0::ShowHelpFileTopic("Velbrant.chm", "Velbrant_Intro.htm");

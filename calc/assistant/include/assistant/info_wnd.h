@@ -63,6 +63,10 @@ public:
     // same text already stands in the current block.
     bool AddNewMessage(const std::string& newMessage, int32_t textColor, const std::string& helpText,
                        const std::string& relatedTopic, const std::string& controlId, bool newBlock);
+    // The input check's summary (passed or found errors) of the current block: any earlier one
+    // there is removed and this one appended after the entries, in the log file too, so that the
+    // log ends with the last check's result. False when the log is not active.
+    bool SetCheckSummary(const std::string& text, int32_t textColor, const std::string& controlId);
     // Removes the first entry of the current block with this text and exactly this control id.
     bool RemoveMessage(const std::string& text, const std::string& controlId);
     // Removes one control id from an entry of the current block that lists several.
@@ -131,6 +135,10 @@ private:
     void RemoveMessageAt(size_t index);
     std::string FileHeader() const;
     bool WriteFile(const std::string& path, const std::string& text, bool append);
+    // The new entry written to the log file, and shown in the log window when it is open.
+    void EntryAdded(const CInfoWndMess& entry);
+    // The log file's part of this run written again from the entries.
+    void RewriteLogSection();
 
     AssistantState& state_;
     std::unique_ptr<frmIWnd> window_;
@@ -139,6 +147,7 @@ private:
     bool calcProcess_ = false;
     std::string logFile_;
     bool rewriteLogFile_ = false;  // the first entry appends the header (then known) and the log so far
+    std::uintmax_t logSectionStart_ = 0;  // the log file's size before this run's part
     bool failureReported_ = false;
     std::function<void(const std::string&)> reporter_;
 };

@@ -24,6 +24,12 @@ std::string ReactionLine(const BeamModel& model, const BeamSupport& support);
 // Deflections and rotations of both planes at one point.
 std::string ItemLine(const PlanePair& deflection, const PlanePair& rotation);
 
+// Whether element k's section values are about axes that are not its principal axes (an angle of
+// the angle tables, an own L section, an own rectangle turned by other than quarter turns), and
+// the reports' note that names such elements (empty when there are none).
+bool HasLegAxes(const BeamModel& model, int k);
+std::string LegAxesNote(const BeamModel& model);
+
 // The text report, lines ended by CR LF; date "MM-DD-YYYY", version "major.minor.revision".
 std::string BuildBeamReport(const BeamModel& model, const std::string& date, const std::string& version);
 
@@ -36,7 +42,11 @@ bool WriteBeamReport(const BeamModel& model);
 // as "*mark*") and the text of an "spc" block (empty when unknown).
 std::string GetBeamReportValue(const BeamModel& model, const std::string& mark, int16_t& colour);
 std::string GetBeamReportBlock(const BeamModel& model, const std::string& name);
+// The report's tables: every element with its material and section values; every load and every
+// support on its element and at its position there; the reactions of a valid calculation.
+std::string GetElementsTable(const BeamModel& model);
 std::string GetForcesTable(const BeamModel& model);
 std::string GetSupportsTable(const BeamModel& model);
+std::string GetReactionsTable(const BeamModel& model);
 
 }  // namespace Vypocet

@@ -30,6 +30,7 @@ enum BeamMessage : int {
     kMsgAxialHint = 324,
     kMsgAllSupportsAtOnePlace = 325,  // followed by the supports and their place
     kMsgSupportsAtOnePlace = 326,
+    kMsgMassInch = 331,  // "lb", the inch mass (forces are lbf)
 };
 
 // Where the calculation's messages go; the program shows them, tests keep them.
@@ -42,6 +43,8 @@ public:
     virtual void Warning(int message, const std::string& suffix) = 0;
     // The input-error dialog with two messages and its help topic.
     virtual void InputError(int first, int second, const std::string& helpTopic) = 0;
+    // The calculation passed its input check and was calculated.
+    virtual void Passed() {}
 };
 
 namespace Vypocet {

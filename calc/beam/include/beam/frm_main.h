@@ -55,6 +55,7 @@ public:
         std::function<void(int index)> calc;     // the Click of cmdCalc(index): calculate, show
         std::function<void()> drawGraf;          // the graph of the selected tab
         std::function<void()> initCalc;          // the result tabs prepared after a load
+        std::function<bool()> calculate;         // the beam calculated (false: refused, said)
         std::function<void()> startWizard;       // the design wizard opened from the menu
     };
     Hooks hooks;

@@ -83,6 +83,7 @@ public:
 private:
     void SetBeamCaptions();
     bool ComputeOwnSection();
+    bool KeepsLoadedOwnSection(int shape) const;
     void SectionKindClick(int index);
     void SectionTypeClick();
     void GridRowColChange();
@@ -97,6 +98,9 @@ private:
     BeamWizardMain& main_;
     BeamElement element_;
     UserSection section_;
+    // The element and the own-section block as the wizard found them.
+    BeamElement loadedElement_;
+    UserSection loadedSection_;
     int shownShape_ = 1;
     int viewShape_ = 1;
     bool choosingLevel_ = false;

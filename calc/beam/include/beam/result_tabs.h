@@ -25,6 +25,9 @@ public:
     // and answered as an <img> element; "" for another name or without a calculation. The
     // graph shown in the window keeps its values.
     std::string ReportPicture(const std::string& name);
+    // The plane graph `tab` is drawn in for a report ("XY", "XZ", the sum); empty for a graph
+    // without planes.
+    std::string ReportPlane(int tab) const;
     // The plane of the graphs: 0 XY, 1 XZ, 2 both.
     int GraphPlane() const { return plane_; }
 

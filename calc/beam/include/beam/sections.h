@@ -39,11 +39,18 @@ void SelectGridRow(forms::Grid& grid, int n);
 // wins) and answers its position, or entry 0 (own section) and 0. keys[i] is entry i + 1.
 int SelectSectionInCombo(forms::ComboBox& list, const std::vector<std::string>& keys, const std::string& currentKey);
 
+// The factor that turns a value of the data file's unit ("mm^4", "cm^3", "in^2"; "mm4" alike) into
+// mm to the power given; 1 for no unit (the calculation's own), 0 for a unit that is not a length
+// to that power.
+double LengthUnitFactor(const std::string& unit, int power);
 // Part `row` of the current data file into the element: S; Wx and Wy (or W for both); Jx and Jy
-// (or J); Wk and Jk; Beta. A value that is not positive leaves its field as it was, and so does
-// a variable the file does not have. False (the beep of the main window) when Wk or Jk is
-// missing or not positive.
-bool TakePartValues(SectionLibrary& library, int row, BeamElement& element);
+// (or J); Wk and Jk; Beta; each converted from the file's unit into the calculation's length unit
+// `lengthUnit` ("mm" or "in"). A value that is not positive leaves its field as it was, and so
+// does a variable the file does not have. A value whose unit cannot be converted refuses the
+// part: the element stays as it was and `refusal` says why. False (the beep of the main window)
+// when Wk or Jk is missing or not positive, or the part is refused.
+bool TakePartValues(SectionLibrary& library, int row, BeamElement& element, const std::string& lengthUnit,
+                    std::string& refusal);
 
 }  // namespace sections
 

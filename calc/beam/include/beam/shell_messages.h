@@ -12,6 +12,8 @@ public:
     std::string Text(int n) override;
     void Warning(int message, const std::string& suffix) override;
     void InputError(int first, int second, const std::string& helpTopic) override;
+    // The message log says that the input check passed (and the protocol's CalcResult follows).
+    void Passed() override;
 
     // The text of the first warning or input error given through this object.
     const std::string& FirstText() const { return first_; }

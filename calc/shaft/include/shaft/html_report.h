@@ -37,6 +37,8 @@ public:
     // The load and support tables, with their heading rows (marks in the machinery's delimiters).
     std::string ForcesTable() const;
     std::string SupportsTable() const;
+    // The support reactions of a valid calculation (empty without one).
+    std::string ReactionsTable() const;
 
 private:
     std::string UnitMessage(int mm, int in) const;

@@ -109,6 +109,7 @@ std::string ShaftReportMarks::Block(const std::string& name) {
     if (name == "Kg") return Tools3::StripAmpersand(UnitMessage(204, 240));
     if (name == "Forces") return ForcesTable();
     if (name == "Supports") return SupportsTable();
+    if (name == "Reactions") return ReactionsTable();
     if (name == "Plane") {
         std::string plane = "(";
         plane += Msg(kMsgPlaneXY + std::clamp(graphs_.GraphPlane, 0, 2));
@@ -150,6 +151,17 @@ std::string ShaftReportMarks::SupportsTable() const {
     return WithMarks(table + "</TABLE>");
 }
 
+// The reactions as the text report has them, the resultant with its decimals too.
+std::string ShaftReportMarks::ReactionsTable() const {
+    if (!results_.CalcValid) return "";
+    std::string table = TableStart("<TD>§§msg138§</TD><TD>Rxy (§§spcN§)</TD><TD>Rxz (§§spcN§)</TD><TD>R (§§spcN§)</TD>"
+                                   "<TD>Raxial (§§spcN§)</TD>");
+    int number = 0;
+    for (const SupportRecord& p : model_.Supports)
+        table += ReportRow(++number, {R(p.PF0, 1), R(p.PF1, 1), R(std::hypot(p.PF0, p.PF1), 1), R(p.PF2, 1)});
+    return WithMarks(table + "</TABLE>");
+}
+
 forms::PictureBox& ShaftReportMarks::GraphPicture() {
     if (auto* box = dynamic_cast<forms::PictureBox*>(window_.TryFindControl("picTMP"))) return *box;
     if (!ownGraphPicture_) {
@@ -183,7 +195,7 @@ std::string ShaftReportMarks::Picture(const std::string& name) {
     if (!picture) return "";
     const std::string path = Common::GetTempFolder() + file;
     const forms::Picture image = picture->GetImage();
-    forms::SavePicture(image, path);  // an error reaches the report machinery
+    HTML::SaveReportPicture(image, path);  // put in place with the page; an error fails the report
     // The size of the picture saved (a box's border is not part of it).
     auto width = static_cast<float>(image.Width());
     auto height = static_cast<float>(image.Height());

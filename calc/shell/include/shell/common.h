@@ -57,7 +57,7 @@ std::string GetTempFolder();
 // <temporary folder>CalcProt.<extension>: the text and HTML reports.
 std::string GetTempReportFile(const std::string& extension);
 // The file of a report ("txt" the text report, "htm" the HTML one): [ACAD] ReportFile of the
-// calculation in quiet mode (empty when the protocol names none), else CalcProt.<extension> in the
+// calculation in quiet mode, else (and when the protocol names none) CalcProt.<extension> in the
 // temporary folder.
 std::string ReportFile(const std::string& extension);
 // The first folder of the file dialogs: the common setting OpenDir, else the user's documents.

@@ -22,6 +22,11 @@ void ShowHtmlReport(bool forced, std::optional<bool> show = std::nullopt);
 // page or pictures cannot be written is not written (the old one stays): Path/File access error
 // (75) names the file and the system's reason.
 bool CreateHtmlReport(std::string& path, bool forced);
+// Saves a picture of the report (as a BMP) under `path`, a Windows path. While a report is
+// written the picture is put in place only with the page: a report that fails leaves the
+// earlier report's pictures as they were. A picture that cannot be saved raises Path/File access
+// error (75) naming the file and the reason.
+void SaveReportPicture(const forms::Picture& picture, const std::string& path);
 // Fills a template text in place.
 void FillTemplate(std::string& text, const std::string& templatePath);
 // Resolves the condition blocks that begin at or after start (from 1).
