@@ -43,8 +43,13 @@ class CTQDimChamferModel {
   CString m_result;
 };
 
+// The reason a picked line is refused (its end points in world coordinates), or null.
+using CTQLineRefusal = const char* (*)(const CTQPoint3d& a, const CTQPoint3d& b);
 // A LINE picked (also nested in a block or a polyline), its end points in world coordinates.
-bool tqPickWorldLine(const char* prompt, CTQPoint3d& a, CTQPoint3d& b);
+// Another kind of object, a part of a dimension, a line of zero length and a line `refuse`
+// names a reason for are refused with the reason and asked again; false on Enter, Escape or
+// a pick of empty space.
+bool tqPickWorldLine(const char* prompt, CTQPoint3d& a, CTQPoint3d& b, CTQLineRefusal refuse = nullptr);
 
 // The four chamfer dimensions: the "C" label (DIMCHAM), one leg and the angle (DIMCHAM1), both
 // legs (DIMCHAM2) and the length with the angle in one dimension (DIMCHAM3).
