@@ -77,16 +77,18 @@ bool isLiveLink(const TQPBomLink& link) {
   return bomfile::isLive(link.idReference) && (link.fromXref || bomfile::isLive(link.idLink));
 }
 
-// Rows none of whose parts is left in the drawing leave the bill (with their balloons), each said
-// by its item number; the other rows keep theirs.
+// Occurrences no longer in the drawing (a placed block erased or exploded) leave their rows with
+// their balloons, so that a row counts what the drawing holds; rows none of whose parts is left
+// leave the bill (with their balloons), each said by its item number; the other rows keep theirs.
 void dropRowsWithoutParts(AcDbObjectId bomId) {
   TQPBom* bom = nullptr;
   if (acdbOpenObject(bom, bomId, AcDb::kForWrite) != Acad::eOk) return;
   for (const AcDbObjectId& rowId : bom->rowIds()) {
     TQPBomRow* row = nullptr;
-    if (acdbOpenObject(row, rowId, AcDb::kForRead) != Acad::eOk) continue;
+    if (acdbOpenObject(row, rowId, AcDb::kForWrite) != Acad::eOk) continue;
     bool live = false;
     for (const TQPBomLink& link : row->links()) live = live || isLiveLink(link);
+    if (live) row->removeLinksIf([](const TQPBomLink& link) { return !isLiveLink(link); });
     const CString position = row->position();
     row->close();
     if (!live && bom->removeRow(rowId, true) == Acad::eOk)

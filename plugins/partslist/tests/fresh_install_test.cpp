@@ -414,6 +414,21 @@ TEST_F(FreshInstallationTest, ARowWithoutPartsLeavesTheRefreshedList) {
   EXPECT_EQ(occurrences(cells, "cell Screw\n"), 1) << cells;
 }
 
+// An erased reference of a sub-assembly takes its parts out of the count at the first refresh.
+TEST_F(FreshInstallationTest, ARefreshCountsWhatTheDrawingHolds) {
+  if (!testsupport::havePython("ezdxf"))
+    GTEST_SKIP() << "python3-ezdxf is not installed (scripts/deps.sh installs it)";
+  const std::string saved = root.native("subs-out.dxf");
+  const std::string transcript = session(partsDrawing("subs", "R2000"),
+                                         "TQCREATEBOM\nAll\n%set 1000 PARTS\n%click 1\n300,100\n\n"
+                                         "ERASE\n45,-5\n\nTQREFRPARTLIST\nSAVEAS\n" + saved + "\n");
+  EXPECT_NE(transcript.find("Saved the drawing as"), std::string::npos) << transcript;
+  const std::string cells = readBack(saved);
+  EXPECT_NE(cells.find("cell 1\ncell Screw\n"), std::string::npos) << cells;
+  EXPECT_NE(cells.find("cell 1\ncell Nut\n"), std::string::npos) << cells;
+  EXPECT_EQ(cells.find("cell 2\ncell Screw\n"), std::string::npos) << cells;
+}
+
 // A protocol store that cannot be written (here a file in the folder's place) makes no request:
 // the command says so with the system's reason, places no list, and the run ends with status 1.
 TEST_F(FreshInstallationTest, AStoreThatCannotBeWrittenIsSaid) {
