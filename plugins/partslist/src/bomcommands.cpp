@@ -77,6 +77,59 @@ bool isLiveLink(const TQPBomLink& link) {
   return bomfile::isLive(link.idReference) && (link.fromXref || bomfile::isLive(link.idLink));
 }
 
+// The key an occurrence's carrier holds now (normalised); empty when it cannot be read.
+std::string currentKey(const CTQPartReader& reader, const TQPBomLink& link) {
+  if (link.fromXref || link.idLink.isNull()) return std::string();
+  AcDbBlockReference* insert = nullptr;
+  if (acdbOpenObject(insert, link.idLink, AcDb::kForRead) != Acad::eOk) return std::string();
+  TQPartPlace place;
+  const int read = reader.readKeyFromInsert(insert, place);
+  insert->close();
+  return read ? std::string(tqNormalizeKey(place.key.c_str()).GetString()) : std::string();
+}
+
+// Each occurrence is filed by the key its part holds now (one renamed by an outside program
+// leaves its row): it joins the row of that key, or a new row numbered after the largest. The
+// rows that took occurrences get their numbers written into the balloons.
+void fileOccurrencesByKey(AcDbObjectId bomId) {
+  CTQPartReader reader;
+  if (!reader.loadKeyDefinition()) return;
+  TQPBom* bom = nullptr;
+  if (acdbOpenObject(bom, bomId, AcDb::kForWrite) != Acad::eOk) return;
+  std::vector<std::pair<std::string, TQPBomLink>> moving;
+  for (const AcDbObjectId& rowId : bom->rowIds()) {
+    TQPBomRow* row = nullptr;
+    if (acdbOpenObject(row, rowId, AcDb::kForWrite) != Acad::eOk) continue;
+    const std::string key = row->key();
+    row->removeLinksIf([&](const TQPBomLink& link) {
+      if (!isLiveLink(link)) return false;
+      const std::string now = currentKey(reader, link);
+      if (now.empty() || now == key) return false;
+      moving.emplace_back(now, link);
+      return true;
+    }, false);
+    row->close();
+  }
+  int maxPosition = 0, maxRank = 0;
+  bom->maxNumbers(maxPosition, maxRank);
+  AcDbObjectIdArray touched;
+  for (auto& [key, link] : moving) {
+    AcDbObjectId rowId;
+    if (!bom->findRowIdByKey(key.c_str(), rowId)) {
+      CString position;
+      position.Format("%i", ++maxPosition);
+      if (bom->addRow(position, key.c_str(), static_cast<Adesk::Int16>(++maxRank), rowId) != Acad::eOk) continue;
+    }
+    TQPBomRow* row = nullptr;
+    if (acdbOpenObject(row, rowId, AcDb::kForWrite) != Acad::eOk) continue;
+    row->addLinkObject(link);
+    row->close();
+    if (!touched.contains(rowId)) touched.append(rowId);
+  }
+  bom->close();
+  for (const AcDbObjectId& rowId : touched) tqRefreshRowBalloons(rowId);
+}
+
 // Occurrences no longer in the drawing (a placed block erased or exploded) leave their rows with
 // their balloons, so that a row counts what the drawing holds; rows none of whose parts is left
 // leave the bill (with their balloons), each said by its item number; the other rows keep theirs.
@@ -130,6 +183,7 @@ CString writeNewRequest(Write write) {
 }
 
 int sendBom(AcDbObjectId bomId, Request kind) {
+  fileOccurrencesByKey(bomId);
   dropRowsWithoutParts(bomId);
   const CString name = writeNewRequest([&](CTQExchangeProtocol& protocol) {
     CTQPartCollector collector(bomId);

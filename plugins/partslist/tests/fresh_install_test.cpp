@@ -429,6 +429,30 @@ TEST_F(FreshInstallationTest, ARefreshCountsWhatTheDrawingHolds) {
   EXPECT_EQ(cells.find("cell 2\ncell Screw\n"), std::string::npos) << cells;
 }
 
+// A part renamed by an outside program (entmod on one of four equal pins) is filed by what it holds
+// now: the refresh lists 3 pins and 1 of the new name; a part without its count is said.
+TEST_F(FreshInstallationTest, ARefreshKeysEachPartByWhatItHoldsNow) {
+  if (!testsupport::havePython("ezdxf"))
+    GTEST_SKIP() << "python3-ezdxf is not installed (scripts/deps.sh installs it)";
+  const std::string saved = root.native("renamed-out.dxf");
+  const std::string transcript = session(
+      partsDrawing("subs", "R2000"),
+      "TQCREATEBOM\nAll\n%set 1000 PARTS\n%click 1\n300,100\n\n"
+      "(setq pin (ssname (ssget \"_X\" '((2 . \"PIN\"))) 0))\n"
+      "(setq a (entget (entnext pin)))\n"
+      "(entmod (subst (cons 1 \"Dowel\") (assoc 1 a) a))\n"
+      "(entupd pin)\n"
+      "TQREFRPARTLIST\nSAVEAS\n" + saved + "\n");
+  EXPECT_NE(transcript.find("Saved the drawing as"), std::string::npos) << transcript;
+  EXPECT_NE(transcript.find("The part \"Plate, PL-1\" has no QTY attribute: it is not counted."), std::string::npos)
+      << transcript;
+  const std::string cells = readBack(saved);
+  EXPECT_NE(cells.find("cell 3\ncell Pin\n"), std::string::npos) << cells;
+  EXPECT_NE(cells.find("cell 1\ncell Dowel\n"), std::string::npos) << cells;
+  EXPECT_EQ(cells.find("cell 4\ncell Pin\n"), std::string::npos) << cells;
+  EXPECT_EQ(cells.find("cell 4\ncell Dowel\n"), std::string::npos) << cells;
+}
+
 // A protocol store that cannot be written (here a file in the folder's place) makes no request:
 // the command says so with the system's reason, places no list, and the run ends with status 1.
 TEST_F(FreshInstallationTest, AStoreThatCannotBeWrittenIsSaid) {

@@ -94,15 +94,15 @@ class TQPBomRow : public AcDbObject {
   bool removeLink(const TQPartPlace& place);
   // Removes every link and erases every link's balloons as removeLink does.
   void removeAllLinks();
-  // Removes the links `gone` answers true for and erases their balloons as removeLink does; the
-  // number removed.
+  // Removes the links `gone` answers true for, with eraseBalloons erasing their balloons as
+  // removeLink does (else a link keeps its balloons for another row); the number removed.
   template <typename Gone>
-  int removeLinksIf(Gone gone) {
+  int removeLinksIf(Gone gone, bool eraseBalloons = true) {
     assertWriteEnabled();
     TQPBomLinkList kept, removed;
     for (TQPBomLink& link : links_) (gone(link) ? removed : kept).push_back(std::move(link));
     links_.swap(kept);
-    eraseBalloonsOf(removed);
+    if (eraseBalloons) eraseBalloonsOf(removed);
     return static_cast<int>(removed.size());
   }
   bool hasLink(const TQPartPlace& place) const;
