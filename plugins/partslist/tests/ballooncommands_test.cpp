@@ -358,6 +358,37 @@ TEST_F(BalloonCommandsTest, TextOnlyMarksAreCollectedWithADashBetween) {
   EXPECT_NEAR(BalloonTest::positionOf(marks[1]).x, r + 0.3 * sy + r, 1e-9);
 }
 
+// A copied balloon shares the original's block and leader: mirroring it is refused with the
+// reason and neither moves; the original still mirrors.
+TEST_F(BalloonCommandsTest, ACopiedBalloonIsNotMirroredOntoTheOriginal) {
+  shapeBlock("FRAME", {{0, 0, 12, 0}, {12, 0, 12, 8}, {12, 8, 0, 8}, {0, 8, 0, 0}}, {}, {{"POS", ""}});
+  configure(bomtest::balloonConfig("FRAME"));
+  const AcDbObjectId balloon = balloonFor(AcGePoint3d(25, 20, 0), AcGePoint3d(60, 80, 0));
+  const AcGePoint3d first = originOf(balloon);
+  // COPY's way: the insert with its extended data, 40 to the right.
+  AcDbBlockReference* original = nullptr;
+  ASSERT_EQ(acdbOpenObject(original, balloon, AcDb::kForRead), Acad::eOk);
+  auto* copy = new AcDbBlockReference(original->position() + AcGeVector3d(40, 0, 0), original->blockTableRecord());
+  copy->setScaleFactors(original->scaleFactors());
+  resbuf* xdata = original->xData();
+  original->close();
+  copy->setXData(xdata);
+  acutRelRb(xdata);
+  AcDbBlockTableRecord* space = nullptr;
+  ASSERT_EQ(acdbOpenObject(space, db->currentSpaceId(), AcDb::kForWrite), Acad::eOk);
+  AcDbObjectId copyId;
+  ASSERT_EQ(space->appendAcDbEntity(copyId, copy), Acad::eOk);
+  copy->close();
+  space->close();
+  script("106,88\n");
+  tqCmdBallMirror();
+  EXPECT_TRUE(said(173));
+  EXPECT_NEAR(originOf(balloon).x, first.x, 1e-9);
+  script("66,88\n");
+  tqCmdBallMirror();
+  EXPECT_NEAR(originOf(balloon).x, 12, 1e-9);
+}
+
 TEST_F(BalloonCommandsTest, MirroringTwiceRestoresTheBalloon) {
   shapeBlock("FRAME", {{0, 0, 12, 0}, {12, 0, 12, 8}, {12, 8, 0, 8}, {0, 8, 0, 0}}, {}, {{"POS", ""}});
   configure(bomtest::balloonConfig("FRAME"));

@@ -143,6 +143,8 @@ class CTQBalloonCommand : public CTQPartReader {
   int cloneBalloonContent(AcDbObjectId sourceBlock, AcDbObjectIdArray& sources, AcDbObjectIdArray& clones) const;
   int collectAlongX(AcDbBlockTableRecord* target, const AcDbObjectIdArray& clones, bool positive) const;
   int collectAlongY(AcDbBlockTableRecord* target, const AcDbObjectIdArray& clones, bool positive) const;
+  // Whether the balloon read is the one its leader was drawn to (not a copy sharing its block).
+  bool ownsLeader() const;
   // Turns the picked balloon to the other side of its leader end.
   int mirrorBalloon();
   // An old balloon's type references cloned beside themselves and tied to a new leader.
