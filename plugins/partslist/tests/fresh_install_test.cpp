@@ -214,6 +214,10 @@ TEST_F(FreshInstallationTest, AListFormatIsCheckedWhenRead) {
   };
   const std::string widths = "Width=12.000000,12.000000,55.000000,51.000000,30.000000,20.000000";
   const std::string headingHeight = "RowHeight=7.000000\nTextHeight=3.500000\n\n[Columns]";
+  // A value of 200 000 digits is cut short in the message.
+  const std::string digits(200000, '9');
+  const std::string longSaid = "[Columns] Width, item 1 holds \"" + std::string(40, '9') +
+                               "... (200000 characters)\", which is no number from 0.01 to 10000";
   struct Row {
     const char* what;
     std::string text;
@@ -245,6 +249,8 @@ TEST_F(FreshInstallationTest, AListFormatIsCheckedWhenRead) {
       // 9
       {"a row height of 0", replaced("RowHeight=7.000000\nTextHeight=3.500000\n\n[DXF]", "RowHeight=0\nTextHeight=3.5\n\n[DXF]"),
        "[Columns] RowHeight is 0, no height: 5 is used", true},
+      // 10
+      {"a width of 200 000 digits", replaced(widths, "Width=" + digits + ",12,55,51,30,20"), longSaid.c_str(), false},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.what);
@@ -258,6 +264,7 @@ TEST_F(FreshInstallationTest, AListFormatIsCheckedWhenRead) {
         << transcript;
     EXPECT_EQ(occurrences(transcript, bomtest::testApp().getMessage(135)), row.made ? 1 : 0) << transcript;
     EXPECT_EQ(occurrences(transcript, bomtest::testApp().getMessage(40)), row.made ? 0 : 1) << transcript;
+    EXPECT_EQ(transcript.find(std::string(100, '9')), std::string::npos);
     // The saved drawing holds a bill (and its table block) only where its list was made.
     const std::string dxf = readText(saved);
     EXPECT_EQ(dxf.find("\nZELKOBOM\n") != std::string::npos, row.made);
