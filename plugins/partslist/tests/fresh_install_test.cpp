@@ -460,6 +460,21 @@ TEST_F(FreshInstallationTest, ARefreshKeysEachPartByWhatItHoldsNow) {
   EXPECT_EQ(cells.find("cell 4\ncell Dowel\n"), std::string::npos) << cells;
 }
 
+// An automatic row on two references of a sub-assembly balloons every part of both: two screws
+// and two nuts.
+TEST_F(FreshInstallationTest, AnAutomaticRowBalloonsEveryPartOfAnAssembly) {
+  if (!testsupport::havePython("ezdxf"))
+    GTEST_SKIP() << "python3-ezdxf is not installed (scripts/deps.sh installs it)";
+  const std::string saved = root.native("subs-balloons.dxf");
+  const std::string transcript = session(partsDrawing("subs", "R2000"),
+                                         "TQCREATEBOM\nAll\n%set 1000 PARTS\n%click 1\n300,100\n\n"
+                                         "TQAUTOMATICBALLX\n-10,-10\n70,10\n\n\n0,50\n\n"
+                                         "SAVEAS\n" + saved + "\n");
+  EXPECT_NE(transcript.find("Saved the drawing as"), std::string::npos) << transcript;
+  const std::string marks = readBack(saved, "check_balloons.py");
+  EXPECT_EQ(occurrences(marks, "leader yes"), 4) << marks << transcript;
+}
+
 // A protocol store that cannot be written (here a file in the folder's place) makes no request:
 // the command says so with the system's reason, places no list, and the run ends with status 1.
 TEST_F(FreshInstallationTest, AStoreThatCannotBeWrittenIsSaid) {
