@@ -18,6 +18,7 @@
 #include "common/kernelsrv.h"
 #include "common/layersrv.h"
 #include "common/utilssrv.h"
+#include "dimsettings.h"
 
 namespace {
 
@@ -105,9 +106,8 @@ void CTQDimEventHandler::commandWillStart(const char* globalName) {
     if (TQLayerSrv* layers = tqLayerSrv()) layers->setCurrentLayer(5);
     state.savedOsmode = -1;
     int snap = 0;
-    TQKernelSrv* kernel = tqKernelSrv();
     TQUtilsSrv* utils = tqUtilsSrv();
-    if (kernel && utils && kernel->getProfileInt("Dimstyle", "_zlq_dimosnap", &snap)) {
+    if (utils && tqDimProfileInt("Dimstyle", "_zlq_dimosnap", &snap)) {
       int osmode = 0;
       if (utils->getVarInt("osmode", &osmode)) {
         state.savedOsmode = osmode;
