@@ -6,6 +6,7 @@
 
 #include <strings.h>
 
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
 
@@ -18,6 +19,7 @@
 #include "common/kernelsrv.h"
 #include "common/layersrv.h"
 #include "common/utilssrv.h"
+#include "dimmessages.h"
 #include "dimsettings.h"
 
 namespace {
@@ -98,9 +100,32 @@ void CTQDimEventHandler::applyCommandVariables() {
   state.savedVariables.reset(head);
 }
 
+namespace {
+
+constexpr int kMsgScaleChanged = 119;
+
+double drawingScale() {
+  double scale = 0.0;
+  TQUtilsSrv* utils = tqUtilsSrv();
+  return utils && utils->getVarReal("DIMSCALE", &scale) ? scale : 0.0;
+}
+
+// A scale as the list of scales writes it: 1:2, 2:1.
+CString scaleText(double scale) {
+  CString text;
+  if (scale >= 1.0)
+    text.Format("1:%g", scale);
+  else
+    text.Format("%g:1", 1.0 / scale);
+  return text;
+}
+
+}  // namespace
+
 void CTQDimEventHandler::commandWillStart(const char* globalName) {
   if (adjuster_) adjuster_->endAdjustments();
   CTQDimDocRecord& state = record();
+  if (globalName && strcasecmp(globalName, "TQSETSCALE") == 0) state.scaleBefore = drawingScale();
   if (!state.expectedCommand.IsEmpty() && sameName(globalName, state.expectedCommand)) {
     state.inCommand = 1;
     if (TQLayerSrv* layers = tqLayerSrv()) layers->setCurrentLayer(5);
@@ -123,6 +148,13 @@ void CTQDimEventHandler::commandWillStart(const char* globalName) {
 void CTQDimEventHandler::commandEnded(const char* globalName) {
   if (adjuster_) adjuster_->beginAdjustments();
   CTQDimDocRecord& state = record();
+  // A new drawing scale applies to what is drawn from now on: said, as what stands keeps its own.
+  if (globalName && strcasecmp(globalName, "TQSETSCALE") == 0) {
+    const double now = drawingScale();
+    if (state.scaleBefore > 0.0 && now > 0.0 && std::fabs(now - state.scaleBefore) > 1e-12 * now)
+      acutPrintf(tqDimMessage(kMsgScaleChanged), scaleText(now).GetString(), scaleText(state.scaleBefore).GetString());
+    state.scaleBefore = 0.0;
+  }
   if (!state.expectedCommand.IsEmpty() && sameName(globalName, state.expectedCommand)) {
     if (TQLayerSrv* layers = tqLayerSrv()) layers->restoreCurrentLayer();
     TQUtilsSrv* utils = tqUtilsSrv();

@@ -246,3 +246,17 @@ TEST(MeasuraDocsTest, EveryCommandIsOnThePage) {
     EXPECT_TRUE(named) << name.substr(1);
   }
 }
+
+// A new drawing scale is said with what it applies to; choosing the same scale again says nothing.
+TEST_F(MeasuraHostTest, ANewDrawingScaleIsSaid) {
+  std::string transcript;
+  ASSERT_EQ(session({"torqvane.arx"}, "LINE\n0,0\n100,0\n\nTQDIMLIN\n0,0\n100,0\n50,20\nTQSETSCALE\n%select 1000 1:2\n%press OK\nTQSETSCALE\n%select 1000 1:2\n%press OK\n",
+                    transcript),
+            0)
+      << transcript;
+  const std::string said =
+      "The drawing scale is now 1:2: new dimensions and balloons take it; those already drawn keep 1:1.";
+  const size_t first = transcript.find(said);
+  EXPECT_NE(first, std::string::npos) << transcript;
+  EXPECT_EQ(transcript.find(said, first + 1), std::string::npos) << transcript;
+}
