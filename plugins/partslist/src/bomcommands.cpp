@@ -130,18 +130,39 @@ void fileOccurrencesByKey(AcDbObjectId bomId) {
   for (const AcDbObjectId& rowId : touched) tqRefreshRowBalloons(rowId);
 }
 
+// The dead occurrences of one bill leave their rows with their balloons (a row left without any
+// occurrence stays for the next send, which says so); the number removed.
+int dropDeadOccurrences(AcDbObjectId bomId) {
+  TQPBom* bom = nullptr;
+  if (acdbOpenObject(bom, bomId, AcDb::kForRead) != Acad::eOk) return 0;
+  const AcDbObjectIdArray rows = bom->rowIds();
+  bom->close();
+  int removed = 0;
+  for (const AcDbObjectId& rowId : rows) {
+    TQPBomRow* row = nullptr;
+    if (acdbOpenObject(row, rowId, AcDb::kForRead) != Acad::eOk) continue;
+    bool dead = false;
+    for (const TQPBomLink& link : row->links()) dead = dead || !isLiveLink(link);
+    row->close();
+    if (!dead || acdbOpenObject(row, rowId, AcDb::kForWrite) != Acad::eOk) continue;
+    removed += row->removeLinksIf([](const TQPBomLink& link) { return !isLiveLink(link); });
+    row->close();
+  }
+  return removed;
+}
+
 // Occurrences no longer in the drawing (a placed block erased or exploded) leave their rows with
 // their balloons, so that a row counts what the drawing holds; rows none of whose parts is left
 // leave the bill (with their balloons), each said by its item number; the other rows keep theirs.
 void dropRowsWithoutParts(AcDbObjectId bomId) {
+  dropDeadOccurrences(bomId);
   TQPBom* bom = nullptr;
   if (acdbOpenObject(bom, bomId, AcDb::kForWrite) != Acad::eOk) return;
   for (const AcDbObjectId& rowId : bom->rowIds()) {
     TQPBomRow* row = nullptr;
-    if (acdbOpenObject(row, rowId, AcDb::kForWrite) != Acad::eOk) continue;
+    if (acdbOpenObject(row, rowId, AcDb::kForRead) != Acad::eOk) continue;
     bool live = false;
     for (const TQPBomLink& link : row->links()) live = live || isLiveLink(link);
-    if (live) row->removeLinksIf([](const TQPBomLink& link) { return !isLiveLink(link); });
     const CString position = row->position();
     row->close();
     if (!live && bom->removeRow(rowId, true) == Acad::eOk)
@@ -391,6 +412,14 @@ void tqCmdCreateBom() {
 }
 
 int tqSendBomForEdit(AcDbObjectId bomId) { return sendBom(bomId, Request::edit); }
+
+int tqDropErasedOccurrences() {
+  AcDbObjectIdArray boms;
+  tqGetBomIds(boms);
+  int removed = 0;
+  for (const AcDbObjectId& bomId : boms) removed += dropDeadOccurrences(bomId);
+  return removed;
+}
 
 int tqSendBomForRefresh(AcDbObjectId bomId) { return sendBom(bomId, Request::refresh); }
 

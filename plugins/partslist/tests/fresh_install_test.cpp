@@ -475,6 +475,36 @@ TEST_F(FreshInstallationTest, AnAutomaticRowBalloonsEveryPartOfAnAssembly) {
   EXPECT_EQ(occurrences(marks, "leader yes"), 4) << marks << transcript;
 }
 
+// The balloon of an erased or exploded part goes with it, in the command's own undo step.
+TEST_F(FreshInstallationTest, BalloonsGoWithTheirParts) {
+  if (!testsupport::havePython("ezdxf"))
+    GTEST_SKIP() << "python3-ezdxf is not installed (scripts/deps.sh installs it)";
+  const std::string balloons = "TQCREATEBOM\nAll\n%set 1000 PARTS\n%click 1\n300,100\n\n"
+                               "TQAUTOMATICBALLX\n-10,-10\n60,60\n\n\n0,100\n\n";
+  struct Row {
+    const char* what;
+    const char* edit;
+    int left;
+  } rows[] = {
+      {"erased", "ERASE\n-2,50\n\n", 2},
+      {"exploded", "EXPLODE\n52,0\n\n", 2},
+      {"erased, then undone", "ERASE\n-2,50\n\nUNDO\n1\n", 3},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.what);
+    const std::string saved = root.native(std::string("gone-") + std::to_string(&row - rows) + ".dxf");
+    const std::string transcript =
+        session(partsDrawing("erase", "R2000"), balloons + row.edit + "SAVEAS\n" + saved + "\n");
+    EXPECT_NE(transcript.find("Saved the drawing as"), std::string::npos) << transcript;
+    const std::string marks = readBack(saved, "check_balloons.py");
+    EXPECT_EQ(occurrences(marks, "leader yes"), row.left) << marks << transcript;
+    EXPECT_NE(marks.find("marks " + std::to_string(row.left) + ", row balloon ids naming a mark: " +
+                         std::to_string(row.left)),
+              std::string::npos)
+        << marks;
+  }
+}
+
 // A protocol store that cannot be written (here a file in the folder's place) makes no request:
 // the command says so with the system's reason, places no list, and the run ends with status 1.
 TEST_F(FreshInstallationTest, AStoreThatCannotBeWrittenIsSaid) {
