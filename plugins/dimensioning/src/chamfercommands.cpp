@@ -131,7 +131,7 @@ bool inDimensionBlock(const ads_name name) {
 // One nested pick without object snap: 1 with the picked segment's list (the caller owns it),
 // 0 when the pick gives no line (another kind, or a part of a dimension; the reason said), -1 on
 // Enter, Escape or a pick of empty space.
-int pickLineSegment(const char* prompt, resbuf** segment) {
+int pickLineSegment(const char* prompt, resbuf** segment, ads_name topLine) {
   TQUtilsSrv* utils = tqUtilsSrv();
   if (!utils) return -1;
   int osmode = 0;
@@ -147,6 +147,8 @@ int pickLineSegment(const char* prompt, resbuf** segment) {
   const bool ofDimension = isDimension(name) || inDimensionBlock(name) ||
                            (containers && isDimension(containers->resval.rlname));   // innermost first
   const int nested = containers ? 1 : 0;
+  topLine[0] = nested ? 0 : name[0];
+  topLine[1] = nested ? 0 : name[1];
   acutRelRb(containers);
   if (ofDimension) {
     acutPrintf("%s", tqDimMessage(kMsgLineOfDimension));
@@ -173,10 +175,12 @@ int pickLineSegment(const char* prompt, resbuf** segment) {
 
 }  // namespace
 
-bool tqPickWorldLine(const char* prompt, CTQPoint3d& a, CTQPoint3d& b, CTQLineRefusal refuse) {
+bool tqPickWorldLine(const char* prompt, CTQPoint3d& a, CTQPoint3d& b, CTQLineRefusal refuse, long* topLine) {
   for (;;) {
     resbuf* segment = nullptr;
-    const int picked = pickLineSegment(prompt, &segment);
+    ads_name line = {0, 0};
+    const int picked = pickLineSegment(prompt, &segment, line);
+    if (topLine) topLine[0] = line[0], topLine[1] = line[1];
     if (picked < 0) return false;
     if (picked == 0) continue;
     CTQResbufList list;
@@ -200,12 +204,92 @@ bool tqPickWorldLine(const char* prompt, CTQPoint3d& a, CTQPoint3d& b, CTQLineRe
   }
 }
 
+namespace {
+
+constexpr char kLabelApp[] = "TQCHAMFER";
+
+// The entity's handle text.
+CString handleOf(const ads_name name) {
+  CTQResbufList list;
+  list.attach(acdbEntGet(name));
+  const resbuf* handle = list.find(5);
+  return handle && handle->resval.rstring ? CString(handle->resval.rstring) : CString();
+}
+
+// The handle the entity's label link names; empty without one.
+CString linkedHandle(const ads_name name) {
+  resbuf* apps = acutBuildList(RTSTR, kLabelApp, RTNONE);
+  CTQResbufList list;
+  list.attach(acdbEntGetX(name, apps));
+  acutRelRb(apps);
+  const resbuf* handle = list.find(1005);
+  return handle && handle->resval.rstring ? CString(handle->resval.rstring) : CString();
+}
+
+// Writes the link to `other` into the entity's extended data.
+void writeLink(const ads_name name, const CString& other) {
+  resbuf* list = acdbEntGet(name);
+  if (!list) return;
+  resbuf* tail = list;
+  while (tail->rbnext) tail = tail->rbnext;
+  tail->rbnext = acutBuildList(-3, 1001, kLabelApp, 1005, other.GetString(), RTNONE);
+  acdbEntMod(list);
+  acutRelRb(list);
+}
+
+// The label of the chamfer from A to B: "C" and the leg at 45 degrees, else the leg and the angle.
+CString labelPattern(const CTQPoint3d& a, const CTQPoint3d& b) {
+  TQUtilsSrv* utils = tqUtilsSrv();
+  const CTQPoint3d x = utils ? utils->getUcsXDir() : CTQPoint3d(1, 0, 0);
+  const double angle = tqChamferAngleToAxis(b - a, x);
+  if (std::fabs(angle - M_PI / 4) <= kChamfer45Tolerance) return CString(kChamferLabel);
+  int precision = -1;
+  if (!utils || !utils->getVarInt("DIMADEC", &precision)) precision = -1;
+  return tqChamferAngleText(angle, precision);
+}
+
+}  // namespace
+
+int tqFollowChamferLine(const long* line) {
+  const CString handle = linkedHandle(line);
+  ads_name label = {0, 0};
+  if (handle.IsEmpty() || acdbHandEnt(handle.GetString(), label) != RTNORM) return 0;
+  if (linkedHandle(label) != handleOf(line)) return 0;   // a copy of the line: not the labelled one
+  CTQResbufList geometry;
+  geometry.attach(acdbEntGet(line));
+  const resbuf* p10 = geometry.find(10);
+  const resbuf* p11 = geometry.find(11);
+  if (!p10 || !p11) return 0;
+  const CTQPoint3d a = tqPoint3dFromAds(p10->resval.rpoint), b = tqPoint3dFromAds(p11->resval.rpoint);
+  if (a.isEqualWithin(b, CTQTol())) return 1;
+  std::unique_ptr<CTQObject> object(CTQObject::createFromName(CTQEname(label)));
+  auto* radius = dynamic_cast<CTQRadialDimension*>(object.get());
+  if (!radius || !radius->find(10)) return 0;
+  const CTQPoint3d oldCentre = tqPoint3dFromAds(radius->getCurrent()->resval.rpoint);
+  if (!radius->find(15)) return 0;
+  const CTQPoint3d oldPoint = tqPoint3dFromAds(radius->getCurrent()->resval.rpoint);
+  const double textDistance = radius->getTextPosition().distanceTo(oldPoint);
+  const CTQPoint3d m = a.midPoint(b);
+  const double c = tqChamferSize(tqWcsToUcs(a), tqWcsToUcs(b));
+  const CTQPoint3d u = (b - a).normal();
+  CTQPoint3d n = CTQPoint3d(-u.y, u.x, 0.0).normal();
+  if (n.dotProduct(oldPoint - oldCentre) < 0.0) n = n.negated();
+  radius->setPoint(10, m - n * c);
+  radius->setPoint(15, m);
+  radius->setTextPosition(m + n * textDistance);
+  radius->setDimpost(labelPattern(a, b));
+  radius->setUpToDate(0);
+  radius->update();
+  return 1;
+}
+
 void cmdDimcham() {
   TQUISrv* ui = tqUISrv();
   if (!ui || !tqUtilsSrv()) return;
   CTQDimUndoGroup undo;
   CTQPoint3d a, b;
-  if (!tqPickWorldLine(tqDimMessage(59), a, b, not45)) return;
+  ads_name line = {0, 0};
+  if (!tqPickWorldLine(tqDimMessage(59), a, b, not45, line)) return;
   const CTQPoint3d m = a.midPoint(b);
   // The extents along the UCS axes, so that a rotated UCS labels the chamfer as drawn there.
   const double c = tqChamferSize(tqWcsToUcs(a), tqWcsToUcs(b));
@@ -236,6 +320,15 @@ void cmdDimcham() {
         radius.setDimscale(drawingScale());
         radius.setTextPosition(text);
         radius.update();
+        // A line of its own (not of a block) and its label name each other, so that the label
+        // follows the line's changes.
+        ads_name label;
+        radius.getEntityName().getAdsName(label);
+        if (line[0] || line[1]) {
+          acdbRegApp(kLabelApp);
+          writeLink(label, handleOf(line));
+          writeLink(line, handleOf(label));
+        }
       }
     }
   }

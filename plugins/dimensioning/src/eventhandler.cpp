@@ -11,6 +11,7 @@
 #include <cstring>
 
 #include "cad/adscodes.h"
+#include "cad/curves.h"
 #include "cad/dimensions.h"
 #include "cad/entlist.h"
 #include "cad/input.h"
@@ -19,6 +20,7 @@
 #include "common/kernelsrv.h"
 #include "common/layersrv.h"
 #include "common/utilssrv.h"
+#include "chamfer.h"
 #include "dimmessages.h"
 #include "dimsettings.h"
 
@@ -189,7 +191,9 @@ int CTQDimEventHandler::adjust(const ads_name name, bool copied) {
   if (acdbGetObjectId(id, name) == Acad::eOk && id.isValid() &&
       acdbOpenAcDbEntity(entity, id, AcDb::kForRead) == Acad::eOk) {
     const bool dimension = entity->isKindOf(AcDbDimension::desc());
+    const bool line = entity->isKindOf(AcDbLine::desc());
     entity->close();
+    if (line && !copied) tqFollowChamferLine(name);   // a chamfer's label follows its line
     CTQObject* wrapper = dimension ? CTQObject::createFromName(CTQEname(name)) : nullptr;
     if (auto* dim = dynamic_cast<CTQDimension*>(wrapper); dim && adjuster_) {
       if (copied)

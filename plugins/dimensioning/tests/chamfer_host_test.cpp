@@ -68,3 +68,26 @@ TEST_F(ChamferHostTest, TheCLabelOnlyAt45DegreesInTheStylesFormat) {
                   "radius 0.0625 '' DIMATFIT=0 DIMLFAC=1 DIMPOST=C<> DIMSCALE=1 DIMTMOVE=0 DIMTOFL=0 DIMUPT=1\n")
       << transcript;
 }
+
+// The label follows its line: STRETCH makes a 2 x 45 degree chamfer 2 x 5 (68 degrees), and the
+// label becomes the leg with the angle; stretched back to 45 degrees it is "C" again; a stretch
+// undone takes the label's change back with it.
+TEST_F(ChamferHostTest, TheLabelFollowsItsLine) {
+  std::string transcript;
+  const std::string dims = run(
+      "LINE 0,0 2,2 \nLINE 20,0 22,2 \nLINE 40,0 42,2 \n"
+      "TQDIMCHAM\n1,1\n5,0\n"
+      "TQDIMCHAM\n21,1\n25,0\n"
+      "TQDIMCHAM\n41,1\n45,0\n"
+      "STRETCH _CP 1.5,1.5 3,1.5 3,3 1.5,3 \n\n_none 2,2 _none 2,5\n"
+      "STRETCH _CP 21.5,1.5 23,1.5 23,6 21.5,6 \n\n_none 22,2 _none 22,5\n"
+      "STRETCH _CP 21.5,4.5 23,4.5 23,6 21.5,6 \n\n_none 22,5 _none 22,2\n"
+      "STRETCH _CP 41.5,1.5 43,1.5 43,3 41.5,3 \n\n_none 42,2 _none 42,5\nUNDO\n1\n",
+      transcript);
+  if (!haveEzdxf()) GTEST_SKIP() << "python3-ezdxf is not installed";
+  EXPECT_EQ(dims, "errors 0\n"
+                  "radius 2 '' DIMATFIT=0 DIMLFAC=1 DIMPOST=<>x68%%d DIMSCALE=1 DIMTMOVE=0 DIMTOFL=0 DIMUPT=1\n"
+                  "radius 2 '' DIMATFIT=0 DIMLFAC=1 DIMPOST=C<> DIMSCALE=1 DIMTMOVE=0 DIMTOFL=0 DIMUPT=1\n"
+                  "radius 2 '' DIMATFIT=0 DIMLFAC=1 DIMPOST=C<> DIMSCALE=1 DIMTMOVE=0 DIMTOFL=0 DIMUPT=1\n")
+      << transcript;
+}
