@@ -1,7 +1,18 @@
 // DIMHOLES after its input on 1 000 and on 2 000 circles: one host diameter dimension per
 // circle at the common angle. 1 000 circles should take under 2 s and 2 000 at most 2.2 times
-// as long (the work grows with the circles, not with the drawing already made).
+// as long (the work grows with the circles, not with the drawing already made). And the settings
+// each dimension's end reads (the underline gap, the object snap) for 1 000 and 2 000 dimensions:
+// the configuration file is read once for each, not once a dimension ("file reads" 2), and read
+// again when it changes ("after a change" 2 more).
 #include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <string>
+
+#include "benchfolder.h"
+#include "core/kernel.h"
+#include "dimsettings.h"
 
 #include "common/curves.h"
 #include "common/wrapperarrays.h"
@@ -32,8 +43,47 @@ void BM_DimholesCircles(benchmark::State& state) {
   state.counters["circles"] = circles;
 }
 
+// A configuration of about the shipped size: the two settings among 7 KB of others.
+void writeSettings(const std::string& path, int snap) {
+  std::FILE* file = std::fopen(path.c_str(), "w");
+  std::fprintf(file, "[Dimstyle]\n_zlq_dimmultgap=0.5\n_zlq_dimosnap=%d\n", snap);
+  for (int i = 0; i < 300; ++i) std::fprintf(file, "[Other%d]\nkey=value %d\n", i, i);
+  std::fclose(file);
+}
+
+void BM_DimholesSettings(benchmark::State& state) {
+  const int dimensions = static_cast<int>(state.range(0));
+  const std::string folder = makeBenchFolder("measura-holes-bench");
+  const std::string cfg = folder + "/torqvane.cfg";
+  writeSettings(cfg, 0);
+  openMeasuraDrawing("Holes.dwg", true);
+  tqKernel().cfgFile = cfg.c_str();
+  const long before = tqDimProfileReads();
+  double gap = 0.0;
+  int snap = 0;
+  for (auto _ : state) {
+    for (int i = 0; i < dimensions; ++i) {
+      tqDimProfileDist("Dimstyle", "_zlq_dimmultgap", &gap);
+      tqDimProfileInt("Dimstyle", "_zlq_dimosnap", &snap);
+    }
+  }
+  state.counters["file reads"] = static_cast<double>(tqDimProfileReads() - before);
+  state.counters["dimensions"] = dimensions;
+  writeSettings(cfg + ".new", 33);
+  std::filesystem::rename(cfg + ".new", cfg);
+  const long changed = tqDimProfileReads();
+  tqDimProfileInt("Dimstyle", "_zlq_dimosnap", &snap);
+  tqDimProfileDist("Dimstyle", "_zlq_dimmultgap", &gap);
+  state.counters["after a change"] = static_cast<double>(tqDimProfileReads() - changed);
+  state.counters["snap read"] = snap;
+  closeMeasuraDrawing();
+  std::error_code ignored;
+  std::filesystem::remove_all(folder, ignored);
+}
+
 }  // namespace
 
+BENCHMARK(BM_DimholesSettings)->Arg(1000)->Arg(2000)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_DimholesCircles)->Arg(1000)->Arg(2000)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 BENCHMARK_MAIN();

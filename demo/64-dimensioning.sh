@@ -12,7 +12,6 @@ probe='(list (getvar "CLAYER") (getvar "OSMODE") (getvar "DIMPOST") (getvar "DIM
 cat > "$out/dimensioning.scr" <<EOF2
 ; The user snaps to midpoints.
 (setvar "OSMODE" 2)
-TQDIMTest
 $probe
 ; A bracket: a plate with a bore and a rounded corner.
 ARC _c 60,30 70,30 60,40
@@ -43,7 +42,6 @@ EOF2
 echo "\$ cadhost --load torqvane.arx --new Bracket --script dimensioning.scr --save bracket.dxf"
 cadhost --load torqvane.arx --new Bracket --script "$out/dimensioning.scr" --save "$out/bracket.dxf" \
   --transcript "$out/dimensioning.txt" >/dev/null
-grep -m1 -x "Dim test" "$out/dimensioning.txt" | sed 's/^/TQDIMTest: /'
 echo "The user's layer, OSMODE, DIMPOST, DIMCEN and DIMUPT before, after the dimensions and after a cancel:"
 grep -A1 -F "Command: $probe" "$out/dimensioning.txt" | grep '^(' | sed 's/^/  /'
 python=python3

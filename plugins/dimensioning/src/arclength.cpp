@@ -19,7 +19,7 @@
 
 namespace {
 
-constexpr int kMsgSelectArc = 23;
+constexpr int kMsgSelectArc = 23, kMsgNoArc = 117;
 
 int variable(TQUtilsSrv* utils, const char* name, int fallback) {
   int value = fallback;
@@ -63,18 +63,24 @@ void cmdDimarclen() {
   TQUISrv* ui = tqUISrv();
   TQUtilsSrv* utils = tqUtilsSrv();
   CTQDimApp* app = tqDimApp();
-  resbuf* segment = ui && utils && app ? ui->nentSelPSegment(tqDimMessage(kMsgSelectArc)) : nullptr;
-  if (!segment) return;
+  if (!ui || !utils || !app) return;
+  // Another kind of object (a circle has no length of arc) is refused and asked again.
   CTQResbufList picked;
-  picked.attach(segment);
-  const resbuf* type = picked.find(0);
-  const resbuf* pick = picked.find(18);
-  const resbuf* radius = picked.find(40);
-  const resbuf* start = picked.find(50);
-  const resbuf* end = picked.find(51);
-  if (!type || !type->resval.rstring || strcasecmp(type->resval.rstring, "ARC") != 0 || !pick || !radius || !start ||
-      !end)
-    return;
+  const resbuf *pick = nullptr, *radius = nullptr, *start = nullptr, *end = nullptr;
+  for (;;) {
+    resbuf* segment = ui->nentSelPSegment(tqDimMessage(kMsgSelectArc));
+    if (!segment) return;
+    picked.attach(segment);
+    const resbuf* type = picked.find(0);
+    pick = picked.find(18);
+    radius = picked.find(40);
+    start = picked.find(50);
+    end = picked.find(51);
+    if (type && type->resval.rstring && strcasecmp(type->resval.rstring, "ARC") == 0 && pick && radius && start &&
+        end)
+      break;
+    acutPrintf("%s", tqDimMessage(kMsgNoArc));
+  }
   const double length = radius->resval.rreal * tqArcSweep(start->resval.rreal, end->resval.rreal) * tqGetDimLfac();
   const std::string text = tqArcLengthText(length, variable(utils, "DIMLUNIT", -1), variable(utils, "DIMDEC", -1),
                                            tqDimsepText(), tqLocaleDecimal());

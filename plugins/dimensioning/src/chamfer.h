@@ -43,8 +43,18 @@ class CTQDimChamferModel {
   CString m_result;
 };
 
+// The reason a picked line is refused (its end points in world coordinates), or null.
+using CTQLineRefusal = const char* (*)(const CTQPoint3d& a, const CTQPoint3d& b);
 // A LINE picked (also nested in a block or a polyline), its end points in world coordinates.
-bool tqPickWorldLine(const char* prompt, CTQPoint3d& a, CTQPoint3d& b);
+// Another kind of object, a part of a dimension, a line of zero length and a line `refuse`
+// names a reason for are refused with the reason and asked again; false on Enter, Escape or
+// a pick of empty space.
+// `topLine` (an ads_name) gets the line when it is no part of a block or polyline, else zeros.
+bool tqPickWorldLine(const char* prompt, CTQPoint3d& a, CTQPoint3d& b, CTQLineRefusal refuse = nullptr,
+                     long* topLine = nullptr);
+// A chamfer line whose label TQDIMCHAM made was changed: the label follows it ("C" and the leg at
+// 45 degrees, else the leg and the angle). 1 when the line carries such a label.
+int tqFollowChamferLine(const long* line);
 
 // The four chamfer dimensions: the "C" label (DIMCHAM), one leg and the angle (DIMCHAM1), both
 // legs (DIMCHAM2) and the length with the angle in one dimension (DIMCHAM3).

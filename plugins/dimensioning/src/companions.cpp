@@ -17,6 +17,7 @@
 #include "common/wrappers.h"
 #include "common/zelkoxdata.h"
 #include "dimapp.h"
+#include "dimsettings.h"
 #include "dimmessages.h"
 
 namespace {
@@ -61,7 +62,7 @@ T* duplicateFor(CTQDimension& dimension, T* companion, short key) {
 
 double configuredGapFactor() {
   double factor = 0.5;
-  if (TQKernelSrv* kernel = tqKernelSrv()) kernel->getProfileDist("Dimstyle", "_zlq_dimmultgap", &factor);
+  tqDimProfileDist("Dimstyle", "_zlq_dimmultgap", &factor);
   return factor;
 }
 

@@ -6,10 +6,12 @@
 
 #include <strings.h>
 
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
 
 #include "cad/adscodes.h"
+#include "cad/curves.h"
 #include "cad/dimensions.h"
 #include "cad/entlist.h"
 #include "cad/input.h"
@@ -18,6 +20,9 @@
 #include "common/kernelsrv.h"
 #include "common/layersrv.h"
 #include "common/utilssrv.h"
+#include "chamfer.h"
+#include "dimmessages.h"
+#include "dimsettings.h"
 
 namespace {
 
@@ -97,17 +102,39 @@ void CTQDimEventHandler::applyCommandVariables() {
   state.savedVariables.reset(head);
 }
 
+namespace {
+
+constexpr int kMsgScaleChanged = 119;
+
+double drawingScale() {
+  double scale = 0.0;
+  TQUtilsSrv* utils = tqUtilsSrv();
+  return utils && utils->getVarReal("DIMSCALE", &scale) ? scale : 0.0;
+}
+
+// A scale as the list of scales writes it: 1:2, 2:1.
+CString scaleText(double scale) {
+  CString text;
+  if (scale >= 1.0)
+    text.Format("1:%g", scale);
+  else
+    text.Format("%g:1", 1.0 / scale);
+  return text;
+}
+
+}  // namespace
+
 void CTQDimEventHandler::commandWillStart(const char* globalName) {
   if (adjuster_) adjuster_->endAdjustments();
   CTQDimDocRecord& state = record();
+  if (globalName && strcasecmp(globalName, "TQSETSCALE") == 0) state.scaleBefore = drawingScale();
   if (!state.expectedCommand.IsEmpty() && sameName(globalName, state.expectedCommand)) {
     state.inCommand = 1;
     if (TQLayerSrv* layers = tqLayerSrv()) layers->setCurrentLayer(5);
     state.savedOsmode = -1;
     int snap = 0;
-    TQKernelSrv* kernel = tqKernelSrv();
     TQUtilsSrv* utils = tqUtilsSrv();
-    if (kernel && utils && kernel->getProfileInt("Dimstyle", "_zlq_dimosnap", &snap)) {
+    if (utils && tqDimProfileInt("Dimstyle", "_zlq_dimosnap", &snap)) {
       int osmode = 0;
       if (utils->getVarInt("osmode", &osmode)) {
         state.savedOsmode = osmode;
@@ -123,6 +150,13 @@ void CTQDimEventHandler::commandWillStart(const char* globalName) {
 void CTQDimEventHandler::commandEnded(const char* globalName) {
   if (adjuster_) adjuster_->beginAdjustments();
   CTQDimDocRecord& state = record();
+  // A new drawing scale applies to what is drawn from now on: said, as what stands keeps its own.
+  if (globalName && strcasecmp(globalName, "TQSETSCALE") == 0) {
+    const double now = drawingScale();
+    if (state.scaleBefore > 0.0 && now > 0.0 && std::fabs(now - state.scaleBefore) > 1e-12 * now)
+      acutPrintf(tqDimMessage(kMsgScaleChanged), scaleText(now).GetString(), scaleText(state.scaleBefore).GetString());
+    state.scaleBefore = 0.0;
+  }
   if (!state.expectedCommand.IsEmpty() && sameName(globalName, state.expectedCommand)) {
     if (TQLayerSrv* layers = tqLayerSrv()) layers->restoreCurrentLayer();
     TQUtilsSrv* utils = tqUtilsSrv();
@@ -157,7 +191,9 @@ int CTQDimEventHandler::adjust(const ads_name name, bool copied) {
   if (acdbGetObjectId(id, name) == Acad::eOk && id.isValid() &&
       acdbOpenAcDbEntity(entity, id, AcDb::kForRead) == Acad::eOk) {
     const bool dimension = entity->isKindOf(AcDbDimension::desc());
+    const bool line = entity->isKindOf(AcDbLine::desc());
     entity->close();
+    if (line && !copied) tqFollowChamferLine(name);   // a chamfer's label follows its line
     CTQObject* wrapper = dimension ? CTQObject::createFromName(CTQEname(name)) : nullptr;
     if (auto* dim = dynamic_cast<CTQDimension*>(wrapper); dim && adjuster_) {
       if (copied)

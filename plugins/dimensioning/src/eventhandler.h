@@ -27,6 +27,7 @@ struct CTQDimDocRecord {
   int watch = 1;                                              // 1: adjust at command end
   int inCommand = 0;                                          // 1 while the expected command runs
   int arcLengthPending = 0;                                   // 1: an arc length was asked of the host
+  double scaleBefore = 0.0;                                   // DIMSCALE as the scale command started
   long arcLengthBefore[2] = {0, 0};                           // the last entity before it
 };
 

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstring>
 #include <memory>
+#include <vector>
 
 #include "cad/commands.h"
 #include "cad/entlist.h"
@@ -159,6 +160,37 @@ int CTQDimGeometry::editSize() {
   while ((answered = ui->getDistNoBase(prompt, &entered, nullptr)) == 1 && !(entered > 0.0))
     acutPrintf("%s", tqDimMessage(kMsgSizeNotPositive));
   if (answered != 1 || old == 0.0) return 1;
+  // The other dimensions of the same geometry, found while it is still where they measure it.
+  std::vector<std::unique_ptr<CTQDimension>> others;
+  std::vector<std::unique_ptr<CTQDimGeometry>> otherGeometries;
+  {
+    const CTQPoint3d c = tqWcsToUcs(m_centre), r(m_radius, m_radius, 0);
+    ads_point p1, p2;
+    (c - r).toAds(p1);
+    (c + r).toAds(p2);
+    resbuf* filter = acutBuildList(RTDXF0, "DIMENSION", RTNONE);
+    ads_name ss;
+    const int found = acedSSGet("_C", p1, p2, filter, ss);
+    acutRelRb(filter);
+    if (found == RTNORM) {
+      CTQEntityArray selected;
+      selected.setFromSelectionSet(ss);
+      acedSSFree(ss);
+      for (int i = 0; i < selected.GetSize(); ++i) {
+        if (selected[i]->getEntityName() == m_dimension.getEntityName()) continue;
+        std::unique_ptr<CTQObject> object(CTQObject::createFromName(selected[i]->getEntityName()));
+        auto* dimension = dynamic_cast<CTQDimension*>(object.get());
+        if (!dimension) continue;
+        object.release();
+        others.emplace_back(dimension);
+        auto geometry = std::make_unique<CTQDimGeometry>(*dimension);
+        if ((CTQDiametricDimension::cast(dimension) || CTQRadialDimension::cast(dimension) ||
+             CTQAlignedDimension::cast(dimension)) &&
+            geometry->find() && geometry->geometry() == m_geometry)
+          otherGeometries.push_back(std::move(geometry));
+      }
+    }
+  }
   CTQMatrix3d m;
   m.setToScaling(entered / old, m_centre);
   std::unique_ptr<CTQObject> object(CTQObject::createFromName(m_geometry));
@@ -173,6 +205,7 @@ int CTQDimGeometry::editSize() {
   acedCommand(RTSTR, "_MOVE", RTENAME, name, RTSTR, "", RTSTR, "_None", RT3DPOINT, c, RTSTR, "_None", RT3DPOINT, c,
               RTNONE);
   updateDimension(m);
+  for (const auto& other : otherGeometries) other->updateDimension(m);
   adjustCenterLines((entered - old) / std::fabs(tqEffectiveDimlfac(m_dimension)));
   return 1;
 }

@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "cad/adscodes.h"
+#include "cad/input.h"
 #include "chamfer.h"
 #include "common/blockdef.h"
 #include "common/curves.h"
@@ -22,7 +23,7 @@
 
 namespace {
 
-constexpr int kMsgAxisLine = 76, kMsgContourPoint = 106;
+constexpr int kMsgAxisLine = 76, kMsgContourPoint = 106, kMsgPointOnAxis = 118;
 
 constexpr double kDefaultHoleAngle = 0.7853981633974483;
 
@@ -68,13 +69,18 @@ void cmdDimhalf() {
   }
   CTQPoint3d m, n;
   if (!tqPickWorldLine(tqDimMessage(kMsgAxisLine), m, n)) return;
-  ads_point at;
-  if (ui->getPointNoBase(tqDimMessage(kMsgContourPoint), at) != 1) return;
-  const CTQPoint3d h = tqUcsToWcs(tqPoint3dFromAds(at));
   const CTQPoint3d u = n - m;
-  if (u.isZero(CTQTol())) return;
+  // A point on the axis is its own foot: the host would get one point twice. Asked again.
+  CTQPoint3d h, foot;
+  for (;;) {
+    ads_point at;
+    if (ui->getPointNoBase(tqDimMessage(kMsgContourPoint), at) != 1) return;
+    h = tqUcsToWcs(tqPoint3dFromAds(at));
+    foot = m + u * ((h - m).dotProduct(u) / u.dotProduct(u));
+    if (!h.isEqualWithin(foot, CTQTol())) break;
+    acutPrintf("%s", tqDimMessage(kMsgPointOnAxis));
+  }
   const CTQPoint3d v = CTQPoint3d(-u.y, u.x, 0.0).normal();
-  const CTQPoint3d foot = m + u * ((h - m).dotProduct(u) / u.dotProduct(u));
   const double angle = utils->getUcsXDir().angleTo(v, utils->getUcsZDir());
   char degrees[64];
   std::snprintf(degrees, sizeof degrees, "%f", utils->rad2Deg(angle));

@@ -257,7 +257,11 @@ bool CTQQuickDim::samePosition(const CTQPoint3d& a, const CTQPoint3d& b) const {
 }
 
 void CTQQuickDim::splitPoints(CTQPointArray& special, CTQPointArray& ordinary) const {
+  // Diameters about the axis are the outline's: a hole is no step of it (its own diameter comes
+  // from the circle setting).
+  const bool outlineOnly = m_arrangement == kSymmetric || m_arrangement == kStepDiameters;
   for (const auto& element : m_elements) {
+    if (outlineOnly && element->kind() == 2) continue;
     const bool isSpecial = element->isPerpendicular(m_d) || element->isChamfer(m_d) || element->isFillet(m_d);
     element->collectPoints(isSpecial ? special : ordinary, m_d);
   }
@@ -363,6 +367,34 @@ std::vector<std::pair<int, int>> CTQQuickDim::symmetricPairs(int count) {
   std::vector<std::pair<int, int>> pairs;
   const int h = count / 2;
   for (int k = 1; k <= h; ++k) pairs.emplace_back(h - k, h + k - 1);
+  return pairs;
+}
+
+std::vector<std::pair<int, int>> CTQQuickDim::axisPairs(const CTQPointArray& points) const {
+  // The points lie in decreasing order along M: those above the axis from the farthest, then
+  // those below from the nearest. Matched from the axis outwards by their distance from it.
+  const double axis = alongM(m_basePoint);
+  // Coordinates turned from a UCS differ in their last digits: distances are equal to a
+  // millionth of the outline's extent.
+  double extent = 1.0;
+  for (int i = 0; i < points.GetSize(); ++i) extent = std::max(extent, std::fabs(alongM(points[i]) - axis));
+  const double tol = std::max(m_tol.equalPoint(), 1e-6 * extent);
+  std::vector<std::pair<double, int>> above, below;
+  for (int i = 0; i < points.GetSize(); ++i) {
+    const double d = alongM(points[i]) - axis;
+    if (d > tol) above.emplace_back(d, i);
+    else if (d < -tol) below.emplace_back(-d, i);
+  }
+  std::reverse(above.begin(), above.end());
+  std::vector<std::pair<int, int>> pairs;
+  for (size_t a = 0, b = 0; a < above.size() && b < below.size();) {
+    if (std::fabs(above[a].first - below[b].first) <= tol)
+      pairs.emplace_back(above[a++].second, below[b++].second);
+    else if (above[a].first < below[b].first)
+      ++a;
+    else
+      ++b;
+  }
   return pairs;
 }
 
@@ -492,8 +524,7 @@ void CTQQuickDim::baseline(const CTQPointArray& points, const CTQPoint3d& l, boo
 
 void CTQQuickDim::symmetric(const CTQPointArray& points, const CTQPoint3d& l) {
   int k = 0;
-  for (const auto& [i, j] : symmetricPairs(static_cast<int>(points.GetSize())))
-    makeRotated(points[i], points[j], l + m_d * (m_spacing * k++), "%%c<>");
+  for (const auto& [i, j] : axisPairs(points)) makeRotated(points[i], points[j], l + m_d * (m_spacing * k++), "%%c<>");
 }
 
 void CTQQuickDim::ordinate(const CTQPointArray& points, const CTQPoint3d& l) {
@@ -518,7 +549,7 @@ void CTQQuickDim::steps(const CTQPointArray& points) {
     lineEnds.add(line->start(), static_cast<int>(e));
     lineEnds.add(line->end(), static_cast<int>(e));
   }
-  for (const auto& [i, j] : symmetricPairs(static_cast<int>(points.GetSize()))) {
+  for (const auto& [i, j] : axisPairs(points)) {
     const CTQPoint3d& f = points[i];
     const CTQPoint3d& g = points[j];
     const int last = std::max(lineEnds.largestAt(f), lineEnds.largestAt(g));

@@ -143,6 +143,9 @@ class CTQQuickDim {
   void baselineSides(const CTQPointArray& points, CTQPointArray& first, CTQPointArray& second) const;
   // Pairs (inner first) of the dimension points about their middle.
   static std::vector<std::pair<int, int>> symmetricPairs(int count);
+  // Pairs (inner first; the point above the axis first) of dimension points at equal distances
+  // on either side of the axis through the base point; a point without its mirror is left out.
+  std::vector<std::pair<int, int>> axisPairs(const CTQPointArray& points) const;
 
   // Keeps the first of every group of equal points, in their order.
   void keepDistinct(CTQPointArray& points) const;

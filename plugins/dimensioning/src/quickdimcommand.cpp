@@ -172,8 +172,8 @@ int CTQQuickDim::pickAxis(bool sidePoint) {
     if (ui->getPointNoBase(tqDimMessage(kMsgSide), at) != 1) return 0;
     const CTQPoint3d side = tqUcsToWcs(tqPoint3dFromAds(at));
     if (side.distanceTo(first) < side.distanceTo(second)) d = d.negated();
-    m_basePoint = first.midPoint(second);
   }
+  m_basePoint = first.midPoint(second);   // on the axis, which diameters are paired about
   setDirection(d);
   return 1;
 }

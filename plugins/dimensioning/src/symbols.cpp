@@ -48,6 +48,8 @@ double symbolUcsAngle() {
 
 }  // namespace
 
+bool tqGdtFontFound() { return fontFound(); }
+
 int tqToggleGdtSymbol(const char* code) {
   if (!fontFound()) {
     acutPrintf("%s", tqDimMessage(kMsgFontMissing));

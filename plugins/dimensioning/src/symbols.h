@@ -5,6 +5,8 @@
 
 #include "cad/commands.h"
 
+// Whether the shape font xavgdt.shx is found (looked for once while the module is loaded).
+bool tqGdtFontFound();
 // Toggles the symbol group of `code` in a picked dimension's text (null: removes any); 1 when
 // the text was written, 3 otherwise (font missing, nothing picked, an unclosed group).
 int tqToggleGdtSymbol(const char* code);

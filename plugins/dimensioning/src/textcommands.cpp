@@ -31,12 +31,14 @@
 #include "dimapp.h"
 #include "dimmessages.h"
 #include "runs.h"
+#include "symbols.h"
 #include "textmodel.h"
 #include "undogroup.h"
 
 namespace {
 
-constexpr int kMsgPrefix = 5, kMsgSuffix = 6, kMsgAngle = 7, kMsgPosition = 8, kMsgValue = 10, kMsgOblique = 103;
+constexpr int kMsgPrefix = 5, kMsgSuffix = 6, kMsgAngle = 7, kMsgPosition = 8, kMsgValue = 10, kMsgOblique = 103,
+              kMsgGdtFont = 58;
 
 // The optional steps of the editing frame a command takes.
 enum Frame : unsigned { kUndo = 1, kWatch = 2, kAdjust = 4 };
@@ -507,6 +509,14 @@ void prefix() {
   CTQDimUndoGroup undo;
   CTQDimApp::setDimensionPrefix(Text, nullptr);
 }
+// A prefix in the GD&T shape font; without the font the message and the bar symbol's block.
+template <const char* Text, const char* Block>
+void gdtPrefix() {
+  CTQDimUndoGroup undo;
+  if (tqGdtFontFound()) return CTQDimApp::setDimensionPrefix(Text, nullptr);
+  acutPrintf("%s", tqDimMessage(kMsgGdtFont));
+  tqInsertSymbolBlock(Block);
+}
 template <const char* Text>
 void suffix() {
   CTQDimUndoGroup undo;
@@ -519,7 +529,7 @@ void secondArrow() { CTQDimApp::setSecondArrow(Name); }
 
 constexpr char kDiameter[] = "%%c", kRadius[] = "R", kSphereDiameter[] = "S%%c", kSphereRadius[] = "SR",
                kMetric[] = "M", kPrefix4[] = "{\\Fxavgdt;o}", kPrefix6[] = "{\\Fxavgdt;0}",
-               kChamfer45[] = "x45%%d";
+               kChamfer45[] = "x45%%d", kSquareBlock[] = "tech_4hr", kHexagonBlock[] = "tech_6hr";
 constexpr char kArrow[] = "", kDot[] = "p-dot", kOrigin[] = "_origin", kOblique[] = "_OBLIQUE",
                kNoArrow[] = "_NONE";
 
@@ -559,8 +569,8 @@ AcRxFunctionPtr tqDimTextCommand(const char* name) {
       {"DIMPREFSD",      prefix<kSphereDiameter>},
       {"DIMPREFSR",      prefix<kSphereRadius>},
       {"DIMPREFM",       prefix<kMetric>},
-      {"DIMPREF4",       prefix<kPrefix4>},
-      {"DIMPREF6",       prefix<kPrefix6>},
+      {"DIMPREF4",       gdtPrefix<kPrefix4, kSquareBlock>},
+      {"DIMPREF6",       gdtPrefix<kPrefix6, kHexagonBlock>},
       {"DIMPREFU",       cmdDimprefu},
       {"DIMPREFU2",      cmdDimprefu2},
       {"DIMPREFDEL",     removePrefix},

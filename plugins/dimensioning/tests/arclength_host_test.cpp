@@ -29,12 +29,16 @@ TEST_F(ArcLengthHostTest, TheLengthWithItsSymbolAndNoSymbolAfterACancel) {
                                    "TQDIMARCLEN\n10,0\n15,0\n"
                                    "TQDIMARCLEN\n107.071068,7.071068\n115,15\n"
                                    "TQDIMARCLEN\n107.071068,7.071068\n^C\n"   // cancelled in the host
-                                   "LINE 200,0 210,0 \nTQDIMARCLEN\n205,0\n"  // no arc: nothing sent
+                                   // no arc: refused and asked again, nothing sent
+                                   "LINE 200,0 210,0 \nCIRCLE 300,0 5\nTQDIMARCLEN\n205,0\n305,0\n\n"
                                    "TQDIMARCSYM\n",                            // after a line: nothing
                                transcript);
   EXPECT_NE(transcript.find("Enter dimension text <20%%d>: 3.49\n"), std::string::npos) << transcript;
   EXPECT_NE(transcript.find("Enter dimension text <90%%d>: 15.71\n"), std::string::npos) << transcript;
-  EXPECT_NE(transcript.find("Select an arc: 205,0\nCommand: TQDIMARCSYM"), std::string::npos) << transcript;
+  EXPECT_NE(transcript.find("Select an arc: 205,0\nThat is no arc.\nSelect an arc: 305,0\nThat is no arc.\n"
+                            "Select an arc: \nCommand: TQDIMARCSYM"),
+            std::string::npos)
+      << transcript;
   if (!haveEzdxf()) GTEST_SKIP() << "python3-ezdxf is not installed";
   // Each symbol an arc of the text's height over the text; the cancelled run put none on the
   // second dimension's neighbour.
@@ -45,7 +49,8 @@ TEST_F(ArcLengthHostTest, TheLengthWithItsSymbolAndNoSymbolAfterACancel) {
                   "ARC DIMENSION r=3.5 135..225\n"
                   "angular3 1.571 '15.71' DIMLFAC=1 DIMSCALE=1 502=ARC\n"
                   "ARC DIMENSION r=3.5 10..100\n"
-                  "LINE 0 (200,0)-(210,0)\n")
+                  "LINE 0 (200,0)-(210,0)\n"
+                  "CIRCLE 0\n")
       << transcript;
 }
 

@@ -2,12 +2,17 @@
 // offsets o, o + s, o + 2s from its base (at drawing scale 1 and 2, with the spacing kept or
 // changed); mixed kinds and a dimension sharing no point stay out; an angular baseline chain gets
 // radii r, r + s, r + 2s; a continued chain, linear or angular, lands on one line.
+#include <unistd.h>
+
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "chainspacing.h"
+#include "dimsettings.h"
 #include "common/dimkinds.h"
 #include "common/records.h"
 #include "core/kernel.h"
@@ -199,3 +204,43 @@ TEST_F(ChainSpacingTest, ContinuedChainsLandOnOneLine) {
 }
 
 }  // namespace
+
+namespace {
+
+void writeDimstyle(const std::string& path, const char* gap) {
+  std::FILE* file = std::fopen(path.c_str(), "w");
+  std::fprintf(file, "[Dimstyle]\n_zlq_dimmultgap=%s\n_zlq_dimosnap=33\n", gap);
+  std::fclose(file);
+}
+
+}  // namespace
+
+// The settings each dimension's end reads come from the configuration file once, not once a
+// dimension, and again when the file changes.
+TEST_F(ChainSpacingTest, SettingsAreReadOnceUntilTheFileChanges) {
+  char folder[] = "/tmp/measura-settings-XXXXXX";
+  ASSERT_NE(mkdtemp(folder), nullptr);
+  const std::string cfg = std::string(folder) + "/torqvane.cfg";
+  writeDimstyle(cfg, "0.25");
+  const CString saved = tqKernel().cfgFile;
+  tqKernel().cfgFile = cfg.c_str();
+  const long before = tqDimProfileReads();
+  double gap = 0.0;
+  int snap = 0;
+  for (int i = 0; i < 100; ++i) {
+    EXPECT_EQ(tqDimProfileDist("Dimstyle", "_zlq_dimmultgap", &gap), 1);
+    EXPECT_EQ(tqDimProfileInt("Dimstyle", "_zlq_dimosnap", &snap), 1);
+    EXPECT_EQ(tqDimProfileInt("Dimstyle", "_zlq_none", &snap), 0);
+  }
+  EXPECT_EQ(tqDimProfileReads() - before, 3);
+  EXPECT_EQ(gap, 0.25);
+  EXPECT_EQ(snap, 33);
+  writeDimstyle(cfg + ".new", "0.75");
+  std::rename((cfg + ".new").c_str(), cfg.c_str());
+  EXPECT_EQ(tqDimProfileDist("Dimstyle", "_zlq_dimmultgap", &gap), 1);
+  EXPECT_EQ(gap, 0.75);
+  EXPECT_EQ(tqDimProfileReads() - before, 4);
+  tqKernel().cfgFile = saved;
+  std::remove(cfg.c_str());
+  rmdir(folder);
+}

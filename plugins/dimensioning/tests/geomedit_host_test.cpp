@@ -307,3 +307,24 @@ TEST_F(GeomEditHostTest, RefusedSizesChangeNothing) {
   };
   EXPECT_EQ(readLines(report("plugins/dimensioning/tests/geomedit_dxf.py", drawing)), expected) << transcript;
 }
+
+// Every dimension of the scaled circle follows it: a radius and a "%%C" linear one beside the
+// diameter edited, which alone would leave them at the old size (R10 with its arrow inside).
+TEST_F(GeomEditHostTest, EveryDimensionOfTheCircleFollows) {
+  const std::string script =
+      "CIRCLE\n0,0\n10\n"
+      "DIMDIAMETER\n7.0711,7.0711\n20,20\n"
+      "DIMRADIUS\n-7.0711,7.0711\n-20,20\n"
+      "(setvar \"DIMPOST\" \"%%C<>\")\nDIMLINEAR\n-10,0\n10,0\n0,-25\n(setvar \"DIMPOST\" \"\")\n"
+      "TQDIMGEOMEDT\n12,12\n30\n";
+  std::string transcript;
+  const std::string drawing = root.native("D.dxf");
+  ASSERT_EQ(session({"torqvane.arx"}, script, transcript, drawing), 0) << transcript;
+  if (!haveEzdxf()) GTEST_SKIP() << "python3-ezdxf is not installed";
+  const std::vector<std::string> read = readLines(report("plugins/dimensioning/tests/geomedit_dxf.py", drawing));
+  ASSERT_EQ(read.size(), 5u) << transcript;
+  EXPECT_EQ(read[1], "circle 0,0 15 0") << transcript;
+  EXPECT_EQ(read[2].substr(0, 11), "diameter 30") << read[2];
+  EXPECT_EQ(read[3].substr(0, 9), "radius 15") << read[3];
+  EXPECT_EQ(read[4].substr(0, 11), "rotated 30 ") << read[4];
+}

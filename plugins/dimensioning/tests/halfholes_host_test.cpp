@@ -23,7 +23,7 @@ TEST_F(HalfHolesHostTest, HalfDimensionsAndHoles) {
   const std::string dims = run(
       "LINE 0,0 100,0 \nCIRCLE 200,0 5\nCIRCLE 220,0 3\n"
       "TQDIMHALF\n50,0\n20,15\n30,40\n"
-      "TQDIMHALF\n205,0\n"
+      "TQDIMHALF\n205,0\n\n"
       "TQDIMHOLES\n200,5\n220,3\n\n\n"
       "TQDIMHOLES\n200,5\n\n30\n",
       transcript);
@@ -37,6 +37,31 @@ TEST_F(HalfHolesHostTest, HalfDimensionsAndHoles) {
                   "diameter 10 '' DIMLFAC=1 DIMSCALE=1\n"
                   "diameter 6 '' DIMLFAC=1 DIMSCALE=1\n"
                   "diameter 10 '' DIMLFAC=1 DIMSCALE=1\n")
+      << transcript;
+}
+
+// A contour point on the axis, a circle, a line of a dimension are refused at their prompt with
+// the reason and asked again; the host never gets one point twice.
+TEST_F(HalfHolesHostTest, DegeneratePicksAreRefusedAndAskedAgain) {
+  std::string transcript;
+  const std::string dims = run(
+      "LINE 0,0 100,0 \nCIRCLE 200,0 5\nDIMLINEAR\n0,-40\n100,-40\n50,-60\n"
+      "TQDIMHALF\n205,0\n50,-60\n50,0\n30,0\n20,15\n30,40\n"
+      "LINE 0,10 100,10 \n",
+      transcript);
+  EXPECT_NE(transcript.find("Select the axis line: 205,0\nThat is no line.\n"
+                            "Select the axis line: 50,-60\nThat is part of a dimension.\n"
+                            "Select the axis line: 50,0\n"
+                            "Point on the contour: 30,0\nThe point lies on the axis: a half diameter needs a point off it.\n"
+                            "Point on the contour: 20,15\n"),
+            std::string::npos)
+      << transcript;
+  EXPECT_EQ(transcript.find("coincide"), std::string::npos) << transcript;
+  EXPECT_NE(transcript.find("Dimension text = %%c30\n"), std::string::npos) << transcript;
+  if (!haveEzdxf()) GTEST_SKIP() << "python3-ezdxf is not installed";
+  EXPECT_EQ(dims, "errors 0\n"
+                  "rotated 100 '' DIMLFAC=1 DIMSCALE=1\n"
+                  "rotated 15 '' DIMBLK2=P-HLFARW DIMLFAC=2 DIMPOST=%%c<> DIMSAH=1 DIMSCALE=1 DIMSE2=1 DIMTIX=1\n")
       << transcript;
 }
 

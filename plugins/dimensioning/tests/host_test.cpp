@@ -89,7 +89,7 @@ class MeasuraHostTest : public ::testing::Test, protected testsupport::CadhostRo
 }  // namespace
 
 TEST_F(MeasuraHostTest, EachCommandMakesItsDimensionAndGivesTheUserBack) {
-  std::string script = std::string(kUserSetup) + "TQDIMTest\n" + kGeometry;
+  std::string script = std::string(kUserSetup) + kGeometry;
   std::string expected = std::string("errors 0\n") + kGeometryDrawn;
   for (const CommandRow& row : kCommands) {
     script += std::string(row.command) + "\n" + row.input + kProbe + "\n";
@@ -101,7 +101,6 @@ TEST_F(MeasuraHostTest, EachCommandMakesItsDimensionAndGivesTheUserBack) {
   std::string transcript;
   ASSERT_EQ(session({"torqvane.arx"}, script, transcript, drawing), 0) << transcript;
   EXPECT_NE(transcript.find("Loading measura.arx."), std::string::npos) << transcript;
-  EXPECT_NE(transcript.find("Command: TQDIMTest\nDim test\nCommand: "), std::string::npos) << transcript;
   EXPECT_NE(transcript.find("Menu group DimensionMenu loaded."), std::string::npos) << transcript;
   EXPECT_NE(transcript.find("Enter an option [Origin/Z/3point/Prev/World] <World>: _o\nSpecify new origin point"),
             std::string::npos)
@@ -193,15 +192,15 @@ TEST_F(MeasuraHostTest, EntitiesOfUnknownKindsArePassedOver) {
 
 TEST_F(MeasuraHostTest, WithoutTheCoreTheModuleDoesNotStart) {
   std::string transcript;
-  EXPECT_EQ(session({"measura.arx"}, "TQDIMTest\n", transcript), 1);
+  EXPECT_EQ(session({"measura.arx"}, "TQDIMLIN\n", transcript), 1);
   EXPECT_NE(transcript.find("\nService error !"), std::string::npos) << transcript;
-  EXPECT_NE(transcript.find("Unknown command \"TQDIMTEST\""), std::string::npos) << transcript;
+  EXPECT_NE(transcript.find("Unknown command \"TQDIMLIN\""), std::string::npos) << transcript;
 }
 
-// All 123 commands are registered as "TQ" + name; those not built yet record that they ran (none
-// is left: the last one built is run and cancelled instead).
+// All 122 commands are registered as "TQ" + name; those not built yet record that they ran (none
+// is left: the last one built is run and cancelled instead). No test command ships.
 TEST_F(MeasuraHostTest, EveryCommandOfTheTableIsRegistered) {
-  const std::vector<std::string> built = {"DIMTest", "DIMLIN",   "DIMALI",   "DIMROT",   "DIMRAD1",  "DIMRAD2",
+  const std::vector<std::string> built = {"DIMLIN",   "DIMALI",   "DIMROT",   "DIMRAD1",  "DIMRAD2",
                                           "DIMRAD3", "DIMRAD4",  "DIMRAD5",  "DIMRAD6",  "DIMDIAM1", "DIMDIAM2",
                                           "DIMDIAM3", "DIMDIAM4", "DIMDIAM5", "DIMDIAM6", "DIMANG",   "DIMORD",
                                           "DIMORDX", "DIMORDY",  "DIMORDORG", "DIMLEA",   "DIMLEAX",  "DIMAUDIT",
@@ -228,4 +227,36 @@ TEST_F(MeasuraHostTest, EveryCommandOfTheTableIsRegistered) {
   EXPECT_NE(transcript.find("Command: TQDIMGEOMEDT\nSelect a dimension: "), std::string::npos) << transcript;
   for (const std::string& stub : stubs)
     EXPECT_NE(transcript.find("Command: " + stub + "\n[stub name=\"" + stub + "\"]"), std::string::npos) << stub;
+  transcript.clear();
+  session({"torqvane.arx"}, "TQDIMTEST\n", transcript);
+  EXPECT_NE(transcript.find("Unknown command \"TQDIMTEST\""), std::string::npos) << transcript;
+}
+
+// Every command of the table is named on the module's page.
+TEST(MeasuraDocsTest, EveryCommandIsOnThePage) {
+  const std::string page = readText(testsupport::env("TORQVANE_SOURCE") + "/docs/measura.md");
+  ASSERT_FALSE(page.empty());
+  for (int i = 0; i < kTQDimCommandCount; ++i) {
+    const std::string name = std::string("`TQ") + tqDimCommandName(i);
+    bool named = false;
+    for (size_t at = page.find(name); at != std::string::npos && !named; at = page.find(name, at + 1)) {
+      const char next = page[at + name.size()];
+      named = next == '`' || next == '/';
+    }
+    EXPECT_TRUE(named) << name.substr(1);
+  }
+}
+
+// A new drawing scale is said with what it applies to; choosing the same scale again says nothing.
+TEST_F(MeasuraHostTest, ANewDrawingScaleIsSaid) {
+  std::string transcript;
+  ASSERT_EQ(session({"torqvane.arx"}, "LINE\n0,0\n100,0\n\nTQDIMLIN\n0,0\n100,0\n50,20\nTQSETSCALE\n%select 1000 1:2\n%press OK\nTQSETSCALE\n%select 1000 1:2\n%press OK\n",
+                    transcript),
+            0)
+      << transcript;
+  const std::string said =
+      "The drawing scale is now 1:2: new dimensions and balloons take it; those already drawn keep 1:1.";
+  const size_t first = transcript.find(said);
+  EXPECT_NE(first, std::string::npos) << transcript;
+  EXPECT_EQ(transcript.find(said, first + 1), std::string::npos) << transcript;
 }

@@ -82,11 +82,10 @@ const char kQuickDimensions[] =
     "ordinate 60 '' 60,20 60,29 DIMENSION DIMLFAC=1 DIMSCALE=1\n"
     "ordinate 30 '' 30,11 30,29 DIMENSION DIMLFAC=1 DIMSCALE=1\n"
     "ordinate 0 '' 0,0 0,29 DIMENSION DIMLFAC=1 DIMSCALE=1\n"
-    // Symmetric diameters about the axis, to the left
-    "rotated 16 '%%c<>' 27,8 27,-8 -7,0 DIMENSION DIMLFAC=1 DIMSCALE=1\n"
-    "rotated 30 '%%c<>' 115,15 115,-15 -14,0 DIMENSION DIMLFAC=1 DIMSCALE=1\n"
-    "rotated 40 '%%c<>' 60,20 60,-20 -21,0 DIMENSION DIMLFAC=1 DIMSCALE=1\n"
-    "rotated 44 '%%c<>' 63,22 63,-22 -28,0 DIMENSION DIMLFAC=1 DIMSCALE=1\n"
+    // Symmetric diameters about the axis, to the left (the outline's only: no hole is a step)
+    "rotated 30 '%%c<>' 115,15 115,-15 -7,0 DIMENSION DIMLFAC=1 DIMSCALE=1\n"
+    "rotated 40 '%%c<>' 60,20 60,-20 -14,0 DIMENSION DIMLFAC=1 DIMSCALE=1\n"
+    "rotated 44 '%%c<>' 63,22 63,-22 -21,0 DIMENSION DIMLFAC=1 DIMSCALE=1\n"
     // Half diameters from the middle of the axis, the side below it first
     "rotated 8 '%%c<>' 60,0 27,-8 -7,0 DIMENSION DIMATFIT=3 DIMBLK1=P-HLFARW DIMLFAC=2 DIMSAH=1 DIMSCALE=1 DIMSE1=1 DIMTIX=1 DIMTMOVE=0\n"
     "rotated 15 '%%c<>' 60,0 115,-15 -14,0 DIMENSION DIMATFIT=3 DIMBLK1=P-HLFARW DIMLFAC=2 DIMSAH=1 DIMSCALE=1 DIMSE1=1 DIMTIX=1 DIMTMOVE=0\n"
@@ -182,4 +181,23 @@ TEST_F(QuickDimHostTest, BadInputCreatesNothing) {
   EXPECT_NE(transcript.find("Select the axis line: 33,8\nThe axis must be a line."), std::string::npos) << transcript;
   if (!haveEzdxf()) GTEST_SKIP() << "python3-ezdxf is not installed";
   EXPECT_EQ(report("plugins/dimensioning/tests/quickdim_dxf.py", drawing), "errors 0\n");
+}
+
+// A stepped shaft with one cross hole off the axis: the symmetric and the step diameters are the
+// shaft's, 30 and 40, as without the hole; the hole makes no diameter of its quadrant points.
+TEST_F(QuickDimHostTest, AnUnpairedHoleMakesNoShaftDiameter) {
+  const std::string shaft =
+      "-LAYER\nM\nAXIS\n\nLINE -10,0 130,0 \n-LAYER\nM\nCONTOUR\n\n"
+      "PLINE 0,0 0,20 60,20 60,15 118,15 118,0 \nPLINE 0,0 0,-20 60,-20 60,-15 118,-15 118,0 \n"
+      "CIRCLE 30,8 3\n-LAYER\nS\n0\n\n";
+  const std::string script = shaft + "TQDIMQUICK\n" + kSelect + "S\n125,0\n-10,0\n" + "TQDIMQUICK\n" + kSelect +
+                             "st\n125,0\n";
+  std::string transcript;
+  const std::string drawing = root.native("D.dxf");
+  ASSERT_EQ(session({"torqvane.arx"}, script, transcript, drawing), 0) << transcript;
+  if (!haveEzdxf()) GTEST_SKIP() << "python3-ezdxf is not installed";
+  std::vector<std::string> sizes;
+  for (const std::string& line : quickLinesOf(report("plugins/dimensioning/tests/quickdim_dxf.py", drawing)))
+    if (line.rfind("rotated ", 0) == 0) sizes.push_back(line.substr(0, line.find(" '")));
+  EXPECT_EQ(sizes, (std::vector<std::string>{"rotated 30", "rotated 40", "rotated 30", "rotated 40"})) << transcript;
 }

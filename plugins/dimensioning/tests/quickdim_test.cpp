@@ -300,9 +300,9 @@ TEST_F(QuickDimTest, DimensionsOfEachArrangement) {
                {"ordinateX 115,0 115,27 '<>'", "ordinateX 60,15 60,27 '<>'", "ordinateX 30,11 30,27 '<>'",
                 "ordinateX 0,0 0,27 '<>'"}},
       // Measured across the axis, dimension lines on the left (D along -X, M along +Y): the
-      // lines along D give their right ends; the hole its point at the left.
-      /* 3 */ {CTQQuickDim::kSymmetric, P(-1, 0), P(0, 0), true,
-               {"rotated 110,15 27,8 @-7,0 '%%c<>'", "rotated 60,20 60,-20 @-14,0 '%%c<>'"}},
+      // lines along D give their right ends, paired at equal distances from the axis; the
+      // step at 15 without its lower half and the hole are no diameter of the outline.
+      /* 3 */ {CTQQuickDim::kSymmetric, P(-1, 0), P(0, 0), true, {"rotated 60,20 60,-20 @-7,0 '%%c<>'"}},
       // From the axis: the side below it first, then the one above, nearest first.
       /* 4 */ {CTQQuickDim::kHalfDiameters, P(-1, 0), P(0, 0), true,
                {"rotated 0,0 60,-20 @-7,0 '%%c<>'", "rotated 0,0 27,8 @-7,0 '%%c<>'",

@@ -58,7 +58,7 @@ const char kShaftCommands[] =
 
 // What ezdxf reads of each dimension of one pass: kind, measurement, text and overrides.
 const char kDimensions[] =
-    "radius 2 'C2' DIMATFIT=0 DIMSCALE=1 DIMTMOVE=0 DIMTOFL=0 DIMUPT=1\n"
+    "radius 2 '' DIMATFIT=0 DIMLFAC=1 DIMPOST=C<> DIMSCALE=1 DIMTMOVE=0 DIMTOFL=0 DIMUPT=1\n"
     "rotated 2 '' DIMLFAC=1 DIMSCALE=1\n"
     "angular 0.7854 '' DIMSCALE=1\n"
     "rotated 2 '' DIMLFAC=1 DIMSCALE=1\n"

@@ -12,7 +12,7 @@ namespace {
 
 class SymbolsHostTest : public dimtest::MeasuraHost {
  protected:
-  SymbolsHostTest() : MeasuraHost("edits_dxf.py", {"BLK/tol_m.dwg", "BLK/tech_kr.dwg", "BLK/tech_4hr.dwg"}) {}
+  SymbolsHostTest() : MeasuraHost("edits_dxf.py", {"BLK/tol_m.dwg", "BLK/tech_kr.dwg", "BLK/tech_4hr.dwg", "BLK/tech_6hr.dwg"}) {}
 };
 
 }  // namespace
@@ -52,4 +52,30 @@ TEST_F(SymbolsHostTest, BlocksWithoutTheFontAndBarSymbols) {
                   "INSERT 0 tech_kr (80,10) x2 0deg\n"
                   "INSERT DIMENSION tech_4hr (0,0) x1 30deg\n")
       << transcript;
+}
+
+// The square and hexagon prefixes are written in the shape font; without it the message and the
+// bar symbol's block at the picked dimension, as for the modifiers, never the font's letters.
+TEST_F(SymbolsHostTest, ShapeFontPrefixesFallBackToTheirBlocks) {
+  const std::string script = "DIMLINEAR\n0,0\n60,0\n30,10\nTQDIMPREF4\n30,10\n40,40\n"
+                             "DIMLINEAR\n0,50\n118,50\n60,60\nTQDIMPREF6\n60,60\n70,90\n";
+  std::string transcript;
+  const std::string without = run(script, transcript);
+  EXPECT_NE(transcript.find("TQDIMPREF4\nThe symbol font xavgdt.shx is missing.\nSelect the dimension or text"),
+            std::string::npos)
+      << transcript;
+  ASSERT_TRUE(root.write("bin/xavgdt.shx", "fixture"));
+  std::string withFont;
+  const std::string with = run(script, withFont);
+  if (!haveEzdxf()) GTEST_SKIP() << "python3-ezdxf is not installed";
+  EXPECT_EQ(without, "errors 0\n"
+                     "rotated 60 '' DIMLFAC=1 DIMSCALE=1\n"
+                     "INSERT 0 tech_4hr (40,40) x1 0deg\n"
+                     "rotated 118 '' DIMLFAC=1 DIMSCALE=1\n"
+                     "INSERT 0 tech_6hr (70,90) x1 0deg\n")
+      << transcript;
+  EXPECT_EQ(with, "errors 0\n"
+                  "rotated 60 '{\\\\Fxavgdt;o}<>' DIMLFAC=1 DIMPOST=<> DIMSCALE=1\n"
+                  "rotated 118 '{\\\\Fxavgdt;0}<>' DIMLFAC=1 DIMPOST=<> DIMSCALE=1\n")
+      << withFont;
 }

@@ -609,6 +609,28 @@ int CTQBalloonCommand::targetFromReference(AcDbObjectId reference, CTQBalloonTar
   return 1;
 }
 
+int CTQBalloonCommand::targetsFromReference(AcDbObjectId reference,
+                                            std::vector<std::unique_ptr<CTQBalloonTarget>>& targets) const {
+  std::vector<std::unique_ptr<TQPartPlace>> places;
+  if (!bom || !makePlaces(reference, places)) return 0;
+  int made = 0;
+  for (const auto& place : places) {
+    std::string position;
+    AcDbObjectId rowId;
+    if (!bom->findRowOfOccurrence(*place, rowId, position)) continue;
+    auto target = std::make_unique<CTQBalloonTarget>();
+    target->idLink = place->idLink;
+    target->idReference = place->idReference;
+    target->anchor = place->position;
+    target->balloonPoint = place->position;
+    target->rowId = rowId;
+    target->attributes.SetAt(positionTag(), position.c_str());
+    targets.push_back(std::move(target));
+    ++made;
+  }
+  return made;
+}
+
 void CTQBalloonCommand::eraseBalloonBlock(AcDbObjectId block, AcDbObjectId typeReference) {
   if (!typeReference.isNull()) tqEraseObject(typeReference);
   if (!block.isNull()) tqEraseObject(block);

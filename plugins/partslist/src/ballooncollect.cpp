@@ -36,6 +36,7 @@ constexpr int kMsgCollectSideAbove = 21;
 constexpr int kMsgCollectSettings = 44;
 constexpr int kMsgCollectAdd = 89;
 constexpr int kMsgMirrorPick = 95;
+constexpr int kMsgMirrorCopy = 173;
 
 // The lines of collected balloons lie on the leader layer.
 CString leaderLayerName(int layer) {
@@ -455,7 +456,31 @@ void tqMirrorBalloon(CTQBalloonCommand& command) {
     if (command.readBalloon(picked)) break;
     acutPrintf("%s", tqBomMessage(kMsgCollectNotABalloon));
   }
+  if (!command.ownsLeader()) {
+    acutPrintf("%s", tqBomMessage(kMsgMirrorCopy));
+    return;
+  }
   command.mirrorBalloon();
+}
+
+bool CTQBalloonCommand::ownsLeader() const {
+  // A copy of a balloon shares its block and leader: of the block's references the one nearest
+  // the leader's end is the balloon the leader was drawn to.
+  AcDbBlockTableRecord* block = nullptr;
+  if (acdbOpenObject(block, balloonBlock, AcDb::kForRead) != Acad::eOk) return true;
+  AcDbObjectIdArray references;
+  block->getBlockReferenceIds(references);
+  block->close();
+  const double own = balloonPosition.distanceTo(leaderLast);
+  for (const AcDbObjectId& id : references) {
+    if (id == balloonReference || id.isErased()) continue;
+    AcDbBlockReference* other = nullptr;
+    if (acdbOpenObject(other, id, AcDb::kForRead) != Acad::eOk) continue;
+    const double distance = other->position().distanceTo(leaderLast);
+    other->close();
+    if (distance < own) return false;
+  }
+  return true;
 }
 
 int CTQBalloonCommand::rebuildOldBalloon(AcDbObjectId oldReference, AcDbObjectId record, const TQPointList& points,

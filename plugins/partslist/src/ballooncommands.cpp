@@ -148,16 +148,18 @@ int selectPartsForBalloons(CTQBalloonCommand& command, std::vector<std::unique_p
     say(kMsgBalloonUnreadable);
     return 0;
   }
-  std::set<AcDbObjectId> taken;
+  // Every part of a selected assembly, each occurrence once.
+  std::set<std::pair<AcDbObjectId, AcDbObjectId>> taken;
   auto take = [&](AcDbObjectId id) {
-    auto target = std::make_unique<CTQBalloonTarget>();
-    if (!command.targetFromReference(id, *target)) {
+    std::vector<std::unique_ptr<CTQBalloonTarget>> found;
+    if (!command.targetsFromReference(id, found)) {
       std::unique_ptr<TQPartPlace> place;
       if (command.makePlace(id, place)) anyPart = true;
       return false;
     }
     anyPart = true;
-    if (taken.insert(target->idReference).second) targets.push_back(std::move(target));
+    for (auto& target : found)
+      if (taken.emplace(target->idReference, target->idLink).second) targets.push_back(std::move(target));
     return true;
   };
   for (long i = 0; i < length; ++i) {

@@ -5,6 +5,8 @@
 #include "common/kernelsrv.h"
 #include "common/xavlink.h"
 #include "mfc/app.h"
+#include "common/reactors.h"
+#include "partslist/bomcommands.h"
 #include "partslist/bomdicts.h"
 #include "partslist/bomobjects.h"
 #include "partslist/dialogs.h"
@@ -17,6 +19,16 @@
 namespace {
 
 constexpr int kMsgConvertOldBoms = 73;
+
+// At the end of a command that erased something (ERASE, EXPLODE, ...) the balloons of the parts
+// it took away go with them.
+class CTQBomEventHandler : public CTQAppEventHandler {
+ public:
+  void commandEnded(const char*) override {
+    CTQModuleApp* app = tqGetApp();
+    if (app && app->m_pEditorReactor && app->m_pEditorReactor->list3.GetSize() > 0) tqDropErasedOccurrences();
+  }
+};
 
 }  // namespace
 
@@ -33,6 +45,7 @@ BOOL CTQBomApp::initApplication() {
   m_classesRegistered = true;
   mfc::registerResources(m_hModule, &tqBomResources());
   tqRegisterBomCommands();
+  m_pEventHandler = new CTQBomEventHandler;
   CTQExchangeProtocol::eraseRequestsOfEndedSessions();
   tqCheckIniConversion();
   return TRUE;

@@ -77,9 +77,85 @@ bool isLiveLink(const TQPBomLink& link) {
   return bomfile::isLive(link.idReference) && (link.fromXref || bomfile::isLive(link.idLink));
 }
 
-// Rows none of whose parts is left in the drawing leave the bill (with their balloons), each said
-// by its item number; the other rows keep theirs.
+// The key an occurrence's carrier holds now (normalised); empty when it cannot be read.
+std::string currentKey(const CTQPartReader& reader, const TQPBomLink& link) {
+  if (link.fromXref || link.idLink.isNull()) return std::string();
+  AcDbBlockReference* insert = nullptr;
+  if (acdbOpenObject(insert, link.idLink, AcDb::kForRead) != Acad::eOk) return std::string();
+  TQPartPlace place;
+  const int read = reader.readKeyFromInsert(insert, place);
+  insert->close();
+  return read ? std::string(tqNormalizeKey(place.key.c_str()).GetString()) : std::string();
+}
+
+// Each occurrence is filed by the key its part holds now (one renamed by an outside program
+// leaves its row): it joins the row of that key, or a new row numbered after the largest. The
+// rows that took occurrences get their numbers written into the balloons.
+void fileOccurrencesByKey(AcDbObjectId bomId) {
+  CTQPartReader reader;
+  if (!reader.loadKeyDefinition()) return;
+  TQPBom* bom = nullptr;
+  if (acdbOpenObject(bom, bomId, AcDb::kForWrite) != Acad::eOk) return;
+  std::vector<std::pair<std::string, TQPBomLink>> moving;
+  for (const AcDbObjectId& rowId : bom->rowIds()) {
+    TQPBomRow* row = nullptr;
+    if (acdbOpenObject(row, rowId, AcDb::kForWrite) != Acad::eOk) continue;
+    const std::string key = row->key();
+    row->removeLinksIf([&](const TQPBomLink& link) {
+      if (!isLiveLink(link)) return false;
+      const std::string now = currentKey(reader, link);
+      if (now.empty() || now == key) return false;
+      moving.emplace_back(now, link);
+      return true;
+    }, false);
+    row->close();
+  }
+  int maxPosition = 0, maxRank = 0;
+  bom->maxNumbers(maxPosition, maxRank);
+  AcDbObjectIdArray touched;
+  for (auto& [key, link] : moving) {
+    AcDbObjectId rowId;
+    if (!bom->findRowIdByKey(key.c_str(), rowId)) {
+      CString position;
+      position.Format("%i", ++maxPosition);
+      if (bom->addRow(position, key.c_str(), static_cast<Adesk::Int16>(++maxRank), rowId) != Acad::eOk) continue;
+    }
+    TQPBomRow* row = nullptr;
+    if (acdbOpenObject(row, rowId, AcDb::kForWrite) != Acad::eOk) continue;
+    row->addLinkObject(link);
+    row->close();
+    if (!touched.contains(rowId)) touched.append(rowId);
+  }
+  bom->close();
+  for (const AcDbObjectId& rowId : touched) tqRefreshRowBalloons(rowId);
+}
+
+// The dead occurrences of one bill leave their rows with their balloons (a row left without any
+// occurrence stays for the next send, which says so); the number removed.
+int dropDeadOccurrences(AcDbObjectId bomId) {
+  TQPBom* bom = nullptr;
+  if (acdbOpenObject(bom, bomId, AcDb::kForRead) != Acad::eOk) return 0;
+  const AcDbObjectIdArray rows = bom->rowIds();
+  bom->close();
+  int removed = 0;
+  for (const AcDbObjectId& rowId : rows) {
+    TQPBomRow* row = nullptr;
+    if (acdbOpenObject(row, rowId, AcDb::kForRead) != Acad::eOk) continue;
+    bool dead = false;
+    for (const TQPBomLink& link : row->links()) dead = dead || !isLiveLink(link);
+    row->close();
+    if (!dead || acdbOpenObject(row, rowId, AcDb::kForWrite) != Acad::eOk) continue;
+    removed += row->removeLinksIf([](const TQPBomLink& link) { return !isLiveLink(link); });
+    row->close();
+  }
+  return removed;
+}
+
+// Occurrences no longer in the drawing (a placed block erased or exploded) leave their rows with
+// their balloons, so that a row counts what the drawing holds; rows none of whose parts is left
+// leave the bill (with their balloons), each said by its item number; the other rows keep theirs.
 void dropRowsWithoutParts(AcDbObjectId bomId) {
+  dropDeadOccurrences(bomId);
   TQPBom* bom = nullptr;
   if (acdbOpenObject(bom, bomId, AcDb::kForWrite) != Acad::eOk) return;
   for (const AcDbObjectId& rowId : bom->rowIds()) {
@@ -128,6 +204,7 @@ CString writeNewRequest(Write write) {
 }
 
 int sendBom(AcDbObjectId bomId, Request kind) {
+  fileOccurrencesByKey(bomId);
   dropRowsWithoutParts(bomId);
   const CString name = writeNewRequest([&](CTQExchangeProtocol& protocol) {
     CTQPartCollector collector(bomId);
@@ -335,6 +412,14 @@ void tqCmdCreateBom() {
 }
 
 int tqSendBomForEdit(AcDbObjectId bomId) { return sendBom(bomId, Request::edit); }
+
+int tqDropErasedOccurrences() {
+  AcDbObjectIdArray boms;
+  tqGetBomIds(boms);
+  int removed = 0;
+  for (const AcDbObjectId& bomId : boms) removed += dropDeadOccurrences(bomId);
+  return removed;
+}
 
 int tqSendBomForRefresh(AcDbObjectId bomId) { return sendBom(bomId, Request::refresh); }
 

@@ -133,7 +133,11 @@ void TQPBomRow::removeAllLinks() {
   assertWriteEnabled();
   TQPBomLinkList gone;
   gone.swap(links_);
-  for (const TQPBomLink& link : gone)
+  eraseBalloonsOf(gone);
+}
+
+void TQPBomRow::eraseBalloonsOf(const TQPBomLinkList& links) {
+  for (const TQPBomLink& link : links)
     for (const AcDbObjectId& id : link.balloonIds) tqEraseNestedReference(id);
 }
 

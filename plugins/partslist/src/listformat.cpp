@@ -26,6 +26,16 @@ constexpr int kMsgKeyNoNumber = 157;
 constexpr int kMsgKeyNoWholeNumber = 158;
 constexpr int kMsgKeyNoHeight = 159;
 constexpr int kMsgKeyItem = 160;
+constexpr int kMsgKeyLongValue = 174;
+
+// A value as a message shows it: a long one cut short after its first characters, with its length.
+std::string shownValue(const std::string& value) {
+  constexpr size_t kShown = 40;
+  if (value.size() <= kShown + 16) return value;
+  CString cut;
+  cut.Format(tqBomMessage(kMsgKeyLongValue), value.substr(0, kShown).c_str(), static_cast<unsigned long>(value.size()));
+  return cut.GetString();
+}
 constexpr int kMsgFileMissing = 161;
 constexpr int kMsgFileFolder = 162;
 constexpr int kMsgFileNotRegular = 163;
@@ -152,7 +162,8 @@ class Checker {
     const std::optional<long> number = v.empty() ? std::nullopt : wholeOf(v);
     if (!number || *number < low || *number > high) {
       CString reason;
-      reason.Format(tqBomMessage(kMsgKeyNoWholeNumber), label(section, key, item).GetString(), v.c_str(), low, high);
+      reason.Format(tqBomMessage(kMsgKeyNoWholeNumber), label(section, key, item).GetString(), shownValue(v).c_str(),
+                    low, high);
       refuse(reason);
       return false;
     }
@@ -164,7 +175,7 @@ class Checker {
     const std::optional<double> number = realOf(v);
     if (!number || *number < kListFormatMinLength || *number > kListFormatMaxLength) {
       CString reason;
-      reason.Format(tqBomMessage(kMsgKeyNoNumber), label(section, key, item).GetString(), v.c_str(),
+      reason.Format(tqBomMessage(kMsgKeyNoNumber), label(section, key, item).GetString(), shownValue(v).c_str(),
                     kListFormatMinLength, kListFormatMaxLength);
       refuse(reason);
       return false;
@@ -185,7 +196,7 @@ class Checker {
       out = fallback;
       if (!sayDefaults_) return;
       CString reason, line;
-      reason.Format(tqBomMessage(kMsgKeyNoHeight), label(section, key).GetString(), v->empty() ? "\"\"" : v->c_str(),
+      reason.Format(tqBomMessage(kMsgKeyNoHeight), label(section, key).GetString(), v->empty() ? "\"\"" : shownValue(*v).c_str(),
                     fallback);
       line.Format(tqBomMessage(kMsgFormatDefault), path_, reason.GetString());
       acutPrintf("%s", line.GetString());

@@ -26,6 +26,7 @@ constexpr int kMsgCollectNoCountVariable = 29;
 constexpr int kMsgCollectBadQuantity = 144;
 constexpr int kMsgCollectQuantityTooLarge = 145;
 constexpr int kMsgCollectNoQuantity = 146;
+constexpr int kMsgCollectNoCount = 172;
 
 // The largest quantity: every whole number up to it stays exact in the parts list's number
 // columns, which hold doubles.
@@ -89,7 +90,16 @@ CString CTQPartCollector::sumCount(const TQPBomLinkList& links) const {
   for (const TQPBomLink& link : links) {
     CMapStringToString values;
     CString count;
-    if (!readValues(link.idLink, values) || !values.Lookup(countVariable, count)) continue;
+    if (!readValues(link.idLink, values)) continue;
+    if (!values.Lookup(countVariable, count)) {
+      // A part without its count is said (once a part) and not counted.
+      const CString name = partName(values);
+      if (named.insert(std::string(name.GetString()) + "\n\1").second)
+        acutPrintf(tqBomMessage(kMsgCollectNoCount), name.GetString(),
+                   countTags.IsEmpty() ? countVariable.GetString()
+                                       : countTags.GetAt(countTags.GetHeadPosition()).GetString());
+      continue;
+    }
     lastName = partName(values);
     long long quantity = 0;
     const long long elements = tqElementCount(link.idReference, link.idLink);

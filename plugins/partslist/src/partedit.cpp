@@ -1,7 +1,10 @@
 // The editing of one part's values and its propagation to every occurrence of the part.
 #include "partslist/partedit.h"
 
-#include "partslist/balloonbuilder.h"
+#include <algorithm>
+#include <string>
+#include <tuple>
+#include <vector>
 
 #include "cad/input.h"
 #include "common/uisrv.h"
@@ -24,6 +27,71 @@ constexpr int kMsgEditTitle = 91;
 constexpr int kMsgPositionLabel = 92;
 constexpr int kMsgNameHeading = 93;
 constexpr int kMsgValueHeading = 94;
+constexpr int kMsgBadPosition = 169, kMsgPositionTaken = 170, kMsgKeyTaken = 171;
+constexpr long kMaxPosition = 99999;
+
+// The item number as a whole number from 1 to kMaxPosition (blanks around it allowed); 0 otherwise.
+long positionNumber(const CString& text) {
+  std::string digits = text.GetString();
+  const size_t first = digits.find_first_not_of(" \t");
+  if (first == std::string::npos) return 0;
+  digits = digits.substr(first, digits.find_last_not_of(" \t") + 1 - first);
+  if (digits.empty() || digits.size() > 5 || digits.find_first_not_of("0123456789") != std::string::npos) return 0;
+  const long value = std::stol(digits);
+  return value >= 1 && value <= kMaxPosition ? value : 0;
+}
+
+// Another row of the bill with the item number (the number's value), or with the key; null id: none.
+AcDbObjectId otherRow(AcDbObjectId bomId, AcDbObjectId rowId, long position, const CString* key) {
+  TQPBom* bom = nullptr;
+  if (acdbOpenObject(bom, bomId, AcDb::kForRead) != Acad::eOk) return AcDbObjectId();
+  const AcDbObjectIdArray rows = bom->rowIds();
+  bom->close();
+  for (const AcDbObjectId& id : rows) {
+    if (id == rowId) continue;
+    TQPBomRow* row = nullptr;
+    if (acdbOpenObject(row, id, AcDb::kForRead) != Acad::eOk) continue;
+    const bool taken = key ? *key == row->key() : positionNumber(row->position()) == position;
+    row->close();
+    if (taken) return id;
+  }
+  return AcDbObjectId();
+}
+
+CString positionOf(AcDbObjectId rowId) {
+  TQPBomRow* row = nullptr;
+  if (acdbOpenObject(row, rowId, AcDb::kForRead) != Acad::eOk) return CString();
+  const CString position = row->position();
+  row->close();
+  return position;
+}
+
+// The bill's rows ranked by their item numbers (equal or no numbers keep their order), so that
+// the list shows them in item order.
+void rankByPosition(AcDbObjectId bomId) {
+  TQPBom* bom = nullptr;
+  if (acdbOpenObject(bom, bomId, AcDb::kForRead) != Acad::eOk) return;
+  const AcDbObjectIdArray rows = bom->rowIds();
+  bom->close();
+  std::vector<std::tuple<long, int, AcDbObjectId>> order;
+  for (const AcDbObjectId& id : rows) {
+    TQPBomRow* row = nullptr;
+    if (acdbOpenObject(row, id, AcDb::kForRead) != Acad::eOk) continue;
+    const long number = positionNumber(row->position());
+    order.emplace_back(number ? number : kMaxPosition + 1, row->rank(), id);
+    row->close();
+  }
+  std::stable_sort(order.begin(), order.end(), [](const auto& a, const auto& b) {
+    return std::get<0>(a) != std::get<0>(b) ? std::get<0>(a) < std::get<0>(b) : std::get<1>(a) < std::get<1>(b);
+  });
+  Adesk::Int16 rank = 0;
+  for (const auto& entry : order) {
+    TQPBomRow* row = nullptr;
+    if (acdbOpenObject(row, std::get<2>(entry), AcDb::kForWrite) != Acad::eOk) continue;
+    row->setRank(++rank);
+    row->close();
+  }
+}
 
 // Calls visit(bomId, rowId, row) for every row of every bill of the current space that has a
 // link whose carrier is one of the ids; the row is open for write.
@@ -111,17 +179,37 @@ int CTQPartEdit::editFromRow(AcDbObjectId bomId, AcDbObjectId rowId) {
     CString set;
     sets.Add(collector.tagToVariable.Lookup(tags[i], set) ? set : tags[i]);
   }
-  if (!editDialog(sets, prompts, numItems)) return 0;
-
   if (!worker.loadAttributeSets()) return 0;
   CString oldKey;
   worker.makeRowKey(oldValues, oldKey);
-  worker.makeRowKey(newValues, key);
-  const bool keyChanged = oldKey != key;
-
   const CString positionName = tqBomMessage(kMsgPositionVariable);
   CString newPosition = position, newCount = numItems;
-  newValues.Lookup(positionName, newPosition);
+  // A number that is no item number, another row's number or another row's key is refused with
+  // the reason and the dialog asked again; Cancel changes nothing.
+  for (;;) {
+    if (!editDialog(sets, prompts, numItems)) return 0;
+    worker.makeRowKey(newValues, key);
+    newPosition = position;
+    newValues.Lookup(positionName, newPosition);
+    if (newPosition != position) {
+      const long number = positionNumber(newPosition);
+      if (!number) {
+        acutPrintf(tqBomMessage(kMsgBadPosition), newPosition.GetString(), static_cast<int>(kMaxPosition));
+        continue;
+      }
+      newPosition.Format("%ld", number);
+      if (number != positionNumber(position) && !otherRow(bomId, rowId, number, nullptr).isNull()) {
+        acutPrintf(tqBomMessage(kMsgPositionTaken), newPosition.GetString());
+        continue;
+      }
+    }
+    if (key != oldKey && !otherRow(bomId, rowId, 0, &key).isNull()) {
+      acutPrintf(tqBomMessage(kMsgKeyTaken), positionOf(otherRow(bomId, rowId, 0, &key)).GetString());
+      continue;
+    }
+    break;
+  }
+  const bool keyChanged = oldKey != key;
   newValues.Lookup(countVariable, newCount);
   dropUnchanged();
   newValues.RemoveKey(positionName);
@@ -245,7 +333,9 @@ int CTQPartEdit::setRowNumbers(AcDbObjectId rowId, const char* newPosition, cons
   if (acdbOpenObject(row, rowId, AcDb::kForWrite) != Acad::eOk) return 0;
   row->setPosition(newPosition);
   row->setUserNumItem(numItems);
+  const AcDbObjectId bomId = row->ownerId();
   row->close();
+  rankByPosition(bomId);
   tqRefreshRowBalloons(rowId);
   return 1;
 }

@@ -3,6 +3,7 @@
 // automatic rows with Enter and Cancel, leaders, leader notes, collecting, mirroring, and what
 // the list editor's open window still lets run.
 #include <cstdio>
+#include <memory>
 #include <iostream>
 #include <string>
 #include <vector>
@@ -357,6 +358,37 @@ TEST_F(BalloonCommandsTest, TextOnlyMarksAreCollectedWithADashBetween) {
   EXPECT_NEAR(BalloonTest::positionOf(marks[1]).x, r + 0.3 * sy + r, 1e-9);
 }
 
+// A copied balloon shares the original's block and leader: mirroring it is refused with the
+// reason and neither moves; the original still mirrors.
+TEST_F(BalloonCommandsTest, ACopiedBalloonIsNotMirroredOntoTheOriginal) {
+  shapeBlock("FRAME", {{0, 0, 12, 0}, {12, 0, 12, 8}, {12, 8, 0, 8}, {0, 8, 0, 0}}, {}, {{"POS", ""}});
+  configure(bomtest::balloonConfig("FRAME"));
+  const AcDbObjectId balloon = balloonFor(AcGePoint3d(25, 20, 0), AcGePoint3d(60, 80, 0));
+  const AcGePoint3d first = originOf(balloon);
+  // COPY's way: the insert with its extended data, 40 to the right.
+  AcDbBlockReference* original = nullptr;
+  ASSERT_EQ(acdbOpenObject(original, balloon, AcDb::kForRead), Acad::eOk);
+  auto* copy = new AcDbBlockReference(original->position() + AcGeVector3d(40, 0, 0), original->blockTableRecord());
+  copy->setScaleFactors(original->scaleFactors());
+  resbuf* xdata = original->xData();
+  original->close();
+  copy->setXData(xdata);
+  acutRelRb(xdata);
+  AcDbBlockTableRecord* space = nullptr;
+  ASSERT_EQ(acdbOpenObject(space, db->currentSpaceId(), AcDb::kForWrite), Acad::eOk);
+  AcDbObjectId copyId;
+  ASSERT_EQ(space->appendAcDbEntity(copyId, copy), Acad::eOk);
+  copy->close();
+  space->close();
+  script("106,88\n");
+  tqCmdBallMirror();
+  EXPECT_TRUE(said(173));
+  EXPECT_NEAR(originOf(balloon).x, first.x, 1e-9);
+  script("66,88\n");
+  tqCmdBallMirror();
+  EXPECT_NEAR(originOf(balloon).x, 12, 1e-9);
+}
+
 TEST_F(BalloonCommandsTest, MirroringTwiceRestoresTheBalloon) {
   shapeBlock("FRAME", {{0, 0, 12, 0}, {12, 0, 12, 8}, {12, 8, 0, 8}, {0, 8, 0, 0}}, {}, {{"POS", ""}});
   configure(bomtest::balloonConfig("FRAME"));
@@ -431,6 +463,83 @@ TEST_F(BalloonCommandsTest, EditingTheRowOfAPickedMark) {
   script("25,20\n");
   tqCmdEditBallRow();
   EXPECT_TRUE(said(15));
+}
+
+// A row's new item number is a whole number from 1 up that no other row of the bill has, and a
+// row's new key is no other row's: anything else is refused with its reason and the dialog asked
+// again. A number taken puts the row in item order.
+TEST_F(BalloonCommandsTest, EditingARowKeepsNumbersAndKeysUnique) {
+  writeFormat("ISO_BOM.dft", testsupport::readText(testsupport::env("TORQVANE_SOURCE") +
+                                                   "/data/drive_c/Rundholm/Formats/ISO_BOM.dft"));
+  serveFolder();
+  balloonFor(AcGePoint3d(25, 20, 0), AcGePoint3d(60, 80, 0));
+  // The rows by rank: item number and key.
+  auto rows = [&] {
+    std::vector<std::string> out;
+    TQPBom* bom = nullptr;
+    EXPECT_EQ(acdbOpenObject(bom, bomId, AcDb::kForRead), Acad::eOk);
+    std::unique_ptr<BomRowIterator> it(bom->rowsByRank());
+    bom->close();
+    for (; !it->done(); it->step()) {
+      TQPBomRow* row = nullptr;
+      if (acdbOpenObject(row, it->objectId(), AcDb::kForRead) != Acad::eOk) continue;
+      out.push_back(std::string(row->position()) + " " + row->key());
+      row->close();
+    }
+    return out;
+  };
+  const std::vector<std::string> before = rows();
+  ASSERT_GE(before.size(), 3u);
+  // Each answer the dialog gets: the item number, and with `as` the washer's name and
+  // designation; then it is cancelled.
+  struct Answer {
+    const char* position;
+    int as;   // 0: the values as shown
+  };
+  const std::vector<Answer> answers = {{"", 0},   {"0", 0},   {"-1", 0}, {"abc", 0},  {"2.5", 0},
+                                       {"99999999999", 0}, {"2", 0}, {"1", 2}};
+  size_t asked = 0;
+  ui->onEditStringMap = [&](CStringList&, CStringList& values, const CArray<int, int>*) {
+    if (asked >= answers.size()) return 0;
+    const Answer& answer = answers[asked++];
+    std::vector<std::string> shown = bomtest::texts(values);
+    shown[0] = answer.position;
+    if (answer.as) {
+      // The screw's name and designation become the washer's (its key).
+      for (std::string& value : shown) {
+        if (value == gearbox::kScrew.name) value = gearbox::kWasher.name;
+        if (value == gearbox::kScrew.designation) value = gearbox::kWasher.designation;
+      }
+    }
+    values.RemoveAll();
+    for (const std::string& v : shown) values.AddTail(v.c_str());
+    return 1;
+  };
+  script("65,80\n");
+  tqCmdEditBallRow();
+  EXPECT_EQ(asked, answers.size());
+  for (const char* refused : {"", "0", "-1", "abc", "2.5", "99999999999"})
+    EXPECT_NE(transcript().find(std::string("The item number \"") + refused + "\" is refused"), std::string::npos)
+        << refused;
+  EXPECT_NE(transcript().find("Item 2 is another row's number"), std::string::npos);
+  EXPECT_NE(transcript().find("has that key (its name and designation)"), std::string::npos);
+  EXPECT_EQ(rows(), before);   // cancelled at last: nothing changed
+
+  // A free number is taken, and the list follows item order.
+  ui->onEditStringMap = [&](CStringList&, CStringList& values, const CArray<int, int>*) {
+    std::vector<std::string> shown = bomtest::texts(values);
+    shown[0] = " 9 ";
+    values.RemoveAll();
+    for (const std::string& v : shown) values.AddTail(v.c_str());
+    return 1;
+  };
+  script("65,80\n");
+  tqCmdEditBallRow();
+  const std::vector<std::string> after = rows();
+  ASSERT_EQ(after.size(), before.size());
+  EXPECT_EQ(after.back(), "9" + before.front().substr(before.front().find(' ')));
+  EXPECT_EQ(std::vector<std::string>(after.begin(), after.end() - 1),
+            std::vector<std::string>(before.begin() + 1, before.end()));
 }
 
 // The commands that pick a balloon answer a pick of anything else in words and ask again: a line

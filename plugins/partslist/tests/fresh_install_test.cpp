@@ -214,6 +214,10 @@ TEST_F(FreshInstallationTest, AListFormatIsCheckedWhenRead) {
   };
   const std::string widths = "Width=12.000000,12.000000,55.000000,51.000000,30.000000,20.000000";
   const std::string headingHeight = "RowHeight=7.000000\nTextHeight=3.500000\n\n[Columns]";
+  // A value of 200 000 digits is cut short in the message.
+  const std::string digits(200000, '9');
+  const std::string longSaid = "[Columns] Width, item 1 holds \"" + std::string(40, '9') +
+                               "... (200000 characters)\", which is no number from 0.01 to 10000";
   struct Row {
     const char* what;
     std::string text;
@@ -245,6 +249,8 @@ TEST_F(FreshInstallationTest, AListFormatIsCheckedWhenRead) {
       // 9
       {"a row height of 0", replaced("RowHeight=7.000000\nTextHeight=3.500000\n\n[DXF]", "RowHeight=0\nTextHeight=3.5\n\n[DXF]"),
        "[Columns] RowHeight is 0, no height: 5 is used", true},
+      // 10
+      {"a width of 200 000 digits", replaced(widths, "Width=" + digits + ",12,55,51,30,20"), longSaid.c_str(), false},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.what);
@@ -258,6 +264,7 @@ TEST_F(FreshInstallationTest, AListFormatIsCheckedWhenRead) {
         << transcript;
     EXPECT_EQ(occurrences(transcript, bomtest::testApp().getMessage(135)), row.made ? 1 : 0) << transcript;
     EXPECT_EQ(occurrences(transcript, bomtest::testApp().getMessage(40)), row.made ? 0 : 1) << transcript;
+    EXPECT_EQ(transcript.find(std::string(100, '9')), std::string::npos);
     // The saved drawing holds a bill (and its table block) only where its list was made.
     const std::string dxf = readText(saved);
     EXPECT_EQ(dxf.find("\nZELKOBOM\n") != std::string::npos, row.made);
@@ -412,6 +419,90 @@ TEST_F(FreshInstallationTest, ARowWithoutPartsLeavesTheRefreshedList) {
   EXPECT_EQ(cells.find("cell 0\n"), std::string::npos) << cells;
   EXPECT_EQ(cells.find("cell 2\ncell \n"), std::string::npos) << cells;
   EXPECT_EQ(occurrences(cells, "cell Screw\n"), 1) << cells;
+}
+
+// An erased reference of a sub-assembly takes its parts out of the count at the first refresh.
+TEST_F(FreshInstallationTest, ARefreshCountsWhatTheDrawingHolds) {
+  if (!testsupport::havePython("ezdxf"))
+    GTEST_SKIP() << "python3-ezdxf is not installed (scripts/deps.sh installs it)";
+  const std::string saved = root.native("subs-out.dxf");
+  const std::string transcript = session(partsDrawing("subs", "R2000"),
+                                         "TQCREATEBOM\nAll\n%set 1000 PARTS\n%click 1\n300,100\n\n"
+                                         "ERASE\n45,-5\n\nTQREFRPARTLIST\nSAVEAS\n" + saved + "\n");
+  EXPECT_NE(transcript.find("Saved the drawing as"), std::string::npos) << transcript;
+  const std::string cells = readBack(saved);
+  EXPECT_NE(cells.find("cell 1\ncell Screw\n"), std::string::npos) << cells;
+  EXPECT_NE(cells.find("cell 1\ncell Nut\n"), std::string::npos) << cells;
+  EXPECT_EQ(cells.find("cell 2\ncell Screw\n"), std::string::npos) << cells;
+}
+
+// A part renamed by an outside program (entmod on one of four equal pins) is filed by what it holds
+// now: the refresh lists 3 pins and 1 of the new name; a part without its count is said.
+TEST_F(FreshInstallationTest, ARefreshKeysEachPartByWhatItHoldsNow) {
+  if (!testsupport::havePython("ezdxf"))
+    GTEST_SKIP() << "python3-ezdxf is not installed (scripts/deps.sh installs it)";
+  const std::string saved = root.native("renamed-out.dxf");
+  const std::string transcript = session(
+      partsDrawing("subs", "R2000"),
+      "TQCREATEBOM\nAll\n%set 1000 PARTS\n%click 1\n300,100\n\n"
+      "(setq pin (ssname (ssget \"_X\" '((2 . \"PIN\"))) 0))\n"
+      "(setq a (entget (entnext pin)))\n"
+      "(entmod (subst (cons 1 \"Dowel\") (assoc 1 a) a))\n"
+      "(entupd pin)\n"
+      "TQREFRPARTLIST\nSAVEAS\n" + saved + "\n");
+  EXPECT_NE(transcript.find("Saved the drawing as"), std::string::npos) << transcript;
+  EXPECT_NE(transcript.find("The part \"Plate, PL-1\" has no QTY attribute: it is not counted."), std::string::npos)
+      << transcript;
+  const std::string cells = readBack(saved);
+  EXPECT_NE(cells.find("cell 3\ncell Pin\n"), std::string::npos) << cells;
+  EXPECT_NE(cells.find("cell 1\ncell Dowel\n"), std::string::npos) << cells;
+  EXPECT_EQ(cells.find("cell 4\ncell Pin\n"), std::string::npos) << cells;
+  EXPECT_EQ(cells.find("cell 4\ncell Dowel\n"), std::string::npos) << cells;
+}
+
+// An automatic row on two references of a sub-assembly balloons every part of both: two screws
+// and two nuts.
+TEST_F(FreshInstallationTest, AnAutomaticRowBalloonsEveryPartOfAnAssembly) {
+  if (!testsupport::havePython("ezdxf"))
+    GTEST_SKIP() << "python3-ezdxf is not installed (scripts/deps.sh installs it)";
+  const std::string saved = root.native("subs-balloons.dxf");
+  const std::string transcript = session(partsDrawing("subs", "R2000"),
+                                         "TQCREATEBOM\nAll\n%set 1000 PARTS\n%click 1\n300,100\n\n"
+                                         "TQAUTOMATICBALLX\n-10,-10\n70,10\n\n\n0,50\n\n"
+                                         "SAVEAS\n" + saved + "\n");
+  EXPECT_NE(transcript.find("Saved the drawing as"), std::string::npos) << transcript;
+  const std::string marks = readBack(saved, "check_balloons.py");
+  EXPECT_EQ(occurrences(marks, "leader yes"), 4) << marks << transcript;
+}
+
+// The balloon of an erased or exploded part goes with it, in the command's own undo step.
+TEST_F(FreshInstallationTest, BalloonsGoWithTheirParts) {
+  if (!testsupport::havePython("ezdxf"))
+    GTEST_SKIP() << "python3-ezdxf is not installed (scripts/deps.sh installs it)";
+  const std::string balloons = "TQCREATEBOM\nAll\n%set 1000 PARTS\n%click 1\n300,100\n\n"
+                               "TQAUTOMATICBALLX\n-10,-10\n60,60\n\n\n0,100\n\n";
+  struct Row {
+    const char* what;
+    const char* edit;
+    int left;
+  } rows[] = {
+      {"erased", "ERASE\n-2,50\n\n", 2},
+      {"exploded", "EXPLODE\n52,0\n\n", 2},
+      {"erased, then undone", "ERASE\n-2,50\n\nUNDO\n1\n", 3},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.what);
+    const std::string saved = root.native(std::string("gone-") + std::to_string(&row - rows) + ".dxf");
+    const std::string transcript =
+        session(partsDrawing("erase", "R2000"), balloons + row.edit + "SAVEAS\n" + saved + "\n");
+    EXPECT_NE(transcript.find("Saved the drawing as"), std::string::npos) << transcript;
+    const std::string marks = readBack(saved, "check_balloons.py");
+    EXPECT_EQ(occurrences(marks, "leader yes"), row.left) << marks << transcript;
+    EXPECT_NE(marks.find("marks " + std::to_string(row.left) + ", row balloon ids naming a mark: " +
+                         std::to_string(row.left)),
+              std::string::npos)
+        << marks;
+  }
 }
 
 // A protocol store that cannot be written (here a file in the folder's place) makes no request:

@@ -10,6 +10,8 @@ attributes. KIND is one of
              one pin placed twice (once mirrored)
   hashes     parts whose values hold "#"
   erase      two screws and a ball (the ball at 50,0)
+  subs       a sub-assembly SUB of a screw and a nut placed twice (at 0,0 and 50,0), four equal
+             pins (at 0,100 ... 60,100) and a plate without QTY (at 0,150)
 """
 import sys
 
@@ -94,6 +96,20 @@ elif kind == "erase":
     place(msp, "SCREW", (0, 0), screw)
     place(msp, "SCREW", (0, 50), screw)
     place(msp, "BALL", (50, 0), {"NAME": "Ball", "DESIGNATION": "K-1", "QTY": "1"})
+elif kind == "subs":
+    part_block("SCREW")
+    part_block("NUT")
+    part_block("PIN")
+    part_block("PLATE", ("NAME", "DESIGNATION"))
+    sub = doc.blocks.new("SUB")
+    sub.add_line((-5, -5), (15, -5))
+    place(sub, "SCREW", (0, 0), {"NAME": "Screw", "DESIGNATION": "S-1", "QTY": "1"})
+    place(sub, "NUT", (10, 0), {"NAME": "Nut", "DESIGNATION": "N-1", "QTY": "1"})
+    msp.add_blockref("SUB", (0, 0))
+    msp.add_blockref("SUB", (50, 0))
+    for i in range(4):
+        place(msp, "PIN", (20 * i, 100), {"NAME": "Pin", "DESIGNATION": "P-1", "QTY": "1"})
+    place(msp, "PLATE", (0, 150), {"NAME": "Plate", "DESIGNATION": "PL-1"})
 else:
     sys.exit("unknown kind " + kind)
 doc.saveas(path)

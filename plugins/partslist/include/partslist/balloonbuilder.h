@@ -128,6 +128,9 @@ class CTQBalloonCommand : public CTQPartReader {
   // carrier is given, else the first the bill lists.
   int targetFromReference(AcDbObjectId reference, CTQBalloonTarget& target,
                           AcDbObjectId carrier = AcDbObjectId::kNull) const;
+  // A target for every part of the reference that the bill lists (each part of an assembly);
+  // the number appended.
+  int targetsFromReference(AcDbObjectId reference, std::vector<std::unique_ptr<CTQBalloonTarget>>& targets) const;
   // One balloon for the target: block, a two-point leader from the anchor to the point, the row
   // link. On failure the type reference and the block are erased again.
   int buildBalloonAt(const CTQBalloonTarget& target, const AcGePoint3d& at);
@@ -143,6 +146,8 @@ class CTQBalloonCommand : public CTQPartReader {
   int cloneBalloonContent(AcDbObjectId sourceBlock, AcDbObjectIdArray& sources, AcDbObjectIdArray& clones) const;
   int collectAlongX(AcDbBlockTableRecord* target, const AcDbObjectIdArray& clones, bool positive) const;
   int collectAlongY(AcDbBlockTableRecord* target, const AcDbObjectIdArray& clones, bool positive) const;
+  // Whether the balloon read is the one its leader was drawn to (not a copy sharing its block).
+  bool ownsLeader() const;
   // Turns the picked balloon to the other side of its leader end.
   int mirrorBalloon();
   // An old balloon's type references cloned beside themselves and tied to a new leader.

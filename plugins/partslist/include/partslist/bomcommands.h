@@ -20,6 +20,9 @@ int tqSelectParts(AcDbObjectIdArray& ids);
 CString tqProposeBomName();
 // Writes the editing request (action 1, editor action 0) and hands it to the parts program.
 int tqSendBomForEdit(AcDbObjectId bomId);
+// Occurrences no longer in the drawing (a placed block erased or exploded) leave the rows of the
+// current space's bills with their balloons; rows keep their numbers. The number removed.
+int tqDropErasedOccurrences();
 
 void tqCmdCreateBom();
 void tqCmdEditBom();

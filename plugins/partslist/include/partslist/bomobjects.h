@@ -94,6 +94,17 @@ class TQPBomRow : public AcDbObject {
   bool removeLink(const TQPartPlace& place);
   // Removes every link and erases every link's balloons as removeLink does.
   void removeAllLinks();
+  // Removes the links `gone` answers true for, with eraseBalloons erasing their balloons as
+  // removeLink does (else a link keeps its balloons for another row); the number removed.
+  template <typename Gone>
+  int removeLinksIf(Gone gone, bool eraseBalloons = true) {
+    assertWriteEnabled();
+    TQPBomLinkList kept, removed;
+    for (TQPBomLink& link : links_) (gone(link) ? removed : kept).push_back(std::move(link));
+    links_.swap(kept);
+    if (eraseBalloons) eraseBalloonsOf(removed);
+    return static_cast<int>(removed.size());
+  }
   bool hasLink(const TQPartPlace& place) const;
   // The entity is a balloon of some link or one of idsB.
   bool refersTo(AcDbObjectId entity) const;
@@ -128,6 +139,7 @@ class TQPBomRow : public AcDbObject {
 
  private:
   TQPBomLink* findLink(const TQPBomLink& link);
+  static void eraseBalloonsOf(const TQPBomLinkList& links);
 
   Adesk::Int16 version_ = 1;
   Adesk::Int16 rank_ = 0;
