@@ -351,6 +351,8 @@ fs::path ProgramStartTest::groupRoot(std::string& why) const {
   if (::getgrgid(kGroup) || ::getpwuid(kFirstUser) || ::getpwuid(kSecondUser))
     return why = "the ids 54320-54322 are taken on this system", fs::path();
   ::chmod(base_.c_str(), 0755);
+  for (const uid_t user : {kFirstUser, kSecondUser})
+    if (!(why = testsupport::whyUnreachable({user, kGroup}, base_.string())).empty()) return fs::path();
   return prepareGroupRoot(root(), base_ / "shared");
 }
 

@@ -32,6 +32,8 @@ TEST_F(UsersTest, EachUserOfASharedRootHasTheirOwnSettingsAndTemporaryFolder) {
                                                       "\"Shipped\"=\"yes\"\n"));
   ASSERT_TRUE(win::regSetString(HKEY_CURRENT_USER, kKey, "Language", "administrator"));
   ASSERT_TRUE(testsupport::shareRoot(root.path(), testsupport::kOfficeGroup));
+  for (const TestUser& user : {testsupport::kMemberA, testsupport::kMemberB})
+    if (const std::string why = testsupport::whyUnreachable(user, root.path()); !why.empty()) GTEST_SKIP() << why;
   struct Row {
     int row;
     TestUser user;
@@ -81,6 +83,8 @@ TEST_F(UsersTest, EachUserOfASharedRootHasTheirOwnSettingsAndTemporaryFolder) {
 TEST_F(UsersTest, AUserFolderSomeoneElseMadeIsRefused) {
   if (const std::string why = testsupport::whyNoOtherUsers(); !why.empty()) GTEST_SKIP() << why;
   ASSERT_TRUE(testsupport::shareRoot(root.path(), testsupport::kOfficeGroup));
+  for (const TestUser& user : {testsupport::kMemberA, testsupport::kMemberB})
+    if (const std::string why = testsupport::whyUnreachable(user, root.path()); !why.empty()) GTEST_SKIP() << why;
   const std::string planted = root.native("users/uid-" + std::to_string(testsupport::kMemberB.uid));
   EXPECT_EQ(testsupport::inChildAs(testsupport::kMemberA, 0, [&] {
               return !win::userPath("").empty() && mkdir(planted.c_str(), 0777) == 0;
