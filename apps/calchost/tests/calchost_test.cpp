@@ -992,3 +992,47 @@ TEST_F(CalchostTest, AnotherMembersLinkInTheSharedRootIsNotFollowed) {
     EXPECT_NE(run.err.find("Permission denied (the link " + link + " is uid 64001's"), std::string::npos) << run.err;
   }
 }
+
+// A FIFO under a protocol's name is named by every command that meets it, never waited for nor
+// taken for "no protocol"; nor is a protocol made over it.
+TEST_F(CalchostTest, AFifoUnderAProtocolsNameIsNamed) {
+  ASSERT_TRUE(root.copyFromInstall("tools"));
+  const std::string calchost = env("TORQVANE_INSTALL") + "/bin/calchost";
+  const std::string probe = env("TORQVANE_BUILD") + "/tests-bin/calchost_probe";
+  ASSERT_EQ(::mkfifo(root.native("protocols/FF.txt").c_str(), 0644), 0);
+  const std::string fifo = root.native("protocols/FF.txt") + " is a FIFO, not a regular file";
+  for (const std::vector<std::string>& args : std::vector<std::vector<std::string>>{
+           {"dump", "FF"}, {"get", "FF", "Globals", "Unit"}, {"new", "FF"}, {"set", "FF", "Globals", "Unit", "mm"}}) {
+    SCOPED_TRACE(args[0]);
+    EXPECT_EQ(tool(args), 1);
+    EXPECT_NE(err.str().find(fifo), std::string::npos) << err.str();
+  }
+  for (const char* create : {"--create", "--send"}) {
+    SCOPED_TRACE(create);
+    std::vector<std::string> command{calchost, "--root", root.path(), "run", probe, "FF", create, "1003"};
+    if (std::string(create) == "--create") command.back() = "--timeout";
+    if (std::string(create) == "--create") command.push_back("5");
+    const Output run = runProgram(command);
+    EXPECT_NE(run.status, 0);
+    EXPECT_NE(run.err.find(fifo), std::string::npos) << run.out;
+  }
+  struct stat st {};
+  ASSERT_EQ(::lstat(root.native("protocols/FF.txt").c_str(), &st), 0);
+  EXPECT_TRUE(S_ISFIFO(st.st_mode));
+}
+
+// A program found only where others may change it is not run, and the run says where and why,
+// not that there is no such program.
+TEST_F(CalchostTest, AProgramOthersMayChangeIsRefusedSayingWhy) {
+  ASSERT_TRUE(root.copyFromInstall("tools"));
+  const std::string calchost = env("TORQVANE_INSTALL") + "/bin/calchost";
+  const std::string program = root.native("bin/groupcalc");
+  std::filesystem::copy_file(env("TORQVANE_BUILD") + "/tests-bin/calchost_probe", program);
+  // bin/ writable by a group this system does not know, which may hold anybody.
+  ASSERT_EQ(::chown(root.native("bin").c_str(), static_cast<uid_t>(-1), testsupport::kOfficeGroup), 0);
+  ASSERT_EQ(::chmod(root.native("bin").c_str(), 0775), 0);
+  const Output run = runProgram({calchost, "--root", root.path(), "run", "groupcalc", "G1", "--create", "--send", "1003"});
+  EXPECT_EQ(run.status, 2);
+  EXPECT_EQ(run.err, "calchost: " + program + " is not run: \"" + root.native("bin") + "\" may be written by its group\n");
+  EXPECT_FALSE(std::filesystem::exists(root.native("protocols/G1.txt")));
+}
