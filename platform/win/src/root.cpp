@@ -9,6 +9,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -116,7 +117,7 @@ namespace {
 std::string userFolder() {
   const uid_t self = geteuid();
   const passwd* account = getpwuid(self);
-  const std::string name = account ? account->pw_name : "uid-" + std::to_string(self);
+  const std::string name = userFolderName(self, account ? account->pw_name : nullptr);
   const std::string users = rootPath("users"), folder = users + "/" + name;
   // users/ is the group's, as protocols/ is; the sticky bit keeps each one's folder their own.
   if (detail::makeFolder(users) == 0) {
@@ -140,6 +141,15 @@ std::string userFolder() {
 }
 
 }  // namespace
+
+std::string userFolderName(uid_t uid, const char* login) {
+  const std::string_view name = login ? login : "";
+  const bool plain = !name.empty() && name != "." && name != ".." &&
+                     std::none_of(name.begin(), name.end(), [](char c) {
+                       return c == '/' || c == '\\' || static_cast<unsigned char>(c) < 0x20 || c == 0x7f;
+                     });
+  return plain ? std::string(name) : "uid-" + std::to_string(uid);
+}
 
 std::string userPath(std::string_view relative) {
   if (geteuid() == rootOwner()) return rootPath(relative);

@@ -99,3 +99,20 @@ TEST_F(UsersTest, AUserFolderSomeoneElseMadeIsRefused) {
 }
 
 }  // namespace
+
+// A login name (a directory service may give any) names the user's folder only when it is one
+// plain folder name; any other makes uid-N, never a folder beside users/ or above it.
+TEST(UserFolderName, OnlyAPlainFolderNameIsTaken) {
+  const struct {
+    const char* login;
+    const char* folder;
+  } rows[] = {
+      {"anna", "anna"},       {"a.b-c_d", "a.b-c_d"}, {"../evilx", "uid-1234"}, {"a/b", "uid-1234"},
+      {"..", "uid-1234"},     {".", "uid-1234"},      {"", "uid-1234"},         {nullptr, "uid-1234"},
+      {"a\\b", "uid-1234"},   {"a\nb", "uid-1234"},   {"\x1b[31m", "uid-1234"}, {"...", "..."},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.login ? row.login : "(none)");
+    EXPECT_EQ(win::userFolderName(1234, row.login), row.folder);
+  }
+}

@@ -36,6 +36,9 @@ TQWIN std::string whyNotARoot(const std::string& nativeDir);
 // as the user's umask leaves it, writable by nobody else) for every other user of a shared root.
 // Empty, said once on standard error, when users/NAME exists and is not the user's own.
 TQWIN std::string userPath(std::string_view relative);
+// NAME of that folder: the login name, or uid-N without one or when it is no plain folder name
+// (empty, "." or "..", or holding "/", "\" or a control character).
+TQWIN std::string userFolderName(uid_t uid, const char* login);
 // The root's administrator: the user who owns the root's folder (-1 when it cannot be read).
 TQWIN uid_t rootOwner();
 // Why a file or folder (native path) could be changed by a user other than the running one, the
