@@ -523,6 +523,46 @@ TEST_F(GroupRootTest, WhatAnotherUserMadeUnreadableIsSaidToBeUnreadable) {
   fs::remove_all(shared);
 }
 
+// What is a user's own (their folder, settings and reports) stays theirs alone whatever their
+// umask: written with 002 it is writable by nobody else, the administrator's report in the
+// group's tmp/ too; a users/ the programs make is sticky, so no member removes or renames
+// another's folder; a hive that others could write is said, and made the user's alone.
+TEST_F(GroupRootTest, WhatIsAUsersOwnIsWritableByThemAlone) {
+  const fs::path& shared = shared_;
+  const std::string calchost = (shared / "bin" / "calchost").string();
+  fs::remove_all(shared / "users");
+  fs::remove_all(shared / "outbox");
+  Start a, asRoot;
+  a.prepare = asUser(kFirstUser, 002);
+  asRoot.prepare = [] { ::umask(002); };
+  a.err = asRoot.err = scratch("err.txt");
+  const fs::path own = shared / "users" / ("uid-" + std::to_string(kFirstUser));
+  for (const Start* runner : {&a, &asRoot})
+    ASSERT_EQ(run({calchost, "run", "rotacalc", "OWN", "--create", "--send", "1010", "--send", "1003"}, *runner), 0)
+        << readText(scratch("err.txt"));
+  for (const fs::path& file : {own, own / "registry", own / "tmp", own / "registry" / "HKCU.reg",
+                               own / "tmp" / "CalcProt.txt", shared / "tmp" / "CalcProt.txt"}) {
+    SCOPED_TRACE(file.string());
+    struct stat st {};
+    ASSERT_EQ(::stat(file.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 022, 0u);
+  }
+  struct stat st {};
+  ASSERT_EQ(::stat((shared / "users").c_str(), &st), 0);
+  EXPECT_TRUE(st.st_mode & S_ISVTX);
+  // A hive another could write: said once, and made the user's alone.
+  ASSERT_EQ(::chmod((own / "registry" / "HKCU.reg").c_str(), 0664), 0);
+  ASSERT_EQ(run({calchost, "run", "rotacalc", "OWN", "--send", "1010", "--send", "1003"}, a), 0);
+  const std::string said = readText(scratch("err.txt"));
+  EXPECT_NE(said.find("your settings " + (own / "registry" / "HKCU.reg").string() +
+                      " may not be as you left them: other users could write it (mode 664)"),
+            std::string::npos)
+      << said;
+  ASSERT_EQ(::stat((own / "registry" / "HKCU.reg").c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 0777, 0644u);
+  fs::remove_all(shared);
+}
+
 // A link another member of the group planted in the shared root is followed by no program of
 // another user, nor of root: a change of a protocol, an import, a run's settings and a run's
 // protocol are refused, naming the link and its owner, and nothing is written where it points.

@@ -2,6 +2,7 @@
 // the installation root and the hand-over to a sendmail-compatible program.
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 
@@ -158,7 +159,8 @@ bool mimeMessage(const MailFile& mail, const SYSTEMTIME& date, const std::string
 
 std::string writeOutboxMail(const MailFile& mail) {
   const std::string folder = rootPath("outbox");
-  if (!makeDirectories(folder)) return {};
+  // Each sender's mails are their own: nobody else removes them from the sticky folder.
+  if (detail::makeStickyFolder(folder) != 0 && errno != EEXIST) return detail::failErrno(), std::string();
   for (int n = 1; n < 100000; ++n) {
     char name[32];
     std::snprintf(name, sizeof name, "mail-%04d.eml", n);

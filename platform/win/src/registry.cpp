@@ -5,6 +5,7 @@
 #include "win/registry.h"
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cctype>
@@ -574,16 +575,45 @@ bool RegistryStore::deleteValue(std::string_view path, std::string_view name) {
 
 namespace {
 
+// A hive other users may have changed is not taken as the user's own without a word: one of their
+// own that others may write is made theirs alone, and either is said once.
+void checkOwnHive(const std::string& file) {
+  struct stat st;
+  if (lstat(file.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return;
+  std::string why;
+  if (st.st_uid == geteuid() && (st.st_mode & 022)) {
+    char mode[8];
+    std::snprintf(mode, sizeof mode, "%03o", static_cast<unsigned>(st.st_mode & 0777));
+    why = std::string("other users could write it (mode ") + mode + "); it is now writable by you alone";
+    if (chmod(file.c_str(), st.st_mode & 07755) != 0) why = std::string("other users may write it: ") + std::strerror(errno);
+  }
+  if (const std::string others = othersMayChange(file); !others.empty()) why = "other users may change it: " + others;
+  if (why.empty()) return;
+  static std::once_flag said;
+  std::call_once(said, [&] {
+    std::fprintf(stderr, "%s: your settings %s may not be as you left them: %s.\n", program_invocation_short_name,
+                 file.c_str(), why.c_str());
+  });
+}
+
 // The running user's HKEY_CURRENT_USER: registry/HKCU.reg for the root's administrator; another
-// user's own, made on first use from the shipped one (registry/default/HKCU.reg).
+// user's own, made on first use from the shipped one (registry/default/HKCU.reg) when nobody else
+// may have changed that.
 std::string userHive() {
   const std::string file = userPath("registry/HKCU.reg");
-  if (file.empty() || file == rootPath("registry/HKCU.reg")) return file;
+  if (file.empty()) return file;
   struct stat st;
-  if (lstat(file.c_str(), &st) == 0) return file;
+  if (file == rootPath("registry/HKCU.reg") || lstat(file.c_str(), &st) == 0) return file;
   mkdir(userPath("registry").c_str(), 0755);
+  const std::string shippedFile = rootPath("registry/default/HKCU.reg");
   std::string shipped;
-  if (readFile(rootPath("registry/default/HKCU.reg"), shipped)) writeFileAtomic(file, shipped);
+  if (!readFile(shippedFile, shipped)) return file;
+  if (const std::string others = othersMayChange(shippedFile); !others.empty()) {
+    std::fprintf(stderr, "%s: the shipped settings %s are not taken: %s.\n", program_invocation_short_name,
+                 shippedFile.c_str(), others.c_str());
+    return file;
+  }
+  writeFileAtomic(file, shipped);
   return file;
 }
 
@@ -607,7 +637,10 @@ RegistryStore* registryHive(HKEY predefined) {
     if (!hive.store) hive.store = new RegistryStore(hive.name);   // lives for the process
     std::string file = hive.key == HKEY_CURRENT_USER ? userHive() : rootPath(hive.file);
     if (file.empty()) return nullptr;   // a user folder that is not the user's own (said once)
-    if (hive.store->file() != file) hive.store->bindFile(file);   // the root changed
+    if (hive.store->file() != file) {   // the root changed
+      if (hive.key == HKEY_CURRENT_USER) checkOwnHive(file);
+      hive.store->bindFile(file);
+    }
     return hive.store;
   }
   return nullptr;

@@ -101,15 +101,17 @@ inline std::string installFor(const TestUser& user, const std::string& install, 
 }
 
 // Shares a root with a group as docs/root.md says: the group owns it and adds folders to it
-// (setgid, sticky: nobody removes another's); the folders of settings and data are the group's to
-// write; programs and libraries stay the administrator's; other users are kept out. The folder is
-// first opened to its group (a test's temporary root is private).
+// (setgid, sticky: nobody removes another's); the folders of profiles, drives and data are the
+// group's to write, users/ and outbox/ too (sticky); programs, libraries and the settings hives
+// stay the administrator's; other users are kept out. The folder is first opened to its group (a
+// test's temporary root is private).
 inline bool shareRoot(const std::string& root, gid_t group) {
   if (::chmod(root.c_str(), 0750) != 0) return false;
-  const std::string command = "cd '" + root + "' && chgrp -R " + std::to_string(group) +
-                              " . && chmod g+ws,o-rwx,+t . && mkdir -p protocols tmp registry windows drive_c data bin/Mat && "
-                              "chmod -R g+w protocols tmp registry windows drive_c data bin/Mat && "
-                              "find protocols tmp registry windows drive_c data bin/Mat -type d -exec chmod g+s {} +";
+  const std::string command =
+      "cd '" + root + "' && chgrp -R " + std::to_string(group) +
+      " . && chmod g+ws,o-rwx,+t . && mkdir -p protocols tmp registry windows drive_c data bin/Mat users outbox && "
+      "chmod -R g+w protocols windows drive_c data bin/Mat && chmod g+w tmp users outbox && chmod -R g-w registry && "
+      "chmod +t users outbox && find protocols tmp windows drive_c data bin/Mat users outbox -type d -exec chmod g+s {} +";
   return std::system(command.c_str()) == 0;
 }
 
