@@ -523,6 +523,55 @@ TEST_F(GroupRootTest, WhatAnotherUserMadeUnreadableIsSaidToBeUnreadable) {
   fs::remove_all(shared);
 }
 
+// A run asked for its report (1010) whose report could not be written fails, naming the file with
+// its folder and the reason, whoever runs it and whatever stands in the way: a users/NAME another
+// member made ahead, a users/ the user may not write, a users/ another member made (who could
+// rename or lock what it holds), a write-protected report of the administrator.
+TEST_F(GroupRootTest, ARunWhoseReportIsNotWrittenFails) {
+  const fs::path& shared = shared_;
+  const std::string calchost = (shared / "bin" / "calchost").string();
+  const fs::path second = shared / "users" / ("uid-" + std::to_string(kSecondUser));
+  const fs::path first = shared / "users" / ("uid-" + std::to_string(kFirstUser));
+  Start a, b, asRoot;
+  a.prepare = asUser(kFirstUser, 002);
+  b.prepare = asUser(kSecondUser, 002);
+  a.err = b.err = asRoot.err = scratch("err.txt");
+  const struct {
+    const char* name;
+    std::function<void()> prepare;
+    const Start* runner;
+    fs::path report;
+    std::string why;
+  } rows[] = {
+      {"b's folder made by a", [&] { ASSERT_EQ(run({"/bin/mkdir", "-m", "777", second.string()}, a), 0); }, &b,
+       second / "tmp" / "CalcProt.txt", "Permission denied: " + second.string() + " is not your own folder"},
+      {"a users/ a may not write", [&] { ASSERT_EQ(::chmod((shared / "users").c_str(), 02755), 0); }, &a,
+       first / "tmp" / "CalcProt.txt", "Permission denied: " + first.string() + ": Permission denied"},
+      {"a users/ made by a", [&] {
+         fs::remove_all(shared / "users");
+         ASSERT_EQ(run({"/bin/mkdir", "-m", "3775", (shared / "users").string()}, a), 0);
+       }, &b, second / "tmp" / "CalcProt.txt", "Permission denied: " + (shared / "users").string() + " is uid " +
+       std::to_string(kFirstUser) + "'s, who may remove, rename or lock what it holds"},
+      {"the administrator's write-protected report", [&] {
+         ASSERT_TRUE(writeText(shared / "tmp" / "CalcProt.txt", "kept\n"));
+         ASSERT_EQ(::chmod((shared / "tmp" / "CalcProt.txt").c_str(), 0444), 0);
+       }, &asRoot, shared / "tmp" / "CalcProt.txt", "Permission denied"},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.name);
+    fs::remove_all(shared / "users");
+    fs::create_directory(shared / "users");
+    ASSERT_EQ(::chmod((shared / "users").c_str(), 03775), 0);
+    ASSERT_NO_FATAL_FAILURE(row.prepare());
+    const int status = run({calchost, "run", "rotacalc", "REP", "--create", "--send", "1010", "--send", "1003"}, *row.runner);
+    const std::string said = readText(scratch("err.txt"));
+    EXPECT_NE(status, 0) << said;
+    EXPECT_NE(said.find("the report " + row.report.string() + " (" + row.why), std::string::npos) << said;
+    EXPECT_FALSE(fs::exists(shared / "protocols" / "REP.txt"));
+  }
+  fs::remove_all(shared);
+}
+
 // What is a user's own (their folder, settings and reports) stays theirs alone whatever their
 // umask: written with 002 it is writable by nobody else, the administrator's report in the
 // group's tmp/ too; a users/ the programs make is sticky, so no member removes or renames
