@@ -714,9 +714,9 @@ int makeFolder(const std::string& native) {
 }
 
 int makeStickyFolder(const std::string& native) {
-  if (makeFolder(native) != 0) return -1;
-  struct stat st;
-  if (stat(native.c_str(), &st) == 0) chmod(native.c_str(), (st.st_mode & 07777) | S_ISVTX);
+  // Sticky from its making on: another program meeting it at once finds it so.
+  if (mkdir(native.c_str(), 01777) != 0) return -1;
+  shareWithGroup(native);
   return 0;
 }
 
