@@ -539,6 +539,18 @@ TEST_F(ToolsTest, ImportsOfTwoUsersAtOnceAllLand) {
     if (programs != install) std::filesystem::remove_all(programs);
 }
 
+// A FIFO under a table's name is named as one, by the listing and by the table's own listing,
+// never waited for.
+TEST_F(ToolsTest, AFifoUnderATablesNameIsNamed) {
+    ASSERT_EQ(::mkfifo(root.native("bin/Mat/Pipe.tb").c_str(), 0644), 0);
+    for (const std::vector<std::string>& args : {std::vector<std::string>{}, std::vector<std::string>{"Pipe"}}) {
+        SCOPED_TRACE(args.empty() ? "list" : "Pipe");
+        Run run = Tool("matlist", args);
+        EXPECT_NE(run.output.find(root.native("bin/Mat/Pipe.tb") + " is a FIFO, not a regular file"), std::string::npos)
+            << run.output;
+    }
+}
+
 // A save killed as the new table replaces the old keeps the old table byte for byte; the next
 // save of the table removes the temporary left behind.
 TEST_F(ToolsTest, ASaveKilledAtItsRenameKeepsTheOldTable) {
