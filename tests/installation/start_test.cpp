@@ -351,6 +351,8 @@ fs::path ProgramStartTest::groupRoot(std::string& why) const {
   if (::getgrgid(kGroup) || ::getpwuid(kFirstUser) || ::getpwuid(kSecondUser))
     return why = "the ids 54320-54322 are taken on this system", fs::path();
   ::chmod(base_.c_str(), 0755);
+  for (const uid_t user : {kFirstUser, kSecondUser})
+    if (!(why = testsupport::whyUnreachable({user, kGroup}, base_.string())).empty()) return fs::path();
   return prepareGroupRoot(root(), base_ / "shared");
 }
 
@@ -518,6 +520,95 @@ TEST_F(GroupRootTest, WhatAnotherUserMadeUnreadableIsSaidToBeUnreadable) {
     EXPECT_EQ(said.find("no table"), std::string::npos) << said;
   }
   EXPECT_EQ(readText((protocols / "OPS10A_R.txt").string()), "[Globals]\nUnit=mm\n");
+  fs::remove_all(shared);
+}
+
+// A run asked for its report (1010) whose report could not be written fails, naming the file with
+// its folder and the reason, whoever runs it and whatever stands in the way: a users/NAME another
+// member made ahead, a users/ the user may not write, a users/ another member made (who could
+// rename or lock what it holds), a write-protected report of the administrator.
+TEST_F(GroupRootTest, ARunWhoseReportIsNotWrittenFails) {
+  const fs::path& shared = shared_;
+  const std::string calchost = (shared / "bin" / "calchost").string();
+  const fs::path second = shared / "users" / ("uid-" + std::to_string(kSecondUser));
+  const fs::path first = shared / "users" / ("uid-" + std::to_string(kFirstUser));
+  Start a, b, asRoot;
+  a.prepare = asUser(kFirstUser, 002);
+  b.prepare = asUser(kSecondUser, 002);
+  a.err = b.err = asRoot.err = scratch("err.txt");
+  const struct {
+    const char* name;
+    std::function<void()> prepare;
+    const Start* runner;
+    fs::path report;
+    std::string why;
+  } rows[] = {
+      {"b's folder made by a", [&] { ASSERT_EQ(run({"/bin/mkdir", "-m", "777", second.string()}, a), 0); }, &b,
+       second / "tmp" / "CalcProt.txt", "Permission denied: " + second.string() + " is not your own folder"},
+      {"a users/ a may not write", [&] { ASSERT_EQ(::chmod((shared / "users").c_str(), 02755), 0); }, &a,
+       first / "tmp" / "CalcProt.txt", "Permission denied: " + first.string() + ": Permission denied"},
+      {"a users/ made by a", [&] {
+         fs::remove_all(shared / "users");
+         ASSERT_EQ(run({"/bin/mkdir", "-m", "3775", (shared / "users").string()}, a), 0);
+       }, &b, second / "tmp" / "CalcProt.txt", "Permission denied: " + (shared / "users").string() + " is uid " +
+       std::to_string(kFirstUser) + "'s, who may remove, rename or lock what it holds"},
+      {"the administrator's write-protected report", [&] {
+         ASSERT_TRUE(writeText(shared / "tmp" / "CalcProt.txt", "kept\n"));
+         ASSERT_EQ(::chmod((shared / "tmp" / "CalcProt.txt").c_str(), 0444), 0);
+       }, &asRoot, shared / "tmp" / "CalcProt.txt", "Permission denied"},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.name);
+    fs::remove_all(shared / "users");
+    fs::create_directory(shared / "users");
+    ASSERT_EQ(::chmod((shared / "users").c_str(), 03775), 0);
+    ASSERT_NO_FATAL_FAILURE(row.prepare());
+    const int status = run({calchost, "run", "rotacalc", "REP", "--create", "--send", "1010", "--send", "1003"}, *row.runner);
+    const std::string said = readText(scratch("err.txt"));
+    EXPECT_NE(status, 0) << said;
+    EXPECT_NE(said.find("the report " + row.report.string() + " (" + row.why), std::string::npos) << said;
+    EXPECT_FALSE(fs::exists(shared / "protocols" / "REP.txt"));
+  }
+  fs::remove_all(shared);
+}
+
+// What is a user's own (their folder, settings and reports) stays theirs alone whatever their
+// umask: written with 002 it is writable by nobody else, the administrator's report in the
+// group's tmp/ too; a users/ the programs make is sticky, so no member removes or renames
+// another's folder; a hive that others could write is said, and made the user's alone.
+TEST_F(GroupRootTest, WhatIsAUsersOwnIsWritableByThemAlone) {
+  const fs::path& shared = shared_;
+  const std::string calchost = (shared / "bin" / "calchost").string();
+  fs::remove_all(shared / "users");
+  fs::remove_all(shared / "outbox");
+  Start a, asRoot;
+  a.prepare = asUser(kFirstUser, 002);
+  asRoot.prepare = [] { ::umask(002); };
+  a.err = asRoot.err = scratch("err.txt");
+  const fs::path own = shared / "users" / ("uid-" + std::to_string(kFirstUser));
+  for (const Start* runner : {&a, &asRoot})
+    ASSERT_EQ(run({calchost, "run", "rotacalc", "OWN", "--create", "--send", "1010", "--send", "1003"}, *runner), 0)
+        << readText(scratch("err.txt"));
+  for (const fs::path& file : {own, own / "registry", own / "tmp", own / "registry" / "HKCU.reg",
+                               own / "tmp" / "CalcProt.txt", shared / "tmp" / "CalcProt.txt"}) {
+    SCOPED_TRACE(file.string());
+    struct stat st {};
+    ASSERT_EQ(::stat(file.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 022, 0u);
+  }
+  struct stat st {};
+  ASSERT_EQ(::stat((shared / "users").c_str(), &st), 0);
+  EXPECT_TRUE(st.st_mode & S_ISVTX);
+  // A hive another could write: said once, and made the user's alone.
+  ASSERT_EQ(::chmod((own / "registry" / "HKCU.reg").c_str(), 0664), 0);
+  ASSERT_EQ(run({calchost, "run", "rotacalc", "OWN", "--send", "1010", "--send", "1003"}, a), 0);
+  const std::string said = readText(scratch("err.txt"));
+  EXPECT_NE(said.find("your settings " + (own / "registry" / "HKCU.reg").string() +
+                      " may not be as you left them: other users could write it (mode 664)"),
+            std::string::npos)
+      << said;
+  ASSERT_EQ(::stat((own / "registry" / "HKCU.reg").c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 0777, 0644u);
   fs::remove_all(shared);
 }
 

@@ -34,6 +34,8 @@ std::string whyUnread(const xavcomm::ProtocolStore& store, const std::string& na
     // EACCES from looking the file up: the folder is one this user may not search; it is named,
     // else the file.
     const int error = store.lastError();
+    // A FIFO or the like under the name: what stands there, named by the reader's rule.
+    if (error == ENXIO) return "no protocol " + name + ": " + win::fileFailure(error);
     return "cannot read " + (error == EACCES ? store.folder() : store.filePath(name)) + ": " + std::strerror(error);
   }
   return "protocol " + name + " is unreadable: " + store.filePath(name) + ": " +
@@ -94,7 +96,7 @@ int protocolCommand(const std::vector<std::string>& given, std::ostream& out, st
       auto name = store.create();
       if (!name)
         return err << "calchost: cannot create a protocol in " << store.folder() << ": "
-                   << std::strerror(store.lastError() != 0 ? store.lastError() : EIO) << "\n", 1;
+                   << win::fileFailure(store.lastError() != 0 ? store.lastError() : EIO) << "\n", 1;
       out << *name << "\n";
       return 0;
     }
@@ -103,6 +105,7 @@ int protocolCommand(const std::vector<std::string>& given, std::ostream& out, st
     const auto use = changing(*name);
     if (!use.granted()) return 1;
     if (store.exists(*name)) return err << "calchost: protocol " << *name << " exists\n", 1;
+    if (store.lastError() != 0) return err << "calchost: " << whyUnread(store, *name) << "\n", 1;
     if (!store.open(*name)) return err << "calchost: " << whyUnwritten(store, *name) << "\n", 1;
     out << *name << "\n";
     return 0;

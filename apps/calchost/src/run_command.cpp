@@ -212,7 +212,9 @@ class HeldFolder {
 
 int runCommand(const RunOptions& options, std::ostream& out, std::ostream& err) {
   const InterruptWatch interrupt;
-  auto program = win::findProgram(options.program);
+  std::string refused;
+  auto program = win::findProgram(options.program, &refused);
+  if (!program && !refused.empty()) return err << "calchost: " << refused << "\n", 2;
   if (!program) return err << "calchost: program not found: " << options.program << "\n", 2;
   auto name = xavcomm::ProtocolStore::normalName(options.protocol);
   if (!name) return err << "calchost: not a protocol name: \"" << options.protocol << "\"\n", 2;

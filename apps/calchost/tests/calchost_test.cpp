@@ -141,12 +141,12 @@ class CalchostTest : public win::test::RootTest {
     for (const char* part : {"tools", "bin/calc.lng", "bin/shelltestcalc.lng"}) ASSERT_TRUE(root.copyFromInstall(part)) << part;
     ASSERT_TRUE(root.write("tmp/wait.ui", std::string("wait host-message 30000 ") + code + "\n"));
   }
-  static std::string waitingProgram() { return env("TORQVANE_INSTALL") + "/bin/shelltestcalc"; }
+  std::string waitingProgram() const { return install + "/bin/shelltestcalc"; }
   // calchost's command line that runs that program with its UI script on the protocol `name` the
   // run makes; `more` options go before the timeout.
   std::vector<std::string> waitingRunArgs(const std::string& name, const std::vector<std::string>& more = {}) {
     std::vector<std::string> args{"/usr/bin/env", "TORQVANE_UI_SCRIPT=" + root.native("tmp/wait.ui"),
-                                  env("TORQVANE_INSTALL") + "/bin/calchost", "--root", root.path(), "run",
+                                  install + "/bin/calchost", "--root", root.path(), "run",
                                   waitingProgram(), name, "--create"};
     args.insert(args.end(), more.begin(), more.end());
     args.insert(args.end(), {"--timeout", "60"});
@@ -161,6 +161,11 @@ class CalchostTest : public win::test::RootTest {
     const size_t at = said.find("(process ");
     return at == std::string::npos ? 0 : std::atoi(said.c_str() + at + 9);
   }
+  void TearDown() override {
+    if (install != env("TORQVANE_INSTALL")) std::filesystem::remove_all(std::filesystem::path(install).parent_path());
+  }
+  // The installation whose programs the runs start (a copy other users reach, in some tests).
+  std::string install = env("TORQVANE_INSTALL");
 };
 
 }  // namespace
@@ -620,8 +625,20 @@ TEST_F(CalchostTest, EveryMemberRemovesTheSocketsOfAnyUsersKilledRuns) {
   if (const std::string why = testsupport::whyNoOtherUsers(); !why.empty()) GTEST_SKIP() << why;
   ASSERT_NO_FATAL_FAILURE(layOutWaitingProgram("1003"));
   ASSERT_TRUE(testsupport::shareRoot(root.path(), testsupport::kOfficeGroup));
-  const std::string calchost = env("TORQVANE_INSTALL") + "/bin/calchost";
-  const std::string probe = env("TORQVANE_BUILD") + "/tests-bin/calchost_probe";
+  for (const testsupport::TestUser& user : {testsupport::kMemberA, testsupport::kMemberB})
+    if (const std::string why = testsupport::whyUnreachable(user, root.path()); !why.empty()) GTEST_SKIP() << why;
+  // The build may lie where only its owner enters: the members run a copy they reach, the probe
+  // beside it as in the build.
+  const std::string copy = root.path() + "-build";
+  install = testsupport::installFor(testsupport::kMemberB, install, copy + "/root");
+  const std::string calchost = install + "/bin/calchost";
+  std::string probe = env("TORQVANE_BUILD") + "/tests-bin/calchost_probe";
+  if (install != env("TORQVANE_INSTALL")) {
+    ASSERT_TRUE(std::filesystem::create_directory(copy + "/tests-bin"));
+    ASSERT_EQ(::chmod((copy + "/tests-bin").c_str(), 0755), 0);
+    std::filesystem::copy_file(probe, copy + "/tests-bin/calchost_probe");
+    probe = copy + "/tests-bin/calchost_probe";
+  }
   auto socketOf = [&](pid_t pid) { return root.native("tmp/calchost-" + std::to_string(pid) + ".sock"); };
   // Sockets of earlier runs killed outright, made under umask 022: a member's and root's.
   std::vector<std::string> stale;
@@ -974,4 +991,48 @@ TEST_F(CalchostTest, AnotherMembersLinkInTheSharedRootIsNotFollowed) {
     EXPECT_EQ(run.status, 1) << run.out;
     EXPECT_NE(run.err.find("Permission denied (the link " + link + " is uid 64001's"), std::string::npos) << run.err;
   }
+}
+
+// A FIFO under a protocol's name is named by every command that meets it, never waited for nor
+// taken for "no protocol"; nor is a protocol made over it.
+TEST_F(CalchostTest, AFifoUnderAProtocolsNameIsNamed) {
+  ASSERT_TRUE(root.copyFromInstall("tools"));
+  const std::string calchost = env("TORQVANE_INSTALL") + "/bin/calchost";
+  const std::string probe = env("TORQVANE_BUILD") + "/tests-bin/calchost_probe";
+  ASSERT_EQ(::mkfifo(root.native("protocols/FF.txt").c_str(), 0644), 0);
+  const std::string fifo = root.native("protocols/FF.txt") + " is a FIFO, not a regular file";
+  for (const std::vector<std::string>& args : std::vector<std::vector<std::string>>{
+           {"dump", "FF"}, {"get", "FF", "Globals", "Unit"}, {"new", "FF"}, {"set", "FF", "Globals", "Unit", "mm"}}) {
+    SCOPED_TRACE(args[0]);
+    EXPECT_EQ(tool(args), 1);
+    EXPECT_NE(err.str().find(fifo), std::string::npos) << err.str();
+  }
+  for (const char* create : {"--create", "--send"}) {
+    SCOPED_TRACE(create);
+    std::vector<std::string> command{calchost, "--root", root.path(), "run", probe, "FF", create, "1003"};
+    if (std::string(create) == "--create") command.back() = "--timeout";
+    if (std::string(create) == "--create") command.push_back("5");
+    const Output run = runProgram(command);
+    EXPECT_NE(run.status, 0);
+    EXPECT_NE(run.err.find(fifo), std::string::npos) << run.out;
+  }
+  struct stat st {};
+  ASSERT_EQ(::lstat(root.native("protocols/FF.txt").c_str(), &st), 0);
+  EXPECT_TRUE(S_ISFIFO(st.st_mode));
+}
+
+// A program found only where others may change it is not run, and the run says where and why,
+// not that there is no such program.
+TEST_F(CalchostTest, AProgramOthersMayChangeIsRefusedSayingWhy) {
+  ASSERT_TRUE(root.copyFromInstall("tools"));
+  const std::string calchost = env("TORQVANE_INSTALL") + "/bin/calchost";
+  const std::string program = root.native("bin/groupcalc");
+  std::filesystem::copy_file(env("TORQVANE_BUILD") + "/tests-bin/calchost_probe", program);
+  // bin/ writable by a group this system does not know, which may hold anybody.
+  ASSERT_EQ(::chown(root.native("bin").c_str(), static_cast<uid_t>(-1), testsupport::kOfficeGroup), 0);
+  ASSERT_EQ(::chmod(root.native("bin").c_str(), 0775), 0);
+  const Output run = runProgram({calchost, "--root", root.path(), "run", "groupcalc", "G1", "--create", "--send", "1003"});
+  EXPECT_EQ(run.status, 2);
+  EXPECT_EQ(run.err, "calchost: " + program + " is not run: \"" + root.native("bin") + "\" may be written by its group\n");
+  EXPECT_FALSE(std::filesystem::exists(root.native("protocols/G1.txt")));
 }

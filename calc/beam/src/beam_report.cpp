@@ -2,6 +2,7 @@
 
 #include "beam/beam_report.h"
 
+#include <cerrno>
 #include <cmath>
 
 #include "beam/calculation.h"
@@ -147,9 +148,12 @@ std::string BuildBeamReport(const BeamModel& m, const std::string& date, const s
 
 bool WriteBeamReport(const BeamModel& m) {
     const std::string path = Common::ReportFile("txt");
-    if (!m.results.valid || path.empty() ||
-        !win::writeFileAtomic(path, BuildBeamReport(m, vbrt::DateText(), ProgramVersion()))) {
+    if (!m.results.valid) {
         BeamShellMessages().Warning(kMsgReportNotWritten, " " + path);
+        return false;
+    }
+    if (path.empty() || !win::writeFileAtomic(path, BuildBeamReport(m, vbrt::DateText(), ProgramVersion()))) {
+        BeamShellMessages().Warning(kMsgReportNotWritten, " " + Common::ReportNotWritten(path, "txt", errno));
         return false;
     }
     if (!Common::GlobalQuiet) ShellExecuteA(MainWindow(), nullptr, "notepad.exe", path.c_str(), nullptr, SW_SHOWNORMAL);

@@ -49,7 +49,8 @@ std::string CMatTables::DBLanguage() const {
 bool CMatTables::Refresh(const std::string& DBPath) {
     unreadable_.clear();
     auto unread = [&](const std::string& name, const std::string& path) {
-        unreadable_.push_back({name, win::nativePath(path) + ": " + std::strerror(errno ? errno : EIO)});
+        // A FIFO or device under a table's name is said to be one, as every reader says it.
+        unreadable_.push_back({name, win::nativePath(path) + ": " + win::fileFailure(errno ? errno : EIO)});
     };
     TextArray names;
     int n = StringsUtils::GetArrayFromList(Common::ListFiles(DBPath, "tb"), names, ",");

@@ -23,7 +23,7 @@
 #include "testsupport/faultydisk.h"
 #include "testsupport/killedsave.h"
 #include "testsupport/process.h"
-#include "testsupport/rootcopy.h"
+#include "testsupport/users.h"
 #include "win/registry.h"
 #include "win/testing.h"
 
@@ -527,38 +527,28 @@ TEST_F(ToolsTest, ImportsOfTwoUsersAtOnceAllLand) {
     }
     ASSERT_EQ(::chown(root.path().c_str(), 0, group), 0);
     ASSERT_EQ(::chmod(root.path().c_str(), 02775), 0);
-    // Whether the second user reaches a path: 0, else the reason.
-    auto reached = [&](const std::string& path) {
-        const pid_t child = ::fork();
-        if (child == 0) {
-            if (::setgroups(1, &group) != 0 || ::setgid(group) != 0 || ::setuid(user) != 0) ::_exit(EPERM);
-            ::_exit(::access(path.c_str(), X_OK) == 0 ? 0 : errno);
-        }
-        int status = 0;
-        ::waitpid(child, &status, 0);
-        return WIFEXITED(status) ? WEXITSTATUS(status) : EINVAL;
-    };
-    if (const int error = reached(root.path()))
-        GTEST_SKIP() << "the second user cannot enter the test's root " << root.path() << " (" << std::strerror(error)
-                     << "): set TMPDIR to a folder every user enters";
-    // The build's programs may lie where only their owner enters (a clone in a private folder):
-    // then a copy of the installation, in a folder of the test's own that every user enters.
-    std::string programs = install;
-    std::string copy;
-    if (reached(install + "/bin/matdbedit") != 0) {
-        copy = root.path() + "-install";
-        testsupport::copyRoot(install, copy);
-        for (const auto& entry : std::filesystem::recursive_directory_iterator(copy))
-            if (entry.is_directory()) ::chmod(entry.path().c_str(), 0755);
-        ASSERT_EQ(::chmod(copy.c_str(), 0755), 0);
-        programs = copy;
-    }
+    const testsupport::TestUser second{user, group};
+    if (const std::string why = testsupport::whyUnreachable(second, root.path()); !why.empty()) GTEST_SKIP() << why;
+    // The build's programs may lie where only their owner enters (a clone in a private folder).
+    const std::string programs = testsupport::installFor(second, install, root.path() + "-install");
     ImportAtOnce([&](int editor) {
         ::umask(002);
         if (editor % 2 == 0) return;
         if (::setgroups(1, &group) != 0 || ::setgid(group) != 0 || ::setuid(user) != 0) ::_exit(125);
     }, programs);
-    if (!copy.empty()) std::filesystem::remove_all(copy);
+    if (programs != install) std::filesystem::remove_all(programs);
+}
+
+// A FIFO under a table's name is named as one, by the listing and by the table's own listing,
+// never waited for.
+TEST_F(ToolsTest, AFifoUnderATablesNameIsNamed) {
+    ASSERT_EQ(::mkfifo(root.native("bin/Mat/Pipe.tb").c_str(), 0644), 0);
+    for (const std::vector<std::string>& args : {std::vector<std::string>{}, std::vector<std::string>{"Pipe"}}) {
+        SCOPED_TRACE(args.empty() ? "list" : "Pipe");
+        Run run = Tool("matlist", args);
+        EXPECT_NE(run.output.find(root.native("bin/Mat/Pipe.tb") + " is a FIFO, not a regular file"), std::string::npos)
+            << run.output;
+    }
 }
 
 // A save killed as the new table replaces the old keeps the old table byte for byte; the next

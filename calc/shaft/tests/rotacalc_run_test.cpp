@@ -465,6 +465,7 @@ TEST_F(RotacalcRunTest, ANewProtocolCalculatesTheDefaultShaft) {
     EXPECT_NE(report.find("Mass = 1.264 kg"), std::string::npos) << report;
 }
 
+// The results still go back, and the run fails naming the report and why.
 TEST_F(RotacalcRunTest, QuietReportFileThatCannotBeWrittenStillHandsBackTheResults) {
     StoreQuietShaft("QUIET2");
     std::string protocol = "QUIET2";
@@ -473,8 +474,12 @@ TEST_F(RotacalcRunTest, QuietReportFileThatCannotBeWrittenStillHandsBackTheResul
     Protocol::CloseProtocol(protocol);
     int status = Run("QUIET2", "", {"1010", "1003"});
     std::string output = root.read("tmp/output.txt");
-    ASSERT_EQ(status, 0) << output;
-    EXPECT_NE(Param("QUIET2", "SigmaMax"), "");  // the results still go back
+    EXPECT_EQ(status, 3) << output;
+    EXPECT_NE(output.find("rotacalc: QUIET2: the report " + root.native("tmp/no such folder/report.txt") +
+                          " (No such file or directory) could not be written"),
+              std::string::npos)
+        << output;
+    EXPECT_NE(Param("QUIET2", "SigmaMax"), "");
     EXPECT_FALSE(std::filesystem::exists(root.native("tmp/no such folder/report.txt")));
 }
 

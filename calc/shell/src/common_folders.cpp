@@ -1,7 +1,10 @@
 // Common: the application folder, the user-interface language, the database folder, the
 // temporary and dialog folders, file tests and listings, and the loading flag.
 
+#include <cerrno>
+#include <cstring>
 #include <set>
+#include <utility>
 #include <vector>
 
 #include "app_info.h"
@@ -94,7 +97,28 @@ std::string GetTempFolder() {
     return folder;
 }
 
-std::string GetTempReportFile(const std::string& extension) { return GetTempFolder() + "CalcProt." + extension; }
+std::string GetTempReportFile(const std::string& extension) {
+    const std::string folder = GetTempFolder();
+    return folder == "\\" ? std::string() : folder + "CalcProt." + extension;
+}
+
+namespace {
+std::string gReportFailure;
+}
+
+std::string ReportNotWritten(const std::string& path, const std::string& extension, int error) {
+    std::string said;
+    if (!path.empty())
+        said = win::nativePath(path) + " (" + std::strerror(error) + ")";
+    else if (const std::string why = win::whyNoUserPath(); !GlobalQuiet && !why.empty())
+        said = win::userPlace("tmp/CalcProt." + extension) + " (" + std::strerror(EACCES) + ": " + why + ")";
+    else
+        return path;   // a quiet run whose protocol names no report file was asked for none
+    gReportFailure = "the report " + said + " could not be written";
+    return said;
+}
+
+std::string TakeReportFailure() { return std::exchange(gReportFailure, std::string()); }
 
 std::string ReportFile(const std::string& extension) {
     if (!GlobalQuiet) return GetTempReportFile(extension);

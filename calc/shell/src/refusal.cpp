@@ -24,6 +24,7 @@ bool gLoadRefused = false;
 bool gUnreadable = false;  // a refused protocol did not read as a protocol, or did not exist
 bool gUnanswered = false;  // a question about a refused protocol found nobody to answer it
 bool gReportRefused = false;  // a host's request for the calculation and its report was refused
+bool gReportUnwritten = false;  // a report the host asked for could not be written
 int gRefusedRuns = 0;
 std::set<std::string> gShown;  // the refusals shown in a message this run
 bool gHostMessage = false;     // a host's message (1005, 1010) is being handled
@@ -115,7 +116,19 @@ void HandBackRefusal(const std::string& protocol) {
     std::fflush(stderr);
 }
 
+void FailReportRun(const std::string& protocol, const std::string& why) {
+    gReportUnwritten = true;
+    std::string program;
+    try {
+        program = Settings::GetProgramName();
+    } catch (const std::exception&) {
+    }
+    std::fprintf(stderr, "%s: %s: %s\n", program.c_str(), protocol.c_str(), why.c_str());
+    std::fflush(stderr);
+}
+
 int RunExitCode() {
+    if (gReportUnwritten) return kRefusedExitCode;
     const bool failing = GlobalQuiet || GlobalAutomatic || gUnreadable || gUnanswered || gReportRefused;
     return gRefusedRuns > 0 && failing ? kRefusedExitCode : 0;
 }
@@ -125,6 +138,7 @@ void ResetRefusals() {
     gUnreadable = false;
     gUnanswered = false;
     gReportRefused = false;
+    gReportUnwritten = false;
     gRefusedRuns = 0;
     gShown.clear();
     gHostMessage = false;

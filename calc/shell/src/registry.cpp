@@ -10,6 +10,8 @@
 
 #include "app_info.h"
 #include "shell/strings_utils.h"
+#include "win/registry.h"
+#include "win/root.h"
 
 namespace Registry {
 
@@ -33,6 +35,13 @@ void SayNotStored(HKEY root) {
     if (said) return;
     said = true;
     const win::RegistryStore* store = win::registryHive(root);
+    // No hive at all: the user's own folder cannot be had, which says why.
+    if (const std::string refused = root == HKEY_CURRENT_USER && !store ? win::whyNoUserPath() : ""; !refused.empty()) {
+        std::fprintf(stderr, "%s: the settings cannot be stored in %s (%s: %s).\n", AppInfo::ExeName().c_str(),
+                     win::userPlace("registry/HKCU.reg").c_str(), std::strerror(EACCES), refused.c_str());
+        std::fflush(stderr);
+        return;
+    }
     std::fprintf(stderr, "%s: the settings cannot be stored in %s (%s).\n", AppInfo::ExeName().c_str(),
                  store && !store->file().empty() ? store->file().c_str() : "the registry",
                  why ? std::strerror(why) : "the registry refused the change");

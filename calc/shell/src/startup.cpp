@@ -264,12 +264,16 @@ int32_t PylarnCallback(int32_t code, const std::string& text) {
                 if (code == 1010) RefuseReportRun();
                 HandBackRefusal(GlobalProtocolName);
             } else {
+                TakeReportFailure();
                 if (code == 1010) RequireProgram().WriteTextReport();
+                const std::string unwritten = TakeReportFailure();
                 try {
                     SaveToProtocol(GlobalProtocolName);
                 } catch (const std::exception& e) {
                     ReportFailedSave(e);
                 }
+                // The results are handed back; the report asked for and not written fails the run.
+                if (!unwritten.empty()) FailReportRun(GlobalProtocolName, unwritten);
             }
             Protocol::CloseProtocol(GlobalProtocolName);
             break;

@@ -261,8 +261,9 @@ mode_t modeFor(const std::string& target) {
   std::string file = target;
   followLinks(file);
   struct stat st;
-  if (stat(file.c_str(), &st) == 0) return st.st_mode & 07777;
-  return newFileMode(parentFolder(file));
+  const mode_t mode = stat(file.c_str(), &st) == 0 ? st.st_mode & 07777 : newFileMode(parentFolder(file));
+  // A user's own settings and reports are writable by that user alone.
+  return win::detail::isUsersOwn(file) ? mode & ~static_cast<mode_t>(022) : mode;
 }
 
 const char* kindOf(const struct stat& st) {
@@ -290,7 +291,7 @@ bool copyNative(const std::string& from, const std::string& to) {
     data.append(buffer, static_cast<size_t>(n));
   }
   close(in);
-  if (!atomicWrite(to, data, st.st_mode & 07777)) return false;
+  if (!atomicWrite(to, data, win::detail::isUsersOwn(to) ? st.st_mode & 07755 : st.st_mode & 07777)) return false;
   timespec times[2] = {st.st_atim, st.st_mtim};   // CopyFile keeps the last write time
   utimensat(AT_FDCWD, to.c_str(), times, 0);
   return true;
@@ -708,6 +709,13 @@ mode_t sharedGroupBits(const std::string& folder) {
 
 int makeFolder(const std::string& native) {
   if (mkdir(native.c_str(), 0777) != 0) return -1;
+  shareWithGroup(native);
+  return 0;
+}
+
+int makeStickyFolder(const std::string& native) {
+  // Sticky from its making on: another program meeting it at once finds it so.
+  if (mkdir(native.c_str(), 01777) != 0) return -1;
   shareWithGroup(native);
   return 0;
 }

@@ -61,6 +61,12 @@ struct FileObject : HandleObject {
 mode_t sharedGroupBits(const std::string& folder);
 // mkdir(native) with the shared group's bits of its parent; 0, or -1 with errno as mkdir leaves it.
 int makeFolder(const std::string& native);
+// The same, sticky: a folder where each user keeps their own (users/, outbox/), whose entries
+// nobody but their owner and the folder's may remove or rename.
+int makeStickyFolder(const std::string& native);
+// Whether a file (native path) is the running user's own state: their settings hive or a file of
+// their temporary folder, which is made writable by them alone whatever the umask.
+bool isUsersOwn(const std::string& native);
 
 // At start: a program whose standard output is closed says so and ends with status 1; closed
 // standard descriptors are taken by /dev/null so that no file the program opens gets 0, 1 or 2.

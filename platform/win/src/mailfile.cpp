@@ -4,7 +4,6 @@
 
 #include <cctype>
 #include <cerrno>
-
 #include <cstdio>
 #include <cstring>
 
@@ -203,12 +202,13 @@ std::string writeOutboxMail(const MailFile& mail) {
     return std::string();
   };
   const std::string folder = rootPath("outbox");
-  errno = 0;
-  if (!makeDirectories(folder)) {
+  // Each sender's mails are their own: nobody else removes them from the sticky folder.
+  if (detail::makeStickyFolder(folder) != 0 && errno != EEXIST) {
     const int error = errno;
-    if (fileExists(folder) && !isDirectory(folder)) return failed(folder, ENOTDIR);
+    detail::failErrno();
     return failed(folder, error);
   }
+  if (!isDirectory(folder)) return failed(folder, ENOTDIR);
   for (int n = 1; n < 100000; ++n) {
     char name[32];
     std::snprintf(name, sizeof name, "mail-%04d.eml", n);

@@ -302,7 +302,8 @@ std::string joinCommandLine(const std::vector<std::string>& arguments) {
   return out;
 }
 
-std::optional<std::string> findProgram(std::string_view program) {
+std::optional<std::string> findProgram(std::string_view program, std::string* refused) {
+  if (refused) refused->clear();
   if (program.empty()) return std::nullopt;
   std::string name(program);
   bool bare = name.find_first_of("\\/") == std::string::npos && !(name.size() >= 2 && name[1] == ':');
@@ -320,9 +321,13 @@ std::optional<std::string> findProgram(std::string_view program) {
       at = colon + 1;
     }
   }
-  for (const std::string& folder : folders)
-    if (auto found = tryPath(windowsPath(folder) + "\\" + name); found && othersMayChange(*found).empty())
-      return found;
+  for (const std::string& folder : folders) {
+    const auto found = tryPath(windowsPath(folder) + "\\" + name);
+    if (!found) continue;
+    const std::string why = othersMayChange(*found);
+    if (why.empty()) return found;
+    if (refused && refused->empty()) *refused = *found + " is not run: " + why;
+  }
   return std::nullopt;
 }
 

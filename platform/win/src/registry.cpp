@@ -5,8 +5,10 @@
 #include "win/registry.h"
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -119,6 +121,17 @@ bool readQuoted(std::string_view text, size_t& at, std::string& out) {
   return false;
 }
 
+// 1 to 8 hexadecimal digits, nothing else (no sign, blank or prefix).
+std::optional<DWORD> readHexNumber(std::string_view text) {
+  if (text.empty() || text.size() > 8) return std::nullopt;
+  DWORD value = 0;
+  for (char c : text) {
+    if (!std::isxdigit(static_cast<unsigned char>(c))) return std::nullopt;
+    value = value << 4 | static_cast<DWORD>(std::isdigit(static_cast<unsigned char>(c)) ? c - '0' : (c | 0x20) - 'a' + 10);
+  }
+  return value;
+}
+
 bool readHex(std::string_view text, std::vector<BYTE>& out) {
   out.clear();
   std::string digits;
@@ -170,9 +183,20 @@ DWORD RegValue::asDword() const {
 }
 
 struct RegistryStore::Key {
+  // A value's line that does not read, as written; `name` when its name read.
+  struct Unread {
+    std::optional<std::string> name;
+    std::string written;
+  };
   std::string name;
   std::vector<std::unique_ptr<Key>> children;   // sorted without case
   std::vector<RegValue> values;                 // creation order
+  std::vector<Unread> unread;                   // in the order they were read
+
+  // A value set or deleted replaces what was written under its name and did not read.
+  void forgetUnread(std::string_view valueName) {
+    std::erase_if(unread, [&](const Unread& u) { return u.name && equalsNoCase(*u.name, valueName); });
+  }
 
   Key* child(std::string_view childName) {
     for (auto& c : children)
@@ -205,6 +229,7 @@ void RegistryStore::bindFile(const std::string& nativeFile) {
   file_ = nativeFile;
   stamp_ = Stamp{};
   top_ = std::make_unique<Key>();
+  unread_.clear();
   refresh();
 }
 
@@ -224,6 +249,7 @@ void RegistryStore::refresh() {
     parse(text);
   } else {
     top_ = std::make_unique<Key>();
+    unread_.clear();
   }
 }
 
@@ -275,14 +301,16 @@ std::string RegistryStore::text() const {
   struct Walker {
     std::string& out;
     void walk(const Key& key, const std::string& path, bool isTop) {
-      if (!isTop || !key.values.empty()) {
+      if (!isTop || !key.values.empty() || !key.unread.empty()) {
         out += "\r\n[" + path + "]\r\n";
         for (const RegValue& v : key.values) out += valueLine(v) + "\r\n";
+        for (const Key::Unread& u : key.unread) out += u.written + "\r\n";
       }
       for (const auto& child : key.children) walk(*child, path + "\\" + child->name, false);
     }
   } walker{out};
   walker.walk(*top_, rootName_, true);
+  for (const std::string& line : unread_) out += (line.starts_with("[") ? "\r\n" : "") + line + "\r\n";
   return out;
 }
 
@@ -290,11 +318,16 @@ bool RegistryStore::parse(std::string_view text) {
   std::lock_guard lock(registryMutex());
   detail::takeByteOrderMark(text);
   top_ = std::make_unique<Key>();
+  unread_.clear();
   bool ok = true;
   Key* current = nullptr;
-  // Logical lines: "\" at a line end continues the line (long hex data).
-  std::vector<std::string> lines;
-  std::string pending;
+  // Logical lines: "\" at a line end continues the line (long hex data); each with the lines it
+  // was written as, which a line that does not read keeps.
+  struct Line {
+    std::string text, written;
+  };
+  std::vector<Line> lines;
+  std::string pending, pendingWritten;
   size_t at = 0;
   while (at <= text.size()) {
     size_t end = text.find('\n', at);
@@ -305,30 +338,33 @@ bool RegistryStore::parse(std::string_view text) {
     // Only hex data continues: a string line ends with its quote, a dword with a digit.
     if (!t.empty() && t.back() == '\\' && (!pending.empty() || t.find("=hex") != std::string::npos)) {
       pending += t.substr(0, t.size() - 1);
+      pendingWritten += line + "\r\n";
       continue;
     }
-    lines.push_back(pending + t);
+    lines.push_back({pending + t, pendingWritten + line});
     pending.clear();
+    pendingWritten.clear();
   }
   bool first = true;
-  for (const std::string& line : lines) {
+  for (const Line& logical : lines) {
+    const std::string& line = logical.text;
     if (line.empty() || line[0] == ';') continue;
     if (first) {
       first = false;
       if (line == "REGEDIT4") continue;
-      ok = false;
     }
+    // A line that does not read is kept as written: in its key, else after the keys.
+    auto unread = [&](std::optional<std::string> name = std::nullopt) {
+      ok = false;
+      if (current) current->unread.push_back({std::move(name), logical.written});
+      else unread_.push_back(logical.written);
+    };
     if (line[0] == '[') {
       current = nullptr;
-      size_t close = line.rfind(']');
-      std::string path = line.substr(1, close == std::string::npos ? std::string::npos : close - 1);
-      std::vector<std::string> parts = splitKeyPath(path);
-      if (parts.empty() || !equalsNoCase(parts[0], rootName_)) {
-        ok = false;
-        continue;
-      }
-      if (parts.size() - 1 > kMaxKeyDepth) {
-        ok = false;
+      std::vector<std::string> parts = splitKeyPath(std::string_view(line).substr(1, line.size() - 2));
+      if (line.back() != ']' || parts.empty() || !equalsNoCase(parts[0], rootName_) ||
+          parts.size() - 1 > kMaxKeyDepth) {
+        unread();
         continue;
       }
       Key* key = top_.get();
@@ -340,7 +376,7 @@ bool RegistryStore::parse(std::string_view text) {
       continue;
     }
     if (!current) {
-      ok = false;
+      unread();
       continue;
     }
     size_t pos = 0;
@@ -348,11 +384,11 @@ bool RegistryStore::parse(std::string_view text) {
     if (line[0] == '@') {
       pos = 1;
     } else if (!readQuoted(line, pos, name)) {
-      ok = false;
+      unread();
       continue;
     }
     if (pos >= line.size() || line[pos] != '=') {
-      ok = false;
+      unread(name);
       continue;
     }
     std::string data = detail::trim(line.substr(pos + 1));
@@ -360,24 +396,32 @@ bool RegistryStore::parse(std::string_view text) {
     if (!data.empty() && data[0] == '"') {
       size_t q = 0;
       std::string s;
-      if (!readQuoted(data, q, s)) {
-        ok = false;
+      if (!readQuoted(data, q, s) || q != data.size()) {
+        unread(name);
         continue;
       }
       value = RegValue::string(s);
     } else if (data.rfind("dword:", 0) == 0) {
-      value = RegValue::dword(static_cast<DWORD>(std::strtoul(data.c_str() + 6, nullptr, 16)));
+      const std::optional<DWORD> number = readHexNumber(std::string_view(data).substr(6));
+      if (!number) {
+        unread(name);
+        continue;
+      }
+      value = RegValue::dword(*number);
     } else if (data.rfind("hex", 0) == 0) {
-      size_t colon = data.find(':');
-      DWORD type = REG_BINARY;
-      if (data.size() > 3 && data[3] == '(') type = static_cast<DWORD>(std::strtoul(data.c_str() + 4, nullptr, 16));
-      value.type = type;
-      if (colon == std::string::npos || !readHex(data.substr(colon + 1), value.data)) {
-        ok = false;
+      const size_t colon = data.find(':');
+      std::optional<DWORD> type = REG_BINARY;
+      if (colon == std::string::npos) type = std::nullopt;
+      else if (colon != 3)
+        type = data[3] == '(' && data[colon - 1] == ')' ? readHexNumber(std::string_view(data).substr(4, colon - 5))
+                                                        : std::nullopt;
+      value.type = type.value_or(REG_BINARY);
+      if (!type || !readHex(std::string_view(data).substr(colon + 1), value.data)) {
+        unread(name);
         continue;
       }
     } else {
-      ok = false;
+      unread(name);
       continue;
     }
     value.name = name;
@@ -502,6 +546,7 @@ bool RegistryStore::setValue(std::string_view path, std::string_view name, DWORD
   } else if (data) {
     value.data.assign(data, data + size);
   }
+  key->forgetUnread(name);
   if (RegValue* existing = key->value(name)) {
     value.name = existing->name;
     *existing = value;
@@ -521,6 +566,7 @@ bool RegistryStore::deleteValue(std::string_view path, std::string_view name) {
   for (auto it = key->values.begin(); it != key->values.end(); ++it) {
     if (equalsNoCase(it->name, name)) {
       key->values.erase(it);
+      key->forgetUnread(name);
       return store();
     }
   }
@@ -529,16 +575,45 @@ bool RegistryStore::deleteValue(std::string_view path, std::string_view name) {
 
 namespace {
 
+// A hive other users may have changed is not taken as the user's own without a word: one of their
+// own that others may write is made theirs alone, and either is said once.
+void checkOwnHive(const std::string& file) {
+  struct stat st;
+  if (lstat(file.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return;
+  std::string why;
+  if (st.st_uid == geteuid() && (st.st_mode & 022)) {
+    char mode[8];
+    std::snprintf(mode, sizeof mode, "%03o", static_cast<unsigned>(st.st_mode & 0777));
+    why = std::string("other users could write it (mode ") + mode + "); it is now writable by you alone";
+    if (chmod(file.c_str(), st.st_mode & 07755) != 0) why = std::string("other users may write it: ") + std::strerror(errno);
+  }
+  if (const std::string others = othersMayChange(file); !others.empty()) why = "other users may change it: " + others;
+  if (why.empty()) return;
+  static std::once_flag said;
+  std::call_once(said, [&] {
+    std::fprintf(stderr, "%s: your settings %s may not be as you left them: %s.\n", program_invocation_short_name,
+                 file.c_str(), why.c_str());
+  });
+}
+
 // The running user's HKEY_CURRENT_USER: registry/HKCU.reg for the root's administrator; another
-// user's own, made on first use from the shipped one (registry/default/HKCU.reg).
+// user's own, made on first use from the shipped one (registry/default/HKCU.reg) when nobody else
+// may have changed that.
 std::string userHive() {
   const std::string file = userPath("registry/HKCU.reg");
-  if (file.empty() || file == rootPath("registry/HKCU.reg")) return file;
+  if (file.empty()) return file;
   struct stat st;
-  if (lstat(file.c_str(), &st) == 0) return file;
+  if (file == rootPath("registry/HKCU.reg") || lstat(file.c_str(), &st) == 0) return file;
   mkdir(userPath("registry").c_str(), 0755);
+  const std::string shippedFile = rootPath("registry/default/HKCU.reg");
   std::string shipped;
-  if (readFile(rootPath("registry/default/HKCU.reg"), shipped)) writeFileAtomic(file, shipped);
+  if (!readFile(shippedFile, shipped)) return file;
+  if (const std::string others = othersMayChange(shippedFile); !others.empty()) {
+    std::fprintf(stderr, "%s: the shipped settings %s are not taken: %s.\n", program_invocation_short_name,
+                 shippedFile.c_str(), others.c_str());
+    return file;
+  }
+  writeFileAtomic(file, shipped);
   return file;
 }
 
@@ -562,7 +637,10 @@ RegistryStore* registryHive(HKEY predefined) {
     if (!hive.store) hive.store = new RegistryStore(hive.name);   // lives for the process
     std::string file = hive.key == HKEY_CURRENT_USER ? userHive() : rootPath(hive.file);
     if (file.empty()) return nullptr;   // a user folder that is not the user's own (said once)
-    if (hive.store->file() != file) hive.store->bindFile(file);   // the root changed
+    if (hive.store->file() != file) {   // the root changed
+      if (hive.key == HKEY_CURRENT_USER) checkOwnHive(file);
+      hive.store->bindFile(file);
+    }
     return hive.store;
   }
   return nullptr;

@@ -9,6 +9,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -112,34 +113,93 @@ std::string whyNotARoot(const std::string& nativeDir) {
 
 namespace {
 
-// The running user's folder of a shared root, made on first use; empty when another user owns it.
+std::string& userFolderRefusal() {
+  static std::string why;
+  return why;
+}
+
+std::string ownerName(uid_t uid) {
+  const passwd* owner = getpwuid(uid);
+  return owner ? std::string(owner->pw_name) : "uid " + std::to_string(uid);
+}
+
+// Why users/ lets another user than the administrator remove, rename or lock what it holds.
+std::string whyUsersFolderIsNotSafe(const std::string& users, uid_t self) {
+  struct stat st {};
+  if (lstat(users.c_str(), &st) != 0) return users + ": " + std::strerror(errno);
+  if (!S_ISDIR(st.st_mode)) return users + " is not a folder";
+  if (st.st_uid != self && st.st_uid != 0 && st.st_uid != rootOwner())
+    return users + " is " + ownerName(st.st_uid) + "'s, who may remove, rename or lock what it holds (the root's "
+           "administrator makes it)";
+  if ((st.st_mode & 022) && !(st.st_mode & S_ISVTX))
+    return users + " may be written by other users and is not sticky: they may remove or rename what it holds";
+  return {};
+}
+
+// The running user's folder of a shared root, made on first use; empty, said once, when it cannot
+// be theirs alone.
 std::string userFolder() {
   const uid_t self = geteuid();
   const passwd* account = getpwuid(self);
-  const std::string name = account ? account->pw_name : "uid-" + std::to_string(self);
+  const std::string name = userFolderName(self, account ? account->pw_name : nullptr);
   const std::string users = rootPath("users"), folder = users + "/" + name;
-  // users/ is the group's, as protocols/ is; the sticky bit keeps each one's folder their own.
-  if (detail::makeFolder(users) == 0) {
+  // users/ made here is the group's, as protocols/ is; the sticky bit keeps each one's folder their own.
+  detail::makeStickyFolder(users);
+  std::string why = whyUsersFolderIsNotSafe(users, self);
+  if (why.empty()) {
+    const int made = mkdir(folder.c_str(), 0755);
+    const int error = errno;
     struct stat st {};
-    if (stat(users.c_str(), &st) == 0) chmod(users.c_str(), (st.st_mode & 07777) | S_ISVTX);
+    if (lstat(folder.c_str(), &st) != 0)
+      why = folder + ": " + std::strerror(made != 0 ? error : errno);
+    else if (!S_ISDIR(st.st_mode))
+      why = folder + " is not your own folder (" + (S_ISLNK(st.st_mode) ? "a link" : "not a folder") + ")";
+    else if (st.st_uid != self)
+      why = folder + " is not your own folder (" + ownerName(st.st_uid) + " made it)";
+    else if (st.st_mode & 022)
+      why = folder + " is not your own folder (others may write it)";
+    else
+      return userFolderRefusal().clear(), folder;
   }
-  if (mkdir(folder.c_str(), 0755) == 0) return folder;
-  struct stat st {};
-  if (lstat(folder.c_str(), &st) == 0 && S_ISDIR(st.st_mode) && st.st_uid == self && !(st.st_mode & 022)) return folder;
+  userFolderRefusal() = why;
   static std::once_flag said;
-  const int error = errno;
   std::call_once(said, [&] {
-    std::fprintf(stderr, "%s: %s is not your own folder (%s); your settings and temporary files cannot be kept there.\n",
-                 program_invocation_short_name, folder.c_str(),
-                 lstat(folder.c_str(), &st) != 0 ? std::strerror(error)
-                 : st.st_uid != self            ? "another user owns it"
-                 : S_ISDIR(st.st_mode)          ? "others may write it"
-                                                : "not a folder");
+    std::fprintf(stderr, "%s: %s; your settings and temporary files cannot be kept there.\n",
+                 program_invocation_short_name, why.c_str());
   });
   return {};
 }
 
 }  // namespace
+
+std::string userFolderName(uid_t uid, const char* login) {
+  const std::string_view name = login ? login : "";
+  const bool plain = !name.empty() && name != "." && name != ".." &&
+                     std::none_of(name.begin(), name.end(), [](char c) {
+                       return c == '/' || c == '\\' || static_cast<unsigned char>(c) < 0x20 || c == 0x7f;
+                     });
+  return plain ? std::string(name) : "uid-" + std::to_string(uid);
+}
+
+namespace detail {
+
+bool isUsersOwn(const std::string& native) {
+  if (geteuid() == rootOwner()) return native == rootPath("registry/HKCU.reg") || parentOf(native) == rootPath("tmp");
+  const std::string own = userPlace("");
+  return native.compare(0, own.size() + 1, own + "/") == 0;
+}
+
+}  // namespace detail
+
+std::string userPlace(std::string_view relative) {
+  if (geteuid() == rootOwner()) return rootPath(relative);
+  const passwd* account = getpwuid(geteuid());
+  const std::string own = rootPath("users/" + userFolderName(geteuid(), account ? account->pw_name : nullptr));
+  while (!relative.empty() && relative.front() == '/') relative.remove_prefix(1);
+  return relative.empty() ? own : own + "/" + std::string(relative);
+}
+
+std::string whyNoUserPath() { return geteuid() == rootOwner() ? std::string() : userFolderRefusal(); }
 
 std::string userPath(std::string_view relative) {
   if (geteuid() == rootOwner()) return rootPath(relative);

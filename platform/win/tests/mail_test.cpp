@@ -259,4 +259,18 @@ TEST_F(MailTest, AMailTakesTheGroupBitsOfASharedOutbox) {
   }
 }
 
+// The outbox a program makes is sticky: a member of the group it takes after may add mails but
+// removes or renames no other sender's.
+TEST_F(MailTest, AnOutboxTheProgramsMakeIsSticky) {
+  ASSERT_EQ(chmod(root.path().c_str(), 02775), 0);
+  win::MailFile mail;
+  mail.to = {"office@example.com"};
+  mail.subject = "report";
+  mail.text = "text\n";
+  ASSERT_FALSE(win::writeOutboxMail(mail).empty());
+  struct stat st {};
+  ASSERT_EQ(stat(root.native("outbox").c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 07777, 03775u);
+}
+
 }  // namespace

@@ -211,8 +211,11 @@ TEST_F(RegistryTest, KeysNestAtMost512LevelsInFilesAndThroughTheApi) {
   for (size_t levels : {513u, 100000u}) {
     SCOPED_TRACE(levels);
     win::RegistryStore deep("HKEY_CURRENT_USER");
-    EXPECT_FALSE(deep.parse("REGEDIT4\r\n\r\n[" + path(levels) + "]\r\n\"v\"=\"x\"\r\n"));
-    EXPECT_EQ(deep.text(), "REGEDIT4\r\n");
+    const std::string text = "REGEDIT4\r\n\r\n[" + path(levels) + "]\r\n\"v\"=\"x\"\r\n";
+    EXPECT_FALSE(deep.parse(text));
+    EXPECT_TRUE(deep.subkeys("").empty());
+    EXPECT_EQ(deep.text(), text);   // kept as written
+
   }
   HKEY key = nullptr;
   EXPECT_EQ(RegCreateKey(HKEY_CURRENT_USER, path(513).substr(18).c_str(), &key), ERROR_CANTWRITE);
@@ -312,6 +315,41 @@ TEST_F(RegistryTest, AChangeThatCannotBeStoredFailsAndIsNotKept) {
 }
 
 }  // namespace
+
+// A value's line that does not read (a number out of range or not a number, a byte that is no
+// byte, text after a string) is no value to the programs and is written back as it was, whatever
+// else a session changes, until that value is set; a section of another hive is kept too.
+TEST_F(RegistryTest, ALineThatDoesNotReadIsKeptAsWritten) {
+  const std::vector<std::string> unread = {
+      "\"big\"=dword:123456789", "\"word\"=dword:zz", "\"neg\"=dword:-1", "\"plus\"=dword:+1",
+      "\"blank\"=dword: 1", "\"none\"=dword:", "\"bin\"=hex:01,zz,03", "\"long\"=hex:01,002",
+      "\"type\"=hex(zz):01", "\"open\"=hex(2:01", "\"tail\"=\"a\"b", "\"odd\"=what",
+      "\"unclosed=\"x\"", "\"cont\"=hex:01,02,\\\r\n  zz,03",
+  };
+  std::string file = "REGEDIT4\r\n\r\n[HKEY_CURRENT_USER\\Software\\Dulmo]\r\n\"kept\"=dword:0000000a\r\n";
+  for (const std::string& line : unread) file += line + "\r\n";
+  const std::string other = "\r\n[HKEY_LOCAL_MACHINE\\Software]\r\n\"x\"=\"y\"\r\n";
+  ASSERT_TRUE(root.write("registry/HKCU.reg", file + other));
+  EXPECT_FALSE(win::registryHive(HKEY_CURRENT_USER)->parse(file + other));
+  for (const char* name : {"big", "word", "neg", "bin", "tail", "cont"})
+    EXPECT_FALSE(win::registryHive(HKEY_CURRENT_USER)->value("Software\\Dulmo", name).has_value()) << name;
+  ASSERT_TRUE(win::regSetString(HKEY_CURRENT_USER, "Software\\Dulmo", "New", "n"));
+  std::string written = root.read("registry/HKCU.reg");
+  for (const std::string& line : unread) EXPECT_NE(written.find("\r\n" + line + "\r\n"), std::string::npos) << line;
+  EXPECT_NE(written.find(other), std::string::npos) << written;
+  EXPECT_EQ(win::regGetDword(HKEY_CURRENT_USER, "Software\\Dulmo", "kept").value_or(0), 10u);
+  // Setting the value replaces its line; one that did not read is not there to delete.
+  ASSERT_TRUE(win::regSetString(HKEY_CURRENT_USER, "Software\\Dulmo", "big", "set"));
+  HKEY key = nullptr;
+  ASSERT_EQ(RegOpenKeyEx(HKEY_CURRENT_USER, "Software\\Dulmo", 0, KEY_ALL_ACCESS, &key), ERROR_SUCCESS);
+  EXPECT_EQ(RegDeleteValue(key, "WORD"), ERROR_FILE_NOT_FOUND);
+  RegCloseKey(key);
+  written = root.read("registry/HKCU.reg");
+  EXPECT_EQ(written.find("dword:123456789"), std::string::npos) << written;
+  EXPECT_NE(written.find("\"word\"=dword:zz\r\n"), std::string::npos) << written;
+  EXPECT_NE(written.find("\"big\"=\"set\"\r\n"), std::string::npos) << written;
+  EXPECT_NE(written.find("\"neg\"=dword:-1\r\n"), std::string::npos) << written;
+}
 
 // A REGEDIT4 file saved with a UTF-8 byte order mark reads as without it.
 TEST_F(RegistryTest, AByteOrderMarkIsSkipped) {

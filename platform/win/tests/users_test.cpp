@@ -32,6 +32,8 @@ TEST_F(UsersTest, EachUserOfASharedRootHasTheirOwnSettingsAndTemporaryFolder) {
                                                       "\"Shipped\"=\"yes\"\n"));
   ASSERT_TRUE(win::regSetString(HKEY_CURRENT_USER, kKey, "Language", "administrator"));
   ASSERT_TRUE(testsupport::shareRoot(root.path(), testsupport::kOfficeGroup));
+  for (const TestUser& user : {testsupport::kMemberA, testsupport::kMemberB})
+    if (const std::string why = testsupport::whyUnreachable(user, root.path()); !why.empty()) GTEST_SKIP() << why;
   struct Row {
     int row;
     TestUser user;
@@ -81,6 +83,8 @@ TEST_F(UsersTest, EachUserOfASharedRootHasTheirOwnSettingsAndTemporaryFolder) {
 TEST_F(UsersTest, AUserFolderSomeoneElseMadeIsRefused) {
   if (const std::string why = testsupport::whyNoOtherUsers(); !why.empty()) GTEST_SKIP() << why;
   ASSERT_TRUE(testsupport::shareRoot(root.path(), testsupport::kOfficeGroup));
+  for (const TestUser& user : {testsupport::kMemberA, testsupport::kMemberB})
+    if (const std::string why = testsupport::whyUnreachable(user, root.path()); !why.empty()) GTEST_SKIP() << why;
   const std::string planted = root.native("users/uid-" + std::to_string(testsupport::kMemberB.uid));
   EXPECT_EQ(testsupport::inChildAs(testsupport::kMemberA, 0, [&] {
               return !win::userPath("").empty() && mkdir(planted.c_str(), 0777) == 0;
@@ -95,3 +99,20 @@ TEST_F(UsersTest, AUserFolderSomeoneElseMadeIsRefused) {
 }
 
 }  // namespace
+
+// A login name (a directory service may give any) names the user's folder only when it is one
+// plain folder name; any other makes uid-N, never a folder beside users/ or above it.
+TEST(UserFolderName, OnlyAPlainFolderNameIsTaken) {
+  const struct {
+    const char* login;
+    const char* folder;
+  } rows[] = {
+      {"anna", "anna"},       {"a.b-c_d", "a.b-c_d"}, {"../evilx", "uid-1234"}, {"a/b", "uid-1234"},
+      {"..", "uid-1234"},     {".", "uid-1234"},      {"", "uid-1234"},         {nullptr, "uid-1234"},
+      {"a\\b", "uid-1234"},   {"a\nb", "uid-1234"},   {"\x1b[31m", "uid-1234"}, {"...", "..."},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.login ? row.login : "(none)");
+    EXPECT_EQ(win::userFolderName(1234, row.login), row.folder);
+  }
+}

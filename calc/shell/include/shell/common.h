@@ -54,12 +54,19 @@ std::string GetDatabaseFile(bool userData, bool xavData, const std::string& rela
 
 // The Windows temporary folder with a trailing backslash.
 std::string GetTempFolder();
-// <temporary folder>CalcProt.<extension>: the text and HTML reports.
+// <temporary folder>CalcProt.<extension>: the text and HTML reports; empty when the user's own
+// temporary folder cannot be had.
 std::string GetTempReportFile(const std::string& extension);
 // The file of a report ("txt" the text report, "htm" the HTML one): [ACAD] ReportFile of the
 // calculation in quiet mode, else (and when the protocol names none) CalcProt.<extension> in the
 // temporary folder.
 std::string ReportFile(const std::string& extension);
+// The report `path` (ReportFile's) could not be written for `error`: the file with its folder and
+// the reason ("/r/users/a/tmp/CalcProt.txt (Permission denied: ...)"), kept for TakeReportFailure.
+std::string ReportNotWritten(const std::string& path, const std::string& extension, int error);
+// "the report FILE (REASON) could not be written" of the last ReportNotWritten since the last
+// call; empty when none. A host's request for the report (message 1010) fails with it.
+std::string TakeReportFailure();
 // The first folder of the file dialogs: the common setting OpenDir, else the user's documents.
 std::string GetOpenFolder();
 // The common setting UsedDir\<name> := folder.

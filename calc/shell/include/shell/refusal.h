@@ -53,6 +53,9 @@ void HandlingHostMessage(bool handling);
 // in every mode, and the report file of an earlier run is removed (said on standard error when it
 // cannot be).
 void RefuseReportRun();
+// The report the host asked for (message 1010) could not be written (`why`, naming the file and
+// the reason): said on standard error, and the program ends with kRefusedExitCode in every mode.
+void FailReportRun(const std::string& protocol, const std::string& why);
 bool LoadRefused();
 // The reason of the refusal since the last ClearRefusal; empty when none.
 const std::string& CalculationRefusal();

@@ -178,6 +178,15 @@ ParsedFiles& parsedFiles() {
   return files;
 }
 
+// A FIFO, device, socket or folder under a protocol's name is no protocol: ENXIO (EISDIR for a
+// folder), its text for win::fileFailure named as every reader names it; 0 for a regular file.
+int refuseNonRegular(const std::string& path) {
+  const int fd = win::openToRead(path);
+  if (fd < 0) return errno;
+  ::close(fd);
+  return 0;
+}
+
 // The name counter is rewritten in place with a record of fixed width: replacing the file at
 // each new name would free and allocate a block each time, which is slow on file systems that
 // discard freed blocks. A record torn by a crash reads as no counter: the next name is then the
@@ -193,7 +202,7 @@ bool writeCounter(const std::string& path, unsigned long next) {
   struct stat st {};
   if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
     ::close(fd);
-    errno = ENXIO;
+    errno = refuseNonRegular(file);
     return false;
   }
   win::shareWithGroup(file);
@@ -495,7 +504,10 @@ bool ProtocolStore::exists(std::string_view name) const {
   if (!normal || !folderExists(folder_)) return false;
   const win::FolderLock lock = lockFolder(folder_, false);
   struct stat st {};
-  if (::stat(filePath(*normal).c_str(), &st) == 0) return S_ISREG(st.st_mode);
+  if (::stat(filePath(*normal).c_str(), &st) == 0) {
+    if (!S_ISREG(st.st_mode)) lastError_ = refuseNonRegular(filePath(*normal));
+    return S_ISREG(st.st_mode);
+  }
   // A folder this user may not search hides whether the protocol is there.
   if (errno != ENOENT && errno != ENOTDIR) lastError_ = errno;
   return false;
@@ -570,8 +582,12 @@ bool ProtocolStore::open(std::string_view name) {
   lastError_ = lock.error();
   if (!lock.held()) return false;
   removeStaleTemporaries();
-  std::error_code ec;
-  if (std::filesystem::is_regular_file(filePath(*normal), ec)) return true;
+  struct stat st {};
+  if (::stat(filePath(*normal).c_str(), &st) == 0) {
+    if (S_ISREG(st.st_mode)) return true;
+    lastError_ = refuseNonRegular(filePath(*normal));
+    return false;
+  }
   return createEmptyUnlocked(*normal, false);
 }
 

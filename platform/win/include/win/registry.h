@@ -81,7 +81,9 @@ class TQWIN RegistryStore {
   const std::string& file() const { return file_; }
   // Text form: REGEDIT4 header, a [ROOT\path] section per key, "name"="value" lines.
   std::string text() const;
-  // Replaces the content with a parsed text. Answers false (and keeps what parsed) on bad lines.
+  // Replaces the content with a parsed text. Answers false on lines that do not read: they are
+  // kept as written (a value's line in its key, any other after the keys), not seen as values,
+  // and written back unchanged until the value of that name is set or its key deleted.
   bool parse(std::string_view text);
 
   bool keyExists(std::string_view path);
@@ -117,6 +119,7 @@ class TQWIN RegistryStore {
   std::string rootName_;
   std::string file_;
   std::unique_ptr<Key> top_;
+  std::vector<std::string> unread_;   // lines outside any key that reads, as written
   struct Stamp { int64_t mtimeNs = -1; int64_t size = -1; uint64_t inode = 0; } stamp_;
 };
 

@@ -34,8 +34,16 @@ TQWIN std::string whyNotARoot(const std::string& nativeDir);
 // HKEY_CURRENT_USER hive "registry/HKCU.reg", the temporary folder "tmp"): below the root for the
 // root's administrator, as rootPath; below <root>/users/NAME (NAME the login name, made on first use
 // as the user's umask leaves it, writable by nobody else) for every other user of a shared root.
-// Empty, said once on standard error, when users/NAME exists and is not the user's own.
+// Empty, said once on standard error, when users/NAME exists and is not the user's own, or when
+// users/ lets another user than the administrator remove or rename what it holds.
 TQWIN std::string userPath(std::string_view relative);
+// Where userPath(relative) is or would be, made nowhere and checked not at all (for messages).
+TQWIN std::string userPlace(std::string_view relative);
+// Why userPath last answered empty: the folder and the reason ("ROOT/users/a: Permission denied").
+TQWIN std::string whyNoUserPath();
+// NAME of that folder: the login name, or uid-N without one or when it is no plain folder name
+// (empty, "." or "..", or holding "/", "\" or a control character).
+TQWIN std::string userFolderName(uid_t uid, const char* login);
 // The root's administrator: the user who owns the root's folder (-1 when it cannot be read).
 TQWIN uid_t rootOwner();
 // Why a file or folder (native path) could be changed by a user other than the running one, the

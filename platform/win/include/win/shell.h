@@ -191,8 +191,10 @@ TQWIN std::string joinCommandLine(const std::vector<std::string>& arguments);
 // Finds the native program for a Windows program name or path: as given, then without ".exe"/
 // ".com"/".bat"; a bare name is searched in the program folder, <root>/bin, <root>/tools and the
 // absolute folders of PATH, never in the current folder; a file there that others may change
-// (othersMayChange) is passed over. nullopt when not found.
-TQWIN std::optional<std::string> findProgram(std::string_view program);
+// (othersMayChange) is passed over. nullopt when not found; `refused` then says why the first
+// program passed over was ("/r/bin/rotacalc is not run: \"/r/bin\" may be written by its group"),
+// empty when there was none.
+TQWIN std::optional<std::string> findProgram(std::string_view program, std::string* refused = nullptr);
 
 struct ProcessResult {
   bool started = false;

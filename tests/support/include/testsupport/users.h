@@ -10,9 +10,13 @@
 
 #include <cerrno>
 #include <cstdlib>
+#include <cstring>
+#include <filesystem>
 #include <functional>
 #include <string>
 #include <vector>
+
+#include "testsupport/rootcopy.h"
 
 namespace testsupport {
 
@@ -59,16 +63,55 @@ inline int inChildAs(const TestUser& user, mode_t umask, const std::function<boo
   return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
+// 0 when `user` reaches `path` (enters every folder on its way and may run or enter it), else the
+// reason (errno).
+inline int reaches(const TestUser& user, const std::string& path) {
+  const pid_t pid = ::fork();
+  if (pid == 0) {
+    if (::setgroups(0, nullptr) != 0 || ::setresgid(user.gid, user.gid, user.gid) != 0 ||
+        ::setresuid(user.uid, user.uid, user.uid) != 0)
+      ::_exit(EPERM);
+    ::_exit(::access(path.c_str(), X_OK) == 0 ? 0 : errno);
+  }
+  int status = 0;
+  while (::waitpid(pid, &status, 0) < 0)
+    if (errno != EINTR) return EINVAL;
+  return WIFEXITED(status) ? WEXITSTATUS(status) : EINVAL;
+}
+
+// Why `user` cannot work in a test's folder ("" when they can): for GTEST_SKIP. The folders above
+// it are the system's (TMPDIR), which a test does not open.
+inline std::string whyUnreachable(const TestUser& user, const std::string& folder) {
+  const int error = reaches(user, folder);
+  if (error == 0) return "";
+  return "uid " + std::to_string(user.uid) + " cannot enter the test's folder " + folder + " (" + std::strerror(error) +
+         "): set TMPDIR to a folder every user enters";
+}
+
+// The installation `install` as `user` may run it: itself where they enter its bin/, else a
+// copy at `copy` (programs linked where the file system allows, every folder open to all), for a
+// build that lies where only its owner enters (a clone in a private folder).
+inline std::string installFor(const TestUser& user, const std::string& install, const std::string& copy) {
+  if (reaches(user, install + "/bin") == 0) return install;
+  copyRoot(install, copy);
+  for (const auto& entry : std::filesystem::recursive_directory_iterator(copy))
+    if (entry.is_directory()) ::chmod(entry.path().c_str(), 0755);
+  ::chmod(copy.c_str(), 0755);
+  return copy;
+}
+
 // Shares a root with a group as docs/root.md says: the group owns it and adds folders to it
-// (setgid, sticky: nobody removes another's); the folders of settings and data are the group's to
-// write; programs and libraries stay the administrator's; other users are kept out. The folder is
-// first opened to its group (a test's temporary root is private).
+// (setgid, sticky: nobody removes another's); the folders of profiles, drives and data are the
+// group's to write, users/ and outbox/ too (sticky); programs, libraries and the settings hives
+// stay the administrator's; other users are kept out. The folder is first opened to its group (a
+// test's temporary root is private).
 inline bool shareRoot(const std::string& root, gid_t group) {
   if (::chmod(root.c_str(), 0750) != 0) return false;
-  const std::string command = "cd '" + root + "' && chgrp -R " + std::to_string(group) +
-                              " . && chmod g+ws,o-rwx,+t . && mkdir -p protocols tmp registry windows drive_c data bin/Mat && "
-                              "chmod -R g+w protocols tmp registry windows drive_c data bin/Mat && "
-                              "find protocols tmp registry windows drive_c data bin/Mat -type d -exec chmod g+s {} +";
+  const std::string command =
+      "cd '" + root + "' && chgrp -R " + std::to_string(group) +
+      " . && chmod g+ws,o-rwx,+t . && mkdir -p protocols tmp registry windows drive_c data bin/Mat users outbox && "
+      "chmod -R g+w protocols windows drive_c data bin/Mat && chmod g+w tmp users outbox && chmod -R g-w registry && "
+      "chmod +t users outbox && find protocols tmp windows drive_c data bin/Mat users outbox -type d -exec chmod g+s {} +";
   return std::system(command.c_str()) == 0;
 }
 
