@@ -218,6 +218,74 @@ TEST_F(SelectionTest, SetFunctionsAndPickFirst) {
   EXPECT_EQ(acedSSLength(ss, &len), RTERROR);
 }
 
+// A set keeps its members in the order they came through removals at its ends and in its middle.
+TEST_F(SelectionTest, ASetKeepsItsOrderThroughRemovals) {
+  std::vector<AcDbObjectId> lines;
+  for (int k = 0; k < 6; ++k) lines.push_back(line(k, 0, k, 1));
+  ads_name ss, e;
+  ASSERT_EQ(acedSSGet("X", nullptr, nullptr, nullptr, ss), RTNORM);
+  for (int k : {0, 3, 5}) {
+    nameOf(lines[k], e);
+    EXPECT_EQ(acedSSDel(e, ss), RTNORM);
+    EXPECT_EQ(acedSSDel(e, ss), RTERROR);  // no longer a member
+  }
+  EXPECT_EQ(members(ss), (std::vector<AcDbObjectId>{lines[1], lines[2], lines[4]}));
+  nameOf(lines[3], e);
+  EXPECT_EQ(acedSSAdd(e, ss, ss), RTNORM);  // comes again at the end
+  nameOf(lines[2], e);
+  EXPECT_EQ(acedSSDel(e, ss), RTNORM);
+  EXPECT_EQ(acedSSMemb(e, ss), RTERROR);
+  EXPECT_EQ(members(ss), (std::vector<AcDbObjectId>{lines[1], lines[4], lines[3]}));
+  long len = 0;
+  EXPECT_EQ(acedSSLength(ss, &len), RTNORM);
+  EXPECT_EQ(len, 3);
+  // Emptied from its first member on, as AutoLISP loops do.
+  while (acedSSName(ss, 0, e) == RTNORM) ASSERT_EQ(acedSSDel(e, ss), RTNORM);
+  EXPECT_EQ(acedSSLength(ss, &len), RTNORM);
+  EXPECT_EQ(len, 0);
+  // The user's selection: all, then two removed by a window.
+  script("ALL\nR\nW -0.5,-1 1.5,2\n\n");
+  ASSERT_EQ(acedSSGet(nullptr, nullptr, nullptr, nullptr, ss), RTNORM);
+  EXPECT_EQ(members(ss), (std::vector<AcDbObjectId>{lines[2], lines[3], lines[4], lines[5]}));
+}
+
+// Selecting every entity, erasing them all and undoing that cost about as much per entity in a
+// large drawing as in a small one (eight times the entities, at most twice eight times the time).
+TEST_F(SelectionTest, SelectingErasingAndUndoingGrowLinearly) {
+  auto drawingOf = [&](long n) {
+    cad::closeAllDocuments();
+    doc = cad::newDocument("Large.dwg");
+    db = doc->database();
+    for (long k = 0; k < n; ++k) line(k % 100, k / 100, k % 100 + 0.5, k / 100 + 0.5);
+  };
+  const double selecting = editortest::growthOfEightfold(3000, [&](long n) {
+    drawingOf(n);
+    ads_name ss;
+    long len = 0;
+    const double seconds = editortest::processorSeconds([&] { acedSSGet("X", nullptr, nullptr, nullptr, ss); });
+    EXPECT_EQ(acedSSLength(ss, &len), RTNORM);
+    EXPECT_EQ(len, n);
+    acedSSFree(ss);
+    return seconds;
+  });
+  EXPECT_LT(selecting, 16.0);
+  const double erasing = editortest::growthOfEightfold(4000, [&](long n) {
+    drawingOf(n);
+    const double seconds = editortest::processorSeconds([&] { run("ERASE ALL \n"); });
+    EXPECT_EQ(countEntities(), 0);
+    return seconds;
+  });
+  EXPECT_LT(erasing, 16.0);
+  const double undoing = editortest::growthOfEightfold(3000, [&](long n) {
+    drawingOf(n);
+    run("ERASE ALL \n");
+    const double seconds = editortest::processorSeconds([&] { run("U\n"); });
+    EXPECT_EQ(countEntities(), n);
+    return seconds;
+  });
+  EXPECT_LT(undoing, 16.0);
+}
+
 TEST_F(SelectionTest, EntityPicks) {
   AcDbObjectId a = line(0, 0, 10, 0);
   line(0, 0, 0, 10);
