@@ -302,6 +302,15 @@ int readInput(Want want, const double* base, const char* promptText, InputValue&
       printText("\n" + reason);
       return true;
     };
+    // A number typed beyond what a double holds ("1e309", "1e-400") is refused as beyond the
+    // range, as every number prompt refuses it.
+    auto beyondRange = [&]() {
+      if (a.kind != Answer::Text) return false;
+      const std::string reason = beyondRangeReason(a.text, NumberRange());
+      if (reason.empty()) return false;
+      printText("\n" + reason);
+      return true;
+    };
 
     switch (want) {
       case Want::Point:
@@ -345,11 +354,11 @@ int readInput(Want want, const double* base, const char* promptText, InputValue&
         }
         if (!have) {
           if (int k = tryKeyword()) return k;
-          printText("\nRequires numeric distance or second point.");
+          if (!beyondRange()) printText("\nRequires numeric distance or second point.");
           continue;
         }
         if (outOfRange(v) || !valueAllowed(v, ig.flags)) continue;
-        out.real = v;
+        out.real = v == 0 ? 0.0 : v;  // -0 is 0
         return RTNORM;
       }
       case Want::Angle:
@@ -381,7 +390,7 @@ int readInput(Want want, const double* base, const char* promptText, InputValue&
         }
         if (!have) {
           if (int k = tryKeyword()) return k;
-          printText("\nRequires numeric angle or second point.");
+          if (!beyondRange()) printText("\nRequires numeric angle or second point.");
           continue;
         }
         if (want == Want::Angle) v -= getSysVarReal("ANGBASE", 0.0);
@@ -395,11 +404,11 @@ int readInput(Want want, const double* base, const char* promptText, InputValue&
         bool have = numberOf(a, v) || (a.kind == Answer::Text && stringToDistance(a.text, 2, v));
         if (!have) {
           if (int k = tryKeyword()) return k;
-          printText("\nRequires a real value.");
+          if (!beyondRange()) printText("\nRequires a real value.");
           continue;
         }
         if (outOfRange(v) || !valueAllowed(v, ig.flags)) continue;
-        out.real = v;
+        out.real = v == 0 ? 0.0 : v;  // -0 is 0
         return RTNORM;
       }
       case Want::Int: {

@@ -63,6 +63,9 @@ NumberRead readNumber(const std::string& text, NumberKind kind, const NumberRang
 // A value given otherwise (two points, a drag) against a range: empty when it lies within it,
 // else the reason ("The value must lie between -1e+10 and 1e+10.").
 std::string rangeReason(double value, const NumberRange& range);
+// A text that is a plain number beyond what a double holds ("1e309", "1e-400"): the reason it is
+// refused (beyond `range`, or nearer 0 than a number can be held); empty for any other text.
+std::string beyondRangeReason(const std::string& text, const NumberRange& range);
 // "2,5", "-0,05", "1,000": digits, one comma, digits, nothing else.
 bool isDecimalCommaForm(const std::string& text);
 
