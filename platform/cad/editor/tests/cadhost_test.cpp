@@ -96,6 +96,17 @@ TEST_F(CadhostTest, ExitStatusOfFailures) {
                       root.native("no/such/folder") + "\": No such file or directory."),
             std::string::npos) << text;
   EXPECT_EQ(text.find("eFileAccessErr"), std::string::npos) << text;
+  // At the end of the run, standard error gives the reason once more, not the advice to --save.
+  const std::string err = root.native("err.txt");
+  EXPECT_EQ(runProgram({cadhost, "--root", root.path(), "--script", root.native("s.scr"), "--save",
+                        root.native("no/such/folder/x.dxf")}, "/dev/null", said, err),
+            1);
+  const std::string end = readText(err);
+  EXPECT_NE(end.find("cadhost: the drawing was not saved: Cannot save \"" + root.native("no/such/folder/x.dxf") +
+                     "\" in the folder \"" + root.native("no/such/folder") + "\": No such file or directory.\n"),
+            std::string::npos) << end;
+  EXPECT_NE(end.find("cadhost: the changes to Drawing1.dxf were not saved.\n"), std::string::npos) << end;
+  EXPECT_EQ(end.find("--save FILE.dxf"), std::string::npos) << end;
   EXPECT_EQ(runProgram({cadhost, "--root", root.path(), "--script", root.native("s.scr"), "--save", root.path()},
                        "/dev/null", said),
             1);
