@@ -318,6 +318,11 @@ int readInput(Want want, const double* base, const char* promptText, InputValue&
         AcGePoint3d p;
         if (!commaNumber && pointOf(a, p)) {
           if (!pointSnapped) snapped(p);
+          // A coordinate beyond a drawing's reach, as a number would be.
+          const double farthest = std::fabs(p.x) >= std::fabs(p.y) && std::fabs(p.x) >= std::fabs(p.z) ? p.x
+                                  : std::fabs(p.y) >= std::fabs(p.z)                                  ? p.y
+                                                                                                       : p.z;
+          if (outOfRange(farthest)) continue;
           out.point = p;
           setLastPoint(p);
           return RTNORM;

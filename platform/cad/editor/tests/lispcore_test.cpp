@@ -243,6 +243,34 @@ TEST_F(LispCoreTest, GrowingAListIsLinear) {
   EXPECT_LT(editortest::growthOfEightfold(400, timedAt), 16.0);
 }
 
+// A point or size beyond a drawing's reach (1e10) is refused wherever it would come in: by
+// entmake, entmod and the prompts (typed or given by command), so no extent becomes infinite.
+TEST_F(LispCoreTest, NothingBeyondADrawingsReachIsTaken) {
+  const Row rows[] = {
+      {"(entmake '((0 . \"LINE\") (10 0.0 0.0 0.0) (11 1e308 0.0 0.0)))", "nil"},
+      {"(entmake '((0 . \"LINE\") (10 0.0 0.0 0.0) (11 0.0 -2e10 0.0)))", "nil"},
+      {"(entmake '((0 . \"CIRCLE\") (10 0.0 0.0 0.0) (40 . 1e308)))", "nil"},
+      {"(entmake '((0 . \"INSERT\") (2 . \"*MODEL_SPACE\") (10 0.0 0.0 0.0) (41 . 1e11)))", "nil"},
+      {"(car (entmake '((0 . \"CIRCLE\") (10 1e10 0.0 0.0) (40 . 1.0))))", "(0 . \"CIRCLE\")"},  // the reach itself
+      {"(entmod (subst '(10 1e300 0.0 0.0) (assoc 10 (entget (entlast))) (entget (entlast))))", "nil"},
+      {"(entmod (subst '(40 . 1e300) (assoc 40 (entget (entlast))) (entget (entlast))))", "nil"},
+      {"(cdr (assoc 10 (entget (entlast))))", "(1e+10 0.0 0.0)"},
+  };
+  check(rows, std::size(rows));
+  EXPECT_EQ(countEntities(), 1);
+  const size_t mark = transcript().size();
+  run("LINE 0,0 1e308,0 1,1 \n(command \"LINE\" '(0 0) '(0 1e300) \"\")\nLINE 0,0 @0,0,-2e10 2,2 \n");
+  EXPECT_EQ(countEntities(), 3);  // the two lines to points within the reach
+  const std::string said = transcript().substr(mark);
+  size_t refusals = 0;
+  for (size_t at = said.find("The value must lie between -1e+10 and 1e+10."); at != std::string::npos;
+       at = said.find("The value must lie between -1e+10 and 1e+10.", at + 1))
+    ++refusals;
+  EXPECT_EQ(refusals, 3u) << said;
+  run("ZOOM E\n");
+  EXPECT_EQ(eval("(< (getvar \"VIEWSIZE\") 1e11)"), "T");
+}
+
 TEST_F(LispCoreTest, DeepRecursionAndNestingAreErrors) {
   EXPECT_EQ(eval("(defun down (n) (down (1+ n))) (down 0)"), "<error: stack limit reached: recursion too deep>");
   EXPECT_EQ(eval("(+ 1 2)"), "3");  // and evaluation goes on afterwards
