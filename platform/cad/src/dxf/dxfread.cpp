@@ -905,7 +905,7 @@ class Reader {
       f.fileIds = true;
       f.setBytes(c.bytes);
       AcDbObjectId owner = o->ownerId();
-      ItemList xdata = o->core().peek().xdata;
+      PackedItems xdata = o->core().peek().xdata;
       Acad::ErrorStatus es = o->dwgInFields(&f);
       if (es == Acad::eMakeMeProxy) {
         // a newer record than the class reads: the object goes back to its groups as read
