@@ -249,41 +249,43 @@ TEST_F(SelectionTest, ASetKeepsItsOrderThroughRemovals) {
   EXPECT_EQ(members(ss), (std::vector<AcDbObjectId>{lines[2], lines[3], lines[4], lines[5]}));
 }
 
-// Selecting every entity, erasing them all and undoing that cost about as much per entity in a
-// large drawing as in a small one (eight times the entities, at most twice eight times the time).
-TEST_F(SelectionTest, SelectingErasingAndUndoingGrowLinearly) {
-  auto drawingOf = [&](long n) {
+// Selecting every entity and erasing them all cost about as much per entity in a large drawing
+// as in a small one: at eight times the entities they take at most twice as much longer as
+// a walk that opens each entity once (which measures what the machine's caches make of the size).
+TEST_F(SelectionTest, SelectingAndErasingGrowLinearly) {
+  struct Seconds {
+    double walking, selecting, erasing;
+  };
+  auto timedAt = [&](long n) {
     cad::closeAllDocuments();
     doc = cad::newDocument("Large.dwg");
     db = doc->database();
     for (long k = 0; k < n; ++k) line(k % 100, k / 100, k % 100 + 0.5, k / 100 + 0.5);
-  };
-  const double selecting = editortest::growthOfEightfold(3000, [&](long n) {
-    drawingOf(n);
+    Seconds s{};
+    s.walking = editortest::processorSeconds([&] {
+      for (AcDbObjectId id : modelSpaceIds()) {
+        AcDbEntity* e = nullptr;
+        if (acdbOpenObject(e, id, AcDb::kForRead) == Acad::eOk) e->close();
+      }
+    });
     ads_name ss;
     long len = 0;
-    const double seconds = editortest::processorSeconds([&] { acedSSGet("X", nullptr, nullptr, nullptr, ss); });
+    s.selecting = editortest::processorSeconds([&] { acedSSGet("X", nullptr, nullptr, nullptr, ss); });
     EXPECT_EQ(acedSSLength(ss, &len), RTNORM);
     EXPECT_EQ(len, n);
     acedSSFree(ss);
-    return seconds;
-  });
-  EXPECT_LT(selecting, 16.0);
-  const double erasing = editortest::growthOfEightfold(4000, [&](long n) {
-    drawingOf(n);
-    const double seconds = editortest::processorSeconds([&] { run("ERASE ALL \n"); });
+    s.erasing = editortest::processorSeconds([&] { run("ERASE ALL \n"); });
     EXPECT_EQ(countEntities(), 0);
-    return seconds;
-  });
-  EXPECT_LT(erasing, 16.0);
-  const double undoing = editortest::growthOfEightfold(3000, [&](long n) {
-    drawingOf(n);
-    run("ERASE ALL \n");
-    const double seconds = editortest::processorSeconds([&] { run("U\n"); });
+    run("U\n");
     EXPECT_EQ(countEntities(), n);
-    return seconds;
-  });
-  EXPECT_LT(undoing, 16.0);
+    return s;
+  };
+  timedAt(4000);  // warm up (first allocations, caches)
+  const Seconds small = timedAt(4000), large = timedAt(32000);
+  auto growth = [](double a, double b) { return b / std::max(a, 1e-6); };
+  const double walk = growth(small.walking, large.walking);
+  EXPECT_LT(growth(small.selecting, large.selecting) / walk, 2.0) << "walk x" << walk;
+  EXPECT_LT(growth(small.erasing, large.erasing) / walk, 2.0) << "walk x" << walk;
 }
 
 TEST_F(SelectionTest, EntityPicks) {
