@@ -2,11 +2,22 @@
 // (by "L", the last object, and by a pick on the line), through the host's command line. The
 // time per round stays flat when an ERASE costs the same whatever was erased before it; the
 // 40 000 rounds should take under a second.
+//
+// Growth with the drawing: (ssget "X") over N lines, ERASE ALL of them and its UNDO, and an
+// AutoLISP list of N items grown by CONS, at 10 000, 100 000 and 200 000. At the end a table
+// gives each time against the size before it: near 10 and 2 when the cost is linear.
 #include <benchmark/benchmark.h>
 
+#include <chrono>
+#include <cstdio>
+#include <map>
 #include <string>
 
 #include "cad/commandline.h"
+#include "cad/curves.h"
+#include "cad/database.h"
+#include "cad/lisp.h"
+#include "cad/tables.h"
 #include "cadscript.h"
 
 namespace {
@@ -45,6 +56,110 @@ BENCHMARK(BM_LineAndErase)
     ->Unit(benchmark::kMillisecond)
     ->Iterations(1);
 
+// Seconds by benchmark and size, for the table of growth.
+std::map<std::string, std::map<long, double>>& grown() {
+  static std::map<std::string, std::map<long, double>> seconds;
+  return seconds;
+}
+
+// A new drawing of n lines in model space, one undo step.
+void drawingOfLines(long n) {
+  freshBenchDrawing();
+  AcDbDatabase* db = acdbHostApplicationServices()->workingDatabase();
+  AcDbBlockTableRecord* ms = nullptr;
+  acdbOpenObject(ms, db->modelSpaceId(), AcDb::kForWrite);
+  for (long k = 0; k < n; ++k) {
+    auto* line = new AcDbLine(AcGePoint3d(static_cast<double>(k % 1000), static_cast<double>(k / 1000), 0),
+                              AcGePoint3d(k % 1000 + 0.5, k / 1000 + 0.5, 0));
+    line->setDatabaseDefaults(db);
+    ms->appendAcDbEntity(line);
+    line->close();
+  }
+  ms->close();
+}
+
+template <typename Fn>
+double timed(Fn&& fn) {
+  const auto start = std::chrono::steady_clock::now();
+  fn();
+  return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+void BM_SelectAll(benchmark::State& state) {
+  const long n = state.range(0);
+  for (auto _ : state) {
+    state.PauseTiming();
+    drawingOfLines(n);
+    state.ResumeTiming();
+    std::string printed;
+    grown()["(ssget \"X\")"][n] = timed([&] { cad::evalLisp("(sslength (ssget \"X\"))", &printed); });
+    if (printed != std::to_string(n)) state.SkipWithError(("selected " + printed).c_str());
+  }
+}
+
+void BM_EraseAllAndUndo(benchmark::State& state) {
+  const long n = state.range(0);
+  for (auto _ : state) {
+    state.PauseTiming();
+    drawingOfLines(n);
+    state.ResumeTiming();
+    grown()["ERASE ALL"][n] = timed([] { runBenchScript("ERASE ALL \n"); });
+    grown()["UNDO of it"][n] = timed([] { runBenchScript("U\n"); });
+    state.PauseTiming();
+    std::string printed;
+    cad::evalLisp("(sslength (ssget \"X\"))", &printed);
+    if (printed != std::to_string(n)) state.SkipWithError(("after the undo " + printed).c_str());
+    cad::commandLine().clearTranscript();
+    state.ResumeTiming();
+  }
+}
+
+void BM_ConsLoop(benchmark::State& state) {
+  const long n = state.range(0);
+  const std::string loop = "(progn (setq l nil i 0) (repeat " + std::to_string(n) +
+                           " (setq l (cons (list i 0.0) l) i (1+ i))) (length l))";
+  for (auto _ : state) {
+    state.PauseTiming();
+    freshBenchDrawing();
+    state.ResumeTiming();
+    std::string printed;
+    grown()["AutoLISP CONS loop"][n] = timed([&] { cad::evalLisp(loop, &printed); });
+    if (printed != std::to_string(n)) state.SkipWithError(("made " + printed).c_str());
+    state.PauseTiming();
+    cad::evalLisp("(setq l nil)");
+    state.ResumeTiming();
+  }
+}
+
+BENCHMARK(BM_SelectAll)->ArgName("lines")->Arg(10000)->Arg(100000)->Arg(200000)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_EraseAllAndUndo)->ArgName("lines")->Arg(10000)->Arg(100000)->Arg(200000)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_ConsLoop)->ArgName("items")->Arg(10000)->Arg(100000)->Arg(200000)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+void printGrowth() {
+  if (grown().empty()) return;
+  std::printf("\n%-20s %10s %12s %16s\n", "growth", "size", "seconds", "x the size before");
+  for (const auto& [what, bySize] : grown()) {
+    double before = 0;
+    long sizeBefore = 0;
+    for (const auto& [size, seconds] : bySize) {
+      if (before > 0)
+        std::printf("%-20s %10ld %12.4f %9.2f (size x%ld)\n", what.c_str(), size, seconds, seconds / before,
+                    size / sizeBefore);
+      else
+        std::printf("%-20s %10ld %12.4f %9s\n", what.c_str(), size, seconds, "");
+      before = seconds;
+      sizeBefore = size;
+    }
+  }
+}
+
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  printGrowth();
+  return 0;
+}

@@ -29,6 +29,7 @@ struct Row {
 
 constexpr char kReach[] = "The value must lie between -1e+10 and 1e+10.";
 constexpr char kNothing[] = "Value must be positive and nonzero.";
+constexpr char kTiny[] = "The value must be 0 or at least 2.22507e-308 in size.";
 
 // clang-format off
 const char kFixture[] =
@@ -45,7 +46,7 @@ const Row kRows[] = {
     /* 3 */ {"a text angle by the core's angle prompt", "TQDIMTXTANGLE\n10,310\n?30\n",
              {{"1e300", kReach}, {"-1e12", kReach}}},
     /* 4 */ {"a tube's diameter", "TQTUBE\n50,0\n?4\n",
-             {{"1e300", kReach}, {"1e400", "The value is not a finite number."}}},
+             {{"1e300", kReach}, {"1e400", kReach}, {"1e-400", kTiny}}},
     /* 5 */ {"a circle's size by a scaling drag", "TQSCALECIRC\n60,50\n?65,50\n",
              {{"-5", kNothing}, {"1e200", kReach}, {"0", kNothing}}},
     /* 6 */ {"a move along X by a drag", "TQMOVEX\n130,0\n\n0,0\n?5,3\n", {{"1e300", kReach}}},

@@ -371,18 +371,25 @@ int main(int argc, char** argv) {
   else cl.attachTerminal(!o.save.empty());
   cad::runCommandLoop();
 
+  bool saveFailed = false;
   if (!o.save.empty()) {
     AcApDocument* current = curDoc();
+    const int failedBefore = cad::failedSaveCount();
     if (current && cad::saveDocument(current, o.save.c_str())) {
       std::cout << "\ncadhost: saved the drawing as \"" << win::nativePath(o.save) << "\"." << std::flush;
     } else {
-      std::cerr << "\ncadhost: the drawing was not saved.\n";
+      // Why, once more where the end of the run is read (the command line said it first).
+      saveFailed = true;
+      const std::string why = !current ? std::string("no drawing is open.")
+                              : cad::failedSaveCount() > failedBefore ? cad::lastSaveFailure() : std::string();
+      std::cerr << "\ncadhost: the drawing was not saved" << (why.empty() ? "." : ": " + why) << "\n";
     }
   }
   // A signal that came as the input ended or during the save ends the session once it is saved.
   cad::endIfSignalled();
   for (const std::string& file : cad::unsavedDrawingFiles())
-    std::cerr << "\ncadhost: the changes to " << file << " were not saved (--save FILE.dxf saves the drawing).\n";
+    std::cerr << "\ncadhost: the changes to " << file << " were not saved"
+              << (saveFailed ? "." : " (--save FILE.dxf saves the drawing).") << "\n";
   // A save that failed on the way (QSAVE, SAVEAS in the script), or settings lost, fail the run
   // as well.
   if (cad::failedSaveCount() > 0 || settingsLost) status = 1;

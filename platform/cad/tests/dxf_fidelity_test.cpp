@@ -987,9 +987,9 @@ TEST(DxfFidelityTest, TheFirstSaveIsWhatLaterSavesWrite) {
                                   {70, "2"}, {100, "AcDb2LineAngularDimension"}, {13, "0"}, {23, "0.1"}, {33, "0"},
                                   {14, "11"}, {24, "0.1"}, {34, "0.7"}})}),
        [](const std::string& out) { EXPECT_EQ(records(out, "ARC").size(), 1u); }},
-      {"a dimension measured to a point far beyond any drawing",
+      {"a dimension measured to a point at the edge of a drawing's reach",
        file({section("ENTITIES", {{0, "DIMENSION"}, {8, "0"}, {100, "AcDbDimension"}, {11, "0"}, {21, "0"}, {31, "0"},
-                                  {70, "1"}, {100, "AcDbAlignedDimension"}, {14, "1e+167"}, {24, "0"}, {34, "0"}})}),
+                                  {70, "1"}, {100, "AcDbAlignedDimension"}, {14, "1e+10"}, {24, "-1e10"}, {34, "1e10"}})}),
        [](const std::string& out) { EXPECT_EQ(out.find("nan"), std::string::npos); }},
       {"a point's z parted from it by a group the entity takes",
        file({section("ENTITIES", {{0, "VENDORTHING"}, {8, "0"}, {11, "1"}, {21, "2"}, {62, "5"}, {31, "7"}})}),
@@ -1049,6 +1049,19 @@ TEST(DxfFidelityTest, TheFirstSaveIsWhatLaterSavesWrite) {
     EXPECT_EQ(once, roundTrip(dxf(c.input), 2));
     c.check(once);
   }
+  // Beyond the reach the drawing is refused by the entity's line, as a number that does not read.
+  AcDbDatabase db(false, true);
+  std::vector<cad::AuditEntry> audit;
+  EXPECT_EQ(cad::readDxfText(&db, dxf(file({section("ENTITIES", {{0, "DIMENSION"}, {8, "0"}, {100, "AcDbDimension"},
+                                                                 {11, "0"}, {21, "0"}, {31, "0"}, {70, "1"},
+                                                                 {100, "AcDbAlignedDimension"}, {14, "1e+167"},
+                                                                 {24, "0"}, {34, "0"}})})),
+                              &audit),
+            Acad::eDxfReadAborted);
+  ASSERT_FALSE(audit.empty());
+  EXPECT_NE(audit.back().message.find("the DIMENSION's group 14 (1e+167, 0, 0) lies beyond a drawing's reach"),
+            std::string::npos)
+      << audit.back().message;
 }
 
 // A block holding a reference to itself (directly or through another block) is measured once:

@@ -1,9 +1,15 @@
 // Extended data: sections per application, replacement through acdbEntMod, the checks made when
 // it is set (registered applications, brace balance, value kinds, string length) and the
 // per-object limit, counted by the host's rule.
+#include <malloc.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <memory>
 #include <string>
 
 #include "cad/curves.h"
+#include "cad/dxf.h"
 #include "support.h"
 
 using namespace cadtest;
@@ -11,6 +17,28 @@ using namespace cadtest;
 namespace {
 
 const double lineStart[3] = {0, 0, 0}, lineEnd[3] = {10, 0, 0};
+
+#if defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define XDATA_TEST_ASAN 1
+#endif
+#endif
+#if defined(__SANITIZE_ADDRESS__)
+#define XDATA_TEST_ASAN 1
+#endif
+#ifdef XDATA_TEST_ASAN
+extern "C" size_t __sanitizer_get_current_allocated_bytes();
+#endif
+
+// The bytes the process holds allocated now.
+size_t heldBytes() {
+#ifdef XDATA_TEST_ASAN
+  return __sanitizer_get_current_allocated_bytes();
+#else
+  const struct mallinfo2 m = mallinfo2();
+  return m.uordblks + m.hblkhd;
+#endif
+}
 
 long* makeLine() {
   static ads_name ent;
@@ -157,4 +185,55 @@ TEST_F(XDataTest, ObjectInterfaceReadsAndWritesTheSameData) {
   Chain again(line->xData("zelko"));
   line->close();
   EXPECT_EQ(str(again, 1000), "ZLQ-DETAIL");
+}
+
+// Every kind of value comes back as it was set, through the object, a copy and an undo of a move.
+TEST_F(XDataTest, EveryKindOfValueIsKeptAsSet) {
+  long* ent = makeLine();
+  const double at[3] = {1.5, -2.25, 1e9}, along[3] = {0, 0, 1};
+  const std::string longText(255, 'q');
+  resbuf* binary = acutNewRb(1004);
+  binary->resval.rbinary.clen = 3;
+  binary->resval.rbinary.buf = static_cast<char*>(malloc(3));
+  std::memcpy(binary->resval.rbinary.buf, "\x00\xff\x10", 3);
+  resbuf* list = acutBuildList(1001, "ZELKO", 1000, longText.c_str(), 1002, "{", 1003, "0", 1005, "1F", 1010, at,
+                               1011, at, 1013, along, 1040, -0.125, 1041, 3.5, 1070, -32768, 1071, -70000L, 1002, "}", 0);
+  resbuf* last = list;
+  while (last->rbnext) last = last->rbnext;
+  last->rbnext = binary;
+  Chain mod(withXData(ent, list));
+  ASSERT_EQ(acdbEntMod(mod), RTNORM);
+  Chain apps(acutBuildList(RTSTR, "ZELKO", 0));
+  Chain got(acdbEntGetX(ent, apps));
+  EXPECT_EQ(str(got, 1000), longText);
+  EXPECT_EQ(str(got, 1003), "0");
+  EXPECT_EQ(str(got, 1005), "1F");
+  EXPECT_EQ(group(got, 1010)->resval.rpoint[2], 1e9);
+  EXPECT_EQ(group(got, 1011)->resval.rpoint[1], -2.25);
+  EXPECT_EQ(real(got, 1040), -0.125);
+  EXPECT_EQ(real(got, 1041), 3.5);
+  EXPECT_EQ(shortv(got, 1070), -32768);
+  EXPECT_EQ(group(got, 1071)->resval.rlong, -70000);
+  ASSERT_NE(group(got, 1004), nullptr);
+  EXPECT_EQ(std::string(group(got, 1004)->resval.rbinary.buf, 3), std::string("\x00\xff\x10", 3));
+  EXPECT_EQ(countGroups(got, 1002), 2);
+}
+
+// Extended data is held at about its size in a drawing file: a drawing of deeply nested braces
+// (the smallest groups there are) holds little more than its text once read.
+TEST_F(XDataTest, ExtendedDataIsHeldAtAboutItsSize) {
+  std::string text = "0\nSECTION\n2\nTABLES\n0\nTABLE\n2\nAPPID\n0\nAPPID\n2\nZELKO\n70\n0\n0\nENDTAB\n0\nENDSEC\n"
+                     "0\nSECTION\n2\nENTITIES\n";
+  for (int e = 0; e < 300; ++e) {
+    text += "0\nLINE\n8\n0\n10\n0\n20\n0\n30\n0\n11\n1\n21\n1\n31\n0\n1001\nZELKO\n";
+    for (int k = 0; k < 1000; ++k) text += "1002\n{\n";
+    text += "1000\nx\n";
+    for (int k = 0; k < 1000; ++k) text += "1002\n}\n";
+  }
+  text += "0\nENDSEC\n0\nEOF\n";
+  const size_t before = heldBytes();
+  auto db = std::make_unique<AcDbDatabase>(false, true);
+  ASSERT_EQ(cad::readDxfText(db.get(), text), Acad::eOk);
+  const size_t held = heldBytes() - before;
+  EXPECT_LT(held, 2 * text.size()) << held << " bytes held for a text of " << text.size();
 }

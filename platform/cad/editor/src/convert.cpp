@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cerrno>
+#include <cfloat>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -75,19 +77,27 @@ std::string fractionText(double v, int prec, const char* joiner) {
   return r;
 }
 
-// A plain number (decimal or scientific) filling the whole text.
-bool parseNumber(const std::string& s, double& v) {
-  if (s.empty()) return false;
-  const char* b = s.c_str();
-  char* e = nullptr;
-  v = std::strtod(b, &e);
-  if (e == b || *e != '\0') return false;
+// How a plain number (decimal or scientific) filling the whole text reads.
+enum class PlainNumber { Read, NoNumber, TooLarge, TooSmall };
+PlainNumber readPlainNumber(const std::string& s, double& v) {
+  if (s.empty()) return PlainNumber::NoNumber;
   // strtod accepts "inf", "nan" and hexadecimal forms: the host does not.
   for (char c : s)
     if (!(std::isdigit(static_cast<unsigned char>(c)) || c == '.' || c == '-' || c == '+' || c == 'e' || c == 'E'))
-      return false;
-  return std::isfinite(v);
+      return PlainNumber::NoNumber;
+  const char* b = s.c_str();
+  char* e = nullptr;
+  errno = 0;
+  v = std::strtod(b, &e);
+  if (e == b || *e != '\0') return PlainNumber::NoNumber;
+  if (!std::isfinite(v)) return PlainNumber::TooLarge;
+  // Nearer 0 than a double holds at full precision (1e-400 reads as 0): not the value typed.
+  if (errno == ERANGE && std::fabs(v) < DBL_MIN) return PlainNumber::TooSmall;
+  if (v == 0) v = 0;  // -0 is 0
+  return PlainNumber::Read;
 }
+
+bool parseNumber(const std::string& s, double& v) { return readPlainNumber(s, v) == PlainNumber::Read; }
 
 // "N/D", "W N/D", "W-N/D" or a plain number.
 bool parseFraction(const std::string& text, double& v) {
@@ -455,7 +465,7 @@ bool stringToAngle(const std::string& input, int unit, double& radians) {
 }
 
 std::string rangeReason(double value, const NumberRange& range) {
-  if (!std::isfinite(value)) return "The value is not a finite number.";
+  if (std::isnan(value)) return "The value is not a finite number.";
   const bool below = range.aboveLow ? value <= range.low : value < range.low;
   if (!below && value <= range.high) return {};
   char text[160];
@@ -464,6 +474,19 @@ std::string rangeReason(double value, const NumberRange& range) {
   else
     std::snprintf(text, sizeof text, "The value must lie between %g and %g.", range.low, range.high);
   return text;
+}
+
+std::string beyondRangeReason(const std::string& text, const NumberRange& range) {
+  double v = 0;
+  switch (readPlainNumber(trimInput(text), v)) {
+    case PlainNumber::TooLarge: return rangeReason(v, range);
+    case PlainNumber::TooSmall: {
+      char reason[160];
+      std::snprintf(reason, sizeof reason, "The value must be 0 or at least %g in size.", DBL_MIN);
+      return reason;
+    }
+    default: return {};
+  }
 }
 
 bool isDecimalCommaForm(const std::string& input) {
@@ -487,16 +510,8 @@ NumberRead readNumber(const std::string& text, NumberKind kind, const NumberRang
     case NumberKind::Angle: read = stringToAngle(text, currentUnits().aunits, v); break;
   }
   if (!read) {
-    // A number too large for a double reads as no number; say that it lies beyond the range.
-    std::string s = trimInput(text);
-    char* end = nullptr;
-    const double big = std::strtod(s.c_str(), &end);
-    if (!s.empty() && end && *end == '\0' && std::isinf(big) &&
-        s.find_first_not_of("0123456789.+-eE") == std::string::npos) {
-      reason = rangeReason(big, range);
-      return NumberRead::Refused;
-    }
-    return NumberRead::NotNumber;
+    reason = beyondRangeReason(text, range);
+    return reason.empty() ? NumberRead::NotNumber : NumberRead::Refused;
   }
   reason = rangeReason(v, range);
   if (!reason.empty()) return NumberRead::Refused;

@@ -46,6 +46,7 @@ struct ManagerState {
   int walking = 0;
   int untitled = 0;
   int failedSaves = 0;
+  std::string lastSaveFailure;
 };
 
 ManagerState& state() {
@@ -408,9 +409,13 @@ bool saveDocument(AcApDocument* doc, const char* path) {
 
 int failedSaveCount() { return state().failedSaves; }
 
+const std::string& lastSaveFailure() { return state().lastSaveFailure; }
+
 void noteFailedSave(const std::string& message) {
   printError(message);
   ++state().failedSaves;
+  const size_t text = message.find_first_not_of('\n');
+  state().lastSaveFailure = text == std::string::npos ? std::string() : message.substr(text);
 }
 
 void closeDocument(AcApDocument* doc) {

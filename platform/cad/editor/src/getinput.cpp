@@ -302,6 +302,15 @@ int readInput(Want want, const double* base, const char* promptText, InputValue&
       printText("\n" + reason);
       return true;
     };
+    // A number typed beyond what a double holds ("1e309", "1e-400") is refused as beyond the
+    // range, as every number prompt refuses it.
+    auto beyondRange = [&]() {
+      if (a.kind != Answer::Text) return false;
+      const std::string reason = beyondRangeReason(a.text, NumberRange());
+      if (reason.empty()) return false;
+      printText("\n" + reason);
+      return true;
+    };
 
     switch (want) {
       case Want::Point:
@@ -309,6 +318,11 @@ int readInput(Want want, const double* base, const char* promptText, InputValue&
         AcGePoint3d p;
         if (!commaNumber && pointOf(a, p)) {
           if (!pointSnapped) snapped(p);
+          // A coordinate beyond a drawing's reach, as a number would be.
+          const double farthest = std::fabs(p.x) >= std::fabs(p.y) && std::fabs(p.x) >= std::fabs(p.z) ? p.x
+                                  : std::fabs(p.y) >= std::fabs(p.z)                                  ? p.y
+                                                                                                       : p.z;
+          if (outOfRange(farthest)) continue;
           out.point = p;
           setLastPoint(p);
           return RTNORM;
@@ -345,11 +359,11 @@ int readInput(Want want, const double* base, const char* promptText, InputValue&
         }
         if (!have) {
           if (int k = tryKeyword()) return k;
-          printText("\nRequires numeric distance or second point.");
+          if (!beyondRange()) printText("\nRequires numeric distance or second point.");
           continue;
         }
         if (outOfRange(v) || !valueAllowed(v, ig.flags)) continue;
-        out.real = v;
+        out.real = v == 0 ? 0.0 : v;  // -0 is 0
         return RTNORM;
       }
       case Want::Angle:
@@ -381,7 +395,7 @@ int readInput(Want want, const double* base, const char* promptText, InputValue&
         }
         if (!have) {
           if (int k = tryKeyword()) return k;
-          printText("\nRequires numeric angle or second point.");
+          if (!beyondRange()) printText("\nRequires numeric angle or second point.");
           continue;
         }
         if (want == Want::Angle) v -= getSysVarReal("ANGBASE", 0.0);
@@ -395,11 +409,11 @@ int readInput(Want want, const double* base, const char* promptText, InputValue&
         bool have = numberOf(a, v) || (a.kind == Answer::Text && stringToDistance(a.text, 2, v));
         if (!have) {
           if (int k = tryKeyword()) return k;
-          printText("\nRequires a real value.");
+          if (!beyondRange()) printText("\nRequires a real value.");
           continue;
         }
         if (outOfRange(v) || !valueAllowed(v, ig.flags)) continue;
-        out.real = v;
+        out.real = v == 0 ? 0.0 : v;  // -0 is 0
         return RTNORM;
       }
       case Want::Int: {

@@ -2,6 +2,10 @@
 // the built-in functions, and the per-document symbols and external functions.
 #pragma once
 
+#include <algorithm>
+#include <cstddef>
+#include <deque>
+#include <iterator>
 #include <map>
 #include <memory>
 #include <stdexcept>
@@ -16,13 +20,45 @@ struct Module;
 
 namespace lisp {
 
+struct Value;
+
+// The items of a list, shared by every value that holds the list or one of its tails: copying a
+// list, CDR and CONS onto a list cost the same whatever its length. The items are kept last
+// first in a buffer that only grows at its end (what a value sees of it never changes), so a
+// CONS onto the newest list of a buffer adds to it, and one onto an older list copies.
+class Items {
+ public:
+  class const_iterator;
+  Items() = default;
+  Items(const std::vector<Value>& items);  // NOLINT: lists are made from vectors
+  size_t size() const { return mSize; }
+  bool empty() const { return mSize == 0; }
+  const Value& operator[](size_t k) const;
+  const Value& front() const { return (*this)[0]; }
+  const Value& back() const { return (*this)[mSize - 1]; }
+  const_iterator begin() const;
+  const_iterator end() const;
+  operator std::vector<Value>() const;  // NOLINT: a copy for those that change it
+  // The list without its first `k` items.
+  Items drop(size_t k) const;
+  // The list with `v` before its items.
+  Items withFront(const Value& v) const;
+  // The nesting depth of the deepest item (0 when none is a list).
+  int deepest() const;
+
+ private:
+  struct Cell;
+  std::shared_ptr<std::deque<Cell>> mCells;  // last item first; references stay valid as it grows
+  size_t mSize = 0;
+};
+
 struct Value {
   enum Type { Nil, T, Int, Real, Str, Sym, List, Ename, Picks, Subr, Usubr, Void };
   Type type = Nil;
   long i = 0;
   double r = 0;
   std::string s;            // Str text, Sym/Subr/Usubr name (upper case)
-  std::vector<Value> items; // List; Usubr: the parameter list, then the body
+  Items items;              // List; Usubr: the parameter list, then the body
   bool dotted = false;      // List of two items printed (a . b)
   int depth = 0;            // List: the nesting depth (1 + that of the deepest item)
   long name[2] = {0, 0};    // Ename, Picks
@@ -33,14 +69,14 @@ struct Value {
   static Value real(double x) { Value v; v.type = Real; v.r = x; return v; }
   static Value str(std::string x) { Value v; v.type = Str; v.s = std::move(x); return v; }
   static Value sym(std::string x) { Value v; v.type = Sym; v.s = std::move(x); return v; }
-  static Value list(std::vector<Value> x) {
+  static Value list(const std::vector<Value>& x) { return list(Items(x)); }
+  static Value list(Items x, bool dotted = false) {
     if (x.empty()) return nil();
     Value v;
     v.type = List;
+    v.depth = x.deepest() + 1;
     v.items = std::move(x);
-    for (const Value& item : v.items)
-      if (item.depth > v.depth) v.depth = item.depth;
-    ++v.depth;
+    v.dotted = dotted;
     return v;
   }
   static Value voidValue() { Value v; v.type = Void; return v; }
@@ -51,6 +87,82 @@ struct Value {
   // A list of two or three numbers (a point).
   bool isPoint() const;
 };
+
+struct Items::Cell {
+  Value value;
+  int deepest;  // the depth of the deepest of this item and those stored before it
+};
+
+class Items::const_iterator {
+ public:
+  using iterator_category = std::random_access_iterator_tag;
+  using value_type = Value;
+  using difference_type = std::ptrdiff_t;
+  using pointer = const Value*;
+  using reference = const Value&;
+  const_iterator() = default;
+  const_iterator(const std::deque<Cell>* cells, std::ptrdiff_t at) : mCells(cells), mAt(at) {}
+  reference operator*() const { return (*mCells)[static_cast<size_t>(mAt)].value; }
+  pointer operator->() const { return &**this; }
+  reference operator[](difference_type k) const { return *(*this + k); }
+  const_iterator& operator++() { --mAt; return *this; }
+  const_iterator operator++(int) { const_iterator t = *this; --mAt; return t; }
+  const_iterator& operator--() { ++mAt; return *this; }
+  const_iterator operator--(int) { const_iterator t = *this; ++mAt; return t; }
+  const_iterator& operator+=(difference_type k) { mAt -= k; return *this; }
+  const_iterator& operator-=(difference_type k) { mAt += k; return *this; }
+  friend const_iterator operator+(const_iterator i, difference_type k) { return i += k; }
+  friend const_iterator operator+(difference_type k, const_iterator i) { return i += k; }
+  friend const_iterator operator-(const_iterator i, difference_type k) { return i -= k; }
+  friend difference_type operator-(const const_iterator& a, const const_iterator& b) { return b.mAt - a.mAt; }
+  friend bool operator==(const const_iterator& a, const const_iterator& b) { return a.mAt == b.mAt; }
+  friend bool operator!=(const const_iterator& a, const const_iterator& b) { return a.mAt != b.mAt; }
+  friend bool operator<(const const_iterator& a, const const_iterator& b) { return a.mAt > b.mAt; }
+  friend bool operator>(const const_iterator& a, const const_iterator& b) { return a.mAt < b.mAt; }
+  friend bool operator<=(const const_iterator& a, const const_iterator& b) { return a.mAt >= b.mAt; }
+  friend bool operator>=(const const_iterator& a, const const_iterator& b) { return a.mAt <= b.mAt; }
+
+ private:
+  const std::deque<Cell>* mCells = nullptr;
+  std::ptrdiff_t mAt = -1;  // the place in the buffer (items run toward its start)
+};
+
+inline Items::Items(const std::vector<Value>& items) {
+  if (items.empty()) return;
+  mCells = std::make_shared<std::deque<Cell>>();
+  int deepest = 0;
+  for (size_t k = items.size(); k-- > 0;) {
+    deepest = std::max(deepest, items[k].depth);
+    mCells->push_back(Cell{items[k], deepest});
+  }
+  mSize = items.size();
+}
+inline const Value& Items::operator[](size_t k) const { return (*mCells)[mSize - 1 - k].value; }
+inline Items::const_iterator Items::begin() const {
+  return const_iterator(mCells.get(), static_cast<std::ptrdiff_t>(mSize) - 1);
+}
+inline Items::const_iterator Items::end() const { return const_iterator(mCells.get(), -1); }
+inline Items::operator std::vector<Value>() const { return std::vector<Value>(begin(), end()); }
+inline Items Items::drop(size_t k) const {
+  Items r;
+  if (k >= mSize) return r;
+  r.mCells = mCells;
+  r.mSize = mSize - k;
+  return r;
+}
+inline Items Items::withFront(const Value& v) const {
+  Items r;
+  if (mCells && mCells->size() == mSize) {
+    r.mCells = mCells;  // the newest list of its buffer: the buffer grows
+  } else {
+    r.mCells = std::make_shared<std::deque<Cell>>();
+    if (mCells) r.mCells->insert(r.mCells->end(), mCells->begin(), mCells->begin() + static_cast<std::ptrdiff_t>(mSize));
+  }
+  r.mCells->push_back(Cell{v, std::max(v.depth, deepest())});
+  r.mSize = mSize + 1;
+  return r;
+}
+inline int Items::deepest() const { return mSize ? (*mCells)[mSize - 1].deepest : 0; }
 
 struct Error : std::runtime_error {
   explicit Error(const std::string& m) : std::runtime_error(m) {}

@@ -301,7 +301,7 @@ const Value& listArg(const std::vector<Value>& a, size_t k, const char* fn) {
 }
 
 // A proper list's items (a dotted list is refused).
-const std::vector<Value>& properItems(const std::vector<Value>& a, size_t k, const char* fn) {
+const Items& properItems(const std::vector<Value>& a, size_t k, const char* fn) {
   const Value& v = listArg(a, k, fn);
   if (v.dotted) throw Error("bad list: " + print(v));
   return v.items;
@@ -317,9 +317,7 @@ Value cdr(const Value& l) {
   if (l.isNil()) return Value::nil();
   if (l.type != Value::List) throw Error("bad argument type: consp " + print(l));
   if (l.dotted && l.items.size() == 2) return l.items[1];
-  Value rest = Value::list(std::vector<Value>(l.items.begin() + 1, l.items.end()));
-  rest.dotted = l.dotted && rest.type == Value::List;
-  return rest;
+  return Value::list(l.items.drop(1), l.dotted);
 }
 
 // CAR, CDR and their compositions: the letters between C and R, applied from the right.
@@ -339,18 +337,9 @@ Value listFn(const std::vector<Value>& a) { return Value::list(a); }
 Value consFn(const std::vector<Value>& a) {
   arity(a, 2, 2, "CONS");
   const Value& rest = a[1];
-  if (rest.isNil()) return Value::list({a[0]});
-  std::vector<Value> items{a[0]};
-  if (rest.type != Value::List) {
-    items.push_back(rest);
-    Value v = Value::list(std::move(items));
-    v.dotted = true;
-    return v;
-  }
-  items.insert(items.end(), rest.items.begin(), rest.items.end());
-  Value v = Value::list(std::move(items));
-  v.dotted = rest.dotted;
-  return v;
+  if (rest.isNil()) return Value::list(std::vector<Value>{a[0]});
+  if (rest.type != Value::List) return Value::list(std::vector<Value>{a[0], rest}, true);
+  return Value::list(rest.items.withFront(a[0]), rest.dotted);
 }
 
 Value lengthFn(const std::vector<Value>& a) {
@@ -361,14 +350,14 @@ Value lengthFn(const std::vector<Value>& a) {
 Value nthFn(const std::vector<Value>& a) {
   arity(a, 2, 2, "NTH");
   long n = intArg(a, 0, "NTH");
-  const std::vector<Value>& items = properItems(a, 1, "NTH");
+  const Items& items = properItems(a, 1, "NTH");
   return n >= 0 && static_cast<size_t>(n) < items.size() ? items[static_cast<size_t>(n)] : Value::nil();
 }
 
 Value appendFn(const std::vector<Value>& a) {
   std::vector<Value> out;
   for (size_t k = 0; k < a.size(); ++k) {
-    const std::vector<Value>& items = properItems(a, k, "APPEND");
+    const Items& items = properItems(a, k, "APPEND");
     out.insert(out.end(), items.begin(), items.end());
   }
   return Value::list(std::move(out));
@@ -383,15 +372,15 @@ Value reverseFn(const std::vector<Value>& a) {
 
 Value lastFn(const std::vector<Value>& a) {
   arity(a, 1, 1, "LAST");
-  const std::vector<Value>& items = properItems(a, 0, "LAST");
+  const Items& items = properItems(a, 0, "LAST");
   return items.empty() ? Value::nil() : items.back();
 }
 
 Value memberFn(const std::vector<Value>& a) {
   arity(a, 2, 2, "MEMBER");
-  const std::vector<Value>& items = properItems(a, 1, "MEMBER");
+  const Items& items = properItems(a, 1, "MEMBER");
   for (size_t k = 0; k < items.size(); ++k)
-    if (equalValues(items[k], a[0], 0.0)) return Value::list(std::vector<Value>(items.begin() + static_cast<long>(k), items.end()));
+    if (equalValues(items[k], a[0], 0.0)) return Value::list(items.drop(k));
   return Value::nil();
 }
 
@@ -405,15 +394,11 @@ Value assocFn(const std::vector<Value>& a) {
 Value substFn(const std::vector<Value>& a) {
   arity(a, 3, 3, "SUBST");
   const Value& list = listArg(a, 2, "SUBST");
-  Value out = list;
-  for (Value& item : out.items)
+  if (list.type != Value::List) return list;
+  std::vector<Value> items = list.items;
+  for (Value& item : items)
     if (equalValues(item, a[1], 0.0)) item = a[0];
-  if (out.type == Value::List) {
-    Value rebuilt = Value::list(std::move(out.items));
-    rebuilt.dotted = list.dotted;
-    return rebuilt;
-  }
-  return out;
+  return Value::list(items, list.dotted);
 }
 
 Value nullFn(const std::vector<Value>& a) {

@@ -102,7 +102,7 @@ resbuf* groupFromValue(const Value& g) {
       return rb;
     case RbKind::Point: {
       std::vector<Value> coords(g.items.begin() + 1, g.items.end());
-      if (g.dotted && v.isPoint()) coords = v.items;
+      if (g.dotted && v.isPoint()) coords = std::vector<Value>(v.items);
       if (coords.size() < 2 || coords.size() > 3) break;
       bool ok = true;
       for (size_t k = 0; k < coords.size(); ++k) {

@@ -247,8 +247,9 @@ Value makeUsubr(const std::string& name, const Value& params, const Value& form,
   Value f;
   f.type = Value::Usubr;
   f.s = name;
-  f.items.push_back(params);
-  for (size_t k = bodyStart; k < form.items.size(); ++k) f.items.push_back(form.items[k]);
+  std::vector<Value> items{params};
+  for (size_t k = bodyStart; k < form.items.size(); ++k) items.push_back(form.items[k]);
+  f.items = lisp::Items(items);
   return f;
 }
 
@@ -620,9 +621,9 @@ Value eval(const Value& v) {
           return callExternal(copy, evalArgs(v));
         }
         if (var != currentLispSymbols()->vars.end() && var->second.type == Value::Subr) {
-          Value again = v;
-          again.items[0] = var->second;
-          return eval(again);
+          std::vector<Value> items = v.items;
+          items[0] = var->second;
+          return eval(Value::list(items, v.dotted));
         }
         throw Error("no function definition: " + name);
       }

@@ -38,8 +38,8 @@ std::string resolve(const std::string& app) {
   bool bare = app.find_first_of("\\/") == std::string::npos;
   if (bare) {
     // The chosen root's modules before the program's own folder, which is the real place of a
-    // linked program and may belong to another root.
-    candidates.push_back(win::nativePath(app));
+    // linked program and may belong to another root; never the current folder, where a library
+    // left beside a drawing would run inside the session.
     candidates.push_back(win::rootPath("bin") + "/" + app);
     candidates.push_back(win::programFolder() + "/" + app);
   } else {

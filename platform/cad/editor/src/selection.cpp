@@ -4,6 +4,8 @@
 #include "cad/selection.h"
 
 #include <algorithm>
+#include <deque>
+#include <unordered_map>
 #include <unordered_set>
 #include <cmath>
 #include <cstring>
@@ -34,8 +36,84 @@ struct Member {
   AcGePoint3d pick;
 };
 
+// A selection set: its members in the order they came, with an index by id so that adding,
+// finding and removing one costs the same however large the set. A member removed leaves a hole
+// (the first and the last go at once) that the next walk by position closes.
+class MemberSet {
+ public:
+  MemberSet() = default;
+  size_t size() const { return mItems.size() - mHoles; }
+  bool empty() const { return size() == 0; }
+  bool contains(AcDbObjectId id) const { return mIndex.count(id.asOldId()) != 0; }
+  Member* find(AcDbObjectId id) {
+    auto it = mIndex.find(id.asOldId());
+    return it == mIndex.end() ? nullptr : &mItems[it->second - mFirst];
+  }
+  // False when the id is a member already.
+  bool add(const Member& m) {
+    if (m.id.isNull() || !mIndex.emplace(m.id.asOldId(), mFirst + mItems.size()).second) return false;
+    mItems.push_back(m);
+    return true;
+  }
+  bool remove(AcDbObjectId id) {
+    auto it = mIndex.find(id.asOldId());
+    if (it == mIndex.end()) return false;
+    const size_t at = it->second - mFirst;
+    mIndex.erase(it);
+    if (at == 0) {
+      mItems.pop_front();
+      ++mFirst;
+    } else if (at + 1 == mItems.size()) {
+      mItems.pop_back();
+    } else {
+      mItems[at].id = AcDbObjectId::kNull;
+      ++mHoles;
+    }
+    trimHoles();
+    return true;
+  }
+  // The members in order (holes closed first).
+  const std::deque<Member>& members() const {
+    if (mHoles) {
+      auto& self = const_cast<MemberSet&>(*this);
+      self.mItems.erase(std::remove_if(self.mItems.begin(), self.mItems.end(), [](const Member& m) { return m.id.isNull(); }),
+                        self.mItems.end());
+      self.mHoles = 0;
+      self.reindex();
+    }
+    return mItems;
+  }
+  const Member& operator[](size_t k) const { return members()[k]; }
+  std::deque<Member>::const_iterator begin() const { return members().begin(); }
+  std::deque<Member>::const_iterator end() const { return members().end(); }
+
+ private:
+  void reindex() {
+    mFirst = 0;
+    mIndex.clear();
+    mIndex.reserve(mItems.size());
+    for (size_t k = 0; k < mItems.size(); ++k) mIndex.emplace(mItems[k].id.asOldId(), k);
+  }
+  // Holes that came to either end go with it.
+  void trimHoles() {
+    while (mHoles && !mItems.empty() && mItems.front().id.isNull()) {
+      mItems.pop_front();
+      ++mFirst;
+      --mHoles;
+    }
+    while (mHoles && !mItems.empty() && mItems.back().id.isNull()) {
+      mItems.pop_back();
+      --mHoles;
+    }
+  }
+  std::deque<Member> mItems;
+  std::unordered_map<int32_t, size_t> mIndex;  // id -> mFirst + place in mItems
+  size_t mFirst = 0;
+  size_t mHoles = 0;
+};
+
 struct SelState {
-  std::map<long, std::vector<Member>> sets;
+  std::map<long, MemberSet> sets;
   long next = 1;
   std::vector<AcDbObjectId> previous;
   std::vector<AcDbObjectId> pickfirst;
@@ -46,21 +124,17 @@ SelState& sel() {
   return *s;
 }
 
-std::vector<Member>* setOf(const ads_name ss) {
+MemberSet* setOf(const ads_name ss) {
   if (!ss || ss[1] != kSetMark) return nullptr;
   auto it = sel().sets.find(ss[0]);
   return it == sel().sets.end() ? nullptr : &it->second;
 }
 
-void makeSet(std::vector<Member> members, ads_name ss) {
+void makeSet(MemberSet members, ads_name ss) {
   long id = sel().next++;
   sel().sets[id] = std::move(members);
   ss[0] = id;
   ss[1] = kSetMark;
-}
-
-bool contains(const std::vector<Member>& s, AcDbObjectId id) {
-  return std::any_of(s.begin(), s.end(), [&](const Member& m) { return m.id == id; });
 }
 
 // --- filters -----------------------------------------------------------------------------------
@@ -248,20 +322,11 @@ bool evalNode(const FilterNode& n, const resbuf* list, AcDbObjectId id) {
   return false;
 }
 
-void addMembers(std::vector<Member>& set, const std::vector<AcDbObjectId>& ids, int method, const resbuf* filter,
+void addMembers(MemberSet& set, const std::vector<AcDbObjectId>& ids, int method, const resbuf* filter,
                 bool removing, int& changed) {
   for (AcDbObjectId id : ids) {
     if (!filterMatches(id, filter)) continue;
-    auto it = std::find_if(set.begin(), set.end(), [&](const Member& m) { return m.id == id; });
-    if (removing) {
-      if (it != set.end()) {
-        set.erase(it);
-        ++changed;
-      }
-    } else if (it == set.end()) {
-      set.push_back(Member{id, method, AcGePoint3d()});
-      ++changed;
-    }
+    if (removing ? set.remove(id) : set.add(Member{id, method, AcGePoint3d()})) ++changed;
   }
 }
 
@@ -387,7 +452,7 @@ void report(int found, size_t total, bool removing) {
 }
 
 // The user's selection. RTNORM with members, RTCAN, RTERROR when nothing was selected.
-int interactive(const resbuf* filter, bool single, std::vector<Member>& set) {
+int interactive(const resbuf* filter, bool single, MemberSet& set) {
   bool removing = false;
   for (;;) {
     const char* prompt = removing ? "\nRemove objects: " : "\nSelect objects: ";
@@ -477,8 +542,8 @@ int interactive(const resbuf* filter, bool single, std::vector<Member>& set) {
     if (method == 1 && !removing && changed && !picked.empty()) {
       AcGePoint3d p;
       bool known = a.kind == Answer::Point ? (p = a.point, true) : (a.kind == Answer::Text && parsePointText(a.text, p));
-      for (Member& m : set)
-        if (known && m.id == picked.front()) m.pick = p;
+      Member* m = set.find(picked.front());
+      if (known && m) m->pick = p;
     }
     report(changed, set.size(), removing);
     if (single && !set.empty()) break;
@@ -503,18 +568,15 @@ bool filterMatches(AcDbObjectId id, const resbuf* filter) {
 }
 
 bool selectionIds(const ads_name ss, AcDbObjectIdArray& ids) {
-  std::vector<Member>* s = setOf(ss);
+  MemberSet* s = setOf(ss);
   if (!s) return false;
   for (const Member& m : *s) ids.append(m.id);
   return true;
 }
 
 int newSelection(const AcDbObjectIdArray& ids, ads_name ss) {
-  std::vector<Member> members;
-  std::unordered_set<int32_t> seen;   // large sets: no quadratic duplicate test
-  seen.reserve(static_cast<size_t>(ids.length()));
-  for (AcDbObjectId id : ids)
-    if (seen.insert(id.asOldId()).second) members.push_back(Member{id, 0, AcGePoint3d()});
+  MemberSet members;
+  for (AcDbObjectId id : ids) members.add(Member{id, 0, AcGePoint3d()});
   makeSet(std::move(members), ss);
   return RTNORM;
 }
@@ -533,7 +595,7 @@ int acedSSGet(const char* str, const void* pt1, const void* pt2, const struct re
   using namespace cad;
   std::string mode = str ? upper(trim(str)) : std::string();
   while (!mode.empty() && (mode[0] == '_' || mode[0] == '.')) mode.erase(0, 1);
-  std::vector<Member> set;
+  MemberSet set;
   int changed = 0;
   int rc = RTNORM;
   if (mode.empty() && pt1) {
@@ -600,14 +662,14 @@ int acedSSAdd(const ads_name ename, const ads_name sname, ads_name result) {
   AcDbObjectId id;
   if (ename && acdbGetObjectId(id, ename) != Acad::eOk) return RTERROR;
   if (!sname) {
-    std::vector<cad::Member> members;
-    if (ename) members.push_back(cad::Member{id, 0, AcGePoint3d()});
+    cad::MemberSet members;
+    if (ename) members.add(cad::Member{id, 0, AcGePoint3d()});
     cad::makeSet(std::move(members), result);
     return RTNORM;
   }
   auto* s = cad::setOf(sname);
   if (!s) return RTERROR;
-  if (ename && !cad::contains(*s, id)) s->push_back(cad::Member{id, 0, AcGePoint3d()});
+  if (ename) s->add(cad::Member{id, 0, AcGePoint3d()});
   if (result && result != sname) {
     result[0] = sname[0];
     result[1] = sname[1];
@@ -619,17 +681,14 @@ int acedSSDel(const ads_name ename, const ads_name ss) {
   auto* s = cad::setOf(ss);
   AcDbObjectId id;
   if (!s || !ename || acdbGetObjectId(id, ename) != Acad::eOk) return RTERROR;
-  auto it = std::find_if(s->begin(), s->end(), [&](const cad::Member& m) { return m.id == id; });
-  if (it == s->end()) return RTERROR;
-  s->erase(it);
-  return RTNORM;
+  return s->remove(id) ? RTNORM : RTERROR;
 }
 
 int acedSSMemb(const ads_name ename, const ads_name ss) {
   auto* s = cad::setOf(ss);
   AcDbObjectId id;
   if (!s || !ename || acdbGetObjectId(id, ename) != Acad::eOk) return RTERROR;
-  return cad::contains(*s, id) ? RTNORM : RTERROR;
+  return s->contains(id) ? RTNORM : RTERROR;
 }
 
 int acedSSNameX(struct resbuf** rbpp, const ads_name ss, long i) {

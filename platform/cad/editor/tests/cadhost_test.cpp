@@ -96,6 +96,17 @@ TEST_F(CadhostTest, ExitStatusOfFailures) {
                       root.native("no/such/folder") + "\": No such file or directory."),
             std::string::npos) << text;
   EXPECT_EQ(text.find("eFileAccessErr"), std::string::npos) << text;
+  // At the end of the run, standard error gives the reason once more, not the advice to --save.
+  const std::string err = root.native("err.txt");
+  EXPECT_EQ(runProgram({cadhost, "--root", root.path(), "--script", root.native("s.scr"), "--save",
+                        root.native("no/such/folder/x.dxf")}, "/dev/null", said, err),
+            1);
+  const std::string end = readText(err);
+  EXPECT_NE(end.find("cadhost: the drawing was not saved: Cannot save \"" + root.native("no/such/folder/x.dxf") +
+                     "\" in the folder \"" + root.native("no/such/folder") + "\": No such file or directory.\n"),
+            std::string::npos) << end;
+  EXPECT_NE(end.find("cadhost: the changes to Drawing1.dxf were not saved.\n"), std::string::npos) << end;
+  EXPECT_EQ(end.find("--save FILE.dxf"), std::string::npos) << end;
   EXPECT_EQ(runProgram({cadhost, "--root", root.path(), "--script", root.native("s.scr"), "--save", root.path()},
                        "/dev/null", said),
             1);
@@ -423,6 +434,10 @@ TEST_F(CadhostTest, ADrawingThatDoesNotReadIsRefusedByItsLine) {
       /* 3 */ {"not a number", line("nan", "0"), "line 9: group 10 value \"nan\" is not a number."},
       /* 4 */ {"a binary DXF file", std::string("AutoCAD Binary DXF\r\n\x1a\0\0\0SECTION\0", 32),
                "it is a binary DXF file, and binary DXF files are not read (only ASCII DXF)."},
+      /* 5 */ {"a point beyond a drawing's reach", line("1e308", "0"),
+               "line 5: the LINE's group 10 (1e+308, 0, 0) lies beyond a drawing's reach (-1e10 to 1e10)."},
+      /* 6 */ {"a point just beyond it", line("0", "-1.0000001e10"),
+               "line 5: the LINE's group 10 (0, -1e+10, 0) lies beyond a drawing's reach (-1e10 to 1e10)."},
   };
   root.write("s.scr", "LINE 0,0 1,1 \n");
   const std::string drawing = root.native("bad.dxf"), saved = root.native("saved.dxf"), said = root.native("said.txt");

@@ -204,7 +204,8 @@ TEST(ReadNumber, KindsRangesAndReasons) {
       /* 3*/ {"nan", cad::NumberKind::Real, {}, cad::NumberRead::NotNumber, 0, ""},
       /* 4*/ {"1e300", cad::NumberKind::Distance, {}, cad::NumberRead::Refused, 0,
               "The value must lie between -1e+10 and 1e+10."},
-      /* 5*/ {"-1e400", cad::NumberKind::Real, {}, cad::NumberRead::Refused, 0, "The value is not a finite number."},
+      /* 5*/ {"-1e400", cad::NumberKind::Real, {}, cad::NumberRead::Refused, 0,
+              "The value must lie between -1e+10 and 1e+10."},
       /* 6*/ {"1e10", cad::NumberKind::Real, {}, cad::NumberRead::Value, 1e10, ""},  // the reach itself
       /* 7*/ {"-5", cad::NumberKind::Distance, cad::NumberRange::positive(), cad::NumberRead::Refused, 0,
               "The value must be greater than 0 and at most 1e+10."},
@@ -214,6 +215,11 @@ TEST(ReadNumber, KindsRangesAndReasons) {
       /*10*/ {"90", cad::NumberKind::Angle, {}, cad::NumberRead::Value, kPi / 2, ""},
       /*11*/ {"1e300", cad::NumberKind::Angle, {}, cad::NumberRead::Refused, 0,
               "The value must lie between -1e+10 and 1e+10."},
+      /*12*/ {"1e-400", cad::NumberKind::Distance, {}, cad::NumberRead::Refused, 0,
+              "The value must be 0 or at least 2.22507e-308 in size."},
+      /*13*/ {"1e309", cad::NumberKind::Distance, cad::NumberRange::positive(), cad::NumberRead::Refused, 0,
+              "The value must be greater than 0 and at most 1e+10."},
+      /*14*/ {"1e-300", cad::NumberKind::Real, {}, cad::NumberRead::Value, 1e-300, ""},
   };
   for (size_t i = 0; i < std::size(rows); ++i) {
     SCOPED_TRACE("row " + std::to_string(i));

@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <time.h>
+
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -17,6 +20,28 @@
 #include "win/testing.h"
 
 namespace editortest {
+
+// The processor time `work` takes on this thread, in seconds (what else runs on the machine
+// barely counts).
+template <typename Work>
+double processorSeconds(Work&& work) {
+  timespec a{}, b{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &a);
+  work();
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &b);
+  return static_cast<double>(b.tv_sec - a.tv_sec) + 1e-9 * static_cast<double>(b.tv_nsec - a.tv_nsec);
+}
+
+// How many times longer a piece of work takes at eight times the size: `timedAt(n)` prepares the
+// work of size n and answers the processor seconds of the work alone. Near 8 when the cost is
+// linear, near 64 when quadratic.
+template <typename TimedAt>
+double growthOfEightfold(long n, TimedAt&& timedAt) {
+  timedAt(n);  // warm up (first allocations, caches)
+  const double small = timedAt(n);
+  const double large = timedAt(8 * n);
+  return large / std::max(small, 1e-6);
+}
 
 class EditorTest : public ::testing::Test {
  protected:

@@ -284,17 +284,23 @@ TEST_F(InputTest, OddNumbersAreRefusedWithTheReasonAndAskedAgain) {
   } rows[] = {
       /* 0*/ {kReal, 0, "2,5 2\n", "Requires a real value.", 2},
       /* 1*/ {kReal, 0, "1e300 2\n", "The value must lie between -1e+10 and 1e+10.", 2},
-      /* 2*/ {kReal, 0, "1e400 2\n", "Requires a real value.", 2},
+      /* 2*/ {kReal, 0, "1e400 2\n", "The value must lie between -1e+10 and 1e+10.", 2},
       /* 3*/ {kDist, RSG_NUMBER, "2,5 3\n", "Requires numeric distance or second point.", 3},
       /* 4*/ {kDist, RSG_NUMBER, "1,000 3\n", "Requires numeric distance or second point.", 3},
       /* 5*/ {kDist, RSG_NUMBER, "-1e11 3\n", "The value must lie between -1e+10 and 1e+10.", 3},
-      /* 6*/ {kDist, RSG_NUMBER, "0.0,0 2e10,0 3\n", "The value must lie between -1e+10 and 1e+10.", 3},
+      /* 6*/ {kDist, RSG_NUMBER, "-6e9,0 6e9,0 3\n", "The value must lie between -1e+10 and 1e+10.", 3},
       /* 7*/ {kDist, RSG_NUMBER, "0,0,0 3,4\n", nullptr, 5},  // a point with its z is a point
       /* 8*/ {kDistFromBase, 0, "4,5\n", nullptr, 5},  // a second point from the base
       /* 9*/ {kDist, 0, "0,0 3,4\n", nullptr, 5},  // without the flag a comma gives a point
       /*10*/ {kAngle, RSG_NUMBER, "0,05 90\n", "Requires numeric angle or second point.", kPi / 2},
       /*11*/ {kAngle, 0, "1e300 90\n", "The value must lie between -1e+10 and 1e+10.", kPi / 2},
       /*12*/ {kPoint, RSG_NUMBER, "0,05 2.0,5\n", "Invalid point.", 2},
+      /*13*/ {kReal, 0, "1e309 2\n", "The value must lie between -1e+10 and 1e+10.", 2},
+      /*14*/ {kDist, 0, "1e309 3\n", "The value must lie between -1e+10 and 1e+10.", 3},
+      /*15*/ {kAngle, 0, "-1e309 90\n", "The value must lie between -1e+10 and 1e+10.", kPi / 2},
+      /*16*/ {kReal, 0, "1e-400 2\n", "The value must be 0 or at least 2.22507e-308 in size.", 2},
+      /*17*/ {kDist, 0, "-1e-320 3\n", "The value must be 0 or at least 2.22507e-308 in size.", 3},
+      /*18*/ {kPoint, 0, "0,2e10 2.0,5\n", "The value must lie between -1e+10 and 1e+10.", 2},
   };
   ads_point base = {1, 1, 0};
   for (size_t i = 0; i < std::size(rows); ++i) {
@@ -322,5 +328,14 @@ TEST_F(InputTest, OddNumbersAreRefusedWithTheReasonAndAskedAgain) {
       EXPECT_NE(shown.find(std::string("\n") + rows[i].refusal + "\nNumber: "), std::string::npos) << shown;
     else
       EXPECT_EQ(shown.find("Requires"), std::string::npos) << shown;
+  }
+  // -0 is 0.
+  for (Call call : {kReal, kDist}) {
+    script("-0 -0.0e5\n");
+    double first = 1, second = 1;
+    EXPECT_EQ(call == kReal ? acedGetReal("\nNumber: ", &first) : acedGetDist(nullptr, "\nNumber: ", &first), RTNORM);
+    EXPECT_EQ(call == kReal ? acedGetReal("\nNumber: ", &second) : acedGetDist(nullptr, "\nNumber: ", &second), RTNORM);
+    EXPECT_TRUE(first == 0 && !std::signbit(first)) << first;
+    EXPECT_TRUE(second == 0 && !std::signbit(second)) << second;
   }
 }

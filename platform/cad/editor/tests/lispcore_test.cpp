@@ -208,6 +208,69 @@ TEST_F(LispCoreTest, InputFunctionsReadTheScript) {
 }
 
 // Recursion and nesting end in an AutoLISP error, never in a crash of the host.
+// Lists are shared between the values that hold them: a list taken again, its tails and the
+// lists made from it by CONS stay as they were whatever is made from them afterwards.
+TEST_F(LispCoreTest, SharedListsKeepTheirItems) {
+  const Row rows[] = {
+      {"(setq a '(1 2 3) b (cons 0 a) c (cons 9 a) d (cdr b))", "(1 2 3)"},
+      {"(list a b c d)", "((1 2 3) (0 1 2 3) (9 1 2 3) (1 2 3))"},
+      {"(list (cons 5 d) (cons 6 (cdr b)) b)", "((5 1 2 3) (6 1 2 3) (0 1 2 3))"},
+      {"(setq e (member 2 a) f (cons 'x e))", "(X 2 3)"},
+      {"(list a e f (last a) (nth 2 b))", "((1 2 3) (2 3) (X 2 3) 3 2)"},
+      {"(setq p (cons 1 (cons 2 3)))", "(1 2 . 3)"},
+      {"(list (cdr p) (cddr p) (cons 0 p) (length a))", "((2 . 3) 3 (0 1 2 . 3) 3)"},
+      {"(setq n nil) (foreach x a (setq n (cons x n) a (cons x a))) (list n a)", "((3 2 1) (3 2 1 1 2 3))"},
+      {"(equal (cons 1 '(2)) '(1 2))", "T"},
+      {"(subst 'b 2 (cons 1 '(2 2)))", "(1 B B)"},
+      {"(setq x nil) (repeat 999 (setq x (cons x nil))) (length (cdr (cons 1 x)))", "1"},
+      {"(car (cons (cons x nil) nil))", "<error: list nested deeper than 1000>"},
+  };
+  check(rows, std::size(rows));
+}
+
+// A list grown by CONS in a loop, and its items walked by CDR, cost about as much per item for a
+// long list as for a short one.
+TEST_F(LispCoreTest, GrowingAListIsLinear) {
+  auto timedAt = [&](long n) {
+    const std::string loop = "(setq l nil i 0) (repeat " + std::to_string(n) +
+                             " (setq l (cons (list i 0.0) l) i (1+ i))) (setq m l k 0)"
+                             " (while m (setq k (+ k (caar m)) m (cdr m))) (list (length l) k)";
+    std::string printed;
+    const double seconds = editortest::processorSeconds([&] { cad::evalLisp(loop, &printed); });
+    EXPECT_EQ(printed, "(" + std::to_string(n) + " " + std::to_string(n * (n - 1) / 2) + ")");
+    return seconds;
+  };
+  EXPECT_LT(editortest::growthOfEightfold(400, timedAt), 16.0);
+}
+
+// A point or size beyond a drawing's reach (1e10) is refused wherever it would come in: by
+// entmake, entmod and the prompts (typed or given by command), so no extent becomes infinite.
+TEST_F(LispCoreTest, NothingBeyondADrawingsReachIsTaken) {
+  const Row rows[] = {
+      {"(entmake '((0 . \"LINE\") (10 0.0 0.0 0.0) (11 1e308 0.0 0.0)))", "nil"},
+      {"(entmake '((0 . \"LINE\") (10 0.0 0.0 0.0) (11 0.0 -2e10 0.0)))", "nil"},
+      {"(entmake '((0 . \"CIRCLE\") (10 0.0 0.0 0.0) (40 . 1e308)))", "nil"},
+      {"(entmake '((0 . \"INSERT\") (2 . \"*MODEL_SPACE\") (10 0.0 0.0 0.0) (41 . 1e11)))", "nil"},
+      {"(car (entmake '((0 . \"CIRCLE\") (10 1e10 0.0 0.0) (40 . 1.0))))", "(0 . \"CIRCLE\")"},  // the reach itself
+      {"(entmod (subst '(10 1e300 0.0 0.0) (assoc 10 (entget (entlast))) (entget (entlast))))", "nil"},
+      {"(entmod (subst '(40 . 1e300) (assoc 40 (entget (entlast))) (entget (entlast))))", "nil"},
+      {"(cdr (assoc 10 (entget (entlast))))", "(1e+10 0.0 0.0)"},
+  };
+  check(rows, std::size(rows));
+  EXPECT_EQ(countEntities(), 1);
+  const size_t mark = transcript().size();
+  run("LINE 0,0 1e308,0 1,1 \n(command \"LINE\" '(0 0) '(0 1e300) \"\")\nLINE 0,0 @0,0,-2e10 2,2 \n");
+  EXPECT_EQ(countEntities(), 3);  // the two lines to points within the reach
+  const std::string said = transcript().substr(mark);
+  size_t refusals = 0;
+  for (size_t at = said.find("The value must lie between -1e+10 and 1e+10."); at != std::string::npos;
+       at = said.find("The value must lie between -1e+10 and 1e+10.", at + 1))
+    ++refusals;
+  EXPECT_EQ(refusals, 3u) << said;
+  run("ZOOM E\n");
+  EXPECT_EQ(eval("(< (getvar \"VIEWSIZE\") 1e11)"), "T");
+}
+
 TEST_F(LispCoreTest, DeepRecursionAndNestingAreErrors) {
   EXPECT_EQ(eval("(defun down (n) (down (1+ n))) (down 0)"), "<error: stack limit reached: recursion too deep>");
   EXPECT_EQ(eval("(+ 1 2)"), "3");  // and evaluation goes on afterwards

@@ -3,6 +3,7 @@
 // service, unloading with everything it registered, a module that refuses to start, and the
 // system registry.
 #include <cstdlib>
+#include <filesystem>
 
 #include "cad/commands.h"
 #include "cad/editorreactors.h"
@@ -11,6 +12,7 @@
 #include "cad/services.h"
 #include "editor_fixture.h"
 #include "win/modules.h"
+#include "win/paths.h"
 
 namespace {
 
@@ -158,6 +160,26 @@ TEST_F(ModulesTest, UnloadingFromLispDetachesTheModulesDatabaseReactors) {
   EXPECT_EQ(evalLisp("(arxunload \"probe.arx\" 'notloaded)"), "NOTLOADED");
   EXPECT_EQ(evalLisp("(arxload \"/no/such.arx\" \"failed\")"), "\"failed\"");
   EXPECT_EQ(evalLisp("(arxload \"/no/such.arx\")"), "<error>");
+}
+
+}  // namespace
+
+namespace {
+
+// A library beside the drawing is not a module of the installation: a bare name is looked up in
+// the root's bin/ and the program's folder only, by every road that loads modules.
+TEST_F(ModulesTest, ABareNameIsNotTakenFromTheCurrentFolder) {
+  const std::string folder = root.native("drawings");
+  std::filesystem::create_directories(folder);
+  std::filesystem::copy_file(probePath(), folder + "/stray.arx");
+  ASSERT_TRUE(SetCurrentDirectory(folder.c_str()));
+  EXPECT_EQ(acedArxLoad("stray.arx"), RTERROR);
+  EXPECT_NE(transcript().find("Unable to find \"stray.arx\"."), std::string::npos) << transcript();
+  EXPECT_EQ(evalLisp("(arxload \"stray.arx\")"), "<error>");
+  EXPECT_FALSE(acrxDynamicLinker->loadModule("stray.arx", false, false));
+  EXPECT_EQ(evalLisp("(arx)"), "nil");
+  // Named by its path it is what the user chose.
+  EXPECT_EQ(acedArxLoad("./stray.arx"), RTNORM);
 }
 
 }  // namespace

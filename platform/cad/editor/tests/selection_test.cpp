@@ -218,6 +218,76 @@ TEST_F(SelectionTest, SetFunctionsAndPickFirst) {
   EXPECT_EQ(acedSSLength(ss, &len), RTERROR);
 }
 
+// A set keeps its members in the order they came through removals at its ends and in its middle.
+TEST_F(SelectionTest, ASetKeepsItsOrderThroughRemovals) {
+  std::vector<AcDbObjectId> lines;
+  for (int k = 0; k < 6; ++k) lines.push_back(line(k, 0, k, 1));
+  ads_name ss, e;
+  ASSERT_EQ(acedSSGet("X", nullptr, nullptr, nullptr, ss), RTNORM);
+  for (int k : {0, 3, 5}) {
+    nameOf(lines[k], e);
+    EXPECT_EQ(acedSSDel(e, ss), RTNORM);
+    EXPECT_EQ(acedSSDel(e, ss), RTERROR);  // no longer a member
+  }
+  EXPECT_EQ(members(ss), (std::vector<AcDbObjectId>{lines[1], lines[2], lines[4]}));
+  nameOf(lines[3], e);
+  EXPECT_EQ(acedSSAdd(e, ss, ss), RTNORM);  // comes again at the end
+  nameOf(lines[2], e);
+  EXPECT_EQ(acedSSDel(e, ss), RTNORM);
+  EXPECT_EQ(acedSSMemb(e, ss), RTERROR);
+  EXPECT_EQ(members(ss), (std::vector<AcDbObjectId>{lines[1], lines[4], lines[3]}));
+  long len = 0;
+  EXPECT_EQ(acedSSLength(ss, &len), RTNORM);
+  EXPECT_EQ(len, 3);
+  // Emptied from its first member on, as AutoLISP loops do.
+  while (acedSSName(ss, 0, e) == RTNORM) ASSERT_EQ(acedSSDel(e, ss), RTNORM);
+  EXPECT_EQ(acedSSLength(ss, &len), RTNORM);
+  EXPECT_EQ(len, 0);
+  // The user's selection: all, then two removed by a window.
+  script("ALL\nR\nW -0.5,-1 1.5,2\n\n");
+  ASSERT_EQ(acedSSGet(nullptr, nullptr, nullptr, nullptr, ss), RTNORM);
+  EXPECT_EQ(members(ss), (std::vector<AcDbObjectId>{lines[2], lines[3], lines[4], lines[5]}));
+}
+
+// Selecting every entity and erasing them all cost about as much per entity in a large drawing
+// as in a small one: at eight times the entities they take at most twice as much longer as
+// a walk that opens each entity once (which measures what the machine's caches make of the size).
+TEST_F(SelectionTest, SelectingAndErasingGrowLinearly) {
+  struct Seconds {
+    double walking, selecting, erasing;
+  };
+  auto timedAt = [&](long n) {
+    cad::closeAllDocuments();
+    doc = cad::newDocument("Large.dwg");
+    db = doc->database();
+    for (long k = 0; k < n; ++k) line(k % 100, k / 100, k % 100 + 0.5, k / 100 + 0.5);
+    Seconds s{};
+    s.walking = editortest::processorSeconds([&] {
+      for (AcDbObjectId id : modelSpaceIds()) {
+        AcDbEntity* e = nullptr;
+        if (acdbOpenObject(e, id, AcDb::kForRead) == Acad::eOk) e->close();
+      }
+    });
+    ads_name ss;
+    long len = 0;
+    s.selecting = editortest::processorSeconds([&] { acedSSGet("X", nullptr, nullptr, nullptr, ss); });
+    EXPECT_EQ(acedSSLength(ss, &len), RTNORM);
+    EXPECT_EQ(len, n);
+    acedSSFree(ss);
+    s.erasing = editortest::processorSeconds([&] { run("ERASE ALL \n"); });
+    EXPECT_EQ(countEntities(), 0);
+    run("U\n");
+    EXPECT_EQ(countEntities(), n);
+    return s;
+  };
+  timedAt(4000);  // warm up (first allocations, caches)
+  const Seconds small = timedAt(4000), large = timedAt(32000);
+  auto growth = [](double a, double b) { return b / std::max(a, 1e-6); };
+  const double walk = growth(small.walking, large.walking);
+  EXPECT_LT(growth(small.selecting, large.selecting) / walk, 2.0) << "walk x" << walk;
+  EXPECT_LT(growth(small.erasing, large.erasing) / walk, 2.0) << "walk x" << walk;
+}
+
 TEST_F(SelectionTest, EntityPicks) {
   AcDbObjectId a = line(0, 0, 10, 0);
   line(0, 0, 0, 10);

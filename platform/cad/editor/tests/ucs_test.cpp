@@ -81,7 +81,7 @@ TEST_F(UcsTest, RefusedInputsKeepTheUcs) {
       /* 1 */ {"UCS _3 0,0 1,0 2,0\n", "*Invalid* the points are collinear; the UCS is kept."},
       /* 2 */ {"UCS _3 0,0 1,0 0,0\n", "*Invalid* the points are collinear; the UCS is kept."},
       /* 3 */ {"UCS _z abc\n^C\n", "Requires numeric angle or second point."},
-      /* 4 */ {"UCS _z 1e999\n", "Requires numeric angle or second point."},
+      /* 4 */ {"UCS _z 1e999\n", "The value must lie between -1e+10 and 1e+10."},
       /* 5 */ {"UCS _o 1e999,0\n", "Invalid point."},
   };
   for (size_t i = 0; i < std::size(rows); ++i) {

@@ -258,6 +258,9 @@ namespace cad {
 
 constexpr double kPi = 3.14159265358979323846;
 constexpr double kTwoPi = 2 * kPi;
+// The reach of a drawing: no coordinate or size beyond +-1e10 is taken (a length between two
+// such points, an extent, a view size stay finite).
+constexpr double kDrawingReach = 1e10;
 // The X axis of the object coordinate system of a normal (arbitrary-axis rule): when both
 // |Nx| and |Ny| are below 1/64 the axis is Wy x N, otherwise Wz x N, normalised.
 AcGeVector3d arbitraryXAxis(const AcGeVector3d& normal);

@@ -171,9 +171,10 @@ class AcDbBlockTableRecord : public AcDbSymbolTableRecord {
     mLiveKnown = false;
     return mEntities;
   }
-  // The entities not erased, in the list's order: kept up to date by appends and erases (so that
-  // their cost does not grow with what was erased before), made again from the whole list after
-  // any other change (undo, a read, a copy).
+  // The entities not erased, in the list's order: kept up to date by appends and erases (an erase
+  // costs the same however many came before it; those erased leave the list in one pass when it
+  // is next asked for), made again from the whole list after any other change (undo, a read, a
+  // copy).
   const std::vector<AcDbObjectId>& liveEntityIds() const;
   void appendEntityId(AcDbObjectId id);
   void noteEntityErased(AcDbObjectId id, bool erased);
@@ -194,6 +195,7 @@ class AcDbBlockTableRecord : public AcDbSymbolTableRecord {
   mutable std::vector<AcDbObjectId> mLive;
   mutable uint64_t mLiveEpoch = 0;
   mutable bool mLiveKnown = false;
+  mutable bool mLiveErased = false;  // mLive may still hold entities erased since it was made
   AcDbObjectId mBegin, mEnd, mLayout;
   AcGePoint3d mOrigin;
   int16_t mBlockFlags = 0;  // 1 anonymous, 2 has attributes, 4 xref, 8 overlay, 16 dependent

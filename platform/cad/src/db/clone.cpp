@@ -198,14 +198,21 @@ class Cloner {
       c->hostStateIn(&in);
       cad::setErased(c, erased);
       c->core().owner = owner.database() == mDest ? owner : map(owner);
-      if (ObjectExtras* x = c->core().extrasIfAny())
-        for (auto& it : x->xdata)
+      if (ObjectExtras* x = c->core().extrasIfAny(); x && !x->xdata.empty()) {
+        ItemList items = x->xdata.items();
+        bool changed = false;
+        for (auto& it : items)
           if (it.code == 1005 && !it.v.s.empty()) {
             AcDbObjectId sid;
             if (mSrc->getAcDbObjectId(sid, false, AcDbHandle(it.v.s.c_str())) != Acad::eOk) continue;
             AcDbIdPair pair(sid, AcDbObjectId::kNull, false);
-            if (mMap.compute(pair) && !pair.value().isNull()) it.v.s = pair.value().handle().ascii();
+            if (mMap.compute(pair) && !pair.value().isNull()) {
+              it.v.s = pair.value().handle().ascii();
+              changed = true;
+            }
           }
+        if (changed) x->xdata = items;
+      }
     }
   }
 

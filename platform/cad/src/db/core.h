@@ -28,7 +28,7 @@ namespace cad {
 // What few objects carry: extended data, reactors, an extension dictionary, the state taken at a
 // write open, the bookkeeping of block records' entity lists and the spellings a file gave.
 struct ObjectExtras {
-  ItemList xdata;           // 1001 sections
+  PackedItems xdata;        // 1001 sections
   std::vector<AcDbObjectId> reactors;
   AcDbObjectId xdict;
   std::string openState;    // state at the write open, to tell whether it changed

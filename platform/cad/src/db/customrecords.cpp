@@ -120,7 +120,7 @@ int reviveObjectsOfClass(AcDbDatabase* db, const AcRxClass* cls) {
     AcDbDxfFiler in(s);
     o->dxfInFields(&in);
     const AcDbObjectId owner = generic->ownerId();
-    const ItemList xdata = generic->core().peek().xdata;
+    const PackedItems xdata = generic->core().peek().xdata;
     replaceObject(generic, o);
     BinaryFiler record(AcDb::kFileFiler, db);
     record.fileIds = true;

@@ -44,12 +44,12 @@ struct Overrides {
 
 Overrides readOverrides(const AcDbObject* o) {
   Overrides r;
-  const std::vector<const DxfItem*> acad = xdataSectionItems(o->core(), {"ACAD"});
+  const ItemList acad = xdataSections(o->core(), {"ACAD"});
   for (size_t k = 0; k + 1 < acad.size(); ++k) {
-    if (acad[k]->code == 1000 && namesEqual(acad[k]->v.s, "DSTYLE") && acad[k + 1]->code == 1002 && acad[k + 1]->v.s == "{") {
+    if (acad[k].code == 1000 && namesEqual(acad[k].v.s, "DSTYLE") && acad[k + 1].code == 1002 && acad[k + 1].v.s == "{") {
       r.present = true;
-      for (size_t j = k + 2; j + 1 < acad.size() && acad[j]->code == 1070; j += 2)
-        r.pairs.push_back({static_cast<int>(acad[j]->v.i), *acad[j + 1]});
+      for (size_t j = k + 2; j + 1 < acad.size() && acad[j].code == 1070; j += 2)
+        r.pairs.push_back({static_cast<int>(acad[j].v.i), acad[j + 1]});
       break;
     }
   }
@@ -58,22 +58,22 @@ Overrides readOverrides(const AcDbObject* o) {
 
 // The items of an object's "ACAD" section after its name, less the "DSTYLE" block.
 ItemList acadWithoutOverrides(const AcDbObject* o, bool& found) {
-  const std::vector<const DxfItem*> acad = xdataSectionItems(o->core(), {"ACAD"});
+  const ItemList acad = xdataSections(o->core(), {"ACAD"});
   ItemList rest;
   found = false;
   for (size_t k = 1; k < acad.size(); ++k) {
-    if (acad[k]->code == 1000 && namesEqual(acad[k]->v.s, "DSTYLE") && k + 1 < acad.size() && acad[k + 1]->code == 1002) {
+    if (acad[k].code == 1000 && namesEqual(acad[k].v.s, "DSTYLE") && k + 1 < acad.size() && acad[k + 1].code == 1002) {
       found = true;
       int depth = 0;
       size_t j = k + 1;
       for (; j < acad.size(); ++j) {
-        if (acad[j]->code == 1002 && acad[j]->v.s == "{") ++depth;
-        if (acad[j]->code == 1002 && acad[j]->v.s == "}" && --depth == 0) break;
+        if (acad[j].code == 1002 && acad[j].v.s == "{") ++depth;
+        if (acad[j].code == 1002 && acad[j].v.s == "}" && --depth == 0) break;
       }
       k = j;
       continue;
     }
-    rest.push_back(*acad[k]);
+    rest.push_back(acad[k]);
   }
   return rest;
 }

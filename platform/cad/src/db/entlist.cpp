@@ -1,6 +1,8 @@
 // The list interface: entity names, acdbEntGet/GetX/Mod/Del/Next/Last/Upd, acdbHandEnt, the
 // symbol-table functions, acdbRegApp, text boxes, and the pending input text of ENDBLK.
 #include <algorithm>
+#include <cmath>
+#include <cstdio>
 #include <cstring>
 
 #include "cad/blocks.h"
@@ -23,6 +25,27 @@ std::string gPendingInput;
 void setPendingInput(const std::string& text) { gPendingInput = text; }
 const std::string& pendingInput() { return gPendingInput; }
 AcDbDatabase* listDatabase() { return acdbHostApplicationServices()->workingDatabase(); }
+
+const DxfItem* beyondReach(const ItemList& groups) {
+  auto far = [](double v) { return !(std::fabs(v) <= kDrawingReach); };
+  for (const DxfItem& it : groups) {
+    if (it.code >= 10 && it.code <= 18 && it.v.type == VT::Point && (far(it.v.p.x) || far(it.v.p.y) || far(it.v.p.z)))
+      return &it;
+    if (it.code >= 38 && it.code <= 43 && it.code != 42 && (it.v.type == VT::Real || it.v.type == VT::Int) &&
+        far(it.v.asReal()))
+      return &it;
+  }
+  return nullptr;
+}
+
+std::string beyondReachText(const DxfItem& item) {
+  char value[100];
+  if (item.v.type == VT::Point)
+    std::snprintf(value, sizeof value, "(%g, %g, %g)", item.v.p.x, item.v.p.y, item.v.p.z);
+  else
+    std::snprintf(value, sizeof value, "%g", item.v.asReal());
+  return "group " + std::to_string(item.code) + " " + value + " lies beyond a drawing's reach (-1e10 to 1e10)";
+}
 
 void splitXData(const ItemList& all, ItemList& groups, ItemList& xdata, bool& hasXData) {
   groups.clear();
@@ -238,7 +261,7 @@ int acdbEntMod(const resbuf* ent) {
   }
   AcDbObject* o = nullptr;
   if (cad::openObject(o, id, AcDb::kForWrite, false, 0) != Acad::eOk) return RTERROR;
-  if (!type.empty() && !cad::namesEqual(type, cad::dxfTypeOf(o))) {
+  if ((!type.empty() && !cad::namesEqual(type, cad::dxfTypeOf(o))) || (AcDbEntity::cast(o) && cad::beyondReach(groups))) {
     cad::closeObject(o);
     return RTERROR;
   }

@@ -226,6 +226,7 @@ int acdbEntMakeX(const resbuf* entm, ads_name result) {
   }
   if (type.empty()) return RTERROR;
   if (hasX && checkXData(db, xdata) != Acad::eOk) return RTERROR;
+  if (beyondReach(body)) return RTERROR;  // as a prompt refuses such a point
 
   if (type == "BLOCK") {
     if (d.pendingBlock) return RTERROR;  // definitions do not nest

@@ -21,5 +21,10 @@ void objectToList(const AcDbObject* obj, const std::vector<std::string>* apps, I
 Acad::ErrorStatus applyList(AcDbObject* obj, const ItemList& items, AcDbDatabase* db);
 // Splits a list at its -3 item: the object groups and the extended data sections.
 void splitXData(const ItemList& all, ItemList& groups, ItemList& xdata, bool& hasXData);
+// The first of an entity's groups that lies beyond a drawing's reach (kDrawingReach): a point of
+// groups 10 to 18, an elevation, thickness, size or scale (38 to 41, 43); null when none does.
+const DxfItem* beyondReach(const ItemList& groups);
+// "group 11 (1e+308, 0, 0) lies beyond a drawing's reach (-1e10 to 1e10)"
+std::string beyondReachText(const DxfItem& item);
 
 }  // namespace cad

@@ -660,7 +660,18 @@ void AcDbBlockTableRecord::hostStateIn(AcDbDwgFiler* f) {
 }
 
 const std::vector<AcDbObjectId>& AcDbBlockTableRecord::liveEntityIds() const {
-  if (mLiveKnown && mLiveEpoch == cad::entityStateEpoch()) return mLive;
+  if (mLiveKnown && mLiveEpoch == cad::entityStateEpoch()) {
+    if (mLiveErased) {   // those erased since go in one pass, whatever their number
+      mLive.erase(std::remove_if(mLive.begin(), mLive.end(), [](AcDbObjectId id) {
+                    const AcDbObject* o = cad::objectOf(id);
+                    return !o || o->isErased();
+                  }),
+                  mLive.end());
+      mLiveErased = false;
+    }
+    return mLive;
+  }
+  mLiveErased = false;
   mLive.clear();
   for (AcDbObjectId id : mEntities) {
     const AcDbObject* o = cad::objectOf(id);
@@ -682,11 +693,8 @@ void AcDbBlockTableRecord::noteEntityErased(AcDbObjectId id, bool erased) {
     mLiveKnown = false;   // its place among the others is found when the list is made again
     return;
   }
-  for (size_t k = mLive.size(); k-- > 0;)   // an entity erased is most often a recent one
-    if (mLive[k] == id) {
-      mLive.erase(mLive.begin() + static_cast<long>(k));
-      return;
-    }
+  (void)id;
+  mLiveErased = true;   // taken out when the list is next asked for
 }
 
 bool AcDbBlockTableRecord::isLayout() const {

@@ -234,3 +234,113 @@ bool keyLess(const std::string& a, const std::string& b) {
 }
 
 }  // namespace cad
+
+namespace cad {
+
+namespace {
+
+void putBytes(std::string& out, const void* p, size_t n) { out.append(static_cast<const char*>(p), n); }
+
+void putCount(std::string& out, uint64_t n) {
+  while (n >= 0x80) {
+    out.push_back(static_cast<char>((n & 0x7F) | 0x80));
+    n >>= 7;
+  }
+  out.push_back(static_cast<char>(n));
+}
+
+uint64_t takeCount(const std::string& in, size_t& at) {
+  uint64_t n = 0;
+  for (int shift = 0; at < in.size() && shift < 64; shift += 7) {
+    const auto b = static_cast<unsigned char>(in[at++]);
+    n |= static_cast<uint64_t>(b & 0x7F) << shift;
+    if (!(b & 0x80)) break;
+  }
+  return n;
+}
+
+template <typename T>
+T take(const std::string& in, size_t& at) {
+  T v{};
+  std::memcpy(&v, in.data() + at, sizeof v);
+  at += sizeof v;
+  return v;
+}
+
+}  // namespace
+
+void PackedItems::push_back(const DxfItem& item) {
+  putBytes(mBytes, &item.code, sizeof item.code);
+  mBytes.push_back(static_cast<char>(item.v.type));
+  switch (item.v.type) {
+    case VT::None: break;
+    case VT::Int: {  // zigzag: small numbers of either sign take a byte
+      const auto u = static_cast<uint64_t>(item.v.i);
+      putCount(mBytes, (u << 1) ^ (item.v.i < 0 ? ~uint64_t{0} : 0));
+      break;
+    }
+    case VT::Real: putBytes(mBytes, &item.v.d, sizeof item.v.d); break;
+    case VT::Point:
+      mBytes.push_back(static_cast<char>(item.v.dim));
+      putBytes(mBytes, &item.v.p.x, sizeof(double));
+      putBytes(mBytes, &item.v.p.y, sizeof(double));
+      putBytes(mBytes, &item.v.p.z, sizeof(double));
+      break;
+    case VT::String:
+    case VT::Binary:
+      putCount(mBytes, item.v.s.size());
+      mBytes += item.v.s;
+      break;
+    case VT::Id: {
+      const int32_t raw = item.v.id.asOldId();
+      putBytes(mBytes, &raw, sizeof raw);
+      break;
+    }
+  }
+  ++mCount;
+}
+
+void PackedItems::assign(const ItemList& items) {
+  mBytes.clear();
+  mCount = 0;
+  for (const DxfItem& it : items) push_back(it);
+  mBytes.shrink_to_fit();
+}
+
+void PackedItems::const_iterator::load() {
+  const std::string& in = *mBytes;
+  if (mAt >= in.size()) {
+    mAt = mNext = in.size();
+    return;
+  }
+  size_t at = mAt;
+  mItem = DxfItem();
+  mItem.code = take<int16_t>(in, at);
+  mItem.v.type = static_cast<VT>(in[at++]);
+  switch (mItem.v.type) {
+    case VT::None: break;
+    case VT::Int: {
+      const uint64_t z = takeCount(in, at);
+      mItem.v.i = static_cast<int64_t>((z >> 1) ^ (~(z & 1) + 1));
+      break;
+    }
+    case VT::Real: mItem.v.d = take<double>(in, at); break;
+    case VT::Point:
+      mItem.v.dim = static_cast<uint8_t>(in[at++]);
+      mItem.v.p.x = take<double>(in, at);
+      mItem.v.p.y = take<double>(in, at);
+      mItem.v.p.z = take<double>(in, at);
+      break;
+    case VT::String:
+    case VT::Binary: {
+      const auto n = static_cast<size_t>(takeCount(in, at));
+      mItem.v.s.assign(in, at, n);
+      at += n;
+      break;
+    }
+    case VT::Id: mItem.v.id = AcDbObjectId::fromRaw(take<int32_t>(in, at)); break;
+  }
+  mNext = at;
+}
+
+}  // namespace cad

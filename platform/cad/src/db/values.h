@@ -5,7 +5,9 @@
 #pragma once
 
 #include <cmath>
+#include <cstddef>
 #include <cstdint>
+#include <iterator>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -61,6 +63,61 @@ struct DxfItem {
 };
 
 using ItemList = std::vector<DxfItem>;
+
+// Items kept packed, each as its code, its kind and its value's bytes (a few bytes for a short
+// text or a number where a DxfItem takes 96): what objects hold of extended data, which a drawing
+// may carry in bulk. Read back item by item.
+class PackedItems {
+ public:
+  class const_iterator {
+   public:
+    using iterator_category = std::forward_iterator_tag;
+    using value_type = DxfItem;
+    using difference_type = std::ptrdiff_t;
+    using pointer = const DxfItem*;
+    using reference = const DxfItem&;
+    const_iterator(const std::string* bytes, size_t at) : mBytes(bytes), mAt(at) { load(); }
+    reference operator*() const { return mItem; }
+    pointer operator->() const { return &mItem; }
+    const_iterator& operator++() {
+      mAt = mNext;
+      load();
+      return *this;
+    }
+    bool operator==(const const_iterator& o) const { return mAt == o.mAt; }
+    bool operator!=(const const_iterator& o) const { return mAt != o.mAt; }
+
+   private:
+    void load();
+    const std::string* mBytes;
+    size_t mAt, mNext = 0;
+    DxfItem mItem;
+  };
+
+  PackedItems() = default;
+  PackedItems(const ItemList& items) { assign(items); }  // NOLINT: lists are packed as given
+  PackedItems& operator=(const ItemList& items) {
+    assign(items);
+    return *this;
+  }
+  bool empty() const { return mBytes.empty(); }
+  size_t size() const { return mCount; }
+  void clear() {
+    mBytes.clear();
+    mBytes.shrink_to_fit();
+    mCount = 0;
+  }
+  void push_back(const DxfItem& item);
+  const_iterator begin() const { return const_iterator(&mBytes, 0); }
+  const_iterator end() const { return const_iterator(&mBytes, mBytes.size()); }
+  // The items unpacked.
+  ItemList items() const { return ItemList(begin(), end()); }
+
+ private:
+  void assign(const ItemList& items);
+  std::string mBytes;
+  size_t mCount = 0;
+};
 
 enum class Mode : uint8_t { List, File, Binary };
 

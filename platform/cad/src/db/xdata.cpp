@@ -55,10 +55,10 @@ size_t xdataSize(const ItemList& items) {
   return n;
 }
 
-std::vector<const DxfItem*> xdataSectionItems(const ObjectCore& core, const std::vector<std::string>& apps) {
-  std::vector<const DxfItem*> out;
-  const ItemList& items = core.peek().xdata;
-  if (items.empty() || items.front().code != 1001) return out;   // data before any application
+ItemList xdataSections(const ObjectCore& core, const std::vector<std::string>& apps) {
+  ItemList out;
+  const PackedItems& items = core.peek().xdata;
+  if (items.empty() || items.begin()->code != 1001) return out;   // data before any application
   bool all = apps.empty();
   for (const auto& a : apps)
     if (a == "*") all = true;
@@ -69,16 +69,8 @@ std::vector<const DxfItem*> xdataSectionItems(const ObjectCore& core, const std:
       for (const auto& a : apps)
         if (namesEqual(a, it.v.s)) want = true;
     }
-    if (want) out.push_back(&it);
+    if (want) out.push_back(it);
   }
-  return out;
-}
-
-ItemList xdataSections(const ObjectCore& core, const std::vector<std::string>& apps) {
-  const std::vector<const DxfItem*> items = xdataSectionItems(core, apps);
-  ItemList out;
-  out.reserve(items.size());
-  for (const DxfItem* it : items) out.push_back(*it);
   return out;
 }
 
@@ -116,7 +108,7 @@ Acad::ErrorStatus applyXData(AcDbObject* obj, const ItemList& sections, bool che
   if (es != Acad::eOk) return es;
   std::vector<Section> changes, current;
   splitSections(sections, changes);
-  splitSections(obj->core().peek().xdata, current);
+  splitSections(obj->core().peek().xdata.items(), current);
   if (checkApps && obj->database())
     for (const auto& s : changes)
       if (!s.items.empty() && !registered(obj->database(), s.app)) return Acad::eRegappIdNotFound;
@@ -148,7 +140,7 @@ Acad::ErrorStatus applyXData(AcDbObject* obj, const ItemList& sections, bool che
 Acad::ErrorStatus xdataFollows(AcDbObject* obj, const AcGeMatrix3d& m) {
   ObjectExtras* x = obj->core().extrasIfAny();
   if (!x) return Acad::eOk;
-  ItemList& items = x->xdata;
+  ItemList items = x->xdata.items();
   bool any = false;
   for (const DxfItem& it : items)
     if (it.code >= 1011 && it.code <= 1042 && it.code != 1040) any = true;
@@ -174,6 +166,7 @@ Acad::ErrorStatus xdataFollows(AcDbObject* obj, const AcGeMatrix3d& m) {
       default: break;
     }
   }
+  x->xdata = items;
   return Acad::eOk;
 }
 

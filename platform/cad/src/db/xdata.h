@@ -16,8 +16,6 @@ constexpr size_t kXDataLimit = 16383;
 size_t xdataSize(const ItemList& items);
 // The sections of all applications (apps empty or "*") or of the listed ones.
 ItemList xdataSections(const ObjectCore& core, const std::vector<std::string>& apps);
-// The same items where the object keeps them (valid until its data changes), not copied.
-std::vector<const DxfItem*> xdataSectionItems(const ObjectCore& core, const std::vector<std::string>& apps);
 // Replaces the sections of the applications named in `sections` (a section without items
 // removes the application's data). checkApps: every application must be registered.
 Acad::ErrorStatus applyXData(AcDbObject* obj, const ItemList& sections, bool checkApps);

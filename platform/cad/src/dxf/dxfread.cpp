@@ -550,10 +550,21 @@ class Reader {
     return AcDbObjectId::kNull;
   }
 
+  // An entity with a point or size beyond a drawing's reach stops the read, as a number that
+  // does not read does.
+  bool refusedBeyondReach(Record& r) {
+    const DxfItem* far = beyondReach(r.items);
+    if (!far) return false;
+    mT.fail("line " + std::to_string(r.line) + ": the " + r.type + "'s " + beyondReachText(*far));
+    recycle(r);
+    return true;
+  }
+
   // Reads one entity (with its sub-entities) at the current tag; appends it to the block record.
   void entity(AcDbBlockTableRecord* btr) {
     readRecord(mRec);
     Record r = record(mRec);
+    if (refusedBeyondReach(r)) return;
     std::string type = upperName(r.type);
     if (type == "ATTRIB" || type == "VERTEX" || type == "SEQEND") {
       note(110, r.handle.ascii(), "line " + std::to_string(r.line) + ": " + type + " without its header skipped", true);
@@ -587,6 +598,7 @@ class Reader {
       for (std::string t = subEntityAhead(); !t.empty(); t = subEntityAhead()) {
         readRecord(mRec);
         Record sr = record(mRec);
+        if (refusedBeyondReach(sr)) break;
         if (t == "SEQEND") {
           seqendHandle = sr.handle;
           recycle(sr);
@@ -898,7 +910,7 @@ class Reader {
       f.fileIds = true;
       f.setBytes(c.bytes);
       AcDbObjectId owner = o->ownerId();
-      ItemList xdata = o->core().peek().xdata;
+      PackedItems xdata = o->core().peek().xdata;
       Acad::ErrorStatus es = o->dwgInFields(&f);
       if (es == Acad::eMakeMeProxy) {
         // a newer record than the class reads: the object goes back to its groups as read

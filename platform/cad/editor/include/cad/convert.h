@@ -9,6 +9,7 @@
 #include <string>
 
 #include "cad/adscodes.h"
+#include "cad/geometry.h"
 
 // The point at `dist` from `pt` in the direction `angle` (radians, in the XY plane); z is kept.
 void acutPolar(const ads_point pt, ads_real angle, ads_real dist, ads_point result);
@@ -49,7 +50,7 @@ bool stringToAngle(const std::string& text, int unit, double& radians);
 // range (by default the reach of a drawing, +-1e10): beyond it, not finite, or of the wrong sign
 // it is refused with the reason. A decimal comma ("2,5", "1,000") is no number: the comma
 // separates coordinates, so it is refused as any other text that is no number.
-constexpr double kNumberReach = 1e10;
+constexpr double kNumberReach = kDrawingReach;
 enum class NumberKind { Real, Distance, Angle };  // a plain number, LUNITS, AUNITS (radians out)
 struct NumberRange {
   double low = -kNumberReach, high = kNumberReach;
@@ -63,6 +64,9 @@ NumberRead readNumber(const std::string& text, NumberKind kind, const NumberRang
 // A value given otherwise (two points, a drag) against a range: empty when it lies within it,
 // else the reason ("The value must lie between -1e+10 and 1e+10.").
 std::string rangeReason(double value, const NumberRange& range);
+// A text that is a plain number beyond what a double holds ("1e309", "1e-400"): the reason it is
+// refused (beyond `range`, or nearer 0 than a number can be held); empty for any other text.
+std::string beyondRangeReason(const std::string& text, const NumberRange& range);
 // "2,5", "-0,05", "1,000": digits, one comma, digits, nothing else.
 bool isDecimalCommaForm(const std::string& text);
 

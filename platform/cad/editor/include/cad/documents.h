@@ -141,6 +141,8 @@ std::string drawingReadFault(const AcDbDatabase* db, int error);
 bool saveDocument(AcApDocument* doc, const char* path = nullptr);
 // How many saves of this session failed (QSAVE, SAVEAS, the host's own, and those noted below).
 int failedSaveCount();
+// What the last failed save said (the file and the reason); empty when none failed.
+const std::string& lastSaveFailure();
 // A file other than a drawing that a module saves (a report) could not be written: `message`
 // (the file and the system's reason) is said as a failed drawing save is, and the save counts
 // among the failed ones.
