@@ -694,6 +694,7 @@ TEST_F(CancelPointTest, EscapeHeldStopsEveryLongLoop) {
       {"a pick", "ERASE 0.5,0 \n", "*Cancel*"},
       {"an AutoLISP window", "(ssget \"W\" '(-1 -1) '(300 300))\n", "Function cancelled"},
       {"a snap", "LINE _end 0.9,0 5,5 \n", "*Cancel*"},
+      {"a tangent's pick", "(setvar \"OSMODE\" 0)\nCIRCLE 3P _tan 0.5,0 5,5 7,3\n", "*Cancel*"},
       {"the extents", "ZOOM E\n", "*Cancel*"},
       {"exploding", "EXPLODE ALL \n", "*Cancel*"},
       {"a boundary set", "-BOUNDARY 0.5,0.5 \n", "*Cancel*"},
