@@ -1,6 +1,9 @@
 // Picks and selection sets: filters of the "X" mode, windows, crossings and polygons, the
 // user's selection with picks, handles, windows and removal, single picks, the pick-first set,
-// entity picks and nested picks through rotated block references with their matrices.
+// entity picks and nested picks through rotated block references with their matrices; picks,
+// areas and snaps in a nest of references; the cancel point of the session's long loops.
+#include <signal.h>
+
 #include <array>
 #include <cmath>
 
@@ -675,7 +678,7 @@ class CancelPointTest : public SelectionTest {
 // the command is cancelled, "*Cancel*" said once, and the drawing and the view stay as they
 // were; the open of a drawing is refused with the reason. Each road runs on a drawing big enough
 // to reach the point.
-TEST_F(CancelPointTest, EscapeHeldStopsEveryLongLoop) {
+TEST_F(CancelPointTest, EscapeOrCtrlCStopsEveryLongLoop) {
   std::string file = "0\nSECTION\n2\nENTITIES\n";
   for (int i = 0; i < 5000; ++i) file += "0\nLINE\n8\n0\n10\n" + std::to_string(i) + "\n20\n0\n11\n" + std::to_string(i) + "\n21\n1\n";
   file += "0\nENDSEC\n0\nEOF\n";
@@ -685,6 +688,7 @@ TEST_F(CancelPointTest, EscapeHeldStopsEveryLongLoop) {
     std::string lines;
     const char* said;     // once
     bool blocks = false;  // each reference to a block of its own
+    bool ctrlC = false;   // Ctrl-C pressed instead of Escape held
   } roads[] = {
       {"reading", "OPEN " + root.native("big.dxf") + "\n", "the reading was cancelled"},
       {"a window", "ERASE W -1,-1 300,300 \n", "*Cancel*"},
@@ -699,6 +703,7 @@ TEST_F(CancelPointTest, EscapeHeldStopsEveryLongLoop) {
       {"exploding", "EXPLODE ALL \n", "*Cancel*"},
       {"a boundary set", "-BOUNDARY 0.5,0.5 \n", "*Cancel*"},
       {"the blocks a new block would hold", "BLOCK B0 Y 0,0 ALL \n", "*Cancel*", true},
+      {"a window, Ctrl-C pressed", "ERASE W -1,-1 300,300 \n", "*Cancel*", false, true},
   };
   for (const auto& r : roads) {
     SCOPED_TRACE(r.road);
@@ -706,7 +711,14 @@ TEST_F(CancelPointTest, EscapeHeldStopsEveryLongLoop) {
     const int documents = acDocManagerPtr()->documentCount();
     const double viewsize = cad::getSysVarReal("VIEWSIZE", 0);
     cad::commandLine().clearTranscript();
-    run("%hold Escape\n" + r.lines + "%release Escape\n");
+    if (r.ctrlC) {
+      cad::catchInterrupts();  // a press is taken, not the end of the process
+      ASSERT_EQ(::raise(SIGINT), 0);
+      run(r.lines);
+      EXPECT_FALSE(cad::takeInterrupt());  // taken by the cancel point
+    } else {
+      run("%hold Escape\n" + r.lines + "%release Escape\n");
+    }
     EXPECT_EQ(GetAsyncKeyState(VK_ESCAPE), 0);
     const std::string said = transcript();
     const size_t at = said.find(r.said);
