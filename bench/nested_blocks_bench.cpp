@@ -1,6 +1,8 @@
 // Drawings whose blocks nest: a chain of N blocks, each inserting the one before (opened: read,
 // audited, its cycles looked for), and a nest of N levels, each inserting the one below twice
-// (2^N lines drawn; ZOOM E and a pick in empty space, each answered from each block's box once).
+// (2^N lines drawn; ZOOM E and a pick in empty space, each answered from each block's box once;
+// windows, crossings, a polygon, a fence and a snap, each looking into the references across
+// their edges only).
 // N is 10 000, 100 000 and 200 000; the program ends with the ratio of each size's time to the
 // one before (linear: about 10 and 2).
 #include <benchmark/benchmark.h>
@@ -61,20 +63,33 @@ void BM_OpenChain(benchmark::State& state) {
 }
 BENCHMARK(BM_OpenChain)->ArgName("blocks")->Arg(10000)->Arg(100000)->Arg(200000)->Unit(benchmark::kMillisecond);
 
-void BM_NestZoomAndPick(benchmark::State& state) {
+// Runs a script on the nest of state.range(0) levels, opened anew (untimed) before each run.
+void runInNest(benchmark::State& state, const char* script) {
   const std::string path = writeDrawing(state.range(0), true);
   for (auto _ : state) {
     state.PauseTiming();
     freshBenchDrawing();
     if (!cad::openDocument(path.c_str())) state.SkipWithError("the drawing did not open");
     state.ResumeTiming();
-    runBenchScript("ZOOM E\n(ssget '(0.5 0.7))\n");
+    runBenchScript(script);
     state.PauseTiming();
     cad::commandLine().clearTranscript();
     state.ResumeTiming();
   }
 }
+
+void BM_NestZoomAndPick(benchmark::State& state) { runInNest(state, "ZOOM E\n(ssget '(0.5 0.7))\n"); }
 BENCHMARK(BM_NestZoomAndPick)->ArgName("levels")->Arg(10000)->Arg(100000)->Arg(200000)->Unit(benchmark::kMillisecond);
+
+// Windows, crossings, a polygon, a fence and an end snap in the nest: each looks into a reference
+// only where its box crosses the area's edge or reaches the aperture.
+void BM_NestAreasAndSnaps(benchmark::State& state) {
+  runInNest(state,
+            "(ssget \"W\" '(-1 -1) '(2.5 1))\n(ssget \"C\" '(0.6 1) '(0.4 -1))\n"
+            "(ssget \"CP\" '((0.4 -1) (0.6 -1) (0.5 1)))\n(ssget \"F\" '((0.5 1) (0.5 -1)))\n"
+            "LINE _end 0.95,0.01 5,5 \n");
+}
+BENCHMARK(BM_NestAreasAndSnaps)->ArgName("levels")->Arg(10000)->Arg(100000)->Arg(200000)->Unit(benchmark::kMillisecond);
 
 // The console's lines, then each size's time against the size before it.
 class RatioReporter : public benchmark::ConsoleReporter {

@@ -14,7 +14,9 @@
 #include "cad/polylines.h"
 #include "cad/surfaces.h"
 #include "cad/tables.h"
+#include "cad/terminal.h"
 #include "cad/text.h"
+#include "db/core.h"
 #include "internal.h"
 #include "selection_internal.h"
 
@@ -167,7 +169,9 @@ struct Opened {
 BoundarySet boundarySetOf(const std::vector<AcDbObjectId>& ids, bool textBoxes) {
   BoundarySet set;
   AcDbExtents all;
+  BlockExtentsScope blocks;
   for (AcDbObjectId id : ids) {
+    if (cancelPoint()) return set;
     Opened o(id);
     AcDbExtents ext;
     if (o.e && o.e->getGeomExtents(ext) == Acad::eOk && !ext.isEmpty()) {
@@ -178,16 +182,19 @@ BoundarySet boundarySetOf(const std::vector<AcDbObjectId>& ids, bool textBoxes) 
   double size = all.isEmpty() ? 1.0 : std::max(all.maxPoint().x - all.minPoint().x, all.maxPoint().y - all.minPoint().y);
   Feeder feeder(set, textBoxes, std::max(1e-6, 1e-4 * size));
   for (AcDbObjectId id : ids) {
+    if (cancelPoint()) return set;  // the caller asks loopCancelled
     Opened o(id);
     if (!o.e) continue;
     if (!AcDbBlockReference::cast(o.e)) {
       feeder.add(o.e);
       continue;
     }
-    // What the reference shows: its entities (nested references too) moved into place.
+    // What the reference shows: its entities (nested references too) moved into place, each
+    // nested reference placed alike once.
     std::vector<Leaf> leaves;
-    collectLeaves(id, leaves);
+    if (!collectLeaves(id, leaves, false)) set.cut = true;
     for (const Leaf& leaf : leaves) {
+      if (cancelPoint()) return set;
       if (leaf.id == id) continue;
       Opened piece(leaf.id);
       if (!piece.e) continue;

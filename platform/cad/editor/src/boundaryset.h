@@ -14,10 +14,12 @@ namespace cad {
 struct BoundarySet {
   std::vector<boundary::Piece> pieces;
   size_t entities = 0;  // entities that gave at least one piece
+  bool cut = false;     // a block reference drew more than kMostLeaves objects: the rest left out
 };
 
 // Lines, arcs, circles, ellipses, splines, polylines, regions, and what block references hold
 // (layer on and thawed inside them too); with `textBoxes`, texts and dimension texts by boxes.
+// The session's cancel point stops it (the caller asks loopCancelled).
 BoundarySet boundarySetOf(const std::vector<AcDbObjectId>& ids, bool textBoxes);
 
 }  // namespace cad

@@ -13,6 +13,7 @@
 #include "cad/sysvars.h"
 #include "cad/ucs.h"
 #include "cad/menus.h"
+#include "cad/terminal.h"
 #include "internal.h"
 
 namespace cad {
@@ -224,6 +225,11 @@ int runCommand(const std::string& nameText, bool fromCode) {
   }
   bool cancelled = result == CommandResult::Cancelled ||
                    (result == CommandResult::Ended && !e.frames.empty() && e.frames.back().cancelled && !host);
+  // A loop stopped at the cancel point (Escape held, Ctrl-C) cancelled the command: said once.
+  if (takeLoopCancel()) {
+    if (result != CommandResult::Failed) cancelled = true;
+    printText("\n*Cancel*");
+  }
   if (!e.frames.empty()) e.frames.pop_back();
 
   // The command may have closed its document.

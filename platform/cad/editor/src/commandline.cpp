@@ -258,6 +258,7 @@ void runCommandLoop() {
   registerHostCommands();
   for (;;) {
     endIfSignalled();
+    takeLoopCancel();  // what stopped at the cancel point outside a command has ended
     // Idle: the timers of the message loop, then what was queued for after the command.
     win::runTimers();
     flushIdleQueues();

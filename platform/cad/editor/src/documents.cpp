@@ -198,8 +198,7 @@ std::string nameList(const std::vector<std::string>& names) {
 
 // Blocks that reference themselves, directly or through other blocks: named once, when the
 // drawing is opened.
-void noteSelfReferences(AcDbDatabase* db, const char* path) {
-  const std::vector<std::string> names = selfReferencingBlocks(db);
+void noteSelfReferences(const std::vector<std::string>& names, const char* path) {
   if (names.empty()) return;
   const bool one = names.size() == 1;
   printText(std::string("\n\"") + path + "\": the block" + (one ? " " : "s ") + nameList(names) +
@@ -308,6 +307,13 @@ AcApDocument* openDocument(const char* path) {
     printError(std::string("\nCannot open \"") + path + "\": " + why + ".");
     return nullptr;
   }
+  // The blocks on a cycle, looked for before the open says anything: the cancel point refuses it.
+  const std::vector<std::string> cycles = selfReferencingBlocks(db);
+  if (takeLoopCancel()) {
+    delete db;
+    printError(std::string("\nCannot open \"") + path + "\": the reading was cancelled.");
+    return nullptr;
+  }
   for (const auto& e : db->auditLog()) {
     // renamed records (the user finds them under their new names), a code page not known
     if (e.code == 112 || e.code == 115) printText(std::string("\n\"") + path + "\", " + e.message + ".");
@@ -315,7 +321,7 @@ AcApDocument* openDocument(const char* path) {
   }
   noteMissingBlocks(db, path);
   defineMissingLinetypes(db, path);
-  noteSelfReferences(db, path);
+  noteSelfReferences(cycles, path);
   noteDroppedOrphans(db, path);
   forEachEditorReactor([&](AcEditorReactor* r) { r->endDwgOpen(windows.c_str()); });
   if (stream) {

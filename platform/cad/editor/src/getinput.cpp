@@ -10,6 +10,7 @@
 #include "cad/input.h"
 #include "cad/lisp.h"
 #include "cad/sysvars.h"
+#include "cad/terminal.h"
 #include "getinput_internal.h"
 #include "internal.h"
 #include "osnap.h"
@@ -85,6 +86,7 @@ bool InitGet::match(const std::string& text, std::string& keyword) const {
 // A prompt and its answer, with transparent commands and AutoLISP handled.
 Answer askAnswer(const std::string& prompt, ReadMode mode, bool allowCommands) {
   for (;;) {
+    takeLoopCancel();  // a loop stopped before is settled: the user is asked anew
     bool user = input().nextFromUser();
     // Waiting for the user is an idle turn of the message loop: due timers run first.
     if (user && !input().typedPending()) win::runTimers();
@@ -260,6 +262,7 @@ int readInput(Want want, const double* base, const char* promptText, InputValue&
       AcGePoint3d p;
       if (pointOf(a, p)) {
         snapped(p);
+        if (loopCancelled()) return cancelled();
         AcGePoint3d from = base ? AcGePoint3d(base) : lastPoint();
         AcGeVector3d dir(std::cos(angleOverride), std::sin(angleOverride), 0);
         double along = (p - from).dotProduct(dir);
@@ -318,6 +321,7 @@ int readInput(Want want, const double* base, const char* promptText, InputValue&
         AcGePoint3d p;
         if (!commaNumber && pointOf(a, p)) {
           if (!pointSnapped) snapped(p);
+          if (loopCancelled()) return cancelled();  // the snap stopped at the cancel point
           // A coordinate beyond a drawing's reach, as a number would be.
           const double farthest = std::fabs(p.x) >= std::fabs(p.y) && std::fabs(p.x) >= std::fabs(p.z) ? p.x
                                   : std::fabs(p.y) >= std::fabs(p.z)                                  ? p.y
@@ -338,6 +342,7 @@ int readInput(Want want, const double* base, const char* promptText, InputValue&
                                        stringToDistance(a.text, units.lunits, v));
         if (!have && !commaNumber && pointOf(a, p)) {
           if (!pointSnapped) snapped(p);
+          if (loopCancelled()) return cancelled();  // the snap stopped at the cancel point
           AcGePoint3d from;
           if (base) {
             from = AcGePoint3d(base);
@@ -379,6 +384,7 @@ int readInput(Want want, const double* base, const char* promptText, InputValue&
           have = true;
         } else if (!commaNumber && pointOf(a, p)) {
           if (!pointSnapped) snapped(p);
+          if (loopCancelled()) return cancelled();  // the snap stopped at the cancel point
           AcGePoint3d from;
           if (base) {
             from = AcGePoint3d(base);

@@ -9,6 +9,7 @@
 #include "cad/entlist.h"
 #include "cad/input.h"
 #include "cad/selection.h"
+#include "cad/terminal.h"
 #include "getinput_internal.h"
 #include "internal.h"
 #include "osnap.h"
@@ -243,6 +244,10 @@ int acedDragGen(const ads_name ss, const char* pmt, int cursor, int (*scnf)(ads_
       int modes = hasSnapOverride ? snapOverride : a.typed ? 0 : cad::runningSnaps();
       AcGePoint3d snapped;
       if (modes && cad::snapPoint(modes, at, nullptr, snapped)) at = snapped;
+      if (cad::loopCancelled()) {  // the snap stopped at the cancel point
+        cad::noteCancel();
+        return RTCAN;
+      }
       int rc = sample(at);
       if (rc != RTNORM && rc != RTNONE) return rc == RTCAN ? RTCAN : RTERROR;
       p[0] = at.x;

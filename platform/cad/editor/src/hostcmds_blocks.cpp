@@ -88,12 +88,13 @@ std::vector<AcDbObjectId> referencedBlocks(const std::vector<AcDbObjectId>& ids)
 }
 
 // Whether any of `ids` is, or holds somewhere inside, a reference to a block named `name`: a walk
-// of the blocks they reach, each block once, without recursion.
+// of the blocks they reach, each block once, without recursion. False when the cancel point
+// stopped it (the caller asks loopCancelled).
 bool anyRefersTo(const std::vector<AcDbObjectId>& ids, const std::string& name) {
   std::vector<AcDbObjectId> todo = referencedBlocks(ids);
   std::unordered_set<int32_t> seen;
   while (!todo.empty()) {
-    endIfSignalled();
+    if (cancelPoint()) return false;
     const AcDbObjectId block = todo.back();
     todo.pop_back();
     if (!seen.insert(block.asOldId()).second) continue;
@@ -181,7 +182,9 @@ CommandResult blockCommand() {
   rc = cmd::selectObjects(ids);
   if (rc == RTCAN) return CommandResult::Cancelled;
   if (ids.empty()) return refuse("No objects selected: the block is not made.");
-  if (!existing.isNull() && anyRefersTo(ids, name))
+  const bool cycle = !existing.isNull() && anyRefersTo(ids, name);
+  if (loopCancelled()) return CommandResult::Cancelled;
+  if (cycle)
     return refuse("Block \"" + name + "\" references itself: it is not redefined.");
 
   AllOrNothing scope;
@@ -309,7 +312,9 @@ AcDbObjectId insertableBlock(const std::string& answer, bool& failed) {
               (error != 0 ? ": " + win::fileFailure(error) : std::string()) + ".");
     return AcDbObjectId();
   }
-  if (drawingRefersTo(src.get(), name)) {
+  const bool cycle = drawingRefersTo(src.get(), name);
+  if (loopCancelled()) return AcDbObjectId();
+  if (cycle) {
     printText("\nThe drawing file \"" + win::nativePath(file) + "\" refers to block \"" + name +
               "\" itself: the block is not defined from it.");
     return AcDbObjectId();
@@ -649,7 +654,7 @@ std::vector<std::string> selfReferencingBlocks(AcDbDatabase* db) {
   std::vector<std::string> blockName(n);
   std::vector<bool> selfLoop(n, false);
   for (size_t i = 0; i < n; ++i) {
-    endIfSignalled();
+    if (cancelPoint()) return {};
     AcDbBlockTableRecord* btr = nullptr;
     if (acdbOpenObject(btr, blocks[i], AcDb::kForRead) != Acad::eOk) continue;
     blockName[i] = btr->name();

@@ -15,6 +15,7 @@
 #include "cad/selection.h"
 #include "cad/surfaces.h"
 #include "cad/sysvars.h"
+#include "cad/terminal.h"
 #include "hostcmds.h"
 #include "internal.h"
 #include "selection_internal.h"
@@ -38,11 +39,16 @@ class Picks {
     engine_.reset();
   }
   void setIslands(boundary::Islands i) { islands_ = i; }
-  // Adds the loops around a UCS point; false when there are none.
+  // Adds the loops around a UCS point; false when there are none or the cancel point stopped
+  // the making of the boundary set (loopCancelled).
   bool pick(const AcGePoint3d& ucs) {
     if (!engine_) {
       printText("\nAnalyzing the selected data...");
       BoundarySet set = boundarySetOf(chosen_ ? candidates_ : spaceEntities(true), textBoxes_);
+      if (loopCancelled()) return false;
+      if (set.cut)
+        printText("\nA block reference draws more than " + std::to_string(kMostLeaves) +
+                  " objects: only the first of them were looked at.");
       engine_ = std::make_unique<boundary::Arrangement>(set.pieces);
     }
     AcGePoint3d w = ucsToWcs(ucs);
@@ -115,7 +121,9 @@ CommandResult boundaryCommand() {
     if (rc == RTCAN) return CommandResult::Cancelled;
     if (rc == RTNONE) break;
     if (rc == RTNORM) {
-      if (!picks.pick(p)) printText(kNotFound);
+      if (picks.pick(p)) continue;
+      if (loopCancelled()) return CommandResult::Cancelled;
+      printText(kNotFound);
       continue;
     }
     if (rc != RTKWORD) continue;
@@ -409,7 +417,9 @@ CommandResult bhatchCommand() {
       if (!askProperties(hp, cancelled)) return cancelled;
       continue;
     }
-    if (rc == RTNORM && !picks.pick(p)) printText(kNotFound);
+    if (rc != RTNORM || picks.pick(p)) continue;
+    if (loopCancelled()) return CommandResult::Cancelled;
+    printText(kNotFound);
   }
   if (picks.loops().empty()) {
     printText("\nNo hatch made.");

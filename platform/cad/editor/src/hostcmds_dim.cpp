@@ -15,6 +15,7 @@
 #include "cad/input.h"
 #include "cad/sysvars.h"
 #include "cad/tables.h"
+#include "cad/terminal.h"
 #include "cad/text.h"
 #include "getinput_internal.h"
 #include "hostcmds.h"
@@ -85,6 +86,10 @@ int pickObject(const std::string& prompt, Picked& out, bool enterAllowed) {
           out.ucs = p;
           out.hasPoint = true;
           return RTNORM;
+        }
+        if (loopCancelled()) {
+          noteCancel();
+          return RTCAN;
         }
         printText("\nNo object found at that point.");
         continue;

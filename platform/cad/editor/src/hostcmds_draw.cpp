@@ -10,6 +10,7 @@
 #include "cad/selection.h"
 #include "cad/sysvars.h"
 #include "cad/tables.h"
+#include "cad/terminal.h"
 #include "cad/text.h"
 #include "db/curveshape.h"
 #include "ge/tangentcircle.h"
@@ -298,6 +299,7 @@ CommandResult circleCommand() {
       if ((rc = pointOnCircle("\nSpecify third point on circle: ", &b, d, tan[2])) != RTNORM) return cmd::resultOf(rc);
       bool ok = tan[0] || tan[1] || tan[2] ? tangentCircle({a, b, d}, tan, c, r) : circumcentre(a, b, d, c);
       if (!ok) {
+        if (loopCancelled()) return CommandResult::Cancelled;  // a pick stopped at the cancel point
         printText("\nCircle does not exist.");
         return CommandResult::Failed;
       }

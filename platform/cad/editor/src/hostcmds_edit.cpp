@@ -17,6 +17,8 @@
 #include "cad/selection.h"
 #include "cad/sysvars.h"
 #include "cad/tables.h"
+#include "cad/terminal.h"
+#include "db/core.h"
 #include "hostcmds.h"
 #include "internal.h"
 #include "selection_internal.h"
@@ -423,10 +425,14 @@ void zoomWindow(const AcGePoint3d& a, const AcGePoint3d& b) {
   setView(AcGePoint3d((a.x + b.x) / 2, (a.y + b.y) / 2, 0), height > 0 ? height : getSysVarReal("VIEWSIZE", 9));
 }
 
+// The extents of the current space, each block measured once; false when there are none or the
+// cancel point stopped the walk.
 bool drawingExtents(AcGePoint3d& lo, AcGePoint3d& hi) {
   AcDbExtents all;
   bool any = false;
+  BlockExtentsScope blocks;
   for (AcDbObjectId id : spaceEntities(false)) {
+    if (cancelPoint()) return false;
     AcDbEntity* e = nullptr;
     if (acdbOpenObject(e, id, AcDb::kForRead) != Acad::eOk) continue;
     AcDbExtents ext;
@@ -485,6 +491,7 @@ CommandResult zoomCommand() {
   } else if (kw == "Extents" || kw == "All") {
     AcGePoint3d lo, hi;
     bool any = drawingExtents(lo, hi);
+    if (loopCancelled()) return CommandResult::Cancelled;  // the view as it was
     if (kw == "All" || !any) {
       AcGePoint2d l = db->limmin(), h = db->limmax();
       if (!any) lo = AcGePoint3d(l.x, l.y, 0), hi = AcGePoint3d(h.x, h.y, 0);
@@ -572,7 +579,10 @@ CommandResult previewCommand() {
 
 bool showDrawingExtents() {
   AcGePoint3d lo, hi;
-  if (!curDoc() || !drawingExtents(lo, hi)) return false;
+  if (!curDoc() || !drawingExtents(lo, hi)) {
+    takeLoopCancel();  // stopped: the view stays where it was
+    return false;
+  }
   zoomWindow(lo, hi);
   curDoc()->impl().previousViews.pop_back();  // no view was shown before
   return true;

@@ -339,7 +339,7 @@ void registerDrawCommands();
 void registerCreateCommands();
 void registerBlockCommands();
 // The names of the drawing's blocks that reference themselves, directly or through other blocks,
-// in the order of the block table.
+// in the order of the block table; none when the cancel point stopped the walk (loopCancelled).
 std::vector<std::string> selfReferencingBlocks(AcDbDatabase* db);
 void registerEditCommands();
 void registerBoundaryCommands();

@@ -1,10 +1,13 @@
-// Object snaps: the override names, an index of the snappable pieces of the current space (nested
-// entities of block references transformed into the world, boxed in the view plane), the search
-// of the objects within the aperture and their snap points, and acedOsnap.
+// Object snaps: the override names, an index of the snappable pieces of the current space (block
+// references by their boxes, boxed in the view plane), the search of the objects within the
+// aperture (the nested entities of the references there transformed into the world) and their
+// snap points, and acedOsnap.
 #include "osnap.h"
 
 #include <algorithm>
 #include <cmath>
+#include <deque>
+#include <string>
 
 #include "cad/blocks.h"
 #include "cad/curves.h"
@@ -14,6 +17,7 @@
 #include "cad/surfaces.h"
 #include "cad/tables.h"
 #include "cad/sysvars.h"
+#include "cad/terminal.h"
 #include "cad/text.h"
 #include "db/core.h"
 #include "db/curveshape.h"
@@ -73,10 +77,13 @@ struct SnapItem {
   bool area = false;                 // a text: a pick inside its box touches it
 };
 
-// The snappable objects of the current space with a tree of their boxes in the view plane.
+// The snappable objects of the current space with a tree of their boxes in the view plane; a
+// block reference by its box, the objects it draws found at the snap only inside the references
+// whose boxes reach the aperture.
 struct SnapIndex {
   ViewIndexStamp stamp;
   std::vector<SnapItem> items;
+  std::vector<AcDbObjectId> references;  // per item: the block reference it stands for, or null
   BoxTree tree;  // a box per item
 
   void build(const ViewAxes& axes);
@@ -150,77 +157,102 @@ bool itemOf(const AcDbEntity* e, const AcGeMatrix3d& xform, bool identity, SnapI
   return s != nullptr;
 }
 
-void SnapIndex::build(const ViewAxes& axes) {
-  items.clear();
-  std::vector<BoxTree::Box> boxes;
-  std::vector<Leaf> leaves;
-  for (AcDbObjectId top : spaceEntities(true)) {
-    leaves.clear();
-    collectLeaves(top, leaves, false);
-    bool haveInsert = false;
-    AcGePoint3d insert;
-    // A dimension snaps on what its block draws (lines, arcs, arrowheads), each as an entity of
-    // its own placed as the dimension is. A dimension in a dimension's block is not followed.
-    for (size_t k = 0, n = leaves.size(); k < n; ++k) {
-      AcDbDimension* d = nullptr;
-      if (acdbOpenObject(d, leaves[k].id, AcDb::kForRead) != Acad::eOk) continue;
-      AcDbBlockTableRecord* btr = nullptr;
-      std::vector<AcDbObjectId> drawn;
-      if (acdbOpenObject(btr, d->dimBlockId(), AcDb::kForRead) == Acad::eOk) {
-        drawn = btr->entityIds();
-        btr->close();
-      }
-      d->close();
-      for (AcDbObjectId id : drawn) {
-        AcDbEntity* c = nullptr;
-        if (acdbOpenObject(c, id, AcDb::kForRead) != Acad::eOk) continue;
-        const bool taken = !c->isErased() && !AcDbDimension::cast(c) && !AcDbBlockReference::cast(c);
-        c->close();
-        if (!taken) continue;
-        Leaf part = leaves[k];
-        part.id = id;
-        leaves.push_back(std::move(part));
-      }
+// The items of the leaves of one top-level entity, with their boxes.
+void addItems(std::vector<Leaf>& leaves, const ViewAxes& axes, std::vector<SnapItem>& items,
+              std::vector<BoxTree::Box>& boxes) {
+  bool haveInsert = false;
+  AcGePoint3d insert;
+  // A dimension snaps on what its block draws (lines, arcs, arrowheads), each as an entity of
+  // its own placed as the dimension is. A dimension in a dimension's block is not followed.
+  for (size_t k = 0, n = leaves.size(); k < n; ++k) {
+    AcDbDimension* d = nullptr;
+    if (acdbOpenObject(d, leaves[k].id, AcDb::kForRead) != Acad::eOk) continue;
+    AcDbBlockTableRecord* btr = nullptr;
+    std::vector<AcDbObjectId> drawn;
+    if (acdbOpenObject(btr, d->dimBlockId(), AcDb::kForRead) == Acad::eOk) {
+      drawn = btr->entityIds();
+      btr->close();
     }
-    for (const Leaf& leaf : leaves) {
-      if (!leaf.containers.empty() && !haveInsert) {
-        AcDbBlockReference* ref = nullptr;
-        if (acdbOpenObject(ref, leaf.containers.front(), AcDb::kForRead) == Acad::eOk) {
-          insert = ref->position();
-          ref->close();
-        }
-        haveInsert = true;
-      }
-      AcDbEntity* e = nullptr;
-      if (acdbOpenObject(e, leaf.id, AcDb::kForRead) != Acad::eOk) continue;
-      SnapItem it;
-      BoxTree::Box box;
-      bool identity = leaf.xform.isEqualTo(AcGeMatrix3d());
-      bool ok = itemOf(e, leaf.xform, identity, it);
-      if (ok && it.area) {
-        AcDbExtents ext;
-        if (e->getGeomExtents(ext) == Acad::eOk && !ext.isEmpty()) {
-          AcGePoint3d lo = ext.minPoint(), hi = ext.maxPoint();
-          for (int k = 0; k < 8; ++k) {
-            AcGePoint3d c = leaf.xform * AcGePoint3d((k & 1) ? hi.x : lo.x, (k & 2) ? hi.y : lo.y, (k & 4) ? hi.z : lo.z);
-            addBox(box, axes, c, c);
-          }
-        }
-      }
-      e->close();
-      if (!ok) continue;
-      if (!leaf.containers.empty() && !leaf.attribute) it.inserts.push_back(insert);
-      if (!it.shape.box.empty()) {
-        AcGePoint3d lo(it.shape.box.lo[0], it.shape.box.lo[1], it.shape.box.lo[2]);
-        AcGePoint3d hi(it.shape.box.hi[0], it.shape.box.hi[1], it.shape.box.hi[2]);
-        addBox(box, axes, lo, hi);
-      }
-      for (const auto& n : it.nodes) addBox(box, axes, n, n);
-      if (box.isEmpty()) continue;  // nothing to touch
-      items.push_back(std::move(it));
-      boxes.push_back(box);
+    d->close();
+    for (AcDbObjectId id : drawn) {
+      AcDbEntity* c = nullptr;
+      if (acdbOpenObject(c, id, AcDb::kForRead) != Acad::eOk) continue;
+      const bool taken = !c->isErased() && !AcDbDimension::cast(c) && !AcDbBlockReference::cast(c);
+      c->close();
+      if (!taken) continue;
+      Leaf part = leaves[k];
+      part.id = id;
+      leaves.push_back(std::move(part));
     }
   }
+  for (const Leaf& leaf : leaves) {
+    if (cancelPoint()) return;
+    if (!leaf.containers.empty() && !haveInsert) {
+      AcDbBlockReference* ref = nullptr;
+      if (acdbOpenObject(ref, leaf.containers.front(), AcDb::kForRead) == Acad::eOk) {
+        insert = ref->position();
+        ref->close();
+      }
+      haveInsert = true;
+    }
+    AcDbEntity* e = nullptr;
+    if (acdbOpenObject(e, leaf.id, AcDb::kForRead) != Acad::eOk) continue;
+    SnapItem it;
+    BoxTree::Box box;
+    bool identity = leaf.xform.isEqualTo(AcGeMatrix3d());
+    bool ok = itemOf(e, leaf.xform, identity, it);
+    if (ok && it.area) {
+      AcDbExtents ext;
+      if (e->getGeomExtents(ext) == Acad::eOk && !ext.isEmpty()) {
+        AcGePoint3d lo = ext.minPoint(), hi = ext.maxPoint();
+        for (int k = 0; k < 8; ++k) {
+          AcGePoint3d c = leaf.xform * AcGePoint3d((k & 1) ? hi.x : lo.x, (k & 2) ? hi.y : lo.y, (k & 4) ? hi.z : lo.z);
+          addBox(box, axes, c, c);
+        }
+      }
+    }
+    e->close();
+    if (!ok) continue;
+    if (!leaf.containers.empty() && !leaf.attribute) it.inserts.push_back(insert);
+    if (!it.shape.box.empty()) {
+      AcGePoint3d lo(it.shape.box.lo[0], it.shape.box.lo[1], it.shape.box.lo[2]);
+      AcGePoint3d hi(it.shape.box.hi[0], it.shape.box.hi[1], it.shape.box.hi[2]);
+      addBox(box, axes, lo, hi);
+    }
+    for (const auto& n : it.nodes) addBox(box, axes, n, n);
+    if (box.isEmpty()) continue;  // nothing to touch
+    items.push_back(std::move(it));
+    boxes.push_back(box);
+  }
+}
+
+void SnapIndex::build(const ViewAxes& axes) {
+  items.clear();
+  references.clear();
+  std::vector<BoxTree::Box> boxes;
+  std::vector<Leaf> leaves;
+  BlockExtentsScope blocks;
+  for (AcDbObjectId top : spaceEntities(true)) {
+    if (cancelPoint()) return;  // not taken as current
+    AcDbBlockReference* ref = nullptr;
+    if (acdbOpenObject(ref, top, AcDb::kForRead) == Acad::eOk) {
+      AcDbExtents ext;
+      const bool measured = ref->getGeomExtents(ext) == Acad::eOk && !ext.isEmpty();
+      ref->close();
+      if (!measured) continue;
+      BoxTree::Box box;
+      addBox(box, axes, ext.minPoint(), ext.maxPoint());
+      items.emplace_back();
+      boxes.push_back(box);
+      references.resize(items.size());
+      references.back() = top;
+      continue;
+    }
+    leaves.clear();
+    collectLeaves(top, leaves, false);
+    addItems(leaves, axes, items, boxes);
+  }
+  references.resize(items.size());
   tree.build(std::move(boxes));
 }
 
@@ -242,7 +274,7 @@ AcGePoint3d nearestInView(const ge::Piece& p, const AcGePoint3d& pick, const Vie
 }
 
 struct Candidate {
-  int item;
+  const SnapItem* item;
   bool touches;      // a curve or a node is within the aperture (not only a text's box)
   AcGePoint3d near;  // its nearest point in the view
   double distance;
@@ -285,10 +317,8 @@ bool snapPoint(int bits, const AcGePoint3d& pick, const AcGePoint3d* from, AcGeP
 
   std::vector<Candidate> cands;
   double lo[2] = {at.x - aperture, at.y - aperture}, hi[2] = {at.x + aperture, at.y + aperture};
-  index->tree.query(lo, hi, [&](int i) {
-    const SnapItem& it = index->items[static_cast<size_t>(i)];
-    const BoxTree::Box& box = index->tree.box(i);
-    Candidate c{i, false, AcGePoint3d(), ge::kInf};
+  auto weigh = [&](const SnapItem& it, const BoxTree::Box& box) {
+    Candidate c{&it, false, AcGePoint3d(), ge::kInf};
     for (const auto& p : it.shape.pieces) {
       AcGePoint3d q = nearestInView(p, wpick, axes);
       double d = seen(q);
@@ -301,7 +331,41 @@ bool snapPoint(int bits, const AcGePoint3d& pick, const AcGePoint3d* from, AcGeP
         at.y >= box.lo[1] - aperture && at.y <= box.hi[1] + aperture)
       c.distance = aperture;
     if (c.distance <= aperture) cands.push_back(c);
+  };
+  // What the block references within the aperture draw there: each reference looked into only
+  // where the boxes of its nested references (each block measured once) reach the aperture.
+  std::deque<SnapItem> nested;
+  std::vector<std::pair<size_t, BoxTree::Box>> nestedBoxes;  // an item of `nested` and its box
+  BlockExtentsScope blocks;
+  auto reaches = [&](const AcDbExtents& ext) {
+    BoxTree::Box b;
+    addBox(b, axes, ext.minPoint(), ext.maxPoint());
+    return b.infinite || !(b.hi[0] < lo[0] || b.lo[0] > hi[0] || b.hi[1] < lo[1] || b.lo[1] > hi[1]);
+  };
+  bool cut = false;
+  index->tree.query(lo, hi, [&](int i) {
+    const size_t at = static_cast<size_t>(i);
+    if (index->references[at].isNull()) {
+      weigh(index->items[at], index->tree.box(i));
+      return;
+    }
+    std::vector<Leaf> leaves;
+    cut = !collectLeavesReaching(index->references[at], reaches, leaves, false) || cut;
+    std::vector<SnapItem> made;
+    std::vector<BoxTree::Box> boxes;
+    addItems(leaves, axes, made, boxes);
+    for (size_t k = 0; k < made.size(); ++k) {
+      nested.push_back(std::move(made[k]));
+      nestedBoxes.emplace_back(nested.size() - 1, boxes[k]);
+    }
   });
+  if (loopCancelled()) return false;
+  if (cut)
+    printText("\nA block reference draws more than " + std::to_string(kMostLeaves) +
+              " objects at the snap: only the first of them were looked at.");
+  for (const auto& [k, box] : nestedBoxes)
+    if (box.infinite || (box.lo[0] <= hi[0] && box.hi[0] >= lo[0] && box.lo[1] <= hi[1] && box.hi[1] >= lo[1]))
+      weigh(nested[k], box);
   if (cands.empty()) return false;
 
   bool found = false;
@@ -316,7 +380,7 @@ bool snapPoint(int bits, const AcGePoint3d& pick, const AcGePoint3d* from, AcGeP
       {kSnapQuad, AcDb::kOsModeQuad}, {kSnapPerp, AcDb::kOsModePerp}, {kSnapTan, AcDb::kOsModeTan}};
   std::vector<AcGePoint3d> pts;
   for (const Candidate& c : cands) {
-    const SnapItem& it = index->items[static_cast<size_t>(c.item)];
+    const SnapItem& it = *c.item;
     for (const auto& m : kModes) {
       if (!(bits & m.bit) || it.shape.pieces.empty()) continue;
       pts.clear();
@@ -330,10 +394,10 @@ bool snapPoint(int bits, const AcGePoint3d& pick, const AcGePoint3d* from, AcGeP
   }
   if (bits & kSnapInt) {
     for (size_t a = 0; a < cands.size(); ++a) {
-      const ge::Shape& sa = index->items[static_cast<size_t>(cands[a].item)].shape;
+      const ge::Shape& sa = cands[a].item->shape;
       if (sa.pieces.empty()) continue;
       for (size_t b = a; b < cands.size(); ++b) {
-        const ge::Shape& sb = index->items[static_cast<size_t>(cands[b].item)].shape;
+        const ge::Shape& sb = cands[b].item->shape;
         if (sb.pieces.empty()) continue;
         pts.clear();
         ge::intersect(sa, false, sb, false, a == b, pts);

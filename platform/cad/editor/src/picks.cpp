@@ -1,8 +1,11 @@
 // Picking: entity outlines and block-reference leaves, the screen tests of picks, windows,
 // polygons and fences, and the pick functions acedEntSel, acedNEntSelP and acedNEntSel.
+#include <algorithm>
 #include <cmath>
-#include <functional>
 #include <cstdlib>
+#include <functional>
+#include <map>
+#include <set>
 
 #include "cad/blocks.h"
 #include "cad/blockwalk.h"
@@ -87,18 +90,40 @@ bool layerShown(AcDbObjectId layerId) {
   return shown;
 }
 
+// A nested reference as placed: two ways into a nest that place the same reference the same way
+// draw the same pieces.
+struct Placed {
+  int32_t id;
+  double m[12];
+  bool operator<(const Placed& o) const {
+    if (id != o.id) return id < o.id;
+    return std::lexicographical_compare(m, m + 12, o.m, o.m + 12);
+  }
+};
+
+Placed placed(AcDbObjectId id, const AcGeMatrix3d& xf) {
+  Placed p{id.asOldId(), {}};
+  for (int r = 0; r < 3; ++r)
+    for (int c = 0; c < 4; ++c) p.m[r * 4 + c] = xf.entry[r][c];
+  return p;
+}
+
 // What a walk of a reference's leaves takes: the references whose box (WCS) may hold what it
-// looks for (none: all), and at most kMostLeaves leaves (a nest draws as many copies as its
-// levels multiply: the rest is not looked at).
+// looks for (none: all), each nested reference placed alike walked once, and at most kMostLeaves
+// leaves (what is left is not looked at). The session's cancel point stops it.
 struct LeafWalk {
   std::function<bool(const AcDbExtents&)> reaches;
   size_t left = kMostLeaves;
   bool cut = false;  // leaves were left out
+  std::set<Placed> walked;
 };
 
 void leavesOf(AcDbObjectId id, const AcGeMatrix3d& xf, std::vector<AcDbObjectId>& containers, std::vector<Leaf>& out,
               int depth, bool outlines, BlockWalk& walk, LeafWalk& limits) {
-  endIfSignalled();
+  if (cancelPoint()) {
+    limits.left = 0;
+    return;
+  }
   if (limits.left == 0) {
     limits.cut = true;
     return;
@@ -122,6 +147,10 @@ void leavesOf(AcDbObjectId id, const AcGeMatrix3d& xf, std::vector<AcDbObjectId>
       e->close();
       return;
     }
+  }
+  if (auto* ref = AcDbBlockReference::cast(e); ref && depth > 0 && !limits.walked.insert(placed(id, xf)).second) {
+    e->close();  // drawn already by another way into the nest
+    return;
   }
   if (auto* ref = AcDbBlockReference::cast(e)) {
     AcDbBlockTableRecord* btr = nullptr;
@@ -387,6 +416,16 @@ bool collectLeaves(AcDbObjectId top, std::vector<Leaf>& leaves, bool outlines) {
   return !limits.cut;
 }
 
+bool collectLeavesReaching(AcDbObjectId top, const std::function<bool(const AcDbExtents&)>& reaches,
+                           std::vector<Leaf>& leaves, bool outlines) {
+  std::vector<AcDbObjectId> containers;
+  BlockWalk walk;
+  LeafWalk limits;
+  limits.reaches = reaches;
+  leavesOf(top, AcGeMatrix3d(), containers, leaves, 0, outlines, walk, limits);
+  return !limits.cut;
+}
+
 std::vector<AcDbObjectId> spaceEntities(bool visibleOnly) {
   std::vector<AcDbObjectId> out;
   AcDbDatabase* db = currentDatabase();
@@ -507,6 +546,173 @@ bool crossesFence(const Outline& o, const std::vector<AcGePoint2d>& fence) {
   return fence.size() >= 2 && anyPolygonHit(o, fence, false);
 }
 
+namespace {
+
+// The screen box of a WCS box: its corners' projections.
+void screenBox(const AcDbExtents& box, AcGePoint2d& lo, AcGePoint2d& hi) {
+  const AcGePoint3d a = box.minPoint(), b = box.maxPoint();
+  lo = AcGePoint2d(1e300, 1e300), hi = AcGePoint2d(-1e300, -1e300);
+  for (int k = 0; k < 8; ++k) {
+    const AcGePoint2d q = toScreen(AcGePoint3d((k & 1) ? b.x : a.x, (k & 2) ? b.y : a.y, (k & 4) ? b.z : a.z));
+    lo = AcGePoint2d(std::min(lo.x, q.x), std::min(lo.y, q.y));
+    hi = AcGePoint2d(std::max(hi.x, q.x), std::max(hi.y, q.y));
+  }
+}
+
+bool inBox(const AcGePoint2d& p, const AcGePoint2d& lo, const AcGePoint2d& hi) {
+  return p.x >= lo.x && p.x <= hi.x && p.y >= lo.y && p.y <= hi.y;
+}
+
+// Whether a line of points (closed: a polygon) meets the sides of a box.
+bool crossesBoxSides(const std::vector<AcGePoint2d>& pts, bool closed, const AcGePoint2d& lo, const AcGePoint2d& hi) {
+  const AcGePoint2d c[4] = {lo, AcGePoint2d(hi.x, lo.y), hi, AcGePoint2d(lo.x, hi.y)};
+  const size_t n = pts.size();
+  for (size_t i = 0; i + (closed ? 0 : 1) < n; ++i)
+    for (int k = 0; k < 4; ++k)
+      if (segmentsCross(pts[i], pts[(i + 1) % n], c[k], c[(k + 1) % 4])) return true;
+  return false;
+}
+
+enum class BoxPlace { Outside, Inside, Across };
+
+BoxPlace placeOf(const ScreenArea& area, const AcGePoint2d& lo, const AcGePoint2d& hi) {
+  if (area.kind == ScreenArea::Window) {
+    if (hi.x < area.lo.x || lo.x > area.hi.x || hi.y < area.lo.y || lo.y > area.hi.y) return BoxPlace::Outside;
+    if (lo.x >= area.lo.x && hi.x <= area.hi.x && lo.y >= area.lo.y && hi.y <= area.hi.y) return BoxPlace::Inside;
+    return BoxPlace::Across;
+  }
+  const bool closed = area.kind == ScreenArea::Polygon;
+  const std::vector<AcGePoint2d>& pts = area.points;
+  if (crossesBoxSides(pts, closed, lo, hi)) return BoxPlace::Across;
+  for (const AcGePoint2d& p : pts)
+    if (inBox(p, lo, hi)) return BoxPlace::Across;
+  // no side meets the area and no point of it lies in the box: the box is wholly in or out
+  if (closed && pointInPolygon(lo, pts)) return BoxPlace::Inside;
+  return BoxPlace::Outside;
+}
+
+// The verdict of a selection area on the pieces an entity draws: `whole` asks that every piece
+// lie inside, otherwise that one piece touch the area. A block reference whose box lies inside
+// has every piece inside, one whose box lies outside none; only one across the area's edge is
+// looked into, its nested references by the same rule, each placed alike once.
+struct AreaJudge {
+  const ScreenArea& area;
+  bool whole;
+  BlockWalk walk;
+  std::map<Placed, bool> known;
+  size_t left = kMostLeaves;
+  bool cut = false;
+
+  bool piece(const Outline& o) const {
+    switch (area.kind) {
+      case ScreenArea::Window: return whole ? insideRect(o, area.lo, area.hi) : crossesRect(o, area.lo, area.hi);
+      case ScreenArea::Polygon: return whole ? insidePolygon(o, area.points) : crossesPolygon(o, area.points);
+      case ScreenArea::Fence: return !whole && crossesFence(o, area.points);
+    }
+    return false;
+  }
+
+  // The verdict on an entity placed by xf; `seen` is set when it draws a piece. A piece left out
+  // (too deep, not shown, the walk stopped) does not change the verdict of the others.
+  bool judge(AcDbObjectId id, const AcGeMatrix3d& xf, int depth, bool& seen) {
+    const bool neutral = whole;
+    if (cancelPoint()) return neutral;
+    if (left == 0) {
+      cut = true;
+      return neutral;
+    }
+    --left;
+    AcDbEntity* e = nullptr;
+    if (depth > 32 || acdbOpenObject(e, id, AcDb::kForRead) != Acad::eOk) return neutral;
+    if (depth > 0 && !isShown(e)) {
+      e->close();
+      return neutral;
+    }
+    auto* ref = AcDbBlockReference::cast(e);
+    if (!ref) {
+      Outline o;
+      outlineOf(e, xf, o);
+      e->close();
+      seen = true;
+      return piece(o);
+    }
+    AcDbExtents box;
+    if (ref->getGeomExtents(box) != Acad::eOk) {
+      e->close();
+      return neutral;  // it draws nothing
+    }
+    box.transformBy(xf);
+    AcGePoint2d lo, hi;
+    screenBox(box, lo, hi);
+    const BoxPlace place = placeOf(area, lo, hi);
+    if (place != BoxPlace::Across) {
+      e->close();
+      seen = true;
+      return place == BoxPlace::Inside;
+    }
+    const Placed key = placed(id, xf);
+    if (auto at = known.find(key); at != known.end()) {
+      e->close();
+      seen = true;
+      return at->second;
+    }
+    AcGeMatrix3d m = xf * ref->blockTransform();
+    std::vector<AcDbObjectId> inner;
+    const std::vector<AcDbObjectId> attributes = ref->attributeIds();
+    const bool entered = walk.enter(ref->blockTableRecord());
+    AcDbBlockTableRecord* btr = nullptr;
+    if (entered && acdbOpenObject(btr, ref->blockTableRecord(), AcDb::kForRead) == Acad::eOk) {
+      m = m * AcGeMatrix3d::translation(-btr->origin().asVector());
+      inner = btr->entityIds();
+      btr->close();
+    }
+    e->close();
+    bool verdict = neutral;
+    for (AcDbObjectId child : inner) {
+      if (verdict != neutral) break;
+      AcDbEntity* c = nullptr;
+      if (acdbOpenObject(c, child, AcDb::kForRead) != Acad::eOk) continue;
+      const bool skip = AcDbAttributeDefinition::cast(c) != nullptr;
+      c->close();
+      if (!skip) verdict = judge(child, m, depth + 1, seen);
+    }
+    if (entered) walk.leave();
+    for (AcDbObjectId a : attributes) {  // they lie in the coordinates the reference is placed in
+      if (verdict != neutral) break;
+      AcDbEntity* at = nullptr;
+      if (acdbOpenObject(at, a, AcDb::kForRead) != Acad::eOk) continue;
+      auto* attribute = AcDbAttribute::cast(at);
+      if (isShown(at) && !(attribute && attribute->isInvisible())) {
+        Outline o;
+        outlineOf(at, xf, o);
+        seen = true;
+        verdict = piece(o);
+      }
+      at->close();
+    }
+    if (!loopCancelled() && !cut) known.emplace(key, verdict);
+    return verdict;
+  }
+};
+
+}  // namespace
+
+std::vector<AcDbObjectId> entitiesInArea(const ScreenArea& area, bool whole, bool& cut) {
+  std::vector<AcDbObjectId> out;
+  cut = false;
+  BlockExtentsScope blocks;
+  for (AcDbObjectId top : spaceEntities(true)) {
+    if (cancelPoint()) return {};
+    AreaJudge judge{area, whole, {}, {}, kMostLeaves, false};
+    bool seen = false;
+    const bool verdict = judge.judge(top, AcGeMatrix3d(), 0, seen);
+    if (loopCancelled()) return {};
+    cut = cut || judge.cut;
+    if (seen && verdict) out.push_back(top);
+  }
+  return out;
+}
+
 double pickTolerance() {
   double pickbox = getSysVarInt("PICKBOX", 3);
   double viewHeight = getSysVarReal("VIEWSIZE", 9.0);
@@ -537,6 +743,7 @@ struct PickIndex {
     std::vector<BoxTree::Box> boxes;
     boxes.reserve(shown.size());
     for (AcDbObjectId top : shown) {
+      if (cancelPoint()) return;  // not taken as current
       AcDbBlockReference* ref = nullptr;
       if (acdbOpenObject(ref, top, AcDb::kForRead) == Acad::eOk) {
         AcDbExtents box;
@@ -627,6 +834,7 @@ bool pickNearest(const AcGePoint3d& wcs, Hit& hit) {
     std::vector<AcDbObjectId> containers;
     BlockWalk walk;
     near.left = kMostLeaves;
+    near.walked.clear();
     leavesOf(index->tops[at], AcGeMatrix3d(), containers, parts, 0, true, walk, near);
     for (size_t k = 0; k < parts.size(); ++k) {
       double d = 0;
@@ -636,6 +844,7 @@ bool pickNearest(const AcGePoint3d& wcs, Hit& hit) {
       found = std::move(parts[k]);
     }
   });
+  if (loopCancelled()) return false;
   if (near.cut)
     printText("\nA block reference draws more than " + std::to_string(kMostLeaves) +
               " objects at the pick: only the first of them were looked at.");
@@ -757,8 +966,10 @@ int pickOne(const char* prompt, bool nested, Hit& hit, AcGePoint3d& ucsPoint) {
     if (a.kind == Answer::Point) p = a.point;
     if (isPoint) {
       ucsPoint = p;
-      if (!pickNearest(ucsToWcs(p), hit)) return RTERROR;
-      return RTNORM;
+      if (pickNearest(ucsToWcs(p), hit)) return RTNORM;
+      if (!loopCancelled()) return RTERROR;
+      noteCancel();
+      return RTCAN;
     }
     if (a.kind == Answer::Text) {
       std::string keyword;
@@ -800,7 +1011,7 @@ int acedNEntSelP(const char* str, ads_name entres, ads_point ptres, int pickflag
   int rc;
   if (pickflag && ptres) {
     p = AcGePoint3d(ptres);
-    rc = cad::pickNearest(cad::ucsToWcs(p), hit) ? RTNORM : RTERROR;
+    rc = cad::pickNearest(cad::ucsToWcs(p), hit) ? RTNORM : cad::loopCancelled() ? RTCAN : RTERROR;
   } else {
     rc = cad::pickOne(str, true, hit, p);
   }

@@ -359,47 +359,30 @@ std::vector<AcDbObjectId> withGroups(const std::vector<AcDbObjectId>& ids) {
   return out;
 }
 
-std::vector<AcDbObjectId> inWindow(const AcGePoint3d& ucs1, const AcGePoint3d& ucs2, bool crossing) {
-  AcGePoint2d a = toScreen(ucsToWcs(ucs1)), b = toScreen(ucsToWcs(ucs2));
-  AcGePoint2d lo(std::min(a.x, b.x), std::min(a.y, b.y)), hi(std::max(a.x, b.x), std::max(a.y, b.y));
-  std::vector<AcDbObjectId> out;
-  for (AcDbObjectId top : spaceEntities(true)) {
-    endIfSignalled();
-    std::vector<Leaf> leaves;
-    collectLeaves(top, leaves);
-    if (leaves.empty()) continue;
-    bool all = true, any = false;
-    for (const Leaf& l : leaves) {
-      if (!insideRect(l.outline, lo, hi)) all = false;
-      if (crossing && crossesRect(l.outline, lo, hi)) any = true;
-    }
-    if (all || any) out.push_back(top);
-  }
+// What a window or a polygon takes; the cancel point stops it (then nothing).
+std::vector<AcDbObjectId> inArea(const ScreenArea& area, bool whole) {
+  bool cut = false;
+  std::vector<AcDbObjectId> out = entitiesInArea(area, whole, cut);
+  if (cut)
+    printText("\nA block reference draws more than " + std::to_string(kMostLeaves) +
+              " objects at the edge of the selection: only the first of them were looked at.");
   return out;
 }
 
+std::vector<AcDbObjectId> inWindow(const AcGePoint3d& ucs1, const AcGePoint3d& ucs2, bool crossing) {
+  AcGePoint2d a = toScreen(ucsToWcs(ucs1)), b = toScreen(ucsToWcs(ucs2));
+  ScreenArea area;
+  area.lo = AcGePoint2d(std::min(a.x, b.x), std::min(a.y, b.y));
+  area.hi = AcGePoint2d(std::max(a.x, b.x), std::max(a.y, b.y));
+  return inArea(area, !crossing);
+}
+
 std::vector<AcDbObjectId> inPolygon(const std::vector<AcGePoint3d>& ucsPoints, char mode) {
-  std::vector<AcGePoint2d> poly;
-  for (const AcGePoint3d& p : ucsPoints) poly.push_back(toScreen(ucsToWcs(p)));
-  std::vector<AcDbObjectId> out;
-  for (AcDbObjectId top : spaceEntities(true)) {
-    endIfSignalled();
-    std::vector<Leaf> leaves;
-    collectLeaves(top, leaves);
-    if (leaves.empty()) continue;
-    bool all = true, any = false;
-    for (const Leaf& l : leaves) {
-      if (mode == 'F') {
-        if (crossesFence(l.outline, poly)) any = true;
-        all = false;
-      } else {
-        if (!insidePolygon(l.outline, poly)) all = false;
-        if (mode == 'C' && crossesPolygon(l.outline, poly)) any = true;
-      }
-    }
-    if (all || any) out.push_back(top);
-  }
-  return out;
+  ScreenArea area;
+  area.kind = mode == 'F' ? ScreenArea::Fence : ScreenArea::Polygon;
+  for (const AcGePoint3d& p : ucsPoints) area.points.push_back(toScreen(ucsToWcs(p)));
+  if (area.points.size() < (mode == 'F' ? 2u : 3u)) return {};
+  return inArea(area, mode == 'W');
 }
 
 std::vector<AcGePoint3d> pointsOf(const void* chain) {
@@ -483,6 +466,9 @@ int interactive(const resbuf* filter, bool single, MemberSet& set) {
         if (pickNearest(ucsToWcs(p), hit)) {
           picked.push_back(hit.top);
           method = 1;
+        } else if (loopCancelled()) {
+          noteCancel();
+          return RTCAN;
         } else {
           // A window from this corner: to the right a window, to the left a crossing.
           AcGePoint3d q;
@@ -537,6 +523,10 @@ int interactive(const resbuf* filter, bool single, MemberSet& set) {
         printText("\n*Invalid selection*\nExpects a point or Window/Last/Crossing/BOX/ALL/Fence/WPolygon/CPolygon/Add/Remove/Previous");
         continue;
       }
+    }
+    if (loopCancelled()) {  // a window or polygon stopped at the cancel point
+      noteCancel();
+      return RTCAN;
     }
     addMembers(set, withGroups(picked), method, filter, removing, changed);
     if (method == 1 && !removing && changed && !picked.empty()) {
@@ -625,6 +615,7 @@ int acedSSGet(const char* str, const void* pt1, const void* pt2, const struct re
     return RTERROR;
   }
   if (rc != RTNORM) return rc;
+  if (loopCancelled()) return RTCAN;  // a pick or an area stopped at the cancel point
   if (set.empty()) return RTERROR;
   sel().previous.clear();
   for (const Member& m : set) sel().previous.push_back(m.id);

@@ -3,6 +3,7 @@
 // (the view's DCS), and the tests of picks, windows, crossings, polygons and fences.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -36,6 +37,10 @@ void outlineOf(const AcDbEntity* e, const AcGeMatrix3d& xf, Outline& out);
 inline constexpr size_t kMostLeaves = 100000;
 // The leaves of a top-level entity, at most kMostLeaves (false: the rest left out).
 bool collectLeaves(AcDbObjectId top, std::vector<Leaf>& leaves, bool outlines = true);
+// The leaves of a top-level entity inside the block references whose boxes (WCS) `reaches`
+// takes, at most kMostLeaves (false: the rest left out).
+bool collectLeavesReaching(AcDbObjectId top, const std::function<bool(const AcDbExtents&)>& reaches,
+                           std::vector<Leaf>& leaves, bool outlines);
 // The top-level entities of the current space in drawing order; with `visibleOnly` those that
 // are shown (not erased, visible, layer on and thawed).
 std::vector<AcDbObjectId> spaceEntities(bool visibleOnly);
@@ -50,6 +55,18 @@ bool crossesRect(const Outline& o, const AcGePoint2d& lo, const AcGePoint2d& hi)
 bool insidePolygon(const Outline& o, const std::vector<AcGePoint2d>& poly);
 bool crossesPolygon(const Outline& o, const std::vector<AcGePoint2d>& poly);
 bool crossesFence(const Outline& o, const std::vector<AcGePoint2d>& fence);
+
+// A selection area on the screen: a window (lo..hi), a closed polygon or a fence (points).
+struct ScreenArea {
+  enum Kind { Window, Polygon, Fence } kind = Window;
+  AcGePoint2d lo, hi;
+  std::vector<AcGePoint2d> points;
+};
+// The shown entities of the current space that the area takes: with `whole` those whose every
+// drawn piece lies inside, otherwise those of which one piece touches it. A block reference is
+// looked into only where its box crosses the area's edge (`cut` when a reference drew more than
+// kMostLeaves pieces there and the rest were left out). Empty when the cancel point stopped it.
+std::vector<AcDbObjectId> entitiesInArea(const ScreenArea& area, bool whole, bool& cut);
 
 struct Hit {
   AcDbObjectId top;         // the top-level entity

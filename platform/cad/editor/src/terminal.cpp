@@ -172,12 +172,22 @@ void endSignalsAtOnce() {
   endIfSignalled();
 }
 
+namespace {
+bool gLoopCancelled = false;
+}  // namespace
+
 bool cancelPoint() {
   endIfSignalled();
+  if (gLoopCancelled) return true;
   static thread_local unsigned steps = 0;
   if (++steps % 4096 != 0) return false;
-  return takeInterrupt() || (GetAsyncKeyState(VK_ESCAPE) & 0x8000) != 0;
+  gLoopCancelled = takeInterrupt() || (GetAsyncKeyState(VK_ESCAPE) & 0x8000) != 0;
+  return gLoopCancelled;
 }
+
+bool loopCancelled() { return gLoopCancelled; }
+
+bool takeLoopCancel() { return std::exchange(gLoopCancelled, false); }
 
 bool takeInterrupt() { return gInterrupted.load(std::memory_order_relaxed) && gInterrupted.exchange(false); }
 

@@ -8,6 +8,7 @@
 
 #include "cad/geometry.h"
 #include "cad/ids.h"
+#include "cad/terminal.h"
 
 class AcDbDatabase;
 
@@ -94,7 +95,7 @@ struct ViewIndexStamp {
 AcDbDatabase* currentDatabase();
 
 // The one index of a kind (with a `stamp` and a `build(axes)`) of the current drawing, made
-// again when stale; null without a drawing.
+// again when stale; null without a drawing or when the cancel point stopped its making.
 template <class Index>
 const Index* currentViewIndex(const ViewAxes& axes) {
   static auto* index = new Index;
@@ -102,6 +103,10 @@ const Index* currentViewIndex(const ViewAxes& axes) {
   if (!db) return nullptr;
   if (!index->stamp.current(db, axes)) {
     index->build(axes);
+    if (loopCancelled()) {  // stopped at the cancel point: made again next time
+      index->stamp = ViewIndexStamp();
+      return nullptr;
+    }
     index->stamp.take(db, axes);
   }
   return index;

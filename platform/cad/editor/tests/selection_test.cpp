@@ -1,6 +1,9 @@
 // Picks and selection sets: filters of the "X" mode, windows, crossings and polygons, the
 // user's selection with picks, handles, windows and removal, single picks, the pick-first set,
-// entity picks and nested picks through rotated block references with their matrices.
+// entity picks and nested picks through rotated block references with their matrices; picks,
+// areas and snaps in a nest of references; the cancel point of the session's long loops.
+#include <signal.h>
+
 #include <array>
 #include <cmath>
 
@@ -8,8 +11,11 @@
 #include "cad/input.h"
 #include "cad/selection.h"
 #include "cad/sysvars.h"
+#include "cad/terminal.h"
 #include "cad/text.h"
 #include "editor_fixture.h"
+#include "win/keyboard.h"
+#include "win/testing.h"
 
 namespace {
 
@@ -56,6 +62,16 @@ class SelectionTest : public EditorTest {
     btr->close();
     table->close();
     return id;
+  }
+
+  // A nest of 24 levels, each block inserting the one below twice, 10 apart: 2^24 lines of one
+  // unit along y = 0, at 24 places (the last from 230 to 231). The reference to it.
+  AcDbObjectId nestOf24Levels() {
+    AcDbObjectId below = defineBlock("N0", {new AcDbLine(AcGePoint3d(0, 0, 0), AcGePoint3d(1, 0, 0))});
+    for (int level = 1; level < 24; ++level)
+      below = defineBlock(("N" + std::to_string(level)).c_str(), {new AcDbBlockReference(AcGePoint3d(0, 0, 0), below),
+                                                                   new AcDbBlockReference(AcGePoint3d(10, 0, 0), below)});
+    return append(new AcDbBlockReference(AcGePoint3d(0, 0, 0), below));
   }
 };
 
@@ -584,11 +600,7 @@ namespace {
 // groups along y = 0): a pick in empty space and a pick on the first line answer at once from the
 // blocks' boxes (building the 16 million copies ran out of memory).
 TEST_F(SelectionTest, PicksInANestOfReferencesLookOnlyWhereTheBoxesReach) {
-  AcDbObjectId below = defineBlock("N0", {new AcDbLine(AcGePoint3d(0, 0, 0), AcGePoint3d(1, 0, 0))});
-  for (int level = 1; level < 24; ++level)
-    below = defineBlock(("N" + std::to_string(level)).c_str(),
-                        {new AcDbBlockReference(AcGePoint3d(0, 0, 0), below), new AcDbBlockReference(AcGePoint3d(10, 0, 0), below)});
-  const AcDbObjectId top = append(new AcDbBlockReference(AcGePoint3d(0, 0, 0), below));
+  const AcDbObjectId top = nestOf24Levels();
   const struct {
     double x, y;
     AcDbObjectId picked;
@@ -642,6 +654,155 @@ TEST_F(SelectionTest, APickOnDrawnGeometryTakesItBeforeATextBoxOverIt) {
     EXPECT_EQ(members(ss), std::vector<AcDbObjectId>{p.picked});
     acedSSFree(ss);
   }
+}
+
+}  // namespace
+
+namespace {
+
+// In the nest of 24 levels (2^24 lines, 24 places along y = 0, the last line from 230 to 231)
+// windows, crossings, polygons and fences take the nest or leave it by the boxes of its blocks,
+// looking into a reference only where its box crosses their edge, and a snap looks only into
+// the references whose boxes reach the aperture. Walks of the copies stopped after the first
+// 100 000 of them, which never reach the last line, so each answer below about it was wrong.
+TEST_F(SelectionTest, AreasAndSnapsInANestOfReferencesLookOnlyAcrossTheirEdges) {
+  const AcDbObjectId top = nestOf24Levels();
+  using Points = std::vector<std::array<double, 2>>;
+  const struct {
+    const char* mode;
+    Points points;
+    bool takes;
+  } areas[] = {
+      {"W", {{-1, -1}, {232, 1}}, true},                            // holds the nest's box
+      {"W", {{-1, -1}, {230.5, 1}}, false},                         // the last line reaches out
+      {"C", {{231.5, 1}, {230.5, -1}}, true},                       // crosses the last line only
+      {"C", {{5, 1}, {6, -1}}, false},                              // between the lines
+      {"WP", {{-1, -1}, {232, -1}, {232, 1}, {-1, 1}}, true},
+      {"WP", {{-1, -1}, {230.5, -1}, {230.5, 1}, {-1, 1}}, false},
+      {"CP", {{230.5, -1}, {232, -1}, {230.5, 1}}, true},
+      {"CP", {{5, -1}, {6, -1}, {5, 1}}, false},
+      {"F", {{230.5, 1}, {230.5, -1}}, true},
+      {"F", {{5, 1}, {5, -1}}, false},
+  };
+  for (const auto& a : areas) {
+    SCOPED_TRACE(std::string(a.mode) + " to " + std::to_string(a.points[1][0]));
+    std::vector<resbuf*> chain;
+    for (const auto& p : a.points) {
+      chain.push_back(acutNewRb(RTPOINT));
+      chain.back()->resval.rpoint[0] = p[0];
+      chain.back()->resval.rpoint[1] = p[1];
+      if (chain.size() > 1) chain[chain.size() - 2]->rbnext = chain.back();
+    }
+    ads_point p1 = {a.points[0][0], a.points[0][1], 0}, p2 = {a.points[1][0], a.points[1][1], 0};
+    const bool rect = std::string(a.mode).size() == 1 && a.mode[0] != 'F';
+    ads_name ss;
+    const int rc = rect ? acedSSGet(a.mode, p1, p2, nullptr, ss) : acedSSGet(a.mode, chain.front(), nullptr, nullptr, ss);
+    acutRelRb(chain.front());
+    EXPECT_EQ(rc == RTNORM, a.takes);
+    if (rc != RTNORM) continue;
+    EXPECT_EQ(members(ss), std::vector<AcDbObjectId>{top});
+    acedSSFree(ss);
+  }
+  ads_point pick = {230.95, 0.02, 0}, snapped;
+  ASSERT_EQ(acedOsnap(pick, "_end", snapped), RTNORM);
+  EXPECT_NEAR(snapped[0], 231, 1e-9);
+  EXPECT_NEAR(snapped[1], 0, 1e-9);
+  EXPECT_EQ(transcript().find("only the first of them"), std::string::npos) << transcript();
+}
+
+}  // namespace
+
+namespace {
+
+class CancelPointTest : public SelectionTest {
+ protected:
+  win::test::TempRoot root;
+
+  // A new drawing of 5 000 references, 2 apart in rows of 100, to a block of one line or each to
+  // a block of its own (B0, B1, ...).
+  void manyReferences(bool blocks) {
+    cad::closeAllDocuments();
+    if (blocks) {  // read: a block made at a time costs as many as there are
+      std::string file = "0\nSECTION\n2\nBLOCKS\n", refs;
+      for (int i = 0; i < 5000; ++i) {
+        const std::string name = "B" + std::to_string(i);
+        file += "0\nBLOCK\n8\n0\n2\n" + name + "\n70\n0\n10\n0\n20\n0\n30\n0\n" +
+                "0\nLINE\n8\n0\n10\n0\n20\n0\n30\n0\n11\n1\n21\n0\n31\n0\n0\nENDBLK\n8\n0\n";
+        refs += "0\nINSERT\n8\n0\n2\n" + name + "\n10\n" + std::to_string((i % 100) * 2) + "\n20\n" +
+                std::to_string((i / 100) * 2) + "\n30\n0\n";
+      }
+      ASSERT_TRUE(root.write("blocks.dxf", file + "0\nENDSEC\n0\nSECTION\n2\nENTITIES\n" + refs + "0\nENDSEC\n0\nEOF\n"));
+      doc = cad::openDocument(root.native("blocks.dxf").c_str());
+      ASSERT_NE(doc, nullptr);
+      db = doc->database();
+      return;
+    }
+    doc = cad::newDocument("Test.dwg");
+    db = doc->database();
+    const AcDbObjectId block = defineBlock("B0", {new AcDbLine(AcGePoint3d(0, 0, 0), AcGePoint3d(1, 0, 0))});
+    for (int i = 0; i < 5000; ++i) append(new AcDbBlockReference(AcGePoint3d((i % 100) * 2, (i / 100) * 2, 0), block));
+  }
+};
+
+// Escape held down (or Ctrl-C pressed) stops each long loop of the session at its cancel point:
+// the command is cancelled, "*Cancel*" said once, and the drawing and the view stay as they
+// were; the open of a drawing is refused with the reason. Each road runs on a drawing big enough
+// to reach the point.
+TEST_F(CancelPointTest, EscapeOrCtrlCStopsEveryLongLoop) {
+  std::string file = "0\nSECTION\n2\nENTITIES\n";
+  for (int i = 0; i < 5000; ++i) file += "0\nLINE\n8\n0\n10\n" + std::to_string(i) + "\n20\n0\n11\n" + std::to_string(i) + "\n21\n1\n";
+  file += "0\nENDSEC\n0\nEOF\n";
+  ASSERT_TRUE(root.write("big.dxf", file));
+  const struct {
+    const char* road;
+    std::string lines;
+    const char* said;     // once
+    bool blocks = false;  // each reference to a block of its own
+    bool ctrlC = false;   // Ctrl-C pressed instead of Escape held
+  } roads[] = {
+      {"reading", "OPEN " + root.native("big.dxf") + "\n", "the reading was cancelled"},
+      {"a window", "ERASE W -1,-1 300,300 \n", "*Cancel*"},
+      {"a crossing", "ERASE C 300,300 -1,-1 \n", "*Cancel*"},
+      {"a polygon", "ERASE CP -1,-1 300,-1 300,300 \n \n", "*Cancel*"},
+      {"a fence", "ERASE F 0.5,-1 0.5,300 \n \n", "*Cancel*"},
+      {"a pick", "ERASE 0.5,0 \n", "*Cancel*"},
+      {"an AutoLISP window", "(ssget \"W\" '(-1 -1) '(300 300))\n", "Function cancelled"},
+      {"a snap", "LINE _end 0.9,0 5,5 \n", "*Cancel*"},
+      {"a tangent's pick", "(setvar \"OSMODE\" 0)\nCIRCLE 3P _tan 0.5,0 5,5 7,3\n", "*Cancel*"},
+      {"the extents", "ZOOM E\n", "*Cancel*"},
+      {"exploding", "EXPLODE ALL \n", "*Cancel*"},
+      {"a boundary set", "-BOUNDARY 0.5,0.5 \n", "*Cancel*"},
+      {"the blocks a new block would hold", "BLOCK B0 Y 0,0 ALL \n", "*Cancel*", true},
+      {"a window, Ctrl-C pressed", "ERASE W -1,-1 300,300 \n", "*Cancel*", false, true},
+  };
+  for (const auto& r : roads) {
+    SCOPED_TRACE(r.road);
+    manyReferences(r.blocks);
+    const int documents = acDocManagerPtr()->documentCount();
+    const double viewsize = cad::getSysVarReal("VIEWSIZE", 0);
+    cad::commandLine().clearTranscript();
+    if (r.ctrlC) {
+      cad::catchInterrupts();  // a press is taken, not the end of the process
+      ASSERT_EQ(::raise(SIGINT), 0);
+      run(r.lines);
+      EXPECT_FALSE(cad::takeInterrupt());  // taken by the cancel point
+    } else {
+      run("%hold Escape\n" + r.lines + "%release Escape\n");
+    }
+    EXPECT_EQ(GetAsyncKeyState(VK_ESCAPE), 0);
+    const std::string said = transcript();
+    const size_t at = said.find(r.said);
+    EXPECT_NE(at, std::string::npos) << said;
+    EXPECT_EQ(at, said.rfind(r.said)) << said;
+    if (std::string(r.said) != "*Cancel*") EXPECT_EQ(said.find("*Cancel*"), std::string::npos) << said;
+    EXPECT_EQ(acDocManagerPtr()->documentCount(), documents);
+    EXPECT_EQ(countEntities(), 5000);
+    EXPECT_EQ(cad::getSysVarReal("VIEWSIZE", 0), viewsize);
+    EXPECT_FALSE(cad::loopCancelled());  // taken: the loops look at the keys again
+  }
+  cad::commandLine().clearTranscript();
+  run("(sslength (ssget \"W\" '(-1 -1) '(300 300)))\n");
+  EXPECT_NE(transcript().find("5000"), std::string::npos) << transcript();
 }
 
 }  // namespace

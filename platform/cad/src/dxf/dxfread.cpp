@@ -171,6 +171,7 @@ class Reader {
     if (mAudit) mAudit->push_back({code, handle, msg, fixed});
   }
   Acad::ErrorStatus refuse(const std::string& msg) {
+    if (msg == kCancelled) takeLoopCancel();  // said here: the open is refused
     note(111, "", msg, false);
     return Acad::eDxfReadAborted;
   }

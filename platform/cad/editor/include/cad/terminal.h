@@ -37,8 +37,14 @@ void endIfSignalled();
 // regenerating, snapping, exploding, walks of nested blocks), cheap enough for every step: a
 // terminating signal ends the session here as endIfSignalled does; every 4096th call takes a
 // Ctrl-C pressed and looks at Escape held down (GetAsyncKeyState), and answers true for either,
-// so that the loop stops and its command is cancelled.
+// so that the loop stops and its command is cancelled. Once it has, it answers true at every call
+// (the loops around that loop stop too) until takeLoopCancel: the command engine takes it when
+// the command ends (saying "*Cancel*" once), the session before it reads the next input.
 bool cancelPoint();
+// Whether a loop stopped at the cancel point and nobody took that yet.
+bool loopCancelled();
+// Takes that stop (true when there was one): from now on the cancel point looks at the keys again.
+bool takeLoopCancel();
 // At the very end: such a signal that came ends the process as endIfSignalled does, and one that
 // comes from now on ends it at once, by the signal's default action.
 void endSignalsAtOnce();
