@@ -276,6 +276,8 @@ TEST_F(InstallationTest, AnUpgradeFollowsNoLinkAnotherMemberPlantedInASharedFold
   const fs::path mine = base_ / "administrator's";
   fs::create_directories(mine);
   Write(mine / "HKCU.reg", "the administrator's own\r\n");
+  // registry/ as roots shared by the earlier recipe have it: the group's to write.
+  fs::permissions(pair.root / "registry", fs::perms::group_write, fs::perm_options::add);
   for (const char* folder : {"registry/default", "drive_c/Rundholm"}) {
     fs::rename(pair.root / folder, pair.root / (std::string(folder) + ".moved"));
     fs::create_directory_symlink(mine, pair.root / folder);
