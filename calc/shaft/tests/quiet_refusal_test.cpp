@@ -76,6 +76,9 @@ const std::vector<Refusal> kRefusals = {
     {"SupportCountUnbounded",  {"\"#xavnSupports\"=1000"},                "[Data] #xavnSupports = 1000"},
     {"LoadCountUnbounded",     {"\"#xavnForces\"=100000"},                "[Data] #xavnForces = 100000"},
     {"BearingTypeOutOfRange",  {"TypID_0=9"},                             "[Data] TypID_0 = 9"},
+    // A count that names a support or load no key holds invents none.
+    {"SupportCountBeyondTheSupports", {"\"#xavnSupports\"=3"}, "[Data] PShaftID_2 = (missing) (expected the keys of support 3, which #xavnSupports = 3 names)"},
+    {"LoadCountBeyondTheLoads", {"\"#xavnForces\"=2"},       "[Data] ZShaftID_1 = (missing) (expected the keys of load 2, which #xavnForces = 2 names)"},
 };
 // clang-format on
 

@@ -332,11 +332,23 @@ void ReadCalculationData(const Reading& in, ShaftModel& m) {
         if (strict) return static_cast<int16_t>(in.Whole(key, defaultText, lo, hi));
         return Whole16(in.Number(key, "ND", defaultText));
     };
+    // A count names stored items: one no key holds is not made up (a strict reading refuses it
+    // naming its first key).
+    auto stored = [&](const std::string& countKey, size_t n, int item, const char* what,
+                      std::initializer_list<const char*> keys) {
+        if (!strict || !in.Has(countKey)) return;
+        for (const char* key : keys)
+            if (in.Has(key + Suffix(item))) return;
+        in.fault->Note("Data", *keys.begin() + Suffix(item), "",
+                       "the keys of " + std::string(what) + " " + std::to_string(item + 1) + ", which " + countKey + " = " +
+                           std::to_string(n) + " names");
+    };
     size_t supports = count("#xavnSupports", "0", kMaxSupports);
     m.Supports.assign(supports, SupportRecord{});
     for (int j = 0; j < m.SupportCount(); ++j) {
         SupportRecord& s = m.Supports[j];
         std::string x = Suffix(j);
+        stored("#xavnSupports", supports, j, "support", {"PShaftID", "PXrel", "TypID", "Pdd", "Pb", "Pp", "axial"});
         s.PShaftID = whole16("PShaftID" + x, "1", 1, ShaftModel::kMaxOuterElements);
         s.PXrel = in.Number("PXrel" + x, m.Unit, "0");
         s.TypID = whole16("TypID" + x, "0", 0, 8);
@@ -351,6 +363,8 @@ void ReadCalculationData(const Reading& in, ShaftModel& m) {
     for (int k = 0; k < m.LoadCount(); ++k) {
         LoadRecord& load = m.Loads[k];
         std::string x = Suffix(k);
+        stored("#xavnForces", loads, k, "load",
+               {"ZShaftID", "ZXrel", "ZF0", "ZF1", "ZF2", "ZM0", "ZM1", "ZM2", "ZQ0", "ZQ1"});
         load.ZShaftID = whole16("ZShaftID" + x, "1", 1, ShaftModel::kMaxOuterElements);
         load.ZXrel = in.Number("ZXrel" + x, m.Unit, "0");
         load.ZF0 = in.Number("ZF0" + x, units.Force(), "0");
