@@ -107,6 +107,15 @@ TEST_F(QuietRunTest, SoundShaftIsSavedAndKeepsItsDataFileOverEverySave) {
     EXPECT_EQ(run.after.find("DDErrCode"), std::string::npos) << run.after;
 }
 
+// An element count the protocol lacks (written unquoted, #xavCount=2 is a comment) is said
+// missing, never as the 0 taken in its place.
+TEST_F(QuietRunTest, ACountTheProtocolLacksIsSaidMissing) {
+    std::string text = kShaft;
+    text.replace(text.find("\"#xavCount\"=2"), 14, "#xavCount=2");
+    testsupport::HostRun run = testsupport::runQuietly(root.path(), "rotacalc", text);
+    EXPECT_TRUE(testsupport::refusedAsStored(run, "rotacalc", "[Data] #xavCount = (missing)"));
+}
+
 // Axial forces that balance each other need no axial support: they count in the stresses
 // between them (5 kN over the 50 mm shaft adds 2.5 N/mm^2 to the bending stress at the middle).
 TEST_F(QuietRunTest, BalancedAxialForcesNeedNoAxialSupport) {

@@ -243,7 +243,8 @@ struct Reading {
         if (!fault) return CommonFunctions::ToDouble(text);
         std::optional<double> v = ExactNumbers::FiniteNumber(text);
         if (!v || *v < lo || *v > hi) {
-            fault->Note("Data", key, text, v ? range : "");
+            // A key the protocol lacks is said missing, never as the default taken for it.
+            fault->Note("Data", key, Has(key) ? text : "", v ? range : "");
             return fallback;
         }
         return *v;
@@ -255,7 +256,7 @@ struct Reading {
         if (!fault) return std::floor(CommonFunctions::ToDouble(text));
         std::optional<double> v = ExactNumbers::FiniteNumber(text);
         if (!v || *v != std::floor(*v) || *v < lo || *v > hi) {
-            fault->Note("Data", key, text, range);
+            fault->Note("Data", key, Has(key) ? text : "", range);
             return lo;
         }
         return *v;
@@ -466,7 +467,8 @@ bool LoadShaftFromProtocol(const std::string& protocol, ShaftModel& model, int s
     if (count == "0") {
         bool hasPart = !linkage.empty() || !vbrt::Trim(in.Param("#xavType", "ND", "")).empty();
         // Stored elements under a count of 0 are not a new calculation.
-        if (!hasPart && in.Has("d_1")) fault.Note("Data", "#xavCount", count, "the number of the stored elements");
+        if (!hasPart && in.Has("d_1"))
+            fault.Note("Data", "#xavCount", in.Has("#xavCount") ? count : "", "the number of the stored elements");
         if (!fault.Empty()) {
             Refuse(fault, messages, refused);
             return false;
