@@ -1,6 +1,6 @@
 // The stored-shaft browser on any bytes: as the folder's list of file names (the stored shafts,
 // their part numbers and picture names), as a shaft's picture (a thumbnail of any size) and as
-// a stored calculation file whose shaft length is shown.
+// a stored calculation file whose figures are shown, or its damage named.
 #include <cstdint>
 #include <string>
 
@@ -24,7 +24,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
   std::string protocol;
   Protocol::OpenProtocol(protocol);
-  if (Protocol::SetWholeProtocol(protocol, bytes + std::string(1, '\0')) == 1) (void)ExtDB::ShaftLengthFromProtocol(protocol);
+  if (Protocol::SetWholeProtocol(protocol, bytes + std::string(1, '\0')) == 1) {
+    const ExtDB::StoredShaftData shaft = ExtDB::ReadStoredShaft(protocol);
+    if (shaft.damage.empty() && (shaft.count < 1 || shaft.count > 25 || !(shaft.length > 0))) __builtin_trap();
+  }
   Protocol::CloseProtocol(protocol);
   Protocol::EraseProtocol(protocol);
   return 0;

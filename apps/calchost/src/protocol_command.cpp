@@ -167,6 +167,24 @@ int protocolCommand(const std::vector<std::string>& given, std::ostream& out, st
     auto p = xavcomm::Protocol::fromText(text, &why);
     if (!p) return err << "calchost: " << args[2] << " is not a protocol text (" << why << ")\n", 1;
     if (!store.write(*name, *p)) return err << "calchost: " << whyUnwritten(store, *name) << "\n", 1;
+    // A line starting with "#" is a comment of the format, so an unquoted #xav key is left out:
+    // said, with the way to write it.
+    size_t lineNo = 0;
+    for (size_t start = 0; start < text.size();) {
+      size_t end = text.find('\n', start);
+      if (end == std::string::npos) end = text.size();
+      std::string line = text.substr(start, end - start);
+      start = end + 1;
+      ++lineNo;
+      const size_t first = line.find_first_not_of(" \t");
+      if (!line.empty() && line.back() == '\r') line.pop_back();
+      const size_t equals = line.find('=');
+      if (first == std::string::npos || line[first] != '#' || equals == std::string::npos) continue;
+      const std::string key = line.substr(first, line.find_last_not_of(" \t", equals - 1) + 1 - first);
+      err << "calchost: " << args[2] << " line " << lineNo << ": " << line.substr(first)
+          << " is a comment and was left out (a key beginning with \"#\" is written in quotes: \"" << key << "\""
+          << line.substr(equals) << ")\n";
+    }
     return 0;
   }
   if (verb == "export" && n == 3) {

@@ -246,6 +246,15 @@ TEST_F(CalchostTest, ImportAndExportKeepTheWholeText) {
   ASSERT_TRUE(root.write("tmp/bad.txt", "not a protocol\n"));
   EXPECT_EQ(tool({"import", "S3", root.native("tmp/bad.txt")}), 1);
   EXPECT_FALSE(xavcomm::ProtocolStore::atRoot().exists("S3"));
+  // An unquoted #xav key is the format's comment: the import says it left the line out.
+  ASSERT_TRUE(root.write("tmp/comment.txt", "[Data]\n#xavCount=1\n\"#xavAct\"=1\n; a note\n"));
+  err.str("");
+  ASSERT_EQ(tool({"import", "S4", root.native("tmp/comment.txt")}), 0) << err.str();
+  EXPECT_EQ(err.str(), "calchost: " + root.native("tmp/comment.txt") +
+                           " line 2: #xavCount=1 is a comment and was left out (a key beginning with \"#\" is "
+                           "written in quotes: \"#xavCount\"=1)\n");
+  ASSERT_EQ(tool({"export", "S4", root.native("tmp/s4.txt")}), 0);
+  EXPECT_EQ(root.read("tmp/s4.txt"), "[Data]\n\"#xavAct\"=1\n");
 }
 
 // export writes the file a link names (the link kept), writes a FIFO or a device straight through

@@ -458,6 +458,14 @@ void LoadBeamFromProtocol(const std::string& protocol, BeamModel& model, Section
             m.Loads[0].ZShaftID = 1;
             m.Loads[0].ZXrel = m.Loads[0].ZX = L / 2;
         } else {
+            // A count names stored items: one no key holds is refused naming its first key.
+            auto stored = [&](const std::string& countKey, int n, int item, const char* what,
+                              std::initializer_list<const char*> keys) {
+                for (const char* key : keys)
+                    if (r.Has(key + Suffix(item))) return;
+                fault.Note("Data", *keys.begin() + Suffix(item), "",
+                           "the keys of " + std::string(what) + " " + Int(item + 1) + ", which " + countKey + " = " + Int(n) + " names");
+            };
             const int supports = r.Whole(supportKey, "0", 1, BeamModel::kMaxSupports);
             m.Supports.assign(static_cast<size_t>(supports), BeamSupport{});
             m.NdxText = r.Text("ndx", "ND", "600");
@@ -465,6 +473,7 @@ void LoadBeamFromProtocol(const std::string& protocol, BeamModel& model, Section
             for (int k = 0; k < supports; ++k) {
                 BeamSupport& s = m.Supports[static_cast<size_t>(k)];
                 const std::string x = Suffix(k);
+                stored(supportKey, supports, k, "support", {"PShaftID", "PXrel", "Ppy", "Ppz", "PVy", "PVz", "axial", "fixed"});
                 s.PShaftID = static_cast<int16_t>(r.Whole("PShaftID" + x, "1", 1, m.ElementCount()));
                 s.PXrel = r.Value("PXrel" + x, u.Length(), "0");
                 s.Pp[0] = r.Value("Ppy" + x, u.Compliance(), "0") / u.ComplianceFactor();
@@ -481,6 +490,8 @@ void LoadBeamFromProtocol(const std::string& protocol, BeamModel& model, Section
             for (int k = 0; k < m.LoadCount(); ++k) {
                 BeamLoad& l = m.Loads[static_cast<size_t>(k)];
                 const std::string x = Suffix(k);
+                stored(loadKey, loads, k, "load",
+                       {"ZShaftID", "ZXrel", "ZF0", "ZF1", "ZF2", "ZM0", "ZM1", "ZM2", "ZQ0", "ZQ1"});
                 l.ZShaftID = static_cast<int16_t>(r.Whole("ZShaftID" + x, "1", 1, m.ElementCount()));
                 l.ZXrel = r.Value("ZXrel" + x, u.Length(), "0");
                 for (int c = 0; c < 3; ++c) l.ZF[c] = r.Value("ZF" + Int(c) + x, u.Force(), "0");

@@ -69,6 +69,9 @@ const std::vector<Refusal> kRefusals = {
     {"CountLeftOut",           {},                               "[Data] #xavCount = (missing) (expected the number of the stored elements)", "\"#xavCount\"="},
     {"CountZero",              {"\"#xavCount\"=0"},              "[Data] #xavCount = 0 (expected the number of the stored elements)"},
     {"CountBelowZero",         {"\"#xavCount\"=-1"},             "[Data] #xavCount = -1"},
+    // A count that names a support or load no key holds invents none.
+    {"SupportCountBeyondTheSupports", {"\"#xavnSupports\"=3"}, "[Data] PShaftID_2 = (missing) (expected the keys of support 3, which #xavnSupports = 3 names)"},
+    {"LoadCountBeyondTheLoads", {"\"#xavnForces\"=2"},       "[Data] ZShaftID_1 = (missing) (expected the keys of load 2, which #xavnForces = 2 names)"},
     // A stored element holds every value the calculation needs: none is made up for it.
     {"AreaLeftOut",            {},                               "[Data] S_1 = (missing) (expected the stored element's value)", "S_1="},
     {"ModulusXLeftOut",        {},                               "[Data] Wx_1 = (missing)", "Wx_1="},

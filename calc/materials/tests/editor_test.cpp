@@ -524,6 +524,33 @@ TEST_F(EditorTest, ExcelSheetsComeInAsTheCellsTheyHold) {
     EXPECT_FALSE(win::fileExists(root.native("bin/Mat/Big.tb")));
 }
 
+// A Paradox table whose first data block names itself as the next one is refused at once, the
+// window saying why and naming the file; nothing is asked or written. A BCD density comes in as
+// its exact decimal.
+TEST_F(EditorTest, ADamagedParadoxTableIsRefusedSayingWhy) {
+    using namespace daotest;
+    root.write("src/pxd/.keep", "");
+    ASSERT_TRUE(WriteParadox(root.native("src/pxd/steels.db"), {{"Material", {pxfAlpha, 16}}, {"ro", {pxfBCD, 2}}},
+                             {{Alpha("C45"), Bcd("7850.25")}, {Alpha("S355J2"), nullptr}}));
+    const std::string import = "click frmMatEditor.mnuDataImportDatabase\nselect frmMatImportFromDB.cboDBType 6\nfile " +
+                               root.native("src/pxd/steels.db") + "\nclick frmMatImportFromDB.cmdImport\n";
+    Edit(import + Define("Paradox steels", "PXB") + "close frmMatEditor\n");
+    EXPECT_NE(ReadDb("PXB.tb").find("EN=\"C45\t7850.25\"\r\n"), std::string::npos) << ReadDb("PXB.tb");
+
+    std::string bytes = root.read("src/pxd/steels.db");
+    const size_t header = static_cast<unsigned char>(bytes[2]) | static_cast<unsigned char>(bytes[3]) << 8;
+    bytes[header] = 1;   // the first block's next block: itself
+    root.write("src/pxd/steels.db", bytes);
+    Edit(import + "click frmMatImportFromDB.cmdCancel\nclose frmMatEditor\n");
+    const std::vector<std::string> boxes = TakeBoxes();
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_NE(boxes[0].find("the Paradox table " + root.native("src/pxd/steels.db") +
+                            ": data block 1 is named again in the chain of blocks"),
+              std::string::npos)
+        << boxes[0];
+    EXPECT_FALSE(win::fileExists(root.native("bin/Mat/steels.tb")));
+}
+
 TEST_F(EditorTest, TableDefinitionDialog) {
     InstallShippedDatabase();
     CMatDB& db = MatDB::GetMatDB();

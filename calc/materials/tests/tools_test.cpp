@@ -99,6 +99,9 @@ TEST_F(ToolsTest, ConversionsTakeOnlyFiniteNumbers) {
         /* 11 */ {"1", "mm", "MPa", 2, "mm cannot be converted to MPa"},
         /* 12 */ {"1", "furlong", "mm", 2, "\"furlong\" is no unit of the material database"},
         /* 13 */ {"1", "mm", "parsec", 2, "\"parsec\" is no unit of the material database"},
+        // A unit as the output writes it is taken; one it does not know is refused with the list.
+        /* 14 */ {"7850", "kg/m³", "lb/ft³", 0, "7850 kg/m³ = 490."},
+        /* 15 */ {"1", "kg/m3", "mm", 2, "\"kg/m3\" is no unit of the material database; it has: mm, cm, m, um (µm), MPa"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.value);

@@ -234,17 +234,38 @@ int Run(const std::vector<std::string>& args) {
             return 2;
         }
         // Units are part of the command line: one the database does not know, or two of different
-        // quantities, make a wrong command line.
-        for (const std::string* unit : {&from, &to}) {
-            bool metric = true, basic = false;
-            std::string basicName;
-            double ratio = 0;
-            if (!db.Symbols->GetAdvUnitRatio(*unit, metric, basicName, basic, ratio, "")) {
-                std::fprintf(stderr, "matlist: \"%s\" is no unit of the material database\n", unit->c_str());
-                return 2;
+        // quantities, make a wrong command line. A unit as the output writes it (kg/m³ for
+        // kg/m^3) is taken too.
+        std::vector<std::string> units;
+        for (bool metric : {true, false})
+            for (const auto& unit : db.Symbols->BasicUnits(metric)) {
+                units.push_back(unit->Name(metric));
+                std::vector<std::string> names;
+                std::vector<double> ratios;
+                const int n = unit->GetAdvUnitNamesAndRatio(metric, names, ratios);
+                for (int k = 0; k < n; ++k)
+                    if (names[static_cast<size_t>(k)] != "Ekv" && names[static_cast<size_t>(k)].compare(0, 3, "imp") != 0)
+                        units.push_back(names[static_cast<size_t>(k)]);
             }
+        std::string fromUnit = from, toUnit = to;
+        for (std::string* unit : {&fromUnit, &toUnit}) {
+            if (std::find(units.begin(), units.end(), *unit) != units.end()) continue;
+            const auto shown = std::find_if(units.begin(), units.end(),
+                                            [&](const std::string& u) { return db.GetTranslatedUnit(u) == *unit; });
+            if (shown != units.end()) {
+                *unit = *shown;
+                continue;
+            }
+            std::string list;
+            for (const std::string& u : units) {
+                const std::string written = db.GetTranslatedUnit(u);
+                list += (list.empty() ? "" : ", ") + u + (written != u ? " (" + written + ")" : "");
+            }
+            std::fprintf(stderr, "matlist: \"%s\" is no unit of the material database; it has: %s\n", unit->c_str(),
+                         list.c_str());
+            return 2;
         }
-        if (!db.Symbols->ConvertValue(value, from, to, result)) {
+        if (!db.Symbols->ConvertValue(value, fromUnit, toUnit, result)) {
             std::fprintf(stderr, "matlist: %s cannot be converted to %s\n", from.c_str(), to.c_str());
             return 2;
         }
@@ -253,8 +274,8 @@ int Run(const std::vector<std::string>& args) {
                          from.c_str(), to.c_str());
             return 2;
         }
-        std::printf("%s %s = %s %s\n", args[at + 1].c_str(), db.GetTranslatedUnit(from).c_str(),
-                    vbrt::CStr(result).c_str(), db.GetTranslatedUnit(to).c_str());
+        std::printf("%s %s = %s %s\n", args[at + 1].c_str(), db.GetTranslatedUnit(fromUnit).c_str(),
+                    vbrt::CStr(result).c_str(), db.GetTranslatedUnit(toUnit).c_str());
         return 0;
     }
 

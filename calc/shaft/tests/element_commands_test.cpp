@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "forms/app.h"
 #include "forms/keys.h"
 #include "forms/runtime.h"
@@ -390,3 +392,73 @@ TEST_F(ElementCommandsTest, StandardPartPagesOpenInThePartsProgram) {
 }
 
 }  // namespace
+
+namespace {
+
+// The whole shaft as text: every outer element's diameter, length and edge kinds, then the bore
+// row's records (diameter, length, the solid middle marked).
+std::string WholeShaft(const ShaftModel& m) {
+    std::string t;
+    for (int i = 1; i <= m.OuterCount; ++i)
+        t += vbrt::CStr(m.Outer(i).d()) + "x" + vbrt::CStr(m.Outer(i).l()) + "/" + vbrt::CStr(m.Outer(i).at(kLeftEdgeKind)) +
+             vbrt::CStr(m.Outer(i).at(kRightEdgeKind)) + " ";
+    t += "|";
+    for (int k = 1; k <= m.InnerCount; ++k)
+        t += " " + vbrt::CStr(m.Inner(k).d()) + "x" + vbrt::CStr(m.Inner(k).l()) + (m.Inner(k).mark ? "*" : "");
+    return t;
+}
+
+}  // namespace
+
+// Each command is one undo step holding the whole shaft: Undo after Undo gives back the shaft as
+// it was before each command (the bores and the solid rest with the outer elements, the
+// neighbour's edge with the diameter taken from it), and a new edit after an Undo drops what
+// was undone.
+TEST_F(ElementCommandsTest, EachCommandIsOneUndoStepOfTheWholeShaft) {
+    model().Outer(2).at(kRightEdgeKind) = 2;
+    model().Outer(3).at(kLeftEdgeKind) = 2;
+    Select(1);
+    std::vector<std::string> states{WholeShaft(model())};
+    auto step = [&](const std::function<void()>& command) {
+        command();
+        states.push_back(WholeShaft(model()));
+        ASSERT_NE(states.back(), states[states.size() - 2]) << "the command changed nothing";
+    };
+    step([&] { Type(form().Combo1, "60"); });
+    step([&] { Type(form().Combo2, "60"); });
+    step([&] {
+        form().Toolbar.UserButtonClick("InnerShaftShoulder");
+        form().cmdInnerElAddLeft.UserClick();
+    });
+    step([&] { Type(form().cboHoleDiameter, "40"); });
+    step([&] { Type(form().cboHoleLength, "50"); });
+    step([&] {
+        form().Toolbar.UserButtonClick("OuterShaftShoulder");
+        Select(3);
+        form().Command15.UserClick();
+    });
+    for (size_t k = states.size() - 1; k-- > 0;) {
+        form().mnu_Undo.UserClick();
+        EXPECT_EQ(WholeShaft(model()), states[k]) << "undo to state " << k;
+    }
+    EXPECT_FALSE(editor().History().CanUndo());
+    form().mnu_Redo.UserClick();
+    EXPECT_EQ(WholeShaft(model()), states[1]);
+
+    // Diameter 25, diameter 35, Undo, length 45: the undos give 25 x 30, then the shaft before.
+    Select(1);
+    const std::string before = WholeShaft(model());
+    Type(form().Combo1, "25");
+    const std::string d25 = WholeShaft(model());
+    Type(form().Combo1, "35");
+    form().mnu_Undo.UserClick();
+    EXPECT_EQ(WholeShaft(model()), d25);
+    Type(form().Combo2, "45");
+    form().mnu_Undo.UserClick();
+    EXPECT_EQ(WholeShaft(model()), d25);
+    form().mnu_Undo.UserClick();
+    EXPECT_EQ(WholeShaft(model()), before);
+    form().mnu_Undo.UserClick();
+    EXPECT_EQ(WholeShaft(model()), states[0]);
+    EXPECT_FALSE(editor().History().CanUndo());
+}

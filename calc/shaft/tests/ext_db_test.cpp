@@ -134,6 +134,41 @@ TEST_F(ExtDBTest, ListThumbnailsAndTheClickedShaftsData) {
     EXPECT_EQ(form.lsvDB.ListItems(1).Text, "3710-12");
 }
 
+// A stored shaft that cannot be read whole is shown as damaged, naming the key, and shows no
+// figures: a count beyond the table, a length that is no number or is missing, an empty file.
+TEST_F(ExtDBTest, DamagedStoredShaftsAreShownAsDamaged) {
+    const struct {
+        const char* what;
+        std::string text;
+        const char* damage;
+    } rows[] = {
+        {"count 99999", "[Data]\n\"#xavCount\"=99999\nl_1=10\n",
+         "Damaged: [Data] #xavCount = 99999 (expected a whole number 1 - 25)"},
+        {"a length that is no number", "[Data]\n\"#xavCount\"=2\nl_1=abc\nl_2=20\nmat=C45\n",
+         "Damaged: [Data] l_1 = abc ("},
+        {"a length missing", "[Data]\n\"#xavCount\"=2\nl_1=10\n", "Damaged: [Data] l_2 = (missing) (expected a length above 0)"},
+        {"an empty file", "", "Damaged: [Data] #xavCount = (missing) (expected a whole number 1 - 25)"},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.what);
+        root.write("bin/Shaft5.cal", row.text + "\r\n");
+        form.Show();
+        ASSERT_EQ(form.lsvDB.Count(), 1);
+        form.lsvDB.UserClickItem(1);
+        EXPECT_EQ(form.txtValue(0).Text(), "3710-5");
+        EXPECT_EQ(form.txtValue(5).Text().rfind(row.damage, 0), 0u) << form.txtValue(5).Text();
+        EXPECT_EQ(form.txtValue(1).Text(), "");
+        EXPECT_EQ(form.txtValue(2).Text(), "");
+        form.Hide();
+    }
+    StoreShaft("Shaft5.cal", {20, 35.5}, false);
+    form.Show();
+    form.lsvDB.UserClickItem(1);
+    EXPECT_EQ(form.txtValue(1).Text(), "55.5");
+    EXPECT_EQ(form.txtValue(2).Text(), "2");
+    EXPECT_EQ(form.txtValue(5).Text(), "");
+}
+
 TEST_F(ExtDBTest, ReplaceAndAFileGoneMeanwhile) {
     StoreShaft("Shaft5.cal", {30, 30, 30, 30, 30}, true);
     StoreShaft("Shaft6.cal", {30}, true);

@@ -262,7 +262,8 @@ TEST_F(FeatureTabsTest, StandardSizeFlagAfterAChange) {
 }
 
 // Standard-table corner cases: a key on an element shorter than every standard length keeps
-// the length the standard sizes gave; a thread above every lock nut takes the default pitch.
+// the length the standard sizes gave; a thread above every lock nut takes the default pitch and
+// half its element, whether or not the input check is on.
 TEST_F(FeatureTabsTest, BeyondTheStandardTables) {
     Size("30", "10");
     Choose(Keyway);
@@ -274,8 +275,14 @@ TEST_F(FeatureTabsTest, BeyondTheStandardTables) {
     Size("250", "40");
     Choose(LockNutThread);
     EXPECT_EQ(Text(70), "18");
-    EXPECT_EQ(Text(12), "39.98");  // 6 x 20 (half the length) kept inside the element
-    EXPECT_EQ(Text(14), "0.02");
+    EXPECT_EQ(Text(12), "20");
+    EXPECT_EQ(Text(14), "20");
+
+    Restart("ISO", "mm");
+    Size("120", "150");
+    Choose(LockNutThread);
+    EXPECT_EQ(Text(12), "75");
+    EXPECT_EQ(Text(14), "75");
 }
 
 // A feature whose standard table has no row for the diameter (the table missing, or ending
@@ -293,6 +300,9 @@ TEST_F(FeatureTabsTest, NoStandardRowForTheDiameter) {
         /* 3 */ {"", "260", Keyway, 5, true},
         /* 4 */ {"retrings.cbf", "35", RingGroove, 1, true},
         /* 5 */ {"necks1.cbf", "35", UndercutA, 17, true},
+        /* 6 */ {"", "23", RingGroove, 1, true},     // DIN 471 has 22 and 24
+        /* 7 */ {"", "32", LockNutThread, 10, true},  // KM 6 is M30, KM 7 M35
+        /* 8 */ {"", "35", LockNutThread, 10, false},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(std::string(row.missingTable) + " d " + row.diameter + " type " + std::to_string(row.type));

@@ -76,6 +76,9 @@ const std::vector<Refusal> kRefusals = {
     {"SupportCountUnbounded",  {"\"#xavnSupports\"=1000"},                "[Data] #xavnSupports = 1000"},
     {"LoadCountUnbounded",     {"\"#xavnForces\"=100000"},                "[Data] #xavnForces = 100000"},
     {"BearingTypeOutOfRange",  {"TypID_0=9"},                             "[Data] TypID_0 = 9"},
+    // A count that names a support or load no key holds invents none.
+    {"SupportCountBeyondTheSupports", {"\"#xavnSupports\"=3"}, "[Data] PShaftID_2 = (missing) (expected the keys of support 3, which #xavnSupports = 3 names)"},
+    {"LoadCountBeyondTheLoads", {"\"#xavnForces\"=2"},       "[Data] ZShaftID_1 = (missing) (expected the keys of load 2, which #xavnForces = 2 names)"},
 };
 // clang-format on
 
@@ -102,6 +105,15 @@ TEST_F(QuietRunTest, SoundShaftIsSavedAndKeepsItsDataFileOverEverySave) {
     EXPECT_NE(run.after.find("\nPF0_0=500\n"), std::string::npos) << run.after;
     EXPECT_EQ(run.after.find("\nSigmaMax=77\n"), std::string::npos) << run.after;
     EXPECT_EQ(run.after.find("DDErrCode"), std::string::npos) << run.after;
+}
+
+// An element count the protocol lacks (written unquoted, #xavCount=2 is a comment) is said
+// missing, never as the 0 taken in its place.
+TEST_F(QuietRunTest, ACountTheProtocolLacksIsSaidMissing) {
+    std::string text = kShaft;
+    text.replace(text.find("\"#xavCount\"=2"), 14, "#xavCount=2");
+    testsupport::HostRun run = testsupport::runQuietly(root.path(), "rotacalc", text);
+    EXPECT_TRUE(testsupport::refusedAsStored(run, "rotacalc", "[Data] #xavCount = (missing)"));
 }
 
 // Axial forces that balance each other need no axial support: they count in the stresses

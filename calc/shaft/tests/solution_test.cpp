@@ -39,8 +39,9 @@ TEST(Solution, SimplySupportedCentralForce) {
     // Plane XZ carries nothing.
     EXPECT_EQ(m.Supports[0].PF1, 0);
     EXPECT_EQ(r.ResultDeflection[1][50], 0);
-    // Resultant deflection and slope at the supports and the load.
-    EXPECT_NEAR(r.SupportSlope[0], 0.000970087, 1e-9);
+    // Resultant deflection and slope at the supports and the load, the slope with its sign.
+    EXPECT_NEAR(r.SupportSlope[0], -0.000970087, 1e-9);
+    EXPECT_NEAR(r.SupportSlope[1], 0.000970087, 1e-9);
     EXPECT_NEAR(r.SupportDeflection[1], 0, 1e-12);
     EXPECT_NEAR(r.LoadDeflection[0], 0.3233301, 2e-7);
     // Shear left of the load and at the right end.
@@ -214,7 +215,7 @@ TEST(Solution, SlopeIsTheSectionsRotation) {
         AddSupport(m, 250);
         AddLoad(m, 150).ZF0 = 20000;
         ShaftResults r = Solve(m);
-        EXPECT_NEAR(r.SupportSlope[0], end, 1e-9 * end);
+        EXPECT_NEAR(r.SupportSlope[0], -end, 1e-9 * end);
         EXPECT_NEAR(r.SupportSlope[1], end, 1e-9 * end);
         EXPECT_NEAR(r.LoadSlope[0], 0, 1e-9 * end);
         // The overhangs turn with the section over the support.
@@ -225,7 +226,7 @@ TEST(Solution, SlopeIsTheSectionsRotation) {
 
 // A stepped shaft (a cone among its steps) with self weight, shear deflection, a compliant
 // support, forces in both planes, a moment and a line load, and its mirror image: the slopes
-// at mirrored supports and loads are equal, and so is the rotation along the shaft.
+// at mirrored supports and loads are equal and opposite, and so is the rotation along the shaft.
 TEST(Solution, MirroredShaftGivesTheSameSlopes) {
     const std::vector<std::pair<double, double>> steps{{30, 40}, {45, 120}, {60, 90}, {40, 150}};
     const double L = 400;
@@ -263,12 +264,14 @@ TEST(Solution, MirroredShaftGivesTheSameSlopes) {
     ShaftResults r = Solve(m), rm = Solve(mm);
     ASSERT_EQ(r.SupportSlope.size(), 3u);
     ASSERT_EQ(r.LoadSlope.size(), std::size(loads));
-    double largest = *std::max_element(r.SupportSlope.begin(), r.SupportSlope.end());
+    double largest = 0;
+    for (double slope : r.SupportSlope) largest = std::max(largest, std::fabs(slope));
     ASSERT_GT(largest, 1e-5);
     const double tol = 1e-9 * largest;
-    // Both tables list the supports and loads in the same order.
-    for (size_t i = 0; i < 3; ++i) EXPECT_NEAR(r.SupportSlope[i], rm.SupportSlope[i], tol) << "support " << i + 1;
-    for (size_t i = 0; i < std::size(loads); ++i) EXPECT_NEAR(r.LoadSlope[i], rm.LoadSlope[i], tol) << "load " << i + 1;
+    // Both tables list the supports and loads in the same order; the mirror turns each the
+    // other way.
+    for (size_t i = 0; i < 3; ++i) EXPECT_NEAR(r.SupportSlope[i], -rm.SupportSlope[i], tol) << "support " << i + 1;
+    for (size_t i = 0; i < std::size(loads); ++i) EXPECT_NEAR(r.LoadSlope[i], -rm.LoadSlope[i], tol) << "load " << i + 1;
     for (int p = 0; p < 2; ++p)
         for (int k = 0; k <= 200; k += 5) {
             double x = L * k / 200;

@@ -31,12 +31,13 @@ TEST_F(StandardSizesTest, TablesGiveTheStandardsRows) {
         const char* unit;
         const char* shown;
     } rows[] = {
-        // DIN 471: d 30 -> groove d2 28.6, m 1.6, n 2.1; d 24 -> 22.9; 12.5 takes the ring for 13.
+        // DIN 471: d 30 -> groove d2 28.6, m 1.6, n 2.1; d 24 -> 22.9; no ring is made for 12.5 or 23.
         {"RETRINGS", "d", "D2", "30", FillTarget::Parameter, "mm", "28.6"},
         {"RETRINGS", "d", "m", "30", FillTarget::Parameter, "mm", "1.6"},
         {"RETRINGS", "d", "nmin", "30", FillTarget::Parameter, "mm", "2.1"},
         {"RETRINGS", "d", "D2", "24", FillTarget::Parameter, "mm", "22.9"},
-        {"RETRINGS", "d", "D2", "12.5", FillTarget::Parameter, "mm", "12.4"},
+        {"RETRINGS", "d", "D2", "12.5", FillTarget::Parameter, "mm", "own"},
+        {"RETRINGS", "d", "D2", "23", FillTarget::Parameter, "mm", "own"},
         {"RETRINGS", "d", "D2", "1.1811", FillTarget::Parameter, "in", "1.126"},  // 28.6 mm
         {"RETRINGS", "d", "m", "1.1811", FillTarget::Parameter, "in", "0.063"},
         // DIN 6885-1: over 22 up to 30 -> 8 x 7, t1 4; over 38 up to 44 -> 12 x 8, t1 5.
@@ -49,6 +50,8 @@ TEST_F(StandardSizesTest, TablesGiveTheStandardsRows) {
         {"LOCKWASHERS", "ds", "f", "30", FillTarget::Parameter, "mm", "5"},
         {"LOCKWASHERS", "ds", "M", "30", FillTarget::SlotDepth, "mm", "2.5"},
         {"LOCKWASHERS", "ds", "B", "30", FillTarget::Parameter, "mm", "7"},
+        // No lock nut is made for a 32 mm thread (KM 6 is M30, KM 7 M35).
+        {"LOCKWASHERS", "ds", "f", "32", FillTarget::Parameter, "mm", "own"},
         // DIN 509 E/F: over 18 up to 80 -> r 0.6 x t1 0.3, f 2.5, g 2.1; up to 18 -> 0.4 x 0.2.
         {"NECKS1", "d", "R", "30", FillTarget::Parameter, "mm", "0.6"},
         {"NECKS1", "d", "h", "30", FillTarget::Parameter, "mm", "0.3"},

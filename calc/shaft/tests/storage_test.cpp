@@ -167,6 +167,7 @@ TEST_F(ShaftShellTest, StoredCountsStayWithinTheTables) {
         Protocol::PutDataParam(protocol, "Holes", row.holes, "ND");
         Protocol::PutDataParam(protocol, "#xavnSupports", row.supports, "ND");
         Protocol::PutDataParam(protocol, "PXrel_0", "3", "mm");
+        Protocol::PutDataParam(protocol, "PXrel_1", "5", "mm");
         ShaftModel m;
         m.OuterCount = 1;  // what the program held before
         RecordingMessages messages;
@@ -247,6 +248,7 @@ TEST_F(ShaftShellTest, InsertionPointUnitsAndMaterialSwitches) {
     Protocol::PutDataParam(protocol, "#xavnForces", "1", "ND");
     Protocol::PutDataParam(protocol, "ZM0_0", "5", "lbf ft");
     Protocol::PutDataParam(protocol, "Pp_0", "2", "uin/lbf");
+    Protocol::PutDataParam(protocol, "PShaftID_1", "2", "ND");
     ShaftModel m;
     m.Unit.clear();  // a program without a unit system takes the protocol's
     RecordingMessages messages;
@@ -335,6 +337,7 @@ TEST_F(ShaftShellTest, KeepingOwnUnitsConvertsTheStoredValues) {
         Protocol::PutDataParam(protocol, "#xavnSupports", "2", "ND");
         Protocol::PutDataParam(protocol, "PXrel_0", "1", row.stored);
         Protocol::PutDataParam(protocol, "Pp_0", "2", "uin/lbf");
+        Protocol::PutDataParam(protocol, "PXrel_1", "20", row.stored);
         Protocol::PutDataParam(protocol, "#xavnForces", "1", "ND");
         Protocol::PutDataParam(protocol, "ZF0_0", "100", "lbf");
         Protocol::PutDataParam(protocol, "ZM0_0", "5", "lbf ft");

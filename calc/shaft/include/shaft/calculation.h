@@ -92,7 +92,8 @@ struct ShaftResults {
     std::vector<int> PointSegment;  // segment of the step that ends at the point (0 for point 0)
     std::array<double, 2> phi{}, y0{};  // rigid-body line of each plane
 
-    // Resultant deflection and slope at every support and load.
+    // Resultant deflection and slope at every support and load; the slope signed as the plane
+    // whose slope is the larger.
     std::vector<double> SupportDeflection, SupportSlope, LoadDeflection, LoadSlope;
 
     int LastPoint() const { return static_cast<int>(ResultX.size()) - 1; }

@@ -34,19 +34,22 @@ bool InsertElement(ShaftModel& model, const ShaftElement& record, int position);
 // when the table is full.
 bool AddElement(ShaftModel& model, const std::array<double, 20>& values);
 
-// The undo history of the outer elements: level 0 is the newest saved state; the position is
-// the level the table shows (0 the newest).
+// The undo history of the shaft (outer elements and bore row): level 0 is the newest saved
+// state; the position is the level the shaft shows (0 the newest).
 class UndoHistory {
 public:
     static constexpr int kLevels = 101;
     static constexpr int kDeepest = 99;  // the oldest level Undo restores
 
-    // Saves the table as the newest level when it differs from level 0; the position returns
-    // to 0 then. True when a level was saved.
+    // Saves the shaft (outer elements with their features, and the bore row with its solid
+    // rest) as the newest level when it differs from it; levels undone before are dropped first,
+    // so that a new edit ends the redo branch. The position returns to 0. True when a level was
+    // saved.
     bool PushUndo(const ShaftModel& model);
     bool CanUndo() const;
     bool CanRedo() const;
-    // Restore the next older (newer) level into the model; false when there is none.
+    // Restore the next older (newer) level into the model; false when there is none. A shaft
+    // changed since the newest level was saved is saved first, so Undo takes back that change.
     bool Undo(ShaftModel& model);
     bool Redo(ShaftModel& model);
 
@@ -64,7 +67,10 @@ private:
     struct Level {
         int16_t currentIndex = 0;
         int16_t count = 0;  // 0: never filled
-        std::array<std::array<double, ShaftElement::kValueCount + 1>, ShaftModel::kMaxOuterElements + 1> records{};
+        std::array<ShaftElement, ShaftModel::kMaxOuterElements + 1> outer{};
+        int16_t innerCount = 0;
+        int16_t currentInner = 0;
+        std::array<ShaftElement, ShaftModel::kMaxInnerElements + 1> inner{};
     };
     bool Differs(const ShaftModel& model) const;
     void Restore(const Level& level, ShaftModel& model) const;

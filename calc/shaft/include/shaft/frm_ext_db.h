@@ -32,8 +32,17 @@ std::vector<StoredShaft> ListStoredShafts(const std::string& fileList, const std
 std::string PictureFileOf(const std::string& calcFile);
 // The picture stretched to width x height; a missing or unreadable file gives a white one.
 forms::Picture LoadThumbnail(const std::string& path, int width, int height);
-// The total length of the shaft in a protocol: "l_1" to "l_n", n = "#xavCount" rounded.
-double ShaftLengthFromProtocol(const std::string& protocol);
+// What the browser shows of a stored shaft, read whole: its element count (#xavCount, a whole
+// number 1 - 25), its length (the sum of l_1 .. l_n, each a number above 0), its mass and
+// material; `damage` names the first key that does not read so ("[Data] l_1 = abc (...)"),
+// and then nothing else is taken.
+struct StoredShaftData {
+    int count = 0;
+    double length = 0;
+    std::string mass, material;
+    std::string damage;
+};
+StoredShaftData ReadStoredShaft(const std::string& protocol);
 // The next state of the "similarity" display: 7 -> 8 -> 9 -> 7, anything else -> 8.
 int NextSimilarity(int state);
 

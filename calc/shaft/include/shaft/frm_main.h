@@ -59,6 +59,8 @@ public:
     void SetUnitLabels(const std::string& unit);
     // The hole list: every inner element but the solid middle, ItemData its number.
     void RefillHoleList();
+    // The bore row's list, inputs and picture after Undo or Redo restored the shaft.
+    void ShowRestoredBores();
 
     // Rotacalc.ini [Settings] NoEdgePrepar: the edge inputs are covered.
     bool NoEdgePrepar = false;

@@ -1,7 +1,8 @@
 // The six standard-part tables of the program's data file ("RETRINGS", "KEYS", "LOCKWASHERS",
 // "NECKS1", "NECKS2", "NECKS3"), each on a data handle of its own, and the lookups by diameter:
-// the fitting row is the first whose key (in the current unit) reaches the diameter. A diameter
-// beyond every key has no fitting row: nothing of the table applies to it.
+// the fitting row of a key or undercut table is the first whose key (in the current unit)
+// reaches the diameter; a retaining ring or lock nut fits only the size its row lists. A
+// diameter no row fits has no fitting row: nothing of the table applies to it.
 #pragma once
 
 #include <cstdint>

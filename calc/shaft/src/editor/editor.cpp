@@ -176,6 +176,8 @@ void ShaftEditor::StoreElementFromControls() {
             ShowElementInControls();
         }
     }
+    // The bore row follows a new length within the same step.
+    if (e.l() != stored.l() && OuterLengthChanged) OuterLengthChanged();
     Redraw();
     history_->PushUndo(model_);
     history_->ResetPosition();
@@ -433,6 +435,10 @@ void ShaftEditor::TakeNeighbourDiameter(bool right) {
     int i = model_.CurrentElement;
     int k = right ? i + 1 : i - 1;
     if (i < 1 || i > model_.OuterCount || k < 1 || k > model_.OuterCount) return;
+    // One undo level: the neighbour's edge and the diameter change together.
+    history_->PushUndo(model_);
+    const bool suppressed = history_->SuppressUndo;
+    history_->SuppressUndo = true;
     ShaftElement& neighbour = model_.Outer(k);
     // The left neighbour's right end (a cone ends with its second diameter), the right one's left end.
     double d = right ? neighbour.d() : neighbour.type() == Cone ? neighbour.param1() : neighbour.d();
@@ -443,6 +449,9 @@ void ShaftEditor::TakeNeighbourDiameter(bool right) {
     SkipStep([&] { (right ? form_.TabStrip2 : form_.TabStrip1).Select(1); });
     ShowingElement = false;
     form_.Combo1.OnLostFocus();
+    history_->SuppressUndo = suppressed;
+    history_->PushUndo(model_);
+    history_->ResetPosition();
     Redraw();
 }
 

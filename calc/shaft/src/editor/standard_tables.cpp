@@ -2,6 +2,8 @@
 
 #include "shaft/standard_tables.h"
 
+#include <algorithm>
+
 #include "shaft/shaft_data.h"
 #include "shell/common.h"
 #include "shell/common_functions.h"
@@ -41,15 +43,23 @@ struct Fit {
     float key = 0;
 };
 
+// Retaining rings and lock nuts are made for the sizes their tables list, one row each; keys
+// and undercuts take the first row whose key reaches the diameter ("up to").
+bool ExactSizes(int16_t table) { return table != 0 && (table == gTables.retRings || table == gTables.lockWashers); }
+
 std::optional<Fit> FitRow(int16_t table, const Column& key, float diameter, const std::string& unit) {
     int16_t count = 0;
     XavCBF::GetPartCount(table, count);
+    const bool exact = ExactSizes(table);
     for (int16_t i = 1; i <= count; ++i) {
         XavCBF::SetCurrPartIdx(table, i);
         std::string cell;
         XavCBF::GetVarValue(table, key.index, cell);
         auto k = static_cast<float>(InUnit(cell, key, unit));
-        if (k >= diameter) return Fit{i, k};
+        if (k < diameter && !(exact && diameter - k <= 5e-5f * std::max(1.0f, k))) continue;
+        // A size shown to four places (an inch value) matches the row it was converted from.
+        if (exact && k - diameter > 5e-5f * std::max(1.0f, k)) return std::nullopt;
+        return Fit{i, k};
     }
     return std::nullopt;
 }

@@ -332,15 +332,21 @@ bool Calculate(ShaftModel& m, ShaftResults& r, CalcMessages& messages) {
         numbers = numbers && finite(r.ResultMoment[p]) && finite(r.ResultSlope[p]) && finite(r.ResultDeflection[p]);
     if (!numbers || !std::isfinite(r.ShaftMass)) return Fail(r, messages, kMsgNotFinite, 0, "");
     auto resultant = [&](const std::array<std::vector<double>, 2>& a, double x) { return std::hypot(r.At(a[0], x), r.At(a[1], x)); };
+    // A slope keeps its sense: the resultant of both planes, signed as the plane that turns the
+    // section more (plane XY on a tie), so a shaft loaded in one plane gives that plane's slope.
+    auto signedResultant = [&](const std::array<std::vector<double>, 2>& a, double x) {
+        const double xy = r.At(a[0], x), xz = r.At(a[1], x);
+        return std::copysign(std::hypot(xy, xz), std::fabs(xz) > std::fabs(xy) ? xz : xy);
+    };
     for (int st : lay.supportStation) {
         double x = lay.stations[st];
         r.SupportDeflection.push_back(resultant(r.ResultDeflection, x));
-        r.SupportSlope.push_back(resultant(r.ResultSlope, x));
+        r.SupportSlope.push_back(signedResultant(r.ResultSlope, x));
     }
     for (int st : lay.loadStation) {
         double x = lay.stations[st];
         r.LoadDeflection.push_back(resultant(r.ResultDeflection, x));
-        r.LoadSlope.push_back(resultant(r.ResultSlope, x));
+        r.LoadSlope.push_back(signedResultant(r.ResultSlope, x));
     }
     r.CalcValid = true;
     return true;

@@ -59,22 +59,35 @@ bool AddElement(ShaftModel& m, const std::array<double, 20>& values) {
 
 bool UndoHistory::Differs(const ShaftModel& m) const {
     const Level& newest = levels_[0];
-    if (m.OuterCount != newest.count) return true;
+    if (m.OuterCount != newest.count || m.InnerCount != newest.innerCount) return true;
     for (int i = 1; i <= m.OuterCount; ++i)
-        for (int n = 1; n <= ShaftElement::kValueCount; ++n)
-            if (m.Outer(i).values[static_cast<size_t>(n)] != newest.records[static_cast<size_t>(i)][static_cast<size_t>(n)])
-                return true;
+        if (m.Outer(i).values != newest.outer[static_cast<size_t>(i)].values) return true;
+    for (int i = 1; i <= m.InnerCount; ++i) {
+        const ShaftElement& saved = newest.inner[static_cast<size_t>(i)];
+        if (m.Inner(i).values != saved.values || m.Inner(i).mark != saved.mark) return true;
+    }
     return false;
 }
 
 bool UndoHistory::PushUndo(const ShaftModel& m) {
-    if (SuppressUndo || m.OuterCount < 0 || m.OuterCount > ShaftModel::kMaxOuterElements || !Differs(m)) return false;
-    position_ = 0;
+    if (SuppressUndo || m.OuterCount < 0 || m.OuterCount > ShaftModel::kMaxOuterElements || m.InnerCount < 0 ||
+        m.InnerCount > ShaftModel::kMaxInnerElements)
+        return false;
+    // The levels undone are the redo branch: the level shown becomes the newest.
+    if (position_ > 0) {
+        for (int n = 0; n < kLevels; ++n)
+            levels_[static_cast<size_t>(n)] = n + position_ < kLevels ? levels_[static_cast<size_t>(n + position_)] : Level{};
+        position_ = 0;
+    }
+    if (!Differs(m)) return false;
     for (int n = kLevels - 1; n >= 1; --n) levels_[static_cast<size_t>(n)] = levels_[static_cast<size_t>(n) - 1];
     Level& newest = levels_[0];
     newest.currentIndex = m.CurrentElement;
     newest.count = m.OuterCount;
-    for (int i = 1; i <= m.OuterCount; ++i) newest.records[static_cast<size_t>(i)] = m.Outer(i).values;
+    newest.innerCount = m.InnerCount;
+    newest.currentInner = m.CurrentInnerElement;
+    for (int i = 1; i <= m.OuterCount; ++i) newest.outer[static_cast<size_t>(i)] = m.Outer(i);
+    for (int i = 1; i <= m.InnerCount; ++i) newest.inner[static_cast<size_t>(i)] = m.Inner(i);
     return true;
 }
 
@@ -85,10 +98,15 @@ bool UndoHistory::CanRedo() const { return position_ > 0 && levels_[static_cast<
 void UndoHistory::Restore(const Level& level, ShaftModel& m) const {
     m.OuterCount = level.count;
     m.CurrentElement = level.currentIndex;
-    for (int i = 1; i <= level.count; ++i) m.Outer(i).values = level.records[static_cast<size_t>(i)];
+    for (int i = 1; i <= level.count; ++i) m.Outer(i) = level.outer[static_cast<size_t>(i)];
+    m.InnerCount = level.innerCount;
+    m.CurrentInnerElement = level.currentInner;
+    for (int i = 1; i <= level.innerCount; ++i) m.Inner(i) = level.inner[static_cast<size_t>(i)];
 }
 
 bool UndoHistory::Undo(ShaftModel& m) {
+    // A change no level holds yet (a bore edited, the holes refitted) is saved first.
+    if (position_ == 0 && !SuppressUndo && levels_[0].count != 0) PushUndo(m);
     if (!CanUndo()) return false;
     ++position_;
     Restore(levels_[static_cast<size_t>(position_)], m);
@@ -108,8 +126,13 @@ void UndoHistory::Clear() {
 }
 
 void UndoHistory::ConvertUnits(const std::string& from, const std::string& to) {
-    for (Level& level : levels_)
-        for (int i = 1; i <= level.count; ++i) GlobalHridel::ConvertElementLengths(level.records[static_cast<size_t>(i)], from, to);
+    for (Level& level : levels_) {
+        for (int i = 1; i <= level.count; ++i) GlobalHridel::ConvertElementLengths(level.outer[static_cast<size_t>(i)].values, from, to);
+        for (int i = 1; i <= level.innerCount; ++i)
+            for (int n : {kDiameter, kLength})
+                level.inner[static_cast<size_t>(i)].at(n) =
+                    GlobalHridel::ConvertQuantity(level.inner[static_cast<size_t>(i)].at(n), GlobalHridel::Quantity::Length, from, to);
+    }
 }
 
 }  // namespace Module1

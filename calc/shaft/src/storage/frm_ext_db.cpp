@@ -4,12 +4,16 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
+#include <optional>
 
 #include "forms/app.h"
 #include "shaft/geometry.h"
 #include "shaft/shaft_picture.h"
 #include "shell/calc_files.h"
 #include "shell/common.h"
+#include "shell/exact_numbers.h"
+#include "shell/refusal.h"
 #include "shell/multimsg.h"
 #include "shell/protocol.h"
 #include "shell/settings.h"
@@ -41,12 +45,6 @@ double NumberOrZero(const std::string& text) {
     } catch (const vbrt::Error&) {
         return 0;
     }
-}
-
-double Param(const std::string& protocol, const std::string& key) {
-    std::string value;
-    Protocol::GetDataParam(protocol, key, value, "ND", "0");
-    return NumberOrZero(value);
 }
 
 }  // namespace
@@ -105,11 +103,32 @@ forms::Picture LoadThumbnail(const std::string& path, int width, int height) {
     return thumb;
 }
 
-double ShaftLengthFromProtocol(const std::string& protocol) {
-    const double count = std::nearbyint(Param(protocol, "#xavCount"));
-    double length = 0;
-    for (int n = 1; n <= count && n <= ShaftModel::kMaxOuterElements; ++n) length += Param(protocol, "l_" + std::to_string(n));
-    return length;
+StoredShaftData ReadStoredShaft(const std::string& protocol) {
+    StoredShaftData data;
+    Common::LoadFault fault;
+    auto text = [&](const std::string& key) {
+        std::string value;
+        Protocol::GetDataParam(protocol, key, value, "ND", "");
+        return vbrt::Trim(value);
+    };
+    // The key's number when `fits` takes it, else the fault naming the key.
+    auto number = [&](const std::string& key, const std::function<bool(double)>& fits, const std::string& range) {
+        const std::string t = text(key);
+        const std::optional<double> v = ExactNumbers::FiniteNumber(t);
+        if (!v || !fits(*v)) fault.Note("Data", key, t, range);
+        return v.value_or(0);
+    };
+    const double count = number(
+        "#xavCount", [](double v) { return v >= 1 && v <= ShaftModel::kMaxOuterElements && v == std::floor(v); },
+        "a whole number 1 - " + std::to_string(ShaftModel::kMaxOuterElements));
+    for (int n = 1; fault.Empty() && n <= count; ++n)
+        data.length += number("l_" + std::to_string(n), [](double v) { return v > 0; }, "a length above 0");
+    data.mass = text("mass");
+    if (fault.Empty() && !data.mass.empty()) number("mass", [](double v) { return v >= 0; }, "a mass of 0 or more");
+    data.material = text("mat");
+    if (!fault.Empty()) return StoredShaftData{0, 0, "", "", fault.Describe()};
+    data.count = static_cast<int>(count);
+    return data;
 }
 
 int NextSimilarity(int state) {
@@ -238,13 +257,14 @@ void frmExtDB::FillDBItemInfo(const std::string& name) {
     Protocol::OpenProtocol(protocol);
     forms::ListItem* item = lsvDB.SelectedItem();
     txtValue(0).SetText(kPartPrefix + (item ? PartNumberOf(item->Tag) : std::string()));
-    txtValue(2).SetText(vbrt::CStr(Param(protocol, "#xavCount")));
-    txtValue(3).SetText(vbrt::CStr(Param(protocol, "mass")));
-    std::string material;
-    Protocol::GetDataParam(protocol, "mat", material, "ND", "0");
-    txtValue(4).SetText(material);
-    txtValue(1).SetText(vbrt::CStr(ExtDB::ShaftLengthFromProtocol(protocol)));
+    const ExtDB::StoredShaftData data = ExtDB::ReadStoredShaft(protocol);
     Protocol::CloseProtocol(protocol);
+    // A stored shaft that cannot be read whole shows no figures, only what is damaged.
+    txtValue(1).SetText(data.damage.empty() ? vbrt::CStr(data.length) : "");
+    txtValue(2).SetText(data.damage.empty() ? std::to_string(data.count) : "");
+    txtValue(3).SetText(data.mass);
+    txtValue(4).SetText(data.material);
+    txtValue(5).SetText(data.damage.empty() ? "" : "Damaged: " + data.damage);
     similarity_ = ExtDB::NextSimilarity(similarity_);
     Slider1.SetValue(similarity_);
 }

@@ -243,7 +243,8 @@ struct Reading {
         if (!fault) return CommonFunctions::ToDouble(text);
         std::optional<double> v = ExactNumbers::FiniteNumber(text);
         if (!v || *v < lo || *v > hi) {
-            fault->Note("Data", key, text, v ? range : "");
+            // A key the protocol lacks is said missing, never as the default taken for it.
+            fault->Note("Data", key, Has(key) ? text : "", v ? range : "");
             return fallback;
         }
         return *v;
@@ -255,7 +256,7 @@ struct Reading {
         if (!fault) return std::floor(CommonFunctions::ToDouble(text));
         std::optional<double> v = ExactNumbers::FiniteNumber(text);
         if (!v || *v != std::floor(*v) || *v < lo || *v > hi) {
-            fault->Note("Data", key, text, range);
+            fault->Note("Data", key, Has(key) ? text : "", range);
             return lo;
         }
         return *v;
@@ -332,11 +333,23 @@ void ReadCalculationData(const Reading& in, ShaftModel& m) {
         if (strict) return static_cast<int16_t>(in.Whole(key, defaultText, lo, hi));
         return Whole16(in.Number(key, "ND", defaultText));
     };
+    // A count names stored items: one no key holds is not made up (a strict reading refuses it
+    // naming its first key).
+    auto stored = [&](const std::string& countKey, size_t n, int item, const char* what,
+                      std::initializer_list<const char*> keys) {
+        if (!strict || !in.Has(countKey)) return;
+        for (const char* key : keys)
+            if (in.Has(key + Suffix(item))) return;
+        in.fault->Note("Data", *keys.begin() + Suffix(item), "",
+                       "the keys of " + std::string(what) + " " + std::to_string(item + 1) + ", which " + countKey + " = " +
+                           std::to_string(n) + " names");
+    };
     size_t supports = count("#xavnSupports", "0", kMaxSupports);
     m.Supports.assign(supports, SupportRecord{});
     for (int j = 0; j < m.SupportCount(); ++j) {
         SupportRecord& s = m.Supports[j];
         std::string x = Suffix(j);
+        stored("#xavnSupports", supports, j, "support", {"PShaftID", "PXrel", "TypID", "Pdd", "Pb", "Pp", "axial"});
         s.PShaftID = whole16("PShaftID" + x, "1", 1, ShaftModel::kMaxOuterElements);
         s.PXrel = in.Number("PXrel" + x, m.Unit, "0");
         s.TypID = whole16("TypID" + x, "0", 0, 8);
@@ -351,6 +364,8 @@ void ReadCalculationData(const Reading& in, ShaftModel& m) {
     for (int k = 0; k < m.LoadCount(); ++k) {
         LoadRecord& load = m.Loads[k];
         std::string x = Suffix(k);
+        stored("#xavnForces", loads, k, "load",
+               {"ZShaftID", "ZXrel", "ZF0", "ZF1", "ZF2", "ZM0", "ZM1", "ZM2", "ZQ0", "ZQ1"});
         load.ZShaftID = whole16("ZShaftID" + x, "1", 1, ShaftModel::kMaxOuterElements);
         load.ZXrel = in.Number("ZXrel" + x, m.Unit, "0");
         load.ZF0 = in.Number("ZF0" + x, units.Force(), "0");
@@ -452,7 +467,8 @@ bool LoadShaftFromProtocol(const std::string& protocol, ShaftModel& model, int s
     if (count == "0") {
         bool hasPart = !linkage.empty() || !vbrt::Trim(in.Param("#xavType", "ND", "")).empty();
         // Stored elements under a count of 0 are not a new calculation.
-        if (!hasPart && in.Has("d_1")) fault.Note("Data", "#xavCount", count, "the number of the stored elements");
+        if (!hasPart && in.Has("d_1"))
+            fault.Note("Data", "#xavCount", in.Has("#xavCount") ? count : "", "the number of the stored elements");
         if (!fault.Empty()) {
             Refuse(fault, messages, refused);
             return false;

@@ -247,12 +247,12 @@ void frmMain::ApplyFeatureStartingValues() {
                     set(70, Database::FillStandardValues(nuts, "ds", inch ? "tpi" : "s", Combo1.Text(), text(70),
                                                          Database::FillTarget::Parameter, "18", m.Unit));
                 });
+                // The thread six nut widths long; without a nut for the diameter, half the element.
                 SkipStep([&] {
-                    const std::string half = vbrt::CStr(std::trunc(vbrt::Round(e.l()) / 2));
-                    set(12, Database::FillStandardValues(nuts, "ds", "B", Combo1.Text(), text(12),
-                                                         Database::FillTarget::Parameter, half, m.Unit));
+                    const std::string width = Database::FillStandardValues(
+                        nuts, "ds", "B", Combo1.Text(), "", Database::FillTarget::Parameter, "", m.Unit);
+                    set(12, width.empty() ? vbrt::CStr(std::trunc(vbrt::Round(e.l()) / 2)) : Fmt(6 * Number(width)));
                 });
-                set(12, Fmt(6 * Number(text(12))));
                 set(15, text(12));
                 set(14, Fmt(Number(Combo2.Text()) - Number(text(12))));
                 standardSizes(T);

@@ -475,10 +475,15 @@ void frmMain::InstallHandlers() {
     mnu_Edit.OnClick = [this] {
         if (editor_) editor_->UpdateEditMenu();
     };
+    // The bore row comes back with the outer elements: its view follows.
     mnu_Undo.OnClick = [this] {
-        if (editor_) editor_->UndoCommand();
+        if (!editor_) return;
+        editor_->UndoCommand();
+        ShowRestoredBores();
     };
     mnu_Redo.OnClick = [this] {
-        if (editor_) editor_->RedoCommand();
+        if (!editor_) return;
+        editor_->RedoCommand();
+        ShowRestoredBores();
     };
 }

@@ -43,7 +43,9 @@ void frmMain::InstallHoleHandlers() {
     cmdInnerElAddLeft.OnClick = [this] { AddHole(false); };
     cmdInnerElRemove.OnClick = [this] {
         ShaftModel* model = Model();
-        if (!model || !InnerElements::RemoveHole(*model)) return;
+        if (!model) return;
+        if (editor_) editor_->History().PushUndo(*model);
+        if (!InnerElements::RemoveHole(*model)) return;
         RefillHoleList();
         if (editor_) SkipStep([&] { editor_->History().PushUndo(*model); });
         ShowCurrentInnerElement();
@@ -74,11 +76,23 @@ void frmMain::InstallHoleHandlers() {
 
 void frmMain::AddHole(bool right) {
     ShaftModel* model = Model();
-    if (!model || !InnerElements::AddHole(*model, right)) return;
+    if (!model) return;
+    if (editor_) editor_->History().PushUndo(*model);
+    if (!InnerElements::AddHole(*model, right)) return;
+    if (editor_) editor_->History().PushUndo(*model);
     RefillHoleList();
     ShowCurrentInnerElement();
     RedrawHoles();
     EnableHoleInputs(model->InnerCount > 0);
+}
+
+void frmMain::ShowRestoredBores() {
+    ShaftModel* model = Model();
+    if (!model) return;
+    RefillHoleList();
+    ShowCurrentInnerElement();
+    EnableHoleInputs(model->InnerCount > 1);
+    RedrawHoles();
 }
 
 void frmMain::EnableHoleInputs(bool on) {
@@ -99,7 +113,9 @@ void frmMain::HoleDiameterEdited(bool lostFocus) {
     double d = 0;
     if (!ReadHoleInput(cboHoleDiameter, lostFocus, model->Inner(n).d(), d)) return;
     if (InnerElements::HoleFits(*model, n, d, model->Inner(n).l())) {
+        if (editor_) editor_->History().PushUndo(*model);
         model->Inner(n).at(kDiameter) = d;
+        if (editor_) editor_->History().PushUndo(*model);
         RedrawHoles();
     } else {
         // Not narrower than the shaft around it: refused, the stored diameter shown again.
@@ -118,8 +134,10 @@ void frmMain::HoleLengthEdited(bool lostFocus) {
     if (!ReadHoleInput(cboHoleLength, lostFocus, model->Inner(n).l(), typed)) return;
     const double length = CheckHoleLength(n, typed);
     if (InnerElements::HoleFits(*model, n, model->Inner(n).d(), length)) {
+        if (editor_) editor_->History().PushUndo(*model);
         model->Inner(n).at(kLength) = length;
         InnerElements::GetMiddleHole(*model);
+        if (editor_) editor_->History().PushUndo(*model);
         RedrawHoles();
     } else {
         // A longer hole would reach a thinner part of the shaft: refused.

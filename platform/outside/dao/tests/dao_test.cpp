@@ -383,6 +383,93 @@ TEST_F(DaoTest, ParadoxTextsInTheCodePageOfTheirHeader) {
     }
 }
 
+// Every field type of a Paradox table: BCD numbers as their exact decimals, times and timestamps
+// as texts, memo texts from the record itself or from the .mb file; a column whose values are no
+// texts or numbers refuses the table by its name and type, and so does a memo file that is
+// missing.
+TEST_F(DaoTest, ParadoxValuesOfEveryType) {
+    root.write("pxt/.keep", "");
+    const std::string longMemo = std::string(300, 'x') + "END", hugeMemo = std::string(5000, 'z') + "END";
+    ASSERT_TRUE(WriteParadox(root.native("pxt/T.db"),
+                             {{"Name", {pxfAlpha, 12}}, {"ro", {pxfBCD, 2}}, {"At", {pxfTime, 4}},
+                              {"Stamp", {pxfTimestamp, 8}}, {"Note", {pxfMemoBLOb, 20}}},
+                             {{Alpha("S235"), Bcd("7850.25"), Time(13, 45, 30), Timestamp(2024, 3, 5, 13, 45, 30),
+                               Memo("short note")},
+                              {Alpha("C45"), Bcd("-0.5"), nullptr, nullptr, Memo(longMemo)},
+                              {Alpha("X"), nullptr, Time(0, 0, 1), nullptr, Memo(hugeMemo)},
+                              {Alpha("Y"), Bcd("12"), nullptr, nullptr, nullptr}}));
+    auto db = dao::OpenDatabase(root.native("pxt"), false, false, "Paradox 4.X;");
+    const dao::Recordset rs = db->OpenRecordset("T");
+    using V = std::vector<dao::Value>;
+    ASSERT_EQ(rs.RecordCount(), 4);
+    EXPECT_EQ(rs.Records[0], (V{"S235", "7850.25", "13:45:30", "2024-03-05 13:45:30", "short note"}));
+    EXPECT_EQ(rs.Records[1], (V{"C45", "-0.50", std::nullopt, std::nullopt, longMemo}));
+    EXPECT_EQ(rs.Records[2], (V{"X", std::nullopt, "00:00:01", std::nullopt, hugeMemo}));
+    EXPECT_EQ(rs.Records[3], (V{"Y", "12.00", std::nullopt, std::nullopt, std::nullopt}));
+
+    // The memo file gone: the texts it held cannot be read.
+    std::filesystem::remove(root.native("pxt/T.mb"));
+    try {
+        db->OpenRecordset("T");
+        ADD_FAILURE() << "read without its memo file";
+    } catch (const dao::Error& e) {
+        EXPECT_NE(e.Description().find("the memo file " + root.native("pxt/T.mb") + " of the table"), std::string::npos)
+            << e.Description();
+    }
+    ASSERT_TRUE(WriteParadox(root.native("pxt/B.db"), {{"Name", {pxfAlpha, 12}}, {"Raw", {pxfBytes, 4}}},
+                             {{Alpha("S235"), Bytes("\x01\x02\x03\x04")}}));
+    try {
+        db->OpenRecordset("B");
+        ADD_FAILURE() << "a Bytes column imported";
+    } catch (const dao::Error& e) {
+        EXPECT_NE(e.Description().find("its column Raw is of type Bytes"), std::string::npos) << e.Description();
+    }
+}
+
+// A Paradox table whose header disagrees with the file is refused naming the file and what is
+// wrong, at once: one header word changed in each copy of a sound table.
+TEST_F(DaoTest, DamagedParadoxHeadersAreRefusedSayingWhy) {
+    root.write("pxd/.keep", "");
+    ASSERT_TRUE(WriteParadox(root.native("pxd/sound.db"), {{"Material", {pxfAlpha, 20}}, {"E", {pxfNumber, 8}}},
+                             {{Alpha("S235"), Real(210000)}, {Alpha("C45"), Real(205000)}, {Alpha("X"), Real(1)}}));
+    const std::string sound = root.read("pxd/sound.db");
+    const size_t header = LittleEndianAt(sound, 0) >> 16;   // the header size word
+    const struct {
+        const char* what;
+        size_t at;
+        std::string bytes;
+        const char* reason;
+    } cases[] = {
+        {"first block names itself next", header, Le(1, 2), "data block 1 is named again in the chain of blocks"},
+        {"a next block beyond the file", header, Le(9, 2), "data block 9 lies beyond the end of the file"},
+        {"header size 0x10", 2, Le(0x10, 2), "its header size (16 bytes) cannot hold the definitions of its 2 fields"},
+        {"header size beyond the file", 2, Le(0xF000, 2), "its header size (61440 bytes) is larger than the file"},
+        {"record size 10", 0, Le(10, 2), "its record size (10 bytes) is not the length of its fields (28 bytes)"},
+        {"first field 250 long", 0x79, Le(250, 1), "its record size (28 bytes) is not the length of its fields (258 bytes)"},
+        {"a number 4 long", 0x7B, Le(4, 1), "field 2 (Number) has length 4, which does not fit its type"},
+        {"type 0x7F", 0x78, Le(0x7F, 1), "field 1 has type 127, which Paradox does not have"},
+        {"five records counted", 6, Le(5, 4), "its blocks hold 3 records, its header counts 5"},
+        {"one record counted", 6, Le(1, 4), "its blocks hold more records than the 1 its header counts"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::string damaged = sound;
+        damaged.replace(c.at, c.bytes.size(), c.bytes);
+        root.write("pxd/sound.db", damaged);
+        auto db = dao::OpenDatabase(root.native("pxd"), false, false, "Paradox 4.X;");
+        try {
+            db->OpenRecordset("sound");
+            ADD_FAILURE() << "imported";
+        } catch (const dao::Error& e) {
+            EXPECT_EQ(e.Number(), dao::kDamagedDatabase);
+            EXPECT_NE(e.Description().find("the Paradox table " + root.native("pxd/sound.db") + ": " + c.reason),
+                      std::string::npos)
+                << e.Description();
+        }
+        EXPECT_EQ(root.read("pxd/sound.db"), damaged);
+    }
+}
+
 TEST_F(DaoTest, ExcelWorkbooksAndFoldersOfThem) {
     const std::string book = CompoundFile(Biff5({
         {"Steels", {Text(0, 0, "Grade"), Text(0, 1, "E"), Text(0, 2, "Density"), Text(1, 0, "S235JR"),

@@ -189,7 +189,8 @@ inline std::string CompoundFile(std::string stream, const std::string& name = "B
 
 // A Paradox table of the test's fields and records, written by pxlib. Each record is a list
 // of setters, one per field, writing into the field's bytes. codePage: the code page the header
-// declares (-1: pxlib's own, 1252).
+// declares (-1: pxlib's own, 1252). A table with memo fields gets its .mb file beside it. A BCD
+// field's length is its number of decimals (17 bytes in a record).
 using FieldSetter = std::function<void(pxdoc_t*, char*, int)>;
 inline bool WriteParadox(const std::string& path, std::vector<std::pair<std::string, std::pair<char, int>>> fields,
                   const std::vector<std::vector<FieldSetter>>& records, int codePage = -1) {
@@ -201,22 +202,26 @@ inline bool WriteParadox(const std::string& path, std::vector<std::pair<std::str
         defs[i].px_fname = static_cast<char*>(doc->malloc(doc, fields[i].first.size() + 1, "test name"));
         std::strcpy(defs[i].px_fname, fields[i].first.c_str());
         defs[i].px_ftype = fields[i].second.first;
-        defs[i].px_flen = fields[i].second.second;
-        defs[i].px_fdc = 0;
-        length += defs[i].px_flen;
+        const bool bcd = fields[i].second.first == pxfBCD;
+        defs[i].px_flen = bcd ? 17 : fields[i].second.second;
+        defs[i].px_fdc = bcd ? fields[i].second.second : 0;
+        length += fields[i].second.first == pxfBCD ? 17 : defs[i].px_flen;
     }
     if (PX_create_file(doc, defs, static_cast<int>(fields.size()), path.c_str(), pxfFileTypNonIndexDB) < 0) {
         PX_delete(doc);
         return false;
     }
     if (codePage >= 0) PX_set_value(doc, "codepage", static_cast<float>(codePage));
+    if (std::any_of(fields.begin(), fields.end(), [](const auto& f) { return f.second.first == pxfMemoBLOb; }))
+        PX_set_blob_file(doc, (path.substr(0, path.rfind('.')) + ".mb").c_str());
     std::vector<char> data(static_cast<size_t>(length));
     for (const auto& record : records) {
         std::fill(data.begin(), data.end(), '\0');
         char* at = data.data();
         for (size_t i = 0; i < fields.size(); ++i) {
+            const int bytes = fields[i].second.first == pxfBCD ? 17 : fields[i].second.second;
             if (i < record.size() && record[i]) record[i](doc, at, fields[i].second.second);
-            at += fields[i].second.second;
+            at += bytes;
         }
         PX_put_record(doc, data.data());
     }
@@ -232,6 +237,27 @@ inline FieldSetter Real(double v) { return [v](pxdoc_t* d, char* at, int n) { PX
 inline FieldSetter Short(short v) { return [v](pxdoc_t* d, char* at, int n) { PX_put_data_short(d, at, n, v); }; }
 inline FieldSetter Date(int year, int month, int day) {
     return [=](pxdoc_t* d, char* at, int n) { PX_put_data_long(d, at, n, PX_GregorianToSdn(year, month, day) - 1721425); };
+}
+// A BCD number given as its decimal text; n is the field's number of decimals.
+inline FieldSetter Bcd(const char* text) {
+    return [text](pxdoc_t* d, char* at, int n) { PX_put_data_bcd(d, at, n, const_cast<char*>(text)); };
+}
+inline FieldSetter Time(int hour, int minute, int second) {
+    return [=](pxdoc_t* d, char* at, int n) { PX_put_data_long(d, at, n, ((hour * 60 + minute) * 60 + second) * 1000); };
+}
+inline FieldSetter Timestamp(int year, int month, int day, int hour, int minute, int second) {
+    return [=](pxdoc_t* d, char* at, int n) {
+        pxval_t* v = PX_make_timestamp(d, year, month, day, hour, minute, second);
+        PX_put_data_double(d, at, n, v->value.dval);
+        d->free(d, v);
+    };
+}
+// A memo's text: in the record's leader when it fits there, else in the .mb file.
+inline FieldSetter Memo(std::string text) {
+    return [text](pxdoc_t* d, char* at, int n) { PX_put_data_blob(d, at, n, const_cast<char*>(text.data()), static_cast<int>(text.size())); };
+}
+inline FieldSetter Bytes(const char* bytes) {
+    return [bytes](pxdoc_t* d, char* at, int n) { PX_put_data_bytes(d, at, n, const_cast<char*>(bytes)); };
 }
 inline FieldSetter Logical(bool v) { return [v](pxdoc_t* d, char* at, int n) { PX_put_data_byte(d, at, n, v ? 1 : 0); }; }
 

@@ -7,7 +7,9 @@
 //                       a folder of .dbf files, one table each (the name is the file name
 //                       without ".dbf"), memo texts from the .dbt (FoxPro: .fpt) file of its name
 //   "Paradox 3.X;", "Paradox 4.X;"
-//                       a folder of Paradox .db files, one table each
+//                       a folder of Paradox .db files, one table each; the header and block chain are
+//                       checked first (a disagreement raises 3049 naming the file and why),
+//                       memo texts come from the record or the .mb file, binary columns are refused
 //   dBase and Paradox texts are read in the code page the file declares (dBase: the language
 //   driver of its header; Paradox: its header's code page), as Windows-1252 where it declares
 //   none; a page this system cannot read, or a language driver it does not know, raises
