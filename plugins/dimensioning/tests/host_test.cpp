@@ -95,8 +95,9 @@ TEST_F(MeasuraHostTest, EachCommandMakesItsDimensionAndGivesTheUserBack) {
     script += std::string(row.command) + "\n" + row.input + kProbe + "\n";
     if (*row.made) expected += std::string("DIMENSION DIMENSION ") + row.made + "\n";
   }
-  // DIMORDORG leaves the host in its UCS origin prompt after "_o".
-  script += "TQDIMORDORG\n5,5\n(getvar \"UCSORG\")\n";
+  // DIMORDORG leaves the host in its UCS origin prompt after "_o". 5,5 lies on the first
+  // dimension's line, whose end a running snap would take: the point is typed without snaps.
+  script += "TQDIMORDORG\n_none\n5,5\n(getvar \"UCSORG\")\n";
   const std::string drawing = root.native("D.dxf");
   std::string transcript;
   ASSERT_EQ(session({"torqvane.arx"}, script, transcript, drawing), 0) << transcript;
