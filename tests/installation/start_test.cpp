@@ -219,7 +219,7 @@ TEST_F(ProgramStartTest, ARunNeverWritesThroughALinkPlantedInTheRootsTmp) {
   ASSERT_TRUE(writeText(scratch("victim.txt"), "mine"));
   for (const char* calculation : {"rotacalc", "beam"}) {
     SCOPED_TRACE(calculation);
-    for (const char* name : {"CalcProt.txt", "Beam.log"}) {
+    for (const char* name : {"CalcProt.txt", "BeamStart.log"}) {
       fs::remove(root() / "tmp" / name);
       fs::create_symlink(scratch("victim.txt"), root() / "tmp" / name);
     }
@@ -234,7 +234,7 @@ TEST_F(ProgramStartTest, ARunNeverWritesThroughALinkPlantedInTheRootsTmp) {
     EXPECT_NE(readText((root() / "tmp" / "CalcProt.txt").string()).find("Mass"), std::string::npos);
     fs::remove(root() / "protocols" / "LINKED.txt");
   }
-  EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(root() / "tmp" / "Beam.log")));
+  EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(root() / "tmp" / "BeamStart.log")));
 }
 
 // Closed standard input and error are taken by /dev/null: the files of a run (its protocol's
