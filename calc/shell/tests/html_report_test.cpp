@@ -123,20 +123,23 @@ TEST_F(HtmlReportTest, TheReportsFilesAreBesideItsPage) {
     Common::GlobalQuiet = true;
     Protocol::PutKeyWord(Common::GlobalProtocolName, "ACAD", "ReportFile", AppFolder() + "sent\\q.htm");
     std::filesystem::create_directories(root.native("bin/sent"));
-    WriteTemplate("<link href=\"§§FullCSSpath§\"><img src=\"§§picpath§a.gif\"><img src=\"§§varG3§\">");
+    root.write("drive_d/Db/Report/Shaft/img/b.gif", "GIF87a");
+    WriteTemplate("<link href=\"§§FullCSSpath§\"><img src=\"§§picpath§a.gif\"><img src=\"§§varG3§\">"
+                  "<img src=§§picpath§img/b.gif>");
     std::string path;
     ASSERT_TRUE(HTML::CreateHtmlReport(path, true));
     const std::string page = root.read("bin/sent/q.htm");
-    EXPECT_EQ(page, "<link href=\"colors.css\"><img src=\"a.gif\"><img src=\"G3.BMP\">\r\n");
+    EXPECT_EQ(page, "<link href=\"colors.css\"><img src=\"a.gif\"><img src=\"G3.BMP\"><img src=img/b.gif>\r\n");
     EXPECT_EQ(root.read("bin/sent/colors.css"), "colours");
     EXPECT_EQ(root.read("bin/sent/a.gif"), "GIF89a");
+    EXPECT_EQ(root.read("bin/sent/img/b.gif"), "GIF87a");
     EXPECT_EQ(root.read("bin/sent/G3.BMP").substr(0, 2), "BM");
     EXPECT_FALSE(std::filesystem::exists(root.native("tmp/G3.BMP")));
 
     // Copied elsewhere, every link still names a file beside the page.
     const std::string copy = root.native("elsewhere");
-    std::filesystem::copy(root.native("bin/sent"), copy);
-    for (const char* file : {"colors.css", "a.gif", "G3.BMP"})
+    std::filesystem::copy(root.native("bin/sent"), copy, std::filesystem::copy_options::recursive);
+    for (const char* file : {"colors.css", "a.gif", "G3.BMP", "img/b.gif"})
         EXPECT_TRUE(std::filesystem::exists(copy + "/" + file)) << file;
     EXPECT_EQ(page.find("file:"), std::string::npos);
 
@@ -152,7 +155,8 @@ TEST_F(HtmlReportTest, TheReportsFilesAreBesideItsPage) {
     }
     EXPECT_EQ(root.read("bin/sent/q.htm"), page);
     EXPECT_EQ(root.read("bin/sent/colors.css"), "colours");
-    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(root.native("bin/sent")), {}), 4);
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(root.native("bin/sent")), {}), 5);
+    EXPECT_EQ(root.read("bin/sent/img/b.gif"), "GIF87a");
 
     // A template's file named outside the report's folder is not copied there.
     WriteTemplate("<img src=\"§§picpath§../../secret.txt\">");
