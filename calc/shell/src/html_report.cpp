@@ -192,13 +192,14 @@ std::string CopyBesidePage(const std::string& source, const std::string& name) {
     const std::string target = gPageFolder + windowsName;
     if (name.empty() || name.front() == '/' || name.find(':') != std::string::npos ||
         ("/" + name + "/").find("/../") != std::string::npos) {
-        NoteFailure(AccessFailure(target, "its name leaves the report's folder"));
+        NoteFailure(AccessFailure(win::nativePath(target), "its name leaves the report's folder"));
         return RelativeLink(name);
     }
     std::string contents;
     errno = 0;
     if (!win::readFile(source, contents)) {
-        NoteFailure("Path/File access error: " + source + " cannot be read: " + std::strerror(errno ? errno : ENOENT));
+        NoteFailure("Path/File access error: " + win::nativePath(source) + " cannot be read: " +
+                    std::strerror(errno ? errno : ENOENT));
         return RelativeLink(name);
     }
     if (name.find('/') != std::string::npos)

@@ -150,7 +150,7 @@ TEST_F(HtmlReportTest, TheReportsFilesAreBesideItsPage) {
         ADD_FAILURE() << "a report without its style sheet was taken";
     } catch (const forms::Error& e) {
         EXPECT_EQ(e.Number(), forms::kPathFileAccessError);
-        EXPECT_NE(e.Description().find("colors.css cannot be read: No such file or directory"), std::string::npos)
+        EXPECT_NE(e.Description().find(root.native("drive_d/Db/Report/colors.css") + " cannot be read: No such file or directory"), std::string::npos)
             << e.Description();
     }
     EXPECT_EQ(root.read("bin/sent/q.htm"), page);
