@@ -123,10 +123,9 @@ TEST_F(InstallationTest, TheShaftProgramWritesItsReportFromTheTemplatesOfItsOwnR
     EXPECT_EQ(Count(Boxes(), kMissingDatabase), 0u) << readText(Transcript());
     const std::string report = readText((Root() / "tmp" / "CalcProt.htm").string());
     ASSERT_FALSE(report.empty());
-    // The style sheet of the root's report folder (as a URL); every mark of the template filled.
-    std::string css = "file://" + (Root() / "bin" / "Report" / "colors.css").string();
-    css.replace(css.find(' '), 1, "%20");
-    EXPECT_NE(report.find(css), std::string::npos) << report;
+    // The style sheet of the root's report folder, beside the page; every mark of the template filled.
+    EXPECT_NE(report.find("href=\"colors.css\""), std::string::npos) << report;
+    EXPECT_EQ(readText((Root() / "tmp" / "colors.css").string()), readText((Root() / "bin" / "Report" / "colors.css").string()));
     EXPECT_EQ(report.find("\xC2\xA7"), std::string::npos);   // "§", the marks' delimiter
     EXPECT_EQ(report.find("decoy"), std::string::npos);
 }

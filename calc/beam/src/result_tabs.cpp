@@ -256,12 +256,12 @@ std::string BeamResultTabs::ReportPicture(const std::string& name) {
         const std::string plane = ReportPlane(tab);
         if (!plane.empty()) alt += " " + plane;
     }
-    const std::string path = Common::GetTempFolder() + file;
     const forms::Picture image = picture->GetImage();
-    HTML::SaveReportPicture(image, path);  // put in place with the page; an error fails the report
+    // Beside the page, put in place with it; an error fails the report.
+    const std::string link = HTML::SaveReportPicture(image, file);
     // The size of the picture saved (a box's border is not part of it).
     const double width = image.Width();
     const double height = image.Height();
-    return "<img src=\"" + HTML::FileUrl(path) + "\" alt=\"" + alt + "\" border=0 width=" + vbrt::CStr(width) +
+    return "<img src=\"" + link + "\" alt=\"" + alt + "\" border=0 width=" + vbrt::CStr(width) +
            " height=" + vbrt::CStr(height) + ">";
 }

@@ -230,6 +230,10 @@ TEST_F(MainWindowTest, TheHtmlRecordShowsWhatTheWindowShows) {
     EXPECT_NE(page.find("<h2>Torsion stress (MPa)</h2>"), std::string::npos) << page;
     EXPECT_NE(page.find("alt=\"Force XY\""), std::string::npos) << page;
     EXPECT_NE(page.find("alt=\"Beam\""), std::string::npos) << page;
+    // It reads the same wherever it is copied: its files are beside it, linked by their names.
+    EXPECT_EQ(page.find("file:"), std::string::npos) << page;
+    EXPECT_NE(page.find("<img src=\"GRAPH4.BMP\""), std::string::npos) << page;
+    EXPECT_NE(page.find("css\">"), std::string::npos) << page;
     const forms::Picture graph = forms::LoadPicture(root.native("tmp/GRAPH4.BMP"));
     EXPECT_NE(page.find("width=" + std::to_string(graph.Width()) + " height=" + std::to_string(graph.Height()) + ">"),
               std::string::npos) << page;

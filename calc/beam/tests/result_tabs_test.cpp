@@ -114,8 +114,8 @@ TEST_F(ResultTabsTest, ReportPicturesLeaveTheShownGraph) {
     Tab(7);
     const std::vector<float> shown = model().results.GraphValues;
     const std::string img = program->GetReportBlock("PIC5");
-    EXPECT_EQ(img.rfind("<img src=\"file:///", 0), 0u) << img;
-    EXPECT_NE(img.find("GRAPH5.BMP"), std::string::npos);
+    // Linked by its name: the picture is written beside the page.
+    EXPECT_EQ(img.rfind("<img src=\"GRAPH5.BMP\" alt=\"", 0), 0u) << img;
     EXPECT_EQ(model().results.GraphValues, shown);  // the deflection read-out is still right
     const forms::Picture moment = forms::LoadPicture(root.native("tmp/GRAPH5.BMP"));
     EXPECT_TRUE(moment.SamePixels(main().picTMP.GetImage()));

@@ -4,9 +4,14 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
+#include <fstream>
+#include <set>
+#include <sstream>
 #include <iterator>
 #include <string>
+#include <vector>
 
 #include "program_fixture.h"
 #include "shaft/default_shafts.h"
@@ -168,6 +173,66 @@ TEST_F(DefaultShaftsTest, ProgramStartsWithTheDefaultShaft) {
     ASSERT_EQ(model().OuterCount, 8);
     EXPECT_EQ(model().Outer(1).d(), 22);
     EXPECT_EQ(model().Outer(1).type(), Keyway);
+}
+
+// A column of a shipped standard-parts table (data/data/NAME.cbf), as the numbers it holds.
+std::set<double> TableColumn(const std::string& table, const std::string& column) {
+    std::ifstream file(std::string(std::getenv("TORQVANE_SOURCE")) + "/data/data/" + table + ".cbf");
+    std::string line;
+    while (std::getline(file, line) && line.rfind("[Parts]", 0) != 0) {
+    }
+    std::getline(file, line);
+    std::istringstream header(line);
+    std::vector<std::string> names{std::istream_iterator<std::string>(header), {}};
+    const size_t at = std::find(names.begin(), names.end(), column) - names.begin();
+    std::set<double> values;
+    while (std::getline(file, line) && !line.empty() && line[0] != '\r') {
+        std::istringstream row(line);
+        std::vector<std::string> cells{std::istream_iterator<std::string>(row), {}};
+        if (at < cells.size()) values.insert(std::stod(cells[at]));
+    }
+    return values;
+}
+
+std::set<double> Numbers(const std::string& list) {
+    std::set<double> values;
+    std::istringstream items(list);
+    for (std::string item; std::getline(items, item, ',');) values.insert(std::stod(item));
+    return values;
+}
+
+// The keyway depth and the undercuts offer the sizes of their standards: every size the shipped
+// tables hold, and nothing outside the standard's series (DIN 6885-1 shaft keyway depths t1;
+// DIN 509 f, g, t1, t2 and r).
+TEST_F(DefaultShaftsTest, KeywayAndUndercutListsOfferTheStandardsSizes) {
+    const std::set<double> keywayDepths = {1.2, 1.8, 2.5, 3, 3.5, 4, 5, 5.5, 6, 7, 7.5, 9,
+                                           10, 11, 12, 13, 15, 17, 20, 22, 25, 28, 31};
+    const std::set<double> f = {1, 2, 2.5, 4, 5, 7}, t1 = {0.1, 0.2, 0.3, 0.4, 0.5}, t2 = {0.05, 0.1, 0.2, 0.3},
+                           r = {0.2, 0.4, 0.6, 0.8, 1, 1.2, 1.6, 2.5, 4},
+                           g = {0.9, 1.1, 1.4, 1.8, 2, 2.1, 2.3, 3.1, 3.2, 3.4, 4.8, 6.4};
+    struct Row {
+        std::vector<int> items;
+        const char* table;
+        const char* column;
+        const std::set<double>* series;
+    } rows[] = {
+        {{6}, "keys", "t1", &keywayDepths},
+        {{17, 22, 31, 38}, "necks3", "b", &f},       {{27}, "necks2", "b", &f},
+        {{43, 48}, "necks1", "b", &f},              {{18, 32}, "necks3", "b1", &g},
+        {{44, 49, 50}, "necks1", "b1", &g},         {{19, 23, 33, 39}, "necks3", "h", &t1},
+        {{28}, "necks2", "h", &t1},                 {{45, 51}, "necks1", "h", &t1},
+        {{34}, "necks3", "h1", &t2},                {{20, 24, 29, 35, 40, 46, 52}, "necks1", "R", &r},
+    };
+    for (const Row& row : rows) {
+        const std::set<double> shipped = TableColumn(row.table, row.column);
+        ASSERT_FALSE(shipped.empty()) << row.table << " " << row.column;
+        for (int item : row.items) {
+            SCOPED_TRACE("DCombo(" + std::to_string(item) + ")");
+            const std::set<double> offered = Numbers(Database::ValueListOf("DCombo", item).metric);
+            for (double value : shipped) EXPECT_EQ(offered.count(value), 1u) << value << " of " << row.table;
+            for (double value : offered) EXPECT_EQ(row.series->count(value), 1u) << value;
+        }
+    }
 }
 
 TEST_F(DefaultShaftsTest, ValueListsOfBothUnits) {

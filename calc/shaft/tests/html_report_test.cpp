@@ -129,25 +129,25 @@ TEST_F(HtmlReportTest, LoadAndSupportTablesInBothUnitSystems) {
               0u)
         << loads;
     // Each load's place as the window gives it: the element, the position within it.
-    EXPECT_NE(loads.find("<TR><TD>2</TD><TD align=middle>3</TD><TD align=middle>9.5</TD>"), std::string::npos) << loads;
-    EXPECT_NE(loads.find("<TR><TD>1</TD><TD align=middle>1</TD><TD align=middle>100</TD><TD align=middle>2000</TD><TD align=middle>-500</TD><TD align=middle>12.35"
-                         "</TD><TD align=middle>0</TD><TD align=middle>1.5</TD><TD align=middle>0</TD>"
-                         "<TD align=middle>300</TD><TD align=middle>30</TD></TR>\r\n"),
+    EXPECT_NE(loads.find("<TR><TD>2</TD><TD align=center>3</TD><TD align=center>9.5</TD>"), std::string::npos) << loads;
+    EXPECT_NE(loads.find("<TR><TD>1</TD><TD align=center>1</TD><TD align=center>100</TD><TD align=center>2000</TD><TD align=center>-500</TD><TD align=center>12.35"
+                         "</TD><TD align=center>0</TD><TD align=center>1.5</TD><TD align=center>0</TD>"
+                         "<TD align=center>300</TD><TD align=center>30</TD></TR>\r\n"),
               std::string::npos)
         << loads;
     std::string supports = marks.SupportsTable();
     // Support 2 at 170.5 from the shaft's start: 20 within element 3, as the window says.
-    EXPECT_NE(supports.find("<TR><TD>2</TD><TD align=middle>3</TD><TD align=middle>20</TD><TD align=middle>" +
-                            StringsUtils::FormatRounded(1000 * model.Supports[1].Pp, 7) + "</TD><TD align=middle>ball</TD><TD align=middle>" + Msg(278) + "</TD></TR>"),
+    EXPECT_NE(supports.find("<TR><TD>2</TD><TD align=center>3</TD><TD align=center>20</TD><TD align=center>" +
+                            StringsUtils::FormatRounded(1000 * model.Supports[1].Pp, 7) + "</TD><TD align=center>ball</TD><TD align=center>" + Msg(278) + "</TD></TR>"),
               std::string::npos)
         << supports;
-    EXPECT_NE(supports.find("<TD align=middle>plain</TD><TD align=middle>" + Msg(277)), std::string::npos);
+    EXPECT_NE(supports.find("<TD align=center>plain</TD><TD align=center>" + Msg(277)), std::string::npos);
 
     model.Unit = "in";
     loads = marks.ForcesTable();
-    EXPECT_NE(loads.find("<TD align=middle>1028.83</TD>"), std::string::npos) << loads;  // 12346 lbf in / 12
-    EXPECT_NE(loads.find("<TD align=middle>2500</TD></TR>"), std::string::npos) << loads;
-    EXPECT_NE(marks.SupportsTable().find("<TD align=middle>20</TD><TD align=middle>" +
+    EXPECT_NE(loads.find("<TD align=center>1028.83</TD>"), std::string::npos) << loads;  // 12346 lbf in / 12
+    EXPECT_NE(loads.find("<TD align=center>2500</TD></TR>"), std::string::npos) << loads;
+    EXPECT_NE(marks.SupportsTable().find("<TD align=center>20</TD><TD align=center>" +
                                          StringsUtils::FormatRounded(1e6 * model.Supports[1].Pp, 7) + "</TD>"),
               std::string::npos);
 
@@ -162,10 +162,13 @@ TEST_F(HtmlReportTest, GraphPicturesFollowThePlaneWhereTheyShouldAndAreFiles) {
         std::string block = marks.Block(name);
         EXPECT_NE(block.find("border=0 width=640 height=120>"), std::string::npos) << block;
         std::string file = name == "PICSHAFT" ? "SHAFT.BMP" : "GRAPH" + name.substr(3) + ".BMP";
-        EXPECT_NE(block.find("<img src=\"file://" + root.native("tmp/" + file) + "\""), std::string::npos) << block;
+        // Linked by its name (the picture is beside the page), with a text for readers that show none.
+        EXPECT_EQ(block.rfind("<img src=\"" + file + "\" alt=\"", 0), 0u) << block;
         return forms::LoadPicture(root.native("tmp/" + file));
     };
     forms::Picture momentXY = picture("PIC4"), reducedXY = picture("PIC11");
+    EXPECT_NE(marks.Block("PIC4").find(" alt=\"Bending moment (XY plane)\" "), std::string::npos);
+    EXPECT_NE(marks.Block("PIC11").find(" alt=\"Reduced stress\" "), std::string::npos);
     graphs.GraphPlane = 1;
     forms::Picture momentXZ = picture("PIC4"), reducedXZ = picture("PIC11");
     EXPECT_FALSE(momentXY.SamePixels(momentXZ));
@@ -195,6 +198,10 @@ TEST_F(HtmlReportTest, WholeReportWithItsPictures) {
                                  "GRAPH12.BMP", "(XY plane)"})
         EXPECT_NE(html.find(expected), std::string::npos) << expected << "\n" << html;
     EXPECT_EQ(html.find("§"), std::string::npos) << html;
+    // A report that reads the same wherever it is copied: nothing linked by its place here.
+    EXPECT_EQ(html.find("file:"), std::string::npos) << html;
+    EXPECT_EQ(html.find("align=middle"), std::string::npos) << html;
+    EXPECT_NE(html.find("href=\"colors.css\""), std::string::npos) << html;
 
     fs::path folder = fs::path(std::getenv("TORQVANE_BUILD")) / "shaft-report";
     fs::create_directories(folder);
@@ -230,9 +237,9 @@ TEST_F(HtmlReportTest, ReactionsOfTheSupports) {
     Common::GlobalStandalone = true;
     const std::string reactions = marks.Block("Reactions");
     const SupportRecord& s = model.Supports[1];
-    EXPECT_NE(reactions.find("<TR><TD>2</TD><TD align=middle>" + StringsUtils::FormatRounded(s.PF0, 1) + "</TD>"),
+    EXPECT_NE(reactions.find("<TR><TD>2</TD><TD align=center>" + StringsUtils::FormatRounded(s.PF0, 1) + "</TD>"),
               std::string::npos) << reactions;
-    EXPECT_NE(reactions.find("<TD align=middle>" + StringsUtils::FormatRounded(std::hypot(s.PF0, s.PF1), 1) + "</TD>"),
+    EXPECT_NE(reactions.find("<TD align=center>" + StringsUtils::FormatRounded(std::hypot(s.PF0, s.PF1), 1) + "</TD>"),
               std::string::npos) << reactions;
     const std::string html = WholeReport();
     EXPECT_NE(html.find("<h2>Reactions</h2>"), std::string::npos) << html;

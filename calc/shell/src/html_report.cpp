@@ -148,10 +148,80 @@ bool CommitStaged(std::string& failure) {
 
 }  // namespace
 
-void SaveReportPicture(const forms::Picture& picture, const std::string& path) {
+// The page's link to a file beside it (folders of the name separated by "/"): bytes other than
+// letters, digits, "/", "-", ".", "_" and "~" as %XX. A relative link, so that the page reads the
+// same wherever it is copied with its files.
+std::string RelativeLink(const std::string& name) {
+    std::string link;
+    for (unsigned char c : name) {
+        if (std::isalnum(c) || c == '/' || c == '-' || c == '.' || c == '_' || c == '~') {
+            link += static_cast<char>(c);
+        } else {
+            char hex[4];
+            std::snprintf(hex, sizeof hex, "%%%02X", c);
+            link += hex;
+        }
+    }
+    return link;
+}
+
+namespace {
+
+// The folder of the page being written (Windows form, with its trailing "\").
+std::string gPageFolder;
+
+std::string PageFolder() {
+    if (gStaging) return gPageFolder;
+    const std::string page = Common::ReportFile("htm");
+    const size_t last = page.find_last_of("\\/");
+    return last == std::string::npos ? std::string() : page.substr(0, last + 1);
+}
+
+// Notes the first file the report could not be written without.
+void NoteFailure(const std::string& failure) {
+    if (gWriteFailure.empty()) gWriteFailure = failure;
+}
+
+// Copies a file the template refers to (a Windows path) beside the page under `name`, put in
+// place with the page; the link to it. A file that cannot be copied fails the report.
+std::string CopyBesidePage(const std::string& source, const std::string& name) {
+    if (!gStaging) return RelativeLink(name);
+    std::string windowsName = name;
+    for (char& c : windowsName)
+        if (c == '/') c = '\\';
+    const std::string target = gPageFolder + windowsName;
+    if (name.empty() || name.front() == '/' || name.find(':') != std::string::npos ||
+        ("/" + name + "/").find("/../") != std::string::npos) {
+        NoteFailure(AccessFailure(win::nativePath(target), "its name leaves the report's folder"));
+        return RelativeLink(name);
+    }
+    std::string contents;
+    errno = 0;
+    if (!win::readFile(source, contents)) {
+        NoteFailure("Path/File access error: " + win::nativePath(source) + " cannot be read: " +
+                    std::strerror(errno ? errno : ENOENT));
+        return RelativeLink(name);
+    }
+    if (name.find('/') != std::string::npos)
+        win::makeDirectories(target.substr(0, target.rfind('\\')));
+    std::string failure;
+    const std::string staged = StageFile(target, failure);
+    try {
+        if (!staged.empty()) forms::WriteWholeFile(staged, contents);
+    } catch (const forms::Error& e) {
+        failure = AccessFailure(target, e.Description());
+    }
+    if (!failure.empty()) NoteFailure(failure);
+    return RelativeLink(name);
+}
+
+}  // namespace
+
+std::string SaveReportPicture(const forms::Picture& picture, const std::string& name) {
+    const std::string path = PageFolder() + name;
     if (!gStaging) {
         forms::SavePicture(picture, path);
-        return;
+        return RelativeLink(name);
     }
     std::string failure;
     const std::string staged = StageFile(path, failure);
@@ -161,24 +231,7 @@ void SaveReportPicture(const forms::Picture& picture, const std::string& path) {
     } catch (const forms::Error& e) {
         forms::Raise(forms::kPathFileAccessError, AccessFailure(path, e.Description()));
     }
-}
-
-// A file URL of a Windows path (a folder keeps its trailing "/"), so that every reader of the
-// report finds the file: bytes other than letters, digits, "/", "-", ".", "_" and "~" as %XX.
-std::string FileUrl(const std::string& windowsPath) {
-    std::string native = win::nativePath(windowsPath);
-    if (!windowsPath.empty() && windowsPath.back() == '\\' && (native.empty() || native.back() != '/')) native += '/';
-    std::string url = "file://";
-    for (unsigned char c : native) {
-        if (std::isalnum(c) || c == '/' || c == '-' || c == '.' || c == '_' || c == '~') {
-            url += static_cast<char>(c);
-        } else {
-            char hex[4];
-            std::snprintf(hex, sizeof hex, "%%%02X", c);
-            url += hex;
-        }
-    }
-    return url;
+    return RelativeLink(name);
 }
 
 std::string MakerPage(const std::string& language) {
@@ -353,10 +406,12 @@ bool CreateHtmlReport(std::string& path, bool forced) {
         } else {
             gWriteFailure.clear();
             DropStaged();
+            const std::string output = Common::ReportFile("htm");
+            const size_t last = output.find_last_of("\\/");
+            gPageFolder = last == std::string::npos ? std::string() : output.substr(0, last + 1);
             gStaging = true;
             FillTemplate(text, templatePath);
             gStaging = false;
-            std::string output = Common::ReportFile("htm");
             // Written in the code page that the page declares; a page that cannot be written,
             // or whose pictures could not be, is a failure, not a report: the old page and
             // pictures stay, for all of them are put in place together.
@@ -392,8 +447,18 @@ void FillTemplate(std::string& text, const std::string& templatePath) {
     std::string folder = last == std::string::npos ? std::string() : templatePath.substr(0, last + 1);
     size_t parent = last == std::string::npos || last == 0 ? std::string::npos : templatePath.rfind('\\', last - 1);
     std::string parentFolder = parent == std::string::npos ? std::string() : templatePath.substr(0, parent + 1);
-    ReplaceMark(text, "picpath", folder.empty() ? folder : FileUrl(folder));
-    ReplaceMark(text, "FullCSSpath", FileUrl(parentFolder + (gUseColors ? "colors.css" : "nocolors.css")));
+    // The template's own files and the style sheet are copied beside the page, and linked there.
+    const std::string picpath = Mark("picpath");
+    std::set<std::string> copied;
+    for (size_t at = text.find(picpath); at != std::string::npos; at = text.find(picpath, at + picpath.size())) {
+        const size_t start = at + picpath.size();
+        const std::string name = text.substr(start, text.find_first_of("\"' <>()\t\r\n", start) - start);
+        if (!name.empty() && copied.insert(name).second) CopyBesidePage(folder + name, name);
+    }
+    ReplaceMark(text, "picpath", "");
+    const std::string css = gUseColors ? "colors.css" : "nocolors.css";
+    if (text.find(Mark("FullCSSpath")) != std::string::npos)
+        ReplaceMark(text, "FullCSSpath", CopyBesidePage(parentFolder + css, css));
     ReplaceMark(text, "Charset", ReportCharset(Common::GetLanguage(false)));
     ReplaceMark(text, "date", vbrt::DateText());
     win::FileVersion version = ProgramVersion();

@@ -344,7 +344,9 @@ TEST_F(HostRunTest, ReportAndCalculationFileMadeByTheUser) {
     EXPECT_EQ(cal.substr(cal.size() - 2), "\r\n");
     std::string html = root.read("tmp/CalcProt.htm");
     EXPECT_NE(html.find("charset=iso-8859-1"), std::string::npos) << html;
-    EXPECT_NE(html.find("href=\"file://" + root.native("bin/Report/colors.css") + "\""), std::string::npos) << html;
+    // The root's style sheet, beside the page and linked by its name.
+    EXPECT_NE(html.find("href=\"colors.css\""), std::string::npos) << html;
+    EXPECT_EQ(root.read("tmp/colors.css"), root.read("bin/Report/colors.css"));
     EXPECT_NE(html.find("<title>Shell Test Calculation</title>"), std::string::npos) << html;
     EXPECT_NE(html.find("<TR><TH>Result</TH><TD>12.5 mm</TD></TR>"), std::string::npos) << html;
     EXPECT_NE(html.find("<p class=\"note\">Lengths in millimetres.</p>"), std::string::npos) << html;

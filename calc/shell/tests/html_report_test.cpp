@@ -55,6 +55,12 @@ protected:
                    "[MARKS]\r\nMARK_START=" + markStart + "\r\nMARK_END=" + markEnd + "\r\n" + sections);
     }
     void WriteTemplate(const std::string& text) { root.write("drive_d/Db/Report/Shaft/r.htm", text); }
+    // The style sheets of a report folder and a picture of its Shaft template.
+    void WriteTemplateFiles(const std::string& folder) {
+        root.write(folder + "colors.css", "colours");
+        root.write(folder + "nocolors.css", "no colours");
+        root.write(folder + "Shaft/a.gif", "GIF89a");
+    }
     // The report of a template, forced (the first entry, without the list shown).
     std::string Report(const std::string& text) {
         WriteTemplate(text);
@@ -74,32 +80,88 @@ protected:
 TEST_F(HtmlReportTest, WorkedExample) {
     EXPECT_EQ(markStart, "§§");
     EXPECT_EQ(markEnd, "§");
+    WriteTemplateFiles("drive_d/Db/Report/");
     const std::string example =
         "<link href=§§FullCSSpath§><img src=§§picpath§a.gif>§§varRES01§<!--iif(not X,Y)<i>§§cmsg5§</i>iif-->"
         "<!--iif(Y)<u>no</u>iif-->";
-    // Links are file URLs of the files as this system has them.
-    const std::string report = "file://" + root.native("drive_d/Db/Report/");
+    // Links are relative: the style sheet and the template's picture are copied beside the page.
     EXPECT_EQ(Report(example),
-              "<link href=" + report + "colors.css><img src=" + report + "Shaft/a.gif>"
+              "<link href=colors.css><img src=a.gif>"
               "<b><font color=red>12.5</font></b><i>Level of the calculation:</i>\r\n");
+    EXPECT_EQ(root.read("tmp/colors.css"), "colours");
+    EXPECT_EQ(root.read("tmp/a.gif"), "GIF89a");
     EXPECT_EQ(HTML::GetMarkStart(), "§§");
     EXPECT_EQ(Settings::GetCommonSetting("HTML\\UseColor", ""), "1");
 
     Settings::SaveCommonSetting("HTML\\UseColor", "0");
     EXPECT_EQ(Report(example),
-              "<link href=" + report + "nocolors.css><img src=" + report + "Shaft/a.gif>"
+              "<link href=nocolors.css><img src=a.gif>"
               "12.5<i>Level of the calculation:</i>\r\n");
+    EXPECT_EQ(root.read("tmp/nocolors.css"), "no colours");
     EXPECT_EQ(Settings::GetCommonSetting("HTML\\UseColor", ""), "0");
 
-    // A folder whose name a URL cannot hold as it stands.
+    // A folder whose name a URL cannot hold as it stands: its files are found all the same.
     SetDatabaseFolder("D:\\My Db#1");
     const std::string reports = root.read("drive_d/Db/Report/REPORTS.INI");
     root.write("drive_d/My Db#1/Report/REPORTS.INI", reports);
-    root.write("drive_d/My Db#1/Report/Shaft/r.htm", "<link href=§§FullCSSpath§>");
+    root.write("drive_d/My Db#1/Report/Shaft/r.htm", "<link href=§§FullCSSpath§><img src=§§picpath§logo.gif>");
+    WriteTemplateFiles("drive_d/My Db#1/Report/");
+    root.write("drive_d/My Db#1/Report/Shaft/logo.gif", "logo");
     std::string path;
     ASSERT_TRUE(HTML::CreateHtmlReport(path, true));
-    EXPECT_EQ(root.read("tmp/CalcProt.htm"),
-              "<link href=file://" + root.native("drive_d/My%20Db%231/Report/nocolors.css") + ">\r\n");
+    EXPECT_EQ(root.read("tmp/CalcProt.htm"), "<link href=nocolors.css><img src=logo.gif>\r\n");
+    EXPECT_EQ(root.read("tmp/logo.gif"), "logo");
+}
+
+// The report reads the same wherever it is copied: its page, pictures, style sheet and the
+// template's files are written side by side (here where the host names the page) and linked by
+// their names; a file the page refers to that cannot be copied fails the whole report.
+TEST_F(HtmlReportTest, TheReportsFilesAreBesideItsPage) {
+    WriteTemplateFiles("drive_d/Db/Report/");
+    forms::Picture dot(2, 2);
+    program.valueHook = [&](const std::string& name, int16_t&) { return HTML::SaveReportPicture(dot, name + ".BMP"); };
+    Common::GlobalQuiet = true;
+    Protocol::PutKeyWord(Common::GlobalProtocolName, "ACAD", "ReportFile", AppFolder() + "sent\\q.htm");
+    std::filesystem::create_directories(root.native("bin/sent"));
+    root.write("drive_d/Db/Report/Shaft/img/b.gif", "GIF87a");
+    WriteTemplate("<link href=\"§§FullCSSpath§\"><img src=\"§§picpath§a.gif\"><img src=\"§§varG3§\">"
+                  "<img src=§§picpath§img/b.gif>");
+    std::string path;
+    ASSERT_TRUE(HTML::CreateHtmlReport(path, true));
+    const std::string page = root.read("bin/sent/q.htm");
+    EXPECT_EQ(page, "<link href=\"colors.css\"><img src=\"a.gif\"><img src=\"G3.BMP\"><img src=img/b.gif>\r\n");
+    EXPECT_EQ(root.read("bin/sent/colors.css"), "colours");
+    EXPECT_EQ(root.read("bin/sent/a.gif"), "GIF89a");
+    EXPECT_EQ(root.read("bin/sent/img/b.gif"), "GIF87a");
+    EXPECT_EQ(root.read("bin/sent/G3.BMP").substr(0, 2), "BM");
+    EXPECT_FALSE(std::filesystem::exists(root.native("tmp/G3.BMP")));
+
+    // Copied elsewhere, every link still names a file beside the page.
+    const std::string copy = root.native("elsewhere");
+    std::filesystem::copy(root.native("bin/sent"), copy, std::filesystem::copy_options::recursive);
+    for (const char* file : {"colors.css", "a.gif", "G3.BMP", "img/b.gif"})
+        EXPECT_TRUE(std::filesystem::exists(copy + "/" + file)) << file;
+    EXPECT_EQ(page.find("file:"), std::string::npos);
+
+    // A style sheet that is not there: no report, the earlier one kept whole, the file named.
+    std::filesystem::remove(root.native("drive_d/Db/Report/colors.css"));
+    try {
+        HTML::CreateHtmlReport(path, true);
+        ADD_FAILURE() << "a report without its style sheet was taken";
+    } catch (const forms::Error& e) {
+        EXPECT_EQ(e.Number(), forms::kPathFileAccessError);
+        EXPECT_NE(e.Description().find(root.native("drive_d/Db/Report/colors.css") + " cannot be read: No such file or directory"), std::string::npos)
+            << e.Description();
+    }
+    EXPECT_EQ(root.read("bin/sent/q.htm"), page);
+    EXPECT_EQ(root.read("bin/sent/colors.css"), "colours");
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(root.native("bin/sent")), {}), 5);
+    EXPECT_EQ(root.read("bin/sent/img/b.gif"), "GIF87a");
+
+    // A template's file named outside the report's folder is not copied there.
+    WriteTemplate("<img src=\"§§picpath§../../secret.txt\">");
+    EXPECT_THROW(HTML::CreateHtmlReport(path, true), forms::Error);
+    EXPECT_EQ(root.read("bin/sent/q.htm"), page);
 }
 
 TEST_F(HtmlReportTest, ValueLoopAndConditionBlocks) {
@@ -288,7 +350,7 @@ TEST_F(HtmlReportTest, WrittenInTheDeclaredCharset) {
 TEST_F(HtmlReportTest, APictureThatCannotBeWrittenKeepsTheWholeEarlierReport) {
     forms::Picture dot(2, 2);
     program.valueHook = [&](const std::string& name, int16_t&) -> std::string {
-        HTML::SaveReportPicture(dot, Common::GetTempFolder() + name + ".BMP");
+        HTML::SaveReportPicture(dot, name + ".BMP");
         return name;
     };
     const std::string page = M("varA") + M("varB") + M("varC");

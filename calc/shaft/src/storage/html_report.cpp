@@ -13,7 +13,6 @@
 #include "shaft/calculation.h"
 #include "shaft/graph_drawing.h"
 #include "shaft/picture_graph_canvas.h"
-#include "shell/common.h"
 #include "shell/html_report.h"
 #include "shell/multimsg.h"
 #include "shell/strings_utils.h"
@@ -27,6 +26,8 @@ constexpr int kMsgInchPow4 = 908;
 // 252, 253 and 263 are the main window's thread kinds and centring tooltip.
 constexpr int kMsgInchPow2 = 909;
 constexpr int kMsgInchPow3 = 910;
+// The result tabs' captions are messages 153 + tab; the graphs of tabs 3 to 8 have a plane.
+constexpr int kMsgTabCaptions = 153, kLastPlaneGraph = 8;
 // Design size of the graph picture, twips.
 constexpr double kGraphWidth = 10335, kGraphHeight = 1455;
 
@@ -55,7 +56,7 @@ std::string TableStart(const std::string& headings) { return "<TABLE class=\"ta\
 
 std::string ReportRow(int number, const std::vector<std::string>& cells) {
     std::string row = "<TR><TD>" + std::to_string(number);
-    for (const std::string& cell : cells) row += "</TD><TD align=middle>" + cell;
+    for (const std::string& cell : cells) row += "</TD><TD align=center>" + cell;
     return row + "</TD></TR>\r\n";
 }
 
@@ -175,10 +176,11 @@ forms::PictureBox& ShaftReportMarks::GraphPicture() {
 
 std::string ShaftReportMarks::Picture(const std::string& name) {
     forms::PictureBox* picture = nullptr;
-    std::string file;
+    std::string file, alt;
     if (name == "PICSHAFT") {
         picture = dynamic_cast<forms::PictureBox*>(window_.TryFindControl("PictureShaft"));
         file = "SHAFT.BMP";
+        alt = Msg(0);
     } else {
         int tab = static_cast<int>(vbrt::Val(name.substr(3)));
         if (name.substr(3) != std::to_string(tab) || tab < 3 || tab > 12) return "";
@@ -191,15 +193,18 @@ std::string ShaftReportMarks::Picture(const std::string& name) {
         Vypocet::DrawGraph(canvas, model_, results_, graphs_.GraphValues);
         picture = &graph;
         file = "GRAPH" + std::to_string(tab) + ".BMP";
+        // The graph's tab caption, with its plane where the graph has one.
+        alt = Msg(kMsgTabCaptions + tab);
+        if (tab <= kLastPlaneGraph) alt += " " + Block("Plane");
     }
     if (!picture) return "";
-    const std::string path = Common::GetTempFolder() + file;
     const forms::Picture image = picture->GetImage();
-    HTML::SaveReportPicture(image, path);  // put in place with the page; an error fails the report
+    // Beside the page, put in place with it; an error fails the report.
+    const std::string link = HTML::SaveReportPicture(image, file);
     // The size of the picture saved (a box's border is not part of it).
     auto width = static_cast<float>(image.Width());
     auto height = static_cast<float>(image.Height());
-    return "<img src=\"" + HTML::FileUrl(path) + "\" border=0 width=" + vbrt::CStr(width) +
+    return "<img src=\"" + link + "\" alt=\"" + alt + "\" border=0 width=" + vbrt::CStr(width) +
            " height=" + vbrt::CStr(height) + ">";
 }
 

@@ -73,7 +73,7 @@ std::string BuildResultsText(const ShaftModel& m, const ShaftResults& r, const S
     std::vector<std::string> lines{unit(199, 244)};
     for (size_t i = 0; i < m.Supports.size(); ++i) {
         const SupportRecord& s = m.Supports[i];
-        lines.push_back(F(s.PF0, 10, 1) + "," + F(s.PF1, 10, 1) + "," + F(std::hypot(s.PF0, s.PF1), 9, 0) + "," +
+        lines.push_back(F(s.PF0, 10, 1) + "," + F(s.PF1, 10, 1) + "," + F(std::hypot(s.PF0, s.PF1), 9, 1) + "," +
                         F(s.PF2, 9, 1) + "," + F(at(r.SupportDeflection, i), 11, 6) + "," +
                         F(at(r.SupportSlope, i), 10, 6));
     }

@@ -3,7 +3,9 @@
 // values: fixed ones (picpath, FullCSSpath, Charset, date, version, copyright), message texts
 // (msgN, cmsgN) and the program's values (varNAME) and blocks (spcNAME); "<!--iif(a,not b)"
 // ... "iif-->" blocks stay when one of their conditions holds. The report list is the form
-// RepList.
+// RepList. The page's pictures, its style sheet and the template's files named after picpath are
+// written beside the page and linked relatively, so the report reads the same wherever it is
+// copied with them.
 #pragma once
 
 #include <cstdint>
@@ -22,11 +24,12 @@ void ShowHtmlReport(bool forced, std::optional<bool> show = std::nullopt);
 // page or pictures cannot be written is not written (the old one stays): Path/File access error
 // (75) names the file and the system's reason.
 bool CreateHtmlReport(std::string& path, bool forced);
-// Saves a picture of the report (as a BMP) under `path`, a Windows path. While a report is
-// written the picture is put in place only with the page: a report that fails leaves the
-// earlier report's pictures as they were. A picture that cannot be saved raises Path/File access
-// error (75) naming the file and the reason.
-void SaveReportPicture(const forms::Picture& picture, const std::string& path);
+// Saves a picture of the report (as a BMP) beside the page under the file name `name` and answers
+// the page's link to it, relative, so that the page reads the same wherever it is copied with its
+// files. While a report is written the picture is put in place only with the page: a report that
+// fails leaves the earlier report's pictures as they were. A picture that cannot be saved raises
+// Path/File access error (75) naming the file and the reason.
+std::string SaveReportPicture(const forms::Picture& picture, const std::string& name);
 // Fills a template text in place.
 void FillTemplate(std::string& text, const std::string& templatePath);
 // Resolves the condition blocks that begin at or after start (from 1).
@@ -38,9 +41,9 @@ std::string GetMarkStart();
 // The maker's web site for a language code (Czech, German, else the international one).
 std::string MakerPage(const std::string& language);
 std::string GetMarkEnd();
-// A file URL of a Windows path (a folder keeps its trailing "/"); bytes other than letters,
+// The page's link to a file beside it (folders separated by "/"): bytes other than letters,
 // digits, "/", "-", ".", "_" and "~" as %XX.
-std::string FileUrl(const std::string& windowsPath);
+std::string RelativeLink(const std::string& name);
 // The colour flag (the report list sets it from its check box).
 void SetUseColors(bool useColors);
 bool GetUseColors();
