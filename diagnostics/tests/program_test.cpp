@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 
@@ -353,8 +354,9 @@ TEST_F(ProgramTest, LinksPlantedInTheTemporaryFolderAreNeverWrittenThrough) {
   EXPECT_EQ(win::listFiles(root.native("outbox") + "/*.eml").size(), 1u);
 }
 
-// A window kept open for many Exports stays the same size: 300 more Exports than another run
-// (about 1 KB each when everything shown was held) leave its largest size where it was.
+// A window kept open for many Exports stays the same size: 1 000 more Exports than another run
+// (about 1 KB each when everything shown was held) leave its largest size where it was. A run's
+// largest size varies by some 300 KB from run to run, so each figure is the least of two runs.
 TEST_F(ProgramTest, AWindowStaysTheSameSizeOverManyExports) {
   if (testsupport::kAddressSanitized) GTEST_SKIP() << "the address sanitizer holds freed memory in quarantine: sizes say nothing";
   ASSERT_TRUE(win::makeDirectories(root.native("out")));
@@ -367,9 +369,9 @@ TEST_F(ProgramTest, AWindowStaysTheSameSizeOverManyExports) {
     const std::string size = root.read("size.txt");
     return size.empty() ? -1L : std::stol(size);
   };
-  const long few = largest(30), many = largest(330);
+  const long few = std::min(largest(30), largest(30)), many = std::min(largest(1030), largest(1030));
   ASSERT_GT(few, 0);
-  EXPECT_LT(many - few, 150) << few << " KB, then " << many << " KB";
+  EXPECT_LT(many - few, 400) << few << " KB, then " << many << " KB";
 }
 
 TEST_F(ProgramTest, ACopiedRootRunsWithoutTheBuild) {
