@@ -48,7 +48,10 @@ void loadDrawing(CTQModuleApp& app) {
 }
 
 // The handlers behind the core check, by the command's global name in upper case.
-std::map<std::string, AcRxFunctionPtr>* gGuarded = nullptr;
+std::map<std::string, AcRxFunctionPtr>& guarded() {
+  static std::map<std::string, AcRxFunctionPtr> handlers;
+  return handlers;
+}
 
 std::string upper(std::string text) {
   for (char& c : text) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
@@ -67,8 +70,8 @@ std::string runningCommand() {
 
 void guardedCommand() {
   const std::string name = runningCommand();
-  const auto found = gGuarded ? gGuarded->find(name) : decltype(gGuarded->end())();
-  if (!gGuarded || found == gGuarded->end()) {
+  const auto found = guarded().find(name);
+  if (found == guarded().end()) {
     acedSetCommandStatus(RSERR);
     return;
   }
@@ -93,8 +96,7 @@ void tqGuardModuleCommands() {
     const AcRxFunctionPtr handler = command ? command->functionAddr() : nullptr;
     if (!handler || handler == &guardedCommand) continue;
     if (win::moduleFromAddress(reinterpret_cast<const void*>(handler)) != self) continue;
-    if (!gGuarded) gGuarded = new std::map<std::string, AcRxFunctionPtr>;
-    (*gGuarded)[upper(command->globalName())] = handler;
+    guarded()[upper(command->globalName())] = handler;
     command->functionAddr(&guardedCommand);
   }
   delete it;
