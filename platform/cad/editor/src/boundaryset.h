@@ -18,6 +18,8 @@ struct BoundarySet {
 
 // Lines, arcs, circles, ellipses, splines, polylines, regions, and what block references hold
 // (layer on and thawed inside them too); with `textBoxes`, texts and dimension texts by boxes.
-BoundarySet boundarySetOf(const std::vector<AcDbObjectId>& ids, bool textBoxes);
+// `extent`: the size of the drawing the ids are a part of, when larger than theirs (chords as
+// fine as in the whole).
+BoundarySet boundarySetOf(const std::vector<AcDbObjectId>& ids, bool textBoxes, double extent = 0);
 
 }  // namespace cad

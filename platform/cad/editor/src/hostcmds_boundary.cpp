@@ -72,9 +72,10 @@ class Picks {
   // cut into it) or the square holds every box. The work follows the loop's size, not the view's.
   std::vector<Loop> findNear(const AcGePoint3d& w) {
     if (!shownRead_) readShown();
-    double half = std::max(all_.isEmpty() ? 1.0 : std::max(all_.maxPoint().x - all_.minPoint().x,
-                                                           all_.maxPoint().y - all_.minPoint().y) / 256.0,
-                           1e-6);
+    // Pieces meet and curves are chorded as in everything shown.
+    const double extent = all_.isEmpty() ? 0.0 : std::max(all_.maxPoint().x - all_.minPoint().x,
+                                                          all_.maxPoint().y - all_.minPoint().y);
+    double half = std::max(extent / 256.0, 1e-6);
     for (;;) {
       const double x0 = w.x - half, x1 = w.x + half, y0 = w.y - half, y1 = w.y + half;
       const bool everything = all_.isEmpty() || (x0 <= all_.minPoint().x && y0 <= all_.minPoint().y &&
@@ -84,7 +85,7 @@ class Picks {
         if (everything || (box.minPoint().x <= x1 && box.maxPoint().x >= x0 && box.minPoint().y <= y1 &&
                            box.maxPoint().y >= y0))
           near.push_back(id);
-      boundary::Arrangement engine(boundarySetOf(near, textBoxes_).pieces);
+      boundary::Arrangement engine(boundarySetOf(near, textBoxes_, extent).pieces, {}, extent);
       std::vector<Loop> found = engine.find({w.x, w.y}, islands_);
       if (everything) return found;
       if (!found.empty() && inside(found.front(), x0, y0, x1, y1)) return found;
