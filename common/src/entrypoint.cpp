@@ -6,14 +6,14 @@
 #include <map>
 #include <string>
 
+#include "cad/adscodes.h"
 #include "cad/documents.h"
-#include "cad/modules.h"
 #include "cad/input.h"
+#include "cad/modules.h"
+#include "cad/sysvars.h"
 #include "common/moduleapp.h"
 #include "common/reactors.h"
 #include "common/wrappers.h"
-#include "cad/adscodes.h"
-#include "cad/sysvars.h"
 #include "win/modules.h"
 
 namespace {
@@ -72,6 +72,7 @@ void guardedCommand() {
   const std::string name = runningCommand();
   const auto found = guarded().find(name);
   if (found == guarded().end()) {
+    acutPrintf("\n%s has no handler in %s.", name.c_str(), tqModuleFileName().c_str());
     acedSetCommandStatus(RSERR);
     return;
   }
@@ -103,13 +104,8 @@ void tqGuardModuleCommands() {
 }
 
 void tqSayCoreNeeded() {
-  const char* path = acedGetAppName();
-  std::string name = path ? path : "";
-  const size_t slash = name.find_last_of("\\/");
-  if (slash != std::string::npos) name.erase(0, slash + 1);
-  if (name.empty()) name = "This module";
   std::fprintf(stderr, "%s needs torqvane.arx, the core plug-in, which is not loaded: load torqvane.arx first.\n",
-               name.c_str());
+               tqModuleFileName().c_str());
   std::fflush(stderr);
 }
 

@@ -76,10 +76,7 @@ int tqBindServiceRegistry() {
   return 1;
 }
 
-void* tqFindService(const char* name) {
-  if (gCoreLost && !tqCoreReady()) return nullptr;
-  return (tqGetSrv && name) ? tqGetSrv(name) : nullptr;
-}
+void* tqFindService(const char* name) { return (tqGetSrv && name) ? tqGetSrv(name) : nullptr; }
 
 void tqMarkFeatureModule() { gFeatureModule = 1; }
 

@@ -40,14 +40,14 @@ extern int tqServicesAlive;
 // bound stays bound), 1 when all three are bound.
 int tqBindServiceRegistry();
 // The service registered under the name; null when there is none or the registry is not bound.
-// A module that lost the core takes it up again first when the core is back (tqCoreReady).
 void* tqFindService(const char* name);
 
 // --- The core going and coming back ----------------------------------------------------------------
 // When the core is unloaded, its sweep of the registry tells each service's module (setActive 0):
 // a feature module says that it lost the core and its commands stop (tqGuardModuleCommands). When
-// the core is loaded again, the module's next command, host message or service lookup binds the
-// new registry, makes the module's services again and reloads its message file. The core that
+// the core is loaded again, the module's next command or host message binds the new registry,
+// makes the module's services again and reloads its message file (never while the core goes:
+// its sweep runs inside the unload). The core that
 // comes back sends kDependencyMsg to the modules of its list that stayed loaded, so that they
 // take it up at once.
 
