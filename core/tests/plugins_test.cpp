@@ -219,9 +219,11 @@ TEST(CoreReloadTest, PluginCommandsStopWithoutTheCoreAndRunAgainWhenItIsBack) {
       {"TQCMENUREAD", ""},   // reads the menus in silence
       {"TQTOPIN", "Select the parent part near its pin"},
   };
-  std::string script = "(arxunload \"torqvane.arx\")\n";
+  // drawlib's AutoLISP functions alike.
+  const std::string line = "(_xavline (list 0 0 0) (list 10 10 0))\n";
+  std::string script = "(arxunload \"torqvane.arx\")\n" + line;
   for (const auto& c : kCommands) script += std::string(c.command) + "\n";
-  script += "(arxload \"torqvane.arx\")\n";
+  script += "(arxload \"torqvane.arx\")\n" + line + "(cdr (assoc 0 (entget (entlast))))\n";
   for (const auto& c : kCommands) script += std::string(c.command) + "\n^C\n";
   std::string said;
   ASSERT_EQ(host.session({"torqvane.arx"}, script, said), 0) << said;
@@ -235,6 +237,10 @@ TEST(CoreReloadTest, PluginCommandsStopWithoutTheCoreAndRunAgainWhenItIsBack) {
                            "loaded again."),
               std::string::npos)
         << module << "\n" << without;
+  EXPECT_NE(without.find("\n_xavline needs torqvane.arx, the core plug-in, which is not loaded"), std::string::npos)
+      << without;
+  EXPECT_EQ(with.find("_xavline needs"), std::string::npos) << with;
+  EXPECT_NE(with.find("Command: (cdr (assoc 0 (entget (entlast))))\n\"LINE\""), std::string::npos) << with;
   for (const auto& c : kCommands) {
     SCOPED_TRACE(c.command);
     EXPECT_NE(without.find(std::string("Command: ") + c.command + "\n" + c.command +
