@@ -3,7 +3,10 @@
 // its crossing window, text boxes made, everything fed to boundary.dll, the loop around one cell
 // found and drawn, the aids erased. The whole search should stay under 1 s. And the search in
 // three meshes of 561 vertices each (1 683, as a mesh export holds them), once as polyface meshes
-// and once as the same faces in 3DFACEs: the two should take comparable times.
+// and once as the same faces in 3DFACEs: the two should take comparable times. And the hatch
+// presets' -BHATCH at one small circle in a view of 100 000 lines: its work should follow what
+// lies around the circle (a few ms), not the view (seconds and a hundred MB when the boundary of
+// everything shown was built).
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -11,6 +14,7 @@
 #include <string>
 
 #include "boundarysearch.h"
+#include "hatching.h"
 #include "cad/commandline.h"
 #include "cad/commands.h"
 #include "cad/documents.h"
@@ -170,8 +174,59 @@ void BM_BoundaryInMeshes(benchmark::State& state) {
   searchEachRun(state, [polyface] { drawingWithMeshes(polyface); }, point);
 }
 
+constexpr int kHatchLines = 100000;
+
+// 100 000 lines in rows of 1 000 (each 9 long, 10 apart, rows 10 apart) and a circle of radius 2
+// between them.
+void drawingWithLinesAndACircle() {
+  cad::resetEditorState();
+  cad::newDocument("Lines.dwg");
+  bindCoreServices();
+  tqRegisterWrapperClasses();
+  new CTQUtilsSrv;
+  for (int i = 0; i < kHatchLines; ++i) {
+    const double x = (i % 1000) * 10.0, y = (i / 1000) * 10.0;
+    CTQLine line(CTQPoint3d(x, y, 0), CTQPoint3d(x + 9, y, 0));
+    line.make();
+  }
+  CTQCircle circle(CTQPoint3d(5005, 505, 0), 2.0, tqZAxis);
+  circle.make();
+  acedCommand(RTSTR, "_zoom", RTSTR, "_e", RTNONE);
+}
+
+// The command line of TQHATCHSMALL at the circle's centre, run for every run on a fresh drawing.
+// Counters: whether a hatch was made and the wall time of -BHATCH.
+void BM_HatchPresetAtOneSmallCircle(benchmark::State& state) {
+  setenv("TORQVANE_ROOT", TORQ_BUILD_ROOT, 0);
+  double hatchMs = 0;
+  long hatches = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    drawingWithLinesAndACircle();
+    ads_name before = {0, 0}, after = {0, 0};
+    acdbEntLast(before);
+    state.ResumeTiming();
+    CTQPointArray points;
+    points.Add(CTQPoint3d(5005, 505, 0));
+    resbuf* command = tqBuildHatchCommand(0.0, 1.0, 0, points, 1);
+    const auto start = std::chrono::steady_clock::now();
+    acedCmd(command);
+    hatchMs += std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+    acutRelRb(command);
+    state.PauseTiming();
+    acdbEntLast(after);
+    hatches = after[0] != before[0] || after[1] != before[1] ? 1 : 0;
+    tqSweepServiceRegistry();
+    cad::closeAllDocuments();
+    state.ResumeTiming();
+  }
+  state.counters["hatched"] = static_cast<double>(hatches);
+  state.counters["hatch_ms"] = hatchMs / static_cast<double>(state.iterations());
+}
+
 }  // namespace
 
+BENCHMARK(BM_HatchPresetAtOneSmallCircle)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_BoundaryInAFullView)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_BoundaryInMeshes)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->Iterations(3);
 

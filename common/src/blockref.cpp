@@ -3,7 +3,10 @@
 // into placed copies of the definition's entities, and copies with their attributes.
 #include "common/blockref.h"
 
+#include <algorithm>
+
 #include "cad/blocks.h"
+#include "cad/clone.h"   // kMostExploded
 #include "cad/polylines.h"   // the attribute iterator
 #include "cad/entlist.h"
 #include "common/blockdef.h"
@@ -237,26 +240,47 @@ int CTQBlock::setTransform(const CTQMatrix3d& matrix) {
   return transformBy(matrix);
 }
 
+long CTQBlock::copyCount() {
+  return static_cast<long>(std::max(groupInt(70, 1), 1)) * std::max(groupInt(71, 1), 1);
+}
+
 int CTQBlock::explodeWith(CTQEntityArray& entities, int atOnce) {
   CTQBlockDef definition;
   if (!definition.open(getName())) return 0;
   CTQEntityArray parts;
   if (!definition.getEntities(parts)) return 0;
+  // A multiple insert places its definition once per row and column, offset in the reference's
+  // turned axes (unscaled); all its copies or none.
+  const long columns = std::max(groupInt(70, 1), 1);
+  const long copies = copyCount();
+  if (static_cast<double>(copies) * parts.GetSize() > cad::kMostExploded) return 0;
   const CTQMatrix3d placement = getTransform();
-  if (definition.isXref())
-    for (int i = 0; i < parts.GetSize(); ++i) mapXrefNames(*parts[i]);
-  CTQEntityArray copies;
-  copies.setOwns(0);
-  for (int i = 0; i < parts.GetSize(); ++i) {
-    parts[i]->duplicateWithXData();
-    copies.Add(parts[i]);
+  const CTQPoint3d normal = getNormal().normal();
+  CTQPoint3d x = normal.arbitraryAxis();
+  x.rotateBy(getRotation(), normal);
+  const CTQPoint3d y = normal.crossProduct(x);
+  const double columnSpacing = groupReal(44, 0.0), rowSpacing = groupReal(45, 0.0);
+  for (long k = 0; k < copies; ++k) {
+    if (k > 0 && !definition.getEntities(parts)) return 0;
+    if (definition.isXref())
+      for (int i = 0; i < parts.GetSize(); ++i) mapXrefNames(*parts[i]);
+    CTQEntityArray made;
+    made.setOwns(0);
+    for (int i = 0; i < parts.GetSize(); ++i) {
+      parts[i]->duplicateWithXData();
+      made.Add(parts[i]);
+    }
+    parts.RemoveAll();   // the copies' wrappers now belong to the caller's array
+    const CTQMatrix3d shift(x * (static_cast<double>(k % columns) * columnSpacing) +
+                            y * (static_cast<double>(k / columns) * rowSpacing));
+    CTQMatrix3d copyPlacement;
+    shift.multiply(copyPlacement, placement);
+    if (atOnce)
+      made.transformAllAtOnce(copyPlacement);
+    else
+      made.transformAll(copyPlacement);
+    for (int i = 0; i < made.GetSize(); ++i) entities.Add(made[i]);
   }
-  parts.RemoveAll();   // the copies' wrappers now belong to the caller's array
-  if (atOnce)
-    copies.transformAllAtOnce(placement);
-  else
-    copies.transformAll(placement);
-  for (int i = 0; i < copies.GetSize(); ++i) entities.Add(copies[i]);
   return 1;
 }
 

@@ -1,15 +1,20 @@
 // The entry-point template of the plug-in modules: start-up in fixed steps with one failure text
 // each, drawings loaded under the document lock, reactors removed at unload, and the further
 // host messages handed to the application's hooks.
+#include <cctype>
 #include <cstdio>
+#include <map>
 #include <string>
 
+#include "cad/adscodes.h"
 #include "cad/documents.h"
-#include "cad/modules.h"
 #include "cad/input.h"
+#include "cad/modules.h"
+#include "cad/sysvars.h"
 #include "common/moduleapp.h"
 #include "common/reactors.h"
 #include "common/wrappers.h"
+#include "win/modules.h"
 
 namespace {
 
@@ -42,16 +47,65 @@ void loadDrawing(CTQModuleApp& app) {
   if (app.m_pEventHandler) tqAttachDatabaseReactor();
 }
 
+// The handlers behind the core check, by the command's global name in upper case.
+std::map<std::string, AcRxFunctionPtr>& guarded() {
+  static std::map<std::string, AcRxFunctionPtr> handlers;
+  return handlers;
+}
+
+std::string upper(std::string text) {
+  for (char& c : text) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  return text;
+}
+
+// The innermost running command (the last name of CMDNAMES).
+std::string runningCommand() {
+  resbuf value{};
+  if (acedGetVar("CMDNAMES", &value) != RTNORM || value.restype != RTSTR || !value.resval.rstring) return "";
+  std::string names = value.resval.rstring;
+  acutDelString(value.resval.rstring);
+  const size_t apostrophe = names.rfind('\'');
+  return upper(apostrophe == std::string::npos ? names : names.substr(apostrophe + 1));
+}
+
+void guardedCommand() {
+  const std::string name = runningCommand();
+  const auto found = guarded().find(name);
+  if (found == guarded().end()) {
+    acutPrintf("\n%s has no handler in %s.", name.c_str(), tqModuleFileName().c_str());
+    acedSetCommandStatus(RSERR);
+    return;
+  }
+  if (!tqCoreReady()) {
+    acutPrintf("\n%s needs torqvane.arx, the core plug-in, which is not loaded: load torqvane.arx again.",
+               name.c_str());
+    acedSetCommandStatus(RSERR);
+    return;
+  }
+  found->second();
+}
+
 }  // namespace
 
+void tqGuardModuleCommands() {
+  AcEdCommandStack* stack = acedRegCmds;
+  AcEdCommandIterator* it = stack ? stack->iterator() : nullptr;
+  if (!it) return;
+  const HMODULE self = win::moduleFromAddress(reinterpret_cast<const void*>(&guardedCommand));
+  for (; !it->done(); it->next()) {
+    auto* command = const_cast<AcEdCommand*>(it->command());
+    const AcRxFunctionPtr handler = command ? command->functionAddr() : nullptr;
+    if (!handler || handler == &guardedCommand) continue;
+    if (win::moduleFromAddress(reinterpret_cast<const void*>(handler)) != self) continue;
+    guarded()[upper(command->globalName())] = handler;
+    command->functionAddr(&guardedCommand);
+  }
+  delete it;
+}
+
 void tqSayCoreNeeded() {
-  const char* path = acedGetAppName();
-  std::string name = path ? path : "";
-  const size_t slash = name.find_last_of("\\/");
-  if (slash != std::string::npos) name.erase(0, slash + 1);
-  if (name.empty()) name = "This module";
   std::fprintf(stderr, "%s needs torqvane.arx, the core plug-in, which is not loaded: load torqvane.arx first.\n",
-               name.c_str());
+               tqModuleFileName().c_str());
   std::fflush(stderr);
 }
 
@@ -81,7 +135,9 @@ AcRx::AppRetCode tqStartModule(CTQModuleApp& app, void* appId, bool kernelCheck)
   return AcRx::kRetOK;
 }
 
-AcRx::AppRetCode tqModuleEntryPoint(CTQModuleApp& app, AcRx::AppMsgCode msg, void* appId) {
+namespace {
+
+AcRx::AppRetCode handleMessage(CTQModuleApp& app, AcRx::AppMsgCode msg, void* appId) {
   switch (msg) {
     case AcRx::kInitAppMsg:
       return tqStartModule(app, appId, true);
@@ -107,6 +163,7 @@ AcRx::AppRetCode tqModuleEntryPoint(CTQModuleApp& app, AcRx::AppMsgCode msg, voi
       app.onEndMessage();
       return AcRx::kRetOK;
     case AcRx::kQuitMsg:
+      tqMarkHostEnding();
       app.onQuit();
       return AcRx::kRetOK;
     case AcRx::kSaveMsg:
@@ -115,6 +172,20 @@ AcRx::AppRetCode tqModuleEntryPoint(CTQModuleApp& app, AcRx::AppMsgCode msg, voi
     default:
       return AcRx::kRetOK;
   }
+}
+
+}  // namespace
+
+AcRx::AppRetCode tqModuleEntryPoint(CTQModuleApp& app, AcRx::AppMsgCode msg, void* appId) {
+  // A feature module that lost the core takes it up again at the first message after its return.
+  const bool feature = msg == AcRx::kInitAppMsg || !gRegistryModule;
+  if (feature && msg != AcRx::kInitAppMsg && msg != AcRx::kUnloadAppMsg) tqCoreReady();
+  const AcRx::AppRetCode answer = handleMessage(app, msg, appId);
+  if (answer != AcRx::kRetOK || !feature) return answer;
+  if (msg == AcRx::kInitAppMsg) tqMarkFeatureModule();
+  // Commands are registered at the start and at every drawing load.
+  if (msg == AcRx::kInitAppMsg || msg == AcRx::kLoadDwgMsg) tqGuardModuleCommands();
+  return answer;
 }
 
 void tqModuleDetached() {

@@ -9,6 +9,7 @@
 #include <utility>
 #include <vector>
 
+#include "cad/input.h"
 #include "cad/lisp.h"
 #include "cad/services.h"
 #include "common/reactors.h"
@@ -24,6 +25,16 @@ int tqServicesAlive = 0;
 namespace {
 
 CTQModuleApp* g_app = nullptr;   // published by initModule
+// 1 from the core's sweep of this module's services (the core was unloaded) until the module
+// takes the core up again.
+int gCoreLost = 0;
+// 1 in a feature module the host started (not in the core, nor in a test's process).
+int gFeatureModule = 0;
+// 1 once the host ends (kQuitMsg): the core going then is no news.
+int gHostEnding = 0;
+// The message file loadMessages loaded: taken again from the same path when the core comes back
+// (whichever module is running then).
+std::string gMessagePath;
 
 // The services this module registered, in order, while they exist; made with the first one and
 // freed with the last, so that it depends on no order of static destruction (services are
@@ -67,6 +78,45 @@ int tqBindServiceRegistry() {
 
 void* tqFindService(const char* name) { return (tqGetSrv && name) ? tqGetSrv(name) : nullptr; }
 
+void tqMarkFeatureModule() { gFeatureModule = 1; }
+
+void tqMarkHostEnding() { gHostEnding = 1; }
+
+int tqCoreLoaded() { return GetModuleHandleA("torqvane.arx") ? 1 : 0; }
+
+int tqCoreReady() {
+  if (!tqCoreLoaded()) return 0;
+  if (!gCoreLost) return 1;
+  // The core came back with an empty registry: bind it, make this module's services again and
+  // take its messages from the new message service.
+  if (!tqBindServiceRegistry()) return 0;
+  gCoreLost = 0;
+  CTQModuleApp* app = g_app;
+  if (app) {
+    app->initServices();
+    if (!gMessagePath.empty())
+      if (auto* messages = static_cast<XavString*>(tqFindService("XavString"))) {
+        const int handle = messages->loadMessageFile(gMessagePath.c_str());
+        if (handle >= 0) app->m_msgHandle = handle;
+      }
+  }
+  return 1;
+}
+
+std::string tqModuleFileName() {
+  char path[260] = {};
+  const DWORD length = GetModuleFileName(win::moduleFromAddress(reinterpret_cast<const void*>(&tqGetApp)), path, 259);
+  std::string name = length > 0 && length < 259 ? std::string(path, length) : std::string();
+  const size_t slash = name.find_last_of("\\/");
+  if (slash != std::string::npos) name.erase(0, slash + 1);
+  return name.empty() ? std::string("This module") : name;
+}
+
+void tqSayCoreLost() {
+  acutPrintf("\n%s: torqvane.arx, the core plug-in, was unloaded; its commands stop until torqvane.arx is loaded again.",
+             tqModuleFileName().c_str());
+}
+
 int tqDeleteService(const char* name) {
   if (!tqServicesAlive || !tqGetSrv) return 0;
   CTQSrv* service = static_cast<CTQSrv*>(tqGetSrv(name));
@@ -98,6 +148,11 @@ void CTQSrv::setActive(BOOL active) {
     tqAddSrvToList = nullptr;
     tqGetSrv = nullptr;
     tqDelSrvFromList = nullptr;
+    // The core sweeps its registry as it goes; said once for the module, not once per service.
+    if (gFeatureModule && !gCoreLost) {
+      if (!gHostEnding) tqSayCoreLost();
+      gCoreLost = 1;
+    }
   }
 }
 
@@ -146,6 +201,7 @@ BOOL CTQModuleApp::loadMessages() {
   int handle = messages->loadMessageFile(path.c_str());
   if (handle < 0) return 0;
   m_msgHandle = handle;
+  gMessagePath = path;
   return 1;
 }
 

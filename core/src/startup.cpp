@@ -93,6 +93,13 @@ void tqLoadModuleList() {
   kernel.getProfileBool("General", "LoadInfo", &loadInfo, kernel.iniFile);
   for (POSITION pos = names.GetHeadPosition(); pos;) {
     const CString& name = names.GetNext(pos);
+    // A module that stayed loaded while the core was unloaded takes the core up again (it binds
+    // the new registry and makes its services again) instead of being loaded twice.
+    if (HMODULE loaded = GetModuleHandleA(name)) {
+      if (auto entry = reinterpret_cast<AcRxEntryPointFn>(GetProcAddress(loaded, "acrxEntryPoint")))
+        entry(AcRx::kDependencyMsg, nullptr);
+      continue;
+    }
     CString path;
     if (!kernel.findFile(name, path)) continue;
     if (loadInfo) {

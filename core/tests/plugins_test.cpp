@@ -6,6 +6,7 @@
 // the AutoLISP functions of the message service.
 
 #include <algorithm>
+#include <cstring>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -190,6 +191,70 @@ TEST_F(PluginsTest, AModuleWithoutTheCoreSaysItNeedsTheCore) {
               std::string::npos)
         << readText(err);
   }
+}
+
+// The core unloaded and loaded again under the feature modules it loaded from its list: each
+// module says that it lost the core, its commands then refuse with that reason (and fail); after
+// the core is back they run again, with the module's messages and services.
+TEST(CoreReloadTest, PluginCommandsStopWithoutTheCoreAndRunAgainWhenItIsBack) {
+  testsupport::CadhostRoot host;
+  std::string missing;
+  ASSERT_TRUE(host.layOut({"draftkit.arx", "draftkit.msg", "draftkit.mnu", "measura.arx", "measura.msg",
+                           "measura.mnu", "itemroll.arx", "itemroll.msg", "svcadapt.arx", "svcadapt.msg",
+                           "optbar.arx", "optbar.msg", "option.mnu", "pointaid.arx", "pointaid.msg", "pointaid.mnu",
+                           "auxgeom.arx", "auxgeom.msg", "auxgeom.mnu", "popsel.arx", "popsel.msg", "popsel.mnu",
+                           "popsel.ini", "drawlib.arx", "solidlink.arx", "solidlink.msg", "solidlink.mnu", "zelkpin.dbx"},
+                          missing))
+      << missing;
+  const struct {
+    const char* command;
+    const char* ranAgain;  // what the command says when it runs
+  } kCommands[] = {
+      {"TQZIGZAG", "First point of the break line"},
+      {"TQDIMALI", "Specify first extension line origin"},
+      {"TQCREATEBOM", "Parts of the bill of materials"},
+      {"TQMANUALBALL", "The balloon block BALLOON_ISO cannot be loaded"},
+      {"TQLINE", "Tracking mode"},
+      {"TQXLGRID", "First corner of the grid"},
+      {"TQCMENUREAD", ""},   // reads the menus in silence
+      {"TQTOPIN", "Select the parent part near its pin"},
+  };
+  // drawlib's AutoLISP functions alike.
+  const std::string line = "(_xavline (list 0 0 0) (list 10 10 0))\n";
+  std::string script = "(arxunload \"torqvane.arx\")\n" + line;
+  for (const auto& c : kCommands) script += std::string(c.command) + "\n";
+  script += "(arxload \"torqvane.arx\")\n" + line + "(cdr (assoc 0 (entget (entlast))))\n";
+  for (const auto& c : kCommands) script += std::string(c.command) + "\n^C\n";
+  std::string said;
+  ASSERT_EQ(host.session({"torqvane.arx"}, script, said), 0) << said;
+  const size_t unloaded = said.find("Command: (arxunload"), reloaded = said.find("Command: (arxload");
+  ASSERT_NE(unloaded, std::string::npos) << said;
+  ASSERT_NE(reloaded, std::string::npos) << said;
+  const std::string without = said.substr(unloaded, reloaded - unloaded), with = said.substr(reloaded);
+  for (const char* module : {"draftkit.arx", "measura.arx", "itemroll.arx", "pointaid.arx", "auxgeom.arx", "popsel.arx"})
+    EXPECT_NE(without.find(std::string("\n") + module +
+                           ": torqvane.arx, the core plug-in, was unloaded; its commands stop until torqvane.arx is "
+                           "loaded again."),
+              std::string::npos)
+        << module << "\n" << without;
+  EXPECT_NE(without.find("\n_xavline needs torqvane.arx, the core plug-in, which is not loaded"), std::string::npos)
+      << without;
+  EXPECT_EQ(with.find("_xavline needs"), std::string::npos) << with;
+  EXPECT_NE(with.find("Command: (cdr (assoc 0 (entget (entlast))))\n\"LINE\""), std::string::npos) << with;
+  for (const auto& c : kCommands) {
+    SCOPED_TRACE(c.command);
+    EXPECT_NE(without.find(std::string("Command: ") + c.command + "\n" + c.command +
+                           " needs torqvane.arx, the core plug-in, which is not loaded: load torqvane.arx again."),
+              std::string::npos)
+        << without;
+    const size_t ran = with.find(std::string("Command: ") + c.command + "\n");
+    ASSERT_NE(ran, std::string::npos) << with;
+    const std::string after = with.substr(ran + std::strlen("Command: \n") + std::strlen(c.command));
+    EXPECT_EQ(after.rfind(c.command + std::string(" needs"), 0), std::string::npos) << with;
+    EXPECT_NE(after.find(c.ranAgain), std::string::npos) << with;
+  }
+  // The modules of the list that stayed are taken up again, not loaded twice.
+  EXPECT_EQ(with.find("Loading draftkit.arx"), std::string::npos) << with;
 }
 
 // What the second DXF library reads from the drawings of the levels run.

@@ -45,8 +45,12 @@ TQ_WRAPPER_CLASS_BODY(CTQBlock, CTQEntity, "INSERT")
   virtual int setAttributesFollowing(int value) { return changed(putInt(66, value)); }
   // As explode, with the copies transformed together by one host transformation.
   virtual int explodeByHostTransform(CTQEntityArray& entities);
-  // Copies of the definition's entities placed by the reference; the reference stays.
+  // Copies of the definition's entities placed by the reference, once per row and column of a
+  // multiple insert; the reference stays. 0, and nothing made, for a multiple insert of more
+  // than cad::kMostExploded pieces.
   int explode(CTQEntityArray& entities) override;
+  // The copies the reference places: rows by columns of a multiple insert, else 1.
+  long copyCount();
   int duplicate() override;
   int duplicateWithXData() override;
 

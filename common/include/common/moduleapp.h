@@ -4,6 +4,8 @@
 // around dialogs, and the entry-point template that every module's acrxEntryPoint follows.
 #pragma once
 
+#include <string>
+
 #include "cad/commands.h"
 #include "cad/modules.h"
 #include "mfc/app.h"
@@ -39,6 +41,32 @@ extern int tqServicesAlive;
 int tqBindServiceRegistry();
 // The service registered under the name; null when there is none or the registry is not bound.
 void* tqFindService(const char* name);
+
+// --- The core going and coming back ----------------------------------------------------------------
+// When the core is unloaded, its sweep of the registry tells each service's module (setActive 0):
+// a feature module says that it lost the core and its commands stop (tqGuardModuleCommands). When
+// the core is loaded again, the module's next command or host message binds the new registry,
+// makes the module's services again and reloads its message file (never while the core goes:
+// its sweep runs inside the unload). The core that
+// comes back sends kDependencyMsg to the modules of its list that stayed loaded, so that they
+// take it up at once.
+
+// Marks the module as a feature module the host started (a module that can lose the core).
+void tqMarkFeatureModule();
+// Marks that the host ends (kQuitMsg): the core unloaded then is not said.
+void tqMarkHostEnding();
+// 1 while the core module torqvane.arx is loaded in the process.
+int tqCoreLoaded();
+// 1 when the core is loaded and this module is bound to it (taken up again after a reload).
+int tqCoreReady();
+// The file name of this module ("draftkit.arx").
+std::string tqModuleFileName();
+// Says on the command line that the core was unloaded and the module's commands stop.
+void tqSayCoreLost();
+// Puts a check of the core in front of every command this module has registered (those not
+// checked yet): without the core the command says that it needs torqvane.arx and fails; after
+// the core came back, the module takes it up again and the command runs.
+void tqGuardModuleCommands();
 // Frees a service of this module when the module goes while the core stays: only while the
 // services are alive and the registry is bound, the service is looked up, deleted and its name
 // removed. Answers 1 when one was deleted.

@@ -154,6 +154,15 @@ TEST_F(HostServicesTest, KernelSlotsAnswerWhatTheCoreAnswers) {
   EXPECT_EQ(readText(root.native("drive_c/adapt/host.ini")), readText(root.native("drive_c/adapt/core.ini")));
 }
 
+// The core unloaded and loaded again: svcadapt, which stays, takes the new core up and its
+// services answer what the core answers again (not the answers of a missing core).
+TEST_F(HostServicesTest, AfterTheCoreIsLoadedAgainTheSlotsAnswerWhatTheCoreAnswers) {
+  const std::string said = clientSession("(arxunload \"torqvane.arx\")\n(arxload \"torqvane.arx\")\nACKERNEL\n");
+  EXPECT_NE(said.find("svcadapt.arx: torqvane.arx, the core plug-in, was unloaded"), std::string::npos) << said;
+  EXPECT_EQ(expectHostAnswersAsCore(lines(said, "kernel ")), 40u) << said;
+  EXPECT_TRUE(has(said, "kernel 7 getStandardName: host [ISO] core [ISO]")) << said;
+}
+
 TEST_F(HostServicesTest, MessageHandlesFollowTheirRules) {
   const std::string said = clientSession("ACMSG\n");
   const std::vector<std::string> expected = {

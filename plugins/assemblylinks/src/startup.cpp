@@ -126,6 +126,15 @@ AcRx::AppRetCode solidlinkStart(void* appId) {
   return AcRx::kRetOK;
 }
 
+void solidlinkCoreBack() {
+  TQKernelRxSrv* kernel = slKernel();
+  CTQRxMessageSrv* messages = slMessages();
+  if (!messages || !kernel) return;
+  const int handle = messages->loadMessageFile(messageFilePath().c_str());
+  if (handle >= 0) solidlinkApp().messageHandle = handle;
+  ensurePinClass(kernel);
+}
+
 void solidlinkUnload() {
   eraseReactor().leaveAll();
   if (gReactor) {

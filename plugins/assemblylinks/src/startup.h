@@ -5,6 +5,9 @@
 #include "cad/modules.h"
 
 AcRx::AppRetCode solidlinkStart(void* appId);
+// The core was loaded again after an unload (kDependencyMsg): the message file and the pin class
+// are made again in the new core.
+void solidlinkCoreBack();
 void solidlinkUnload();
 void solidlinkLoadDwg();
 void solidlinkUnloadDwg();

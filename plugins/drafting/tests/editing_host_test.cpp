@@ -311,6 +311,34 @@ TEST_F(EditingHostTest, WhatCannotBeExplodedIsCountedAndNoPieceIsDegenerate) {
   EXPECT_EQ(readText(host.root.native("lines.txt")), "6 0\n") << tq;
 }
 
+// A multiple insert explodes into every copy, as the host's EXPLODE makes them (turned, scaled,
+// the rows and columns apart in the reference's turned axes); one of more pieces than the host
+// explodes at a time is refused, counted and said, and stays.
+TEST_F(EditingHostTest, ExplodesEveryCopyOfAMultipleInsertAsTheHostDoes) {
+  const std::string minsert =
+      "LINE 300,300 301,300 \nBLOCK M 300,300 L \n"
+      "(entmake '((0 . \"INSERT\") (2 . \"M\") (10 5.0 0.0 0.0) (41 . 2.0) (42 . 2.0) "
+      "(50 . 1.5707963267948966) (44 . 10.0) (45 . 20.0) ";
+  const std::string twoByTwo = minsert + "(70 . 2) (71 . 2)))\n";
+  const Change hosts = run(twoByTwo + "EXPLODE\nL\n\n");
+  ASSERT_EQ(status, 0) << transcript;
+  const Change tq = run(twoByTwo + "TQEXPLODE\nL\n\n\n");
+  ASSERT_EQ(status, 0) << transcript;
+  EXPECT_EQ(tq.came, hosts.came) << transcript;
+  EXPECT_EQ(std::count_if(tq.came.begin(), tq.came.end(), [](const std::string& e) { return e.rfind("LINE", 0) == 0; }),
+            4)
+      << after;
+
+  const Change big = run(minsert + "(70 . 400) (71 . 400)))\nTQEXPLODE\nL\n\n\n");
+  ASSERT_EQ(status, 0) << transcript;
+  EXPECT_NE(transcript.find("1 object could not be exploded."), std::string::npos) << transcript;
+  EXPECT_NE(transcript.find("1 multiple insert(s) would make more than 100000 objects each."), std::string::npos)
+      << transcript;
+  EXPECT_EQ(std::count_if(big.came.begin(), big.came.end(), [](const std::string& e) { return e.rfind("INSERT", 0) == 0; }),
+            1)
+      << after;
+}
+
 TEST_F(EditingHostTest, ZoomsToSheetsByPointAndByOverview) {
   const std::string sheet = "((1000.0 0.0) (1840.0 594.0) 2.0 (1420.0 297.0 0.0) 630.0)";
   run(std::string("(setvar \"LIMMAX\" '(10.0 10.0))\n") +

@@ -14,6 +14,7 @@
 #include "cad/services.h"
 #include "cad/surfaces.h"
 #include "common/lispargs.h"
+#include "common/moduleapp.h"
 #include "drawgeometry.h"
 #include "drawlib.h"
 #include "pinclient.h"
@@ -548,6 +549,19 @@ const std::array<LispFunction, kLispFunctionCount> kFunctions = {{
     {"_wedge", fwedge},             {"_sphere", fsphere},           {"_pin", fpin},
 }};
 
+// Every function first checks that the core is loaded: what it draws goes through the core's
+// services, which answer nothing while the core is unloaded.
+int coreCheckedFunction() {
+  const int code = acedGetFunCode();
+  if (code < 0 || code >= kLispFunctionCount) return RTERROR;
+  if (!tqCoreLoaded()) {
+    acutPrintf("\n%s needs torqvane.arx, the core plug-in, which is not loaded: load torqvane.arx again.",
+               kFunctions[code].name);
+    return RTERROR;
+  }
+  return kFunctions[code].handler();
+}
+
 }  // namespace
 
 const char* lispFunctionName(int code) {
@@ -560,7 +574,7 @@ void registerLispFunctions() {
     if (name.size() >= 2 && std::tolower(static_cast<unsigned char>(name[0])) == 'c' && name[1] == ':')
       name[0] = 'c';
     acedDefun(name.c_str(), static_cast<short>(code));
-    acedRegFunc(kFunctions[code].handler, code);
+    acedRegFunc(coreCheckedFunction, code);
   }
 }
 

@@ -166,7 +166,7 @@ struct Opened {
 
 }  // namespace
 
-BoundarySet boundarySetOf(const std::vector<AcDbObjectId>& ids, bool textBoxes) {
+BoundarySet boundarySetOf(const std::vector<AcDbObjectId>& ids, bool textBoxes, double extent) {
   BoundarySet set;
   AcDbExtents all;
   BlockExtentsScope blocks;
@@ -180,6 +180,7 @@ BoundarySet boundarySetOf(const std::vector<AcDbObjectId>& ids, bool textBoxes) 
     }
   }
   double size = all.isEmpty() ? 1.0 : std::max(all.maxPoint().x - all.minPoint().x, all.maxPoint().y - all.minPoint().y);
+  if (std::isfinite(extent)) size = std::max(size, extent);
   Feeder feeder(set, textBoxes, std::max(1e-6, 1e-4 * size));
   for (AcDbObjectId id : ids) {
     if (cancelPoint()) return set;  // the caller asks loopCancelled

@@ -19,7 +19,8 @@ struct BoundarySet {
 
 // Lines, arcs, circles, ellipses, splines, polylines, regions, and what block references hold
 // (layer on and thawed inside them too); with `textBoxes`, texts and dimension texts by boxes.
-// The session's cancel point stops it (the caller asks loopCancelled).
-BoundarySet boundarySetOf(const std::vector<AcDbObjectId>& ids, bool textBoxes);
+// `extent`: the size of the drawing the ids are a part of, when larger than theirs (chords as
+// fine as in the whole). The session's cancel point stops it (the caller asks loopCancelled).
+BoundarySet boundarySetOf(const std::vector<AcDbObjectId>& ids, bool textBoxes, double extent = 0);
 
 }  // namespace cad

@@ -1,6 +1,7 @@
 // The host's -BOUNDARY and -BHATCH: closed loops around internal points, found by the loop engine
 // in what is shown (or a chosen boundary set), made into regions or closed polylines, or hatched
 // with a user-defined pattern or a pattern of the host's pattern file "cadhost.pat".
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <sstream>
@@ -42,17 +43,8 @@ class Picks {
   // Adds the loops around a UCS point; false when there are none or the cancel point stopped
   // the making of the boundary set (loopCancelled).
   bool pick(const AcGePoint3d& ucs) {
-    if (!engine_) {
-      printText("\nAnalyzing the selected data...");
-      BoundarySet set = boundarySetOf(chosen_ ? candidates_ : spaceEntities(true), textBoxes_);
-      if (loopCancelled()) return false;
-      if (set.cut)
-        printText("\nA block reference draws more than " + std::to_string(kMostLeaves) +
-                  " objects: only the first of them were looked at.");
-      engine_ = std::make_unique<boundary::Arrangement>(set.pieces);
-    }
     AcGePoint3d w = ucsToWcs(ucs);
-    std::vector<Loop> found = engine_->find({w.x, w.y}, islands_);
+    std::vector<Loop> found = chosen_ ? findInChosen(w) : findNear(w);
     if (found.empty()) return false;
     for (const Loop& old : outers_)
       if (sameLoop(old, found.front())) return true;  // that area is picked already
@@ -69,8 +61,96 @@ class Picks {
       if (s.from.x == a.segments.front().from.x && s.from.y == a.segments.front().from.y) return true;
     return false;
   }
+  std::vector<Loop> findInChosen(const AcGePoint3d& w) {
+    if (!engine_) {
+      printText("\nAnalyzing the selected data...");
+      BoundarySet set = boundarySetOf(candidates_, textBoxes_);
+      if (loopCancelled()) return {};
+      sayIfCut(set);
+      engine_ = std::make_unique<boundary::Arrangement>(set.pieces);
+    }
+    return engine_->find({w.x, w.y}, islands_);
+  }
+  static void sayIfCut(const BoundarySet& set) {
+    if (set.cut)
+      printText("\nA block reference draws more than " + std::to_string(kMostLeaves) +
+                " objects: only the first of them were looked at.");
+  }
+
+  // In what is shown: the loops found among the entities whose boxes meet a square around the
+  // point, the square growing until the loop lies inside it (entities outside the square cannot
+  // cut into it) or the square holds every box. The work follows the loop's size, not the view's.
+  std::vector<Loop> findNear(const AcGePoint3d& w) {
+    if (!shownRead_) readShown();
+    if (loopCancelled()) return {};
+    // Pieces meet and curves are chorded as in everything shown.
+    const double extent = all_.isEmpty() ? 0.0 : std::max(all_.maxPoint().x - all_.minPoint().x,
+                                                          all_.maxPoint().y - all_.minPoint().y);
+    double half = std::max(extent / 256.0, 1e-6);
+    for (;;) {
+      const double x0 = w.x - half, x1 = w.x + half, y0 = w.y - half, y1 = w.y + half;
+      const bool everything = all_.isEmpty() || (x0 <= all_.minPoint().x && y0 <= all_.minPoint().y &&
+                                                 x1 >= all_.maxPoint().x && y1 >= all_.maxPoint().y);
+      std::vector<AcDbObjectId> near = unbounded_;
+      for (const auto& [id, box] : boxes_)
+        if (everything || (box.minPoint().x <= x1 && box.maxPoint().x >= x0 && box.minPoint().y <= y1 &&
+                           box.maxPoint().y >= y0))
+          near.push_back(id);
+      BoundarySet set = boundarySetOf(near, textBoxes_, extent);
+      if (loopCancelled()) return {};
+      boundary::Arrangement engine(set.pieces, {}, extent);
+      std::vector<Loop> found = engine.find({w.x, w.y}, islands_);
+      if (everything || (!found.empty() && inside(found.front(), x0, y0, x1, y1))) {
+        sayIfCut(set);
+        return found;
+      }
+      half *= 4;
+    }
+  }
+
+  void readShown() {
+    printText("\nAnalyzing the selected data...");
+    for (AcDbObjectId id : spaceEntities(true)) {
+      if (cancelPoint()) {  // read again whole at the next pick
+        boxes_.clear();
+        unbounded_.clear();
+        all_ = AcDbExtents();
+        return;
+      }
+      AcDbEntity* e = nullptr;
+      if (acdbOpenObject(e, id, AcDb::kForRead) != Acad::eOk) continue;
+      AcDbExtents box;
+      const bool bounded = e->getGeomExtents(box) == Acad::eOk && !box.isEmpty() &&
+                           std::isfinite(box.minPoint().x) && std::isfinite(box.minPoint().y) &&
+                           std::isfinite(box.maxPoint().x) && std::isfinite(box.maxPoint().y);
+      e->close();
+      if (!bounded) {
+        unbounded_.push_back(id);   // construction lines, rays: always a candidate
+        continue;
+      }
+      boxes_.emplace_back(id, box);
+      all_.addExt(box);
+    }
+    shownRead_ = true;
+  }
+
+  // The loop's box (an arc's by its whole circle) strictly inside the square.
+  static bool inside(const Loop& l, double x0, double y0, double x1, double y1) {
+    for (const auto& s : l.segments) {
+      const double r = s.arc ? s.radius : 0.0;
+      const boundary::Point c = s.arc ? s.centre : s.from;
+      if (c.x - r <= x0 || c.x + r >= x1 || c.y - r <= y0 || c.y + r >= y1) return false;
+      if (!s.arc && (s.to.x <= x0 || s.to.x >= x1 || s.to.y <= y0 || s.to.y >= y1)) return false;
+    }
+    return true;
+  }
+
   bool textBoxes_;
   boundary::Islands islands_;
+  bool shownRead_ = false;
+  std::vector<std::pair<AcDbObjectId, AcDbExtents>> boxes_;   // shown entities with a box
+  std::vector<AcDbObjectId> unbounded_;                       // shown entities without one
+  AcDbExtents all_;
   bool chosen_ = false;
   std::vector<AcDbObjectId> candidates_;
   std::unique_ptr<boundary::Arrangement> engine_;

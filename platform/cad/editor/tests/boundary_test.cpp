@@ -95,6 +95,23 @@ TEST_F(BoundaryCommandsTest, FlangeWithFourBoltHolesIsOneHatchOfFiveLoops) {
   EXPECT_EQ(cad::getSysVarText("HPNAME"), "_USER");
 }
 
+// The loops are looked for among the entities near the point first: a drawing 10 000 wide
+// (one line far away) still gives the flange with its holes at a point between the holes, and
+// the hole alone at a point inside one, as when everything shown is searched.
+TEST_F(BoundaryCommandsTest, LoopsNearThePointAreThoseOfEverythingShown) {
+  flange();
+  line(10000, 10000, 10001, 10000);
+  run("_-bhatch _p _u 0 5 _n _none 60,10\n\n_-bhatch _p _u 0 5 _n _none 21,21\n\n");
+  auto hatches = all<AcDbHatch>();
+  ASSERT_EQ(hatches.size(), 2u) << transcript();
+  EXPECT_EQ(hatches[0]->numLoops(), 5);
+  EXPECT_EQ(hatches[0]->loopAt(0).points.size(), 8u);
+  ASSERT_EQ(hatches[1]->numLoops(), 1);
+  ASSERT_EQ(hatches[1]->loopAt(0).edges.size(), 1u);
+  EXPECT_DOUBLE_EQ(hatches[1]->loopAt(0).edges[0].radius, 6);
+  closeAll(hatches);
+}
+
 TEST_F(BoundaryCommandsTest, CrossedHatchAndTwoPointsInOneHatch) {
   flange();
   run("_-bhatch _p _u 0 4 _y _none 60,60 _none 20,20 _none 60,61\n\n");

@@ -3,6 +3,7 @@
 // traced, and a horizontal ray (with the edges filed in square cells) that finds the face around a
 // point and the face around every group of geometry.
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <unordered_map>
 
@@ -107,7 +108,7 @@ struct Arrangement::Impl {
     return c;
   }
 
-  void build(std::vector<Curve>& curves, const std::function<void()>& progress);
+  void build(std::vector<Curve>& curves, const std::function<void()>& progress, double extent);
   void split(const std::vector<Curve>& curves, Box all);
   void prune();
   void traceFaces();
@@ -117,7 +118,7 @@ struct Arrangement::Impl {
   Loop loopOf(const Cycle& c) const;
 };
 
-void Arrangement::Impl::build(std::vector<Curve>& curves, const std::function<void()>& progress) {
+void Arrangement::Impl::build(std::vector<Curve>& curves, const std::function<void()>& progress, double extent) {
   Box all;
   for (const auto& c : curves) {
     Box b = c.box();
@@ -125,7 +126,7 @@ void Arrangement::Impl::build(std::vector<Curve>& curves, const std::function<vo
     all.add({b.x1, b.y1});
   }
   if (curves.empty()) return;
-  snap = 1e-6 * std::max({1.0, all.x1 - all.x0, all.y1 - all.y0});
+  snap = 1e-6 * std::max({1.0, all.x1 - all.x0, all.y1 - all.y0, std::isfinite(extent) ? extent : 0.0});
   curves.erase(std::remove_if(curves.begin(), curves.end(), [&](const Curve& c) { return c.length() <= snap; }),
                curves.end());
   split(curves, all);
@@ -496,7 +497,7 @@ Loop Arrangement::Impl::loopOf(const Cycle& cyc) const {
   return l;
 }
 
-Arrangement::Arrangement(const std::vector<Piece>& pieces, const std::function<void()>& progress)
+Arrangement::Arrangement(const std::vector<Piece>& pieces, const std::function<void()>& progress, double extent)
     : impl_(std::make_unique<Impl>()) {
   std::vector<Curve> curves;
   curves.reserve(pieces.size());
@@ -504,7 +505,7 @@ Arrangement::Arrangement(const std::vector<Piece>& pieces, const std::function<v
     Curve c;
     if (toCurve(p, 0, c)) curves.push_back(c);
   }
-  impl_->build(curves, progress);
+  impl_->build(curves, progress, extent);
 }
 
 Arrangement::~Arrangement() = default;

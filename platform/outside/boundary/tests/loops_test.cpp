@@ -226,6 +226,18 @@ TEST(Loops, PointsOutsideOnOrAmongNothing) {
   EXPECT_TRUE(Arrangement({Piece::line({0, 0}, {0, 0}), Piece::arcOf({1, 1}, -1, 0, 1)}).find({0, 0}).empty());
 }
 
+// Pieces taken from a larger drawing meet as in the whole: a square of 10 whose last side stops
+// 0.002 short closes within the snap of a drawing 10 000 wide, not within its own.
+TEST(Loops, AnExtentGivenMakesEndsMeetAsInTheWholeDrawing) {
+  const std::vector<Piece> square = {Piece::line({0, 0}, {10, 0}), Piece::line({10, 0}, {10, 10}),
+                                     Piece::line({10, 10}, {0, 10}), Piece::line({0, 10}, {0, 0.002})};
+  EXPECT_TRUE(Arrangement(square).find({5, 5}).empty());
+  const Arrangement inWhole(square, {}, 10000);
+  EXPECT_DOUBLE_EQ(inWhole.snap(), 0.01);
+  ASSERT_EQ(inWhole.find({5, 5}).size(), 1u);
+  EXPECT_NEAR(inWhole.find({5, 5}).front().area, 100, 0.1);
+}
+
 TEST(Loops, BulgesMakeTheArcsOfPolylines) {
   // A quarter turn counter-clockwise from (1,0) to (0,1) about the origin, and the same the other
   // way round; a half circle; and a three-quarter turn.

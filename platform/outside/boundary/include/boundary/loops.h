@@ -54,8 +54,11 @@ enum class Islands {
 class Arrangement {
  public:
   // Splits the pieces where they cross or touch and builds the faces they bound. Pieces of zero
-  // length, of no radius or with coordinates that are not numbers are left out.
-  explicit Arrangement(const std::vector<Piece>& pieces, const std::function<void()>& progress = {});
+  // length, of no radius or with coordinates that are not numbers are left out. Ends meet within
+  // 1e-6 of the pieces' size, or of `extent` when larger (pieces taken from a larger drawing meet
+  // as they do in the whole).
+  explicit Arrangement(const std::vector<Piece>& pieces, const std::function<void()>& progress = {},
+                       double extent = 0);
   ~Arrangement();
   Arrangement(const Arrangement&) = delete;
   Arrangement& operator=(const Arrangement&) = delete;
