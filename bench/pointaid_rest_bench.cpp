@@ -94,9 +94,13 @@ void cursorRests(benchmark::State& state, bool changed) {
   const double m = tracker.markerSize();
   // The cursor rests next to the end of the line at (10,10), not yet acquired.
   const AcGePoint3d cursor(11.5 + 0.2 * m, 10.3 + 0.1 * m, 0);
-  const size_t heapBefore = mallinfo2().uordblks;
+  auto heap = [] {
+    const struct mallinfo2 m = mallinfo2();
+    return static_cast<double>(m.uordblks + m.hblkhd);  // small blocks and mapped ones
+  };
+  const double heapBefore = heap();
   int chosen = rest(tracker, cursor);
-  const double kept = static_cast<double>(mallinfo2().uordblks) - static_cast<double>(heapBefore);
+  const double kept = heap() - heapBefore;
   for (auto _ : state) {
     state.PauseTiming();
     tracker.clearTracking();
@@ -115,7 +119,7 @@ void cursorRests(benchmark::State& state, bool changed) {
   state.counters["acquired"] = static_cast<double>(drawing.acquired.size() + 1);
   state.counters["snapped"] = chosen;
   state.counters["kind"] = tracker.snapKind();
-  state.counters["first_rest_bytes_per_entity"] = kept / static_cast<double>(drawing.ids.size());
+  if (!changed) state.counters["first_rest_bytes_per_entity"] = kept / static_cast<double>(drawing.ids.size());
   stopHost();
 }
 

@@ -305,8 +305,9 @@ TEST_F(SelectionTest, SelectingAndErasingGrowLinearly) {
 }
 
 // A small polygon or window in a large drawing looks only at what its box reaches: once the
-// drawing's boxes are known, a selection of the same few entities costs the same in a drawing
-// eight times as large; the first selection after a change grows no faster than a plain walk.
+// drawing's boxes are known, a selection of the same few entities costs about the same in a
+// drawing eight times as large; the first selection after a change grows no faster than a plain
+// walk.
 // A line moved into the area after a selection is found by the next.
 TEST_F(SelectionTest, SmallAreasCostWhatTheyTouch) {
   struct Seconds {
@@ -366,7 +367,30 @@ TEST_F(SelectionTest, SmallAreasCostWhatTheyTouch) {
   auto growth = [](double x, double y) { return y / std::max(x, 1e-6); };
   const double walk = growth(small.walking, large.walking);
   EXPECT_LT(growth(small.first, large.first) / walk, 2.0) << "walk x" << walk;
-  EXPECT_LT(growth(small.again, large.again) / walk, 0.5) << "walk x" << walk;
+  EXPECT_LT(growth(small.again, large.again), 3.0) << "walk x" << walk;  // linear: near 8
+}
+
+// What the first pick keeps for the drawing is near the size of a box and an id per entity,
+// however much each entity draws (a circle is drawn with 73 points), and the pick still finds
+// the entity under it, a circle's outline included.
+TEST_F(SelectionTest, ThePickIndexKeepsABoxPerEntity) {
+  constexpr long kCount = 4000;
+  std::vector<AcDbObjectId> ids;
+  for (long k = 0; k < kCount; ++k)
+    ids.push_back(k % 2 ? circle(k % 100 * 2.0 + 0.5, k / 100 * 2.0 + 0.5, 0.4)
+                        : line(k % 100 * 2.0, k / 100 * 2.0, k % 100 * 2.0 + 0.5, k / 100 * 2.0 + 0.5));
+  auto pickAt = [&](double x, double y) {
+    ads_name e = {0, 0};
+    ads_point p = {x, y, 0};
+    ads_matrix m;
+    return acedNEntSelP(nullptr, e, p, 1, m, nullptr) == RTNORM ? idOf(e) : AcDbObjectId();
+  };
+  const double before = editortest::heldBytes();
+  EXPECT_EQ(pickAt(20.25, 20.25), ids[1010]);
+  const double kept = editortest::heldBytes() - before;
+  EXPECT_LT(kept / kCount, 120.0) << kept / kCount << " bytes per entity";
+  EXPECT_EQ(pickAt(22.9, 20.5), ids[1011]);  // on the circle's right
+  EXPECT_EQ(pickAt(22.5, 20.5), AcDbObjectId());  // its centre: nothing drawn there
 }
 
 TEST_F(SelectionTest, EntityPicks) {
