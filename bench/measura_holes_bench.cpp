@@ -11,7 +11,9 @@
 #include <string>
 
 #include "benchfolder.h"
+#include "core/configcache.h"
 #include "core/kernel.h"
+#include "core/layersrv_impl.h"
 #include "dimsettings.h"
 
 #include "common/curves.h"
@@ -81,8 +83,41 @@ void BM_DimholesSettings(benchmark::State& state) {
   std::filesystem::remove_all(folder, ignored);
 }
 
+// The switch to the dimension layer and back that each hole's dimension makes, each in a command
+// of its own: the reads of the configuration file it costs (the definition is kept until the
+// file changes, so none after the first hole).
+void BM_DimholesLayerReads(benchmark::State& state) {
+  const int holes = static_cast<int>(state.range(0));
+  const std::string folder = makeBenchFolder("measura-holes-bench");
+  const std::string cfg = folder + "/torqvane.cfg";
+  writeSettings(cfg, 0);
+  if (FILE* file = std::fopen(cfg.c_str(), "a")) {
+    std::fprintf(file, "[Layers]\nLayerSystem=1\nLayer5=DIMENSIONS,3,,1,25\n");
+    std::fclose(file);
+  }
+  openMeasuraDrawing("Holes.dwg", true);
+  tqKernel().cfgFile = cfg.c_str();
+  auto* layers = new CTQLayerSrv;  // owned by the registry
+  layers->setCurrentLayer(5);      // the first read
+  layers->restoreCurrentLayer();
+  const unsigned long before = tqConfigCache().reads();
+  for (auto _ : state) {
+    for (int i = 0; i < holes; ++i) {
+      tqConfigCache().commandBoundary();
+      layers->setCurrentLayer(5);
+      layers->restoreCurrentLayer();
+    }
+  }
+  state.counters["file reads"] = static_cast<double>(tqConfigCache().reads() - before);
+  state.counters["holes"] = holes;
+  closeMeasuraDrawing();
+  std::error_code ignored;
+  std::filesystem::remove_all(folder, ignored);
+}
+
 }  // namespace
 
+BENCHMARK(BM_DimholesLayerReads)->Arg(1000)->Arg(2000)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_DimholesSettings)->Arg(1000)->Arg(2000)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_DimholesCircles)->Arg(1000)->Arg(2000)->Unit(benchmark::kMillisecond)->Iterations(1);
 

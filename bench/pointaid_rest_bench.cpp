@@ -3,7 +3,9 @@
 // candidates of every kind, the choice and the markers with the tracking lines drawn and
 // erased. It should stay under 10 ms at 20 000. The same rests each after a change of the drawing
 // (the host's pick index made again), and the acquisition of a spline of 10 000 fit points.
+// The first rest prints the heap it keeps per entity of the drawing (the host's indexes).
 #include <benchmark/benchmark.h>
+#include <malloc.h>
 
 #include <vector>
 
@@ -92,7 +94,13 @@ void cursorRests(benchmark::State& state, bool changed) {
   const double m = tracker.markerSize();
   // The cursor rests next to the end of the line at (10,10), not yet acquired.
   const AcGePoint3d cursor(11.5 + 0.2 * m, 10.3 + 0.1 * m, 0);
+  auto heap = [] {
+    const struct mallinfo2 m = mallinfo2();
+    return static_cast<double>(m.uordblks + m.hblkhd);  // small blocks and mapped ones
+  };
+  const double heapBefore = heap();
   int chosen = rest(tracker, cursor);
+  const double kept = heap() - heapBefore;
   for (auto _ : state) {
     state.PauseTiming();
     tracker.clearTracking();
@@ -111,6 +119,7 @@ void cursorRests(benchmark::State& state, bool changed) {
   state.counters["acquired"] = static_cast<double>(drawing.acquired.size() + 1);
   state.counters["snapped"] = chosen;
   state.counters["kind"] = tracker.snapKind();
+  if (!changed) state.counters["first_rest_bytes_per_entity"] = kept / static_cast<double>(drawing.ids.size());
   stopHost();
 }
 

@@ -6,6 +6,7 @@
 
 #include "cad/entlist.h"
 #include "common/records.h"
+#include "core/configcache.h"
 #include "core/layersrv_impl.h"
 #include "kernelfixture.h"
 
@@ -121,6 +122,36 @@ struct Split {
   const char* group;
   const char* plain;
 };
+
+// A definition is read from the file once and kept, however many commands ask for it, until the
+// file changes or a profile is written; the drawing's copy still answers for what it holds.
+TEST_F(LayerTest, DefinitionsKeptUntilTheFileChanges) {
+  auto definition = [&](int n) {
+    tqConfigCache().commandBoundary();  // each in a command of its own
+    CString name;
+    int color = -1;
+    if (!layers->getLayerDef(n, &name, &color, nullptr, nullptr, nullptr)) return std::string("none");
+    return name.str() + "," + std::to_string(color);
+  };
+  unsigned long before = 0;
+  for (int i = 0; i < 50; ++i) {
+    if (i == 1) before = tqConfigCache().reads();  // after the first of each read
+    ASSERT_EQ(definition(1), "THIN,3");
+    tqConfigCache().commandBoundary();
+    ASSERT_TRUE(layers->setCurrentLayer(1));
+    ASSERT_TRUE(layers->setCurrentLayer(99));
+  }
+  EXPECT_EQ(tqConfigCache().reads() - before, 0u);
+
+  std::string changed = kLayersCfg;
+  changed.replace(changed.find("Layer1=THIN,3"), 13, "Layer1=THINNER,4");
+  root.write("bin/torqvane.cfg", changed);
+  EXPECT_EQ(definition(1), "THINNER,4");
+  ASSERT_TRUE(tqKernel().writeProfileString("Layers", "Layer1", "FINE,5"));
+  EXPECT_EQ(definition(1), "FINE,5");
+  setCopy({"[Layers]", "$Layer1=COPIED,6"});
+  EXPECT_EQ(definition(1), "COPIED,6");
+}
 
 TEST_F(LayerTest, LayerGroupNames) {
   const Split rows[] = {

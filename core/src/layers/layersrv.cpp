@@ -2,7 +2,10 @@
 // and system layers, the per-document restore record, layer states and layer-group names.
 #include "core/layersrv_impl.h"
 
+#include <sys/stat.h>
+
 #include <cstdlib>
+#include <map>
 #include <set>
 #include <string>
 #include <vector>
@@ -18,7 +21,9 @@
 #include "common/wrapperarrays.h"
 #include "common/docstatemap.h"
 #include "core/kernel.h"
+#include "core/linesxdata.h"
 #include "core/superlayers.h"
+#include "win/profile.h"
 
 namespace {
 
@@ -41,16 +46,79 @@ bool nameAllowed(const char* section, const CString& key, const CString& name) {
   return false;
 }
 
+// The configuration file as last seen: its path, identity, size and time, and the count of
+// profile writes of this process.
+struct CfgStamp {
+  std::string path;
+  dev_t device = 0;
+  ino_t inode = 0;
+  off_t size = -1;
+  long long modified = 0;  // nanoseconds
+  unsigned long writes = 0;
+  bool operator==(const CfgStamp& o) const {
+    return path == o.path && device == o.device && inode == o.inode && size == o.size && modified == o.modified &&
+           writes == o.writes;
+  }
+};
+
+CfgStamp cfgStampNow() {
+  CfgStamp stamp;
+  stamp.path = tqKernel().cfgFile.GetString();
+  stamp.writes = win::profileWriteCount();
+  struct stat info {};
+  if (!stamp.path.empty() && ::stat(win::profilePath(stamp.path).c_str(), &info) == 0) {
+    stamp.device = info.st_dev;
+    stamp.inode = info.st_ino;
+    stamp.size = info.st_size;
+    stamp.modified = static_cast<long long>(info.st_mtim.tv_sec) * 1000000000LL + info.st_mtim.tv_nsec;
+  }
+  return stamp;
+}
+
+// The definitions read from the configuration file, kept until the file changes (or a profile is
+// written), by section with the standard and key.
+CfgStamp gDefinitionsStamp;
+std::map<std::string, std::vector<CString>> gDefinitions;
+
+// Whether the drawing's copy of the configuration may answer for the key: it does when it holds
+// it, and a drawing without a copy makes one at the next profile read.
+bool drawingCopyAnswers(const char* section, const char* key) {
+  const CTQKernel& kernel = tqKernel();
+  if (!kernel.dwgInitEnabled || !kernel.initialised || !acdbHostApplicationServices()->workingDatabase())
+    return false;
+  CTQLinesXData copy;
+  CString value;
+  return !copy.loadFromDrawing() || copy.getProfileValue(section, key, value);
+}
+
+// The items of a definition as the profile read gives them; those of the file kept (see above).
+std::vector<CString> readItems(const char* section, const CString& key) {
+  auto read = [&] {
+    CStringList items;
+    std::vector<CString> out;
+    if (tqKernel().getProfileList(section, key, &items) > 0)
+      for (POSITION pos = items.GetHeadPosition(); pos;) out.push_back(items.GetNext(pos));
+    return out;
+  };
+  if (drawingCopyAnswers(section, key)) return read();
+  const CfgStamp now = cfgStampNow();
+  if (!(now == gDefinitionsStamp)) {
+    gDefinitions.clear();
+    gDefinitionsStamp = now;
+  }
+  const std::string name = tqKernel().sectionWithStandard(section).str() + "\n" + section + "\n" + key.str();
+  auto it = gDefinitions.find(name);
+  if (it == gDefinitions.end()) it = gDefinitions.emplace(name, read()).first;
+  return it->second;
+}
+
 // The trimmed items of a definition; empty when the key is missing, has no item or names a
 // layer a drawing cannot keep.
 std::vector<CString> definitionItems(const char* section, const char* prefix, int n) {
   CString key;
   key.Format("%s%d", prefix, n);
-  CStringList items;
-  std::vector<CString> out;
-  if (tqKernel().getProfileList(section, key, &items) <= 0) return out;
-  for (POSITION pos = items.GetHeadPosition(); pos;) out.push_back(items.GetNext(pos));
-  if (!nameAllowed(section, key, out[0])) out.clear();
+  std::vector<CString> out = readItems(section, key);
+  if (!out.empty() && !nameAllowed(section, key, out[0])) out.clear();
   return out;
 }
 

@@ -474,6 +474,18 @@ AcGePoint2d toScreen(const AcGePoint3d& wcs) {
 
 namespace {
 
+// The WCS point of a screen point (on the view's target plane).
+AcGePoint3d fromScreen(const AcGePoint2d& p) {
+  ads_point in = {p.x, p.y, 0}, out;
+  resbuf from, to;
+  from.restype = RTSHORT;
+  from.resval.rint = 2;
+  to.restype = RTSHORT;
+  to.resval.rint = 0;
+  acedTrans(in, &from, &to, 0, out);
+  return AcGePoint3d(out[0], out[1], out[2]);
+}
+
 bool insideAnArea(const Outline& o, const AcGePoint2d& p) {
   for (const auto& area : o.areas) {
     std::vector<AcGePoint2d> box;
@@ -697,22 +709,6 @@ struct AreaJudge {
 
 }  // namespace
 
-std::vector<AcDbObjectId> entitiesInArea(const ScreenArea& area, bool whole, bool& cut) {
-  std::vector<AcDbObjectId> out;
-  cut = false;
-  BlockExtentsScope blocks;
-  for (AcDbObjectId top : spaceEntities(true)) {
-    if (cancelPoint()) return {};
-    AreaJudge judge{area, whole, {}, {}, kMostLeaves, false};
-    bool seen = false;
-    const bool verdict = judge.judge(top, AcGeMatrix3d(), 0, seen);
-    if (loopCancelled()) return {};
-    cut = cut || judge.cut;
-    if (seen && verdict) out.push_back(top);
-  }
-  return out;
-}
-
 double pickTolerance() {
   double pickbox = getSysVarInt("PICKBOX", 3);
   double viewHeight = getSysVarReal("VIEWSIZE", 9.0);
@@ -721,69 +717,103 @@ double pickTolerance() {
 
 namespace {
 
-// The drawn pieces of the shown entities of the current space in drawing order, with a tree of
-// their boxes in the view plane.
+// The shown entities of the current space in drawing order, with a tree of their boxes in the
+// view plane: a box and an id each, whatever the entity draws. What an entity draws is looked at
+// only where a pick or an area reaches its box.
 struct PickIndex {
   ViewIndexStamp stamp;
-  std::vector<AcDbObjectId> tops;  // per leaf
-  std::vector<Leaf> leaves;
-  BoxTree tree;  // a box per leaf
+  std::vector<AcDbObjectId> tops;
+  BoxTree tree;  // a box per top
 
-  std::vector<bool> whole;  // per leaf: a block reference, its leaves found at the pick
-
-  // Entities by their outlines; a block reference by its box, its leaves found at the pick only
-  // inside the references whose boxes reach it (a nest costs its blocks, not what it draws).
+  // Entities by the box of their outlines (made and let go); a block reference by its box.
   void build(const ViewAxes& axes) {
     tops.clear();
-    leaves.clear();
-    whole.clear();
     BlockExtentsScope blocks;
     const std::vector<AcDbObjectId> shown = spaceEntities(true);
-    leaves.reserve(shown.size());
+    tops.reserve(shown.size());
     std::vector<BoxTree::Box> boxes;
     boxes.reserve(shown.size());
+    std::vector<Leaf> leaves;
     for (AcDbObjectId top : shown) {
       if (cancelPoint()) return;  // not taken as current
+      BoxTree::Box b;
       AcDbBlockReference* ref = nullptr;
       if (acdbOpenObject(ref, top, AcDb::kForRead) == Acad::eOk) {
         AcDbExtents box;
         const bool measured = ref->getGeomExtents(box) == Acad::eOk;
         ref->close();
         if (!measured) continue;
-        Leaf leaf;
-        leaf.id = top;
-        leaves.push_back(std::move(leaf));
-        tops.push_back(top);
-        whole.push_back(true);
-        BoxTree::Box b;
         const AcGePoint3d lo = box.minPoint(), hi = box.maxPoint();
         for (int k = 0; k < 8; ++k)
           b.add(axes.flat(AcGePoint3d((k & 1) ? hi.x : lo.x, (k & 2) ? hi.y : lo.y, (k & 4) ? hi.z : lo.z)));
-        boxes.push_back(b);
-        continue;
+      } else {
+        leaves.clear();
+        collectLeaves(top, leaves);
+        for (const Leaf& leaf : leaves) {
+          const Outline& o = leaf.outline;
+          b.infinite = b.infinite || o.infinite;
+          for (const auto& line : o.lines)
+            for (const auto& p : line) b.add(axes.flat(p));
+        }
       }
-      const size_t from = leaves.size();
-      collectLeaves(top, leaves);
-      tops.resize(leaves.size(), top);
-      whole.resize(leaves.size(), false);
-      for (size_t i = from; i < leaves.size(); ++i) {
-        BoxTree::Box b;
-        const Outline& o = leaves[i].outline;
-        b.infinite = o.infinite;
-        for (const auto& line : o.lines)
-          for (const auto& p : line) b.add(axes.flat(p));
-        boxes.push_back(b);
-      }
+      tops.push_back(top);
+      boxes.push_back(b);
     }
     tree.build(std::move(boxes));
+    tops.shrink_to_fit();
   }
 };
 
+// The current space's pick index, made again when stale (null when stopped).
+const PickIndex* pickIndex(const ViewAxes& axes) { return currentViewIndex<PickIndex>(axes); }
+
 }  // namespace
+
+// The shown entities whose boxes in the index reach the area's box, judged in drawing order.
+std::vector<AcDbObjectId> entitiesInArea(const ScreenArea& area, bool whole, bool& cut) {
+  std::vector<AcDbObjectId> out;
+  cut = false;
+  const ViewAxes axes = viewAxes();
+  const PickIndex* index = pickIndex(axes);
+  if (!index) return {};
+  // the area's box in the view plane: its screen box's corners taken back (a turn and a shift)
+  AcGePoint2d slo(1e300, 1e300), shi(-1e300, -1e300);
+  const bool window = area.kind == ScreenArea::Window;
+  for (const AcGePoint2d& p : window ? std::vector<AcGePoint2d>{area.lo, area.hi} : area.points) {
+    slo = AcGePoint2d(std::min(slo.x, p.x), std::min(slo.y, p.y));
+    shi = AcGePoint2d(std::max(shi.x, p.x), std::max(shi.y, p.y));
+  }
+  if (slo.x > shi.x) return out;
+  double lo[2] = {1e300, 1e300}, hi[2] = {-1e300, -1e300}, size = 0;
+  for (int k = 0; k < 4; ++k) {
+    const AcGePoint2d f = axes.flat(fromScreen(AcGePoint2d((k & 1) ? shi.x : slo.x, (k & 2) ? shi.y : slo.y)));
+    lo[0] = std::min(lo[0], f.x), lo[1] = std::min(lo[1], f.y);
+    hi[0] = std::max(hi[0], f.x), hi[1] = std::max(hi[1], f.y);
+    size = std::max({size, std::fabs(f.x), std::fabs(f.y)});
+  }
+  // widened by what rounding may make of the way between screen and view plane
+  size = 1e-9 * (1 + size + std::max({std::fabs(slo.x), std::fabs(slo.y), std::fabs(shi.x), std::fabs(shi.y)}));
+  lo[0] -= size, lo[1] -= size, hi[0] += size, hi[1] += size;
+  std::vector<int> near;
+  index->tree.query(lo, hi, [&](int i) { near.push_back(i); });
+  std::sort(near.begin(), near.end());
+  BlockExtentsScope blocks;
+  for (int i : near) {
+    if (cancelPoint()) return {};
+    AreaJudge judge{area, whole, {}, {}, kMostLeaves, false};
+    bool seen = false;
+    const AcDbObjectId top = index->tops[static_cast<size_t>(i)];
+    const bool verdict = judge.judge(top, AcGeMatrix3d(), 0, seen);
+    if (loopCancelled()) return {};
+    cut = cut || judge.cut;
+    if (seen && verdict) out.push_back(top);
+  }
+  return out;
+}
 
 bool pickNearest(const AcGePoint3d& wcs, Hit& hit) {
   ViewAxes axes = viewAxes();
-  const PickIndex* index = currentViewIndex<PickIndex>(axes);
+  const PickIndex* index = pickIndex(axes);
   if (!index) return false;
   AcGePoint2d p = toScreen(wcs), at = axes.flat(wcs);
   double tol = pickTolerance();
@@ -794,7 +824,7 @@ bool pickNearest(const AcGePoint3d& wcs, Hit& hit) {
   int best = -1;
   size_t bestPart = 0;  // of a reference's leaves, in drawing order
   double bestDistance = 0;
-  Leaf found;           // the best leaf of a reference
+  Leaf found;           // the best leaf
   BlockExtentsScope blocks;
   LeafWalk near;
   near.reaches = [&](const AcDbExtents& box) {
@@ -822,20 +852,12 @@ bool pickNearest(const AcGePoint3d& wcs, Hit& hit) {
     return d < bestDistance || (d == bestDistance && (i > best || (i == best && k >= bestPart)));
   };
   index->tree.query(lo, hi, [&](int i) {
-    const size_t at = static_cast<size_t>(i);
-    if (!index->whole[at]) {
-      double d = 0;
-      const int rank = rankOf(index->leaves[at].outline, d);
-      if (rank == 2 || !better(rank, d, i, 0)) return;
-      best = i, bestDistance = d, bestPart = 0, bestRank = rank;
-      return;
-    }
     std::vector<Leaf> parts;
     std::vector<AcDbObjectId> containers;
     BlockWalk walk;
     near.left = kMostLeaves;
     near.walked.clear();
-    leavesOf(index->tops[at], AcGeMatrix3d(), containers, parts, 0, true, walk, near);
+    leavesOf(index->tops[static_cast<size_t>(i)], AcGeMatrix3d(), containers, parts, 0, true, walk, near);
     for (size_t k = 0; k < parts.size(); ++k) {
       double d = 0;
       const int rank = rankOf(parts[k].outline, d);
@@ -849,7 +871,7 @@ bool pickNearest(const AcGePoint3d& wcs, Hit& hit) {
     printText("\nA block reference draws more than " + std::to_string(kMostLeaves) +
               " objects at the pick: only the first of them were looked at.");
   if (best < 0) return false;
-  const Leaf& leaf = index->whole[static_cast<size_t>(best)] ? found : index->leaves[static_cast<size_t>(best)];
+  const Leaf& leaf = found;
   hit.top = index->tops[static_cast<size_t>(best)];
   hit.leaf = leaf.id;
   hit.xform = leaf.xform;

@@ -304,6 +304,95 @@ TEST_F(SelectionTest, SelectingAndErasingGrowLinearly) {
   EXPECT_LT(growth(small.erasing, large.erasing) / walk, 2.0) << "walk x" << walk;
 }
 
+// A small polygon or window in a large drawing looks only at what its box reaches: once the
+// drawing's boxes are known, a selection of the same few entities costs about the same in a
+// drawing eight times as large; the first selection after a change grows no faster than a plain
+// walk.
+// A line moved into the area after a selection is found by the next.
+TEST_F(SelectionTest, SmallAreasCostWhatTheyTouch) {
+  struct Seconds {
+    double walking, first, again;
+  };
+  const double octagon[8][2] = {{22, 20}, {28, 20}, {30, 22}, {30, 28}, {28, 30}, {22, 30}, {20, 28}, {20, 22}};
+  resbuf* polygon = nullptr;
+  for (int k = 7; k >= 0; --k) {
+    resbuf* rb = acutBuildList(RTPOINT, std::array<double, 3>{octagon[k][0], octagon[k][1], 0}.data(), RTNONE);
+    rb->rbnext = polygon;
+    polygon = rb;
+  }
+  ads_point a = {20, 20, 0}, b = {30, 30, 0};
+  auto selectAll = [&](long& crossing, long& window) {
+    ads_name ss;
+    crossing = window = -1;
+    if (acedSSGet("CP", polygon, nullptr, nullptr, ss) == RTNORM) {
+      acedSSLength(ss, &crossing);
+      acedSSFree(ss);
+    }
+    if (acedSSGet("W", a, b, nullptr, ss) == RTNORM) {
+      acedSSLength(ss, &window);
+      acedSSFree(ss);
+    }
+  };
+  auto timedAt = [&](long n) {
+    cad::closeAllDocuments();
+    doc = cad::newDocument("Large.dwg");
+    db = doc->database();
+    for (long k = 0; k < n; ++k)
+      if (k % 10 == 9) circle(k % 100 + 0.5, k / 100 + 0.5, 0.4);
+      else line(k % 100, k / 100, k % 100 + 0.5, k / 100 + 0.5);
+    Seconds s{};
+    s.walking = editortest::processorSeconds([&] {
+      for (AcDbObjectId id : modelSpaceIds()) {
+        AcDbEntity* e = nullptr;
+        if (acdbOpenObject(e, id, AcDb::kForRead) == Acad::eOk) e->close();
+      }
+    });
+    long crossing = 0, window = 0;
+    s.first = editortest::processorSeconds([&] { selectAll(crossing, window); });
+    EXPECT_EQ(crossing, 110);  // the 100 below but 4 at the cut corners, 7 each from the row and column beyond
+    EXPECT_EQ(window, 100);    // 10 rows of 9 lines and a circle
+    s.again = editortest::processorSeconds([&] {
+      for (int k = 0; k < 5; ++k) selectAll(crossing, window);
+    });
+    EXPECT_EQ(crossing, 110);
+    line(25, 25, 25.5, 25.5);  // after the boxes were taken
+    selectAll(crossing, window);
+    EXPECT_EQ(crossing, 111);
+    EXPECT_EQ(window, 101);
+    return s;
+  };
+  timedAt(4000);  // warm up (first allocations, caches)
+  const Seconds small = timedAt(4000), large = timedAt(32000);
+  acutRelRb(polygon);
+  auto growth = [](double x, double y) { return y / std::max(x, 1e-6); };
+  const double walk = growth(small.walking, large.walking);
+  EXPECT_LT(growth(small.first, large.first) / walk, 2.0) << "walk x" << walk;
+  EXPECT_LT(growth(small.again, large.again), 3.0) << "walk x" << walk;  // linear: near 8
+}
+
+// What the first pick keeps for the drawing is near the size of a box and an id per entity,
+// however much each entity draws (a circle is drawn with 73 points), and the pick still finds
+// the entity under it, a circle's outline included.
+TEST_F(SelectionTest, ThePickIndexKeepsABoxPerEntity) {
+  constexpr long kCount = 4000;
+  std::vector<AcDbObjectId> ids;
+  for (long k = 0; k < kCount; ++k)
+    ids.push_back(k % 2 ? circle(k % 100 * 2.0 + 0.5, k / 100 * 2.0 + 0.5, 0.4)
+                        : line(k % 100 * 2.0, k / 100 * 2.0, k % 100 * 2.0 + 0.5, k / 100 * 2.0 + 0.5));
+  auto pickAt = [&](double x, double y) {
+    ads_name e = {0, 0};
+    ads_point p = {x, y, 0};
+    ads_matrix m;
+    return acedNEntSelP(nullptr, e, p, 1, m, nullptr) == RTNORM ? idOf(e) : AcDbObjectId();
+  };
+  const double before = editortest::heldBytes();
+  EXPECT_EQ(pickAt(20.25, 20.25), ids[1010]);
+  const double kept = editortest::heldBytes() - before;
+  EXPECT_LT(kept / kCount, 120.0) << kept / kCount << " bytes per entity";
+  EXPECT_EQ(pickAt(22.9, 20.5), ids[1011]);  // on the circle's right
+  EXPECT_EQ(pickAt(22.5, 20.5), AcDbObjectId());  // its centre: nothing drawn there
+}
+
 TEST_F(SelectionTest, EntityPicks) {
   AcDbObjectId a = line(0, 0, 10, 0);
   line(0, 0, 0, 10);
