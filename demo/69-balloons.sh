@@ -39,7 +39,7 @@ TQBALLMIRROR
 FPCLOSE
 ; balloons by picking (cursor samples before each point), then from the part
 TQBALL2
-25,20
+30,32.5
 ~30,40
 55,65
 
