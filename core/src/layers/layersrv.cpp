@@ -2,8 +2,6 @@
 // and system layers, the per-document restore record, layer states and layer-group names.
 #include "core/layersrv_impl.h"
 
-#include <sys/stat.h>
-
 #include <cstdlib>
 #include <map>
 #include <set>
@@ -23,6 +21,7 @@
 #include "core/kernel.h"
 #include "core/linesxdata.h"
 #include "core/superlayers.h"
+#include "win/files.h"
 #include "win/profile.h"
 
 namespace {
@@ -50,28 +49,16 @@ bool nameAllowed(const char* section, const CString& key, const CString& name) {
 // profile writes of this process.
 struct CfgStamp {
   std::string path;
-  dev_t device = 0;
-  ino_t inode = 0;
-  off_t size = -1;
-  long long modified = 0;  // nanoseconds
+  win::FileStamp file;
   unsigned long writes = 0;
-  bool operator==(const CfgStamp& o) const {
-    return path == o.path && device == o.device && inode == o.inode && size == o.size && modified == o.modified &&
-           writes == o.writes;
-  }
+  bool operator==(const CfgStamp&) const = default;
 };
 
 CfgStamp cfgStampNow() {
   CfgStamp stamp;
   stamp.path = tqKernel().cfgFile.GetString();
   stamp.writes = win::profileWriteCount();
-  struct stat info {};
-  if (!stamp.path.empty() && ::stat(win::profilePath(stamp.path).c_str(), &info) == 0) {
-    stamp.device = info.st_dev;
-    stamp.inode = info.st_ino;
-    stamp.size = info.st_size;
-    stamp.modified = static_cast<long long>(info.st_mtim.tv_sec) * 1000000000LL + info.st_mtim.tv_nsec;
-  }
+  if (!stamp.path.empty()) stamp.file = win::fileStamp(win::profilePath(stamp.path));
   return stamp;
 }
 

@@ -370,6 +370,18 @@ std::optional<FileInfo> fileInfo(std::string_view path) {
   return info;
 }
 
+FileStamp fileStamp(std::string_view path) {
+  FileStamp stamp;
+  struct stat st;
+  if (stat(nativePath(path).c_str(), &st) != 0) return stamp;
+  stamp.exists = true;
+  stamp.device = static_cast<uint64_t>(st.st_dev);
+  stamp.inode = static_cast<uint64_t>(st.st_ino);
+  stamp.size = static_cast<int64_t>(st.st_size);
+  stamp.modifiedNs = static_cast<int64_t>(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec;
+  return stamp;
+}
+
 bool fileExists(std::string_view path) { return fileInfo(path).has_value(); }
 
 bool isWriteProtected(std::string_view path) { return writeProtected(nativePath(path)); }

@@ -1,46 +1,28 @@
 // The settings cache of the dimensioning module.
 #include "dimsettings.h"
 
-#include <sys/stat.h>
-
 #include <map>
 #include <string>
 #include <utility>
 
 #include "common/kernelsrv.h"
-#include "win/paths.h"
+#include "win/files.h"
 
 namespace {
-
-struct Stamp {
-  std::string path;
-  dev_t device = 0;
-  ino_t inode = 0;
-  off_t size = -1;
-  long long modified = 0;   // nanoseconds
-  bool operator==(const Stamp& other) const {
-    return path == other.path && device == other.device && inode == other.inode && size == other.size &&
-           modified == other.modified;
-  }
-};
 
 struct Entry {
   bool found = false;
   double value = 0.0;
 };
 
-Stamp stampOf(const std::string& windowsPath) {
-  Stamp stamp;
-  stamp.path = windowsPath;
-  struct stat info {};
-  if (::stat(win::nativePath(windowsPath).c_str(), &info) == 0) {
-    stamp.device = info.st_dev;
-    stamp.inode = info.st_ino;
-    stamp.size = info.st_size;
-    stamp.modified = static_cast<long long>(info.st_mtim.tv_sec) * 1000000000LL + info.st_mtim.tv_nsec;
-  }
-  return stamp;
-}
+// The configuration file as last read: its name and its stamp.
+struct Stamp {
+  std::string path;
+  win::FileStamp file;
+  bool operator==(const Stamp&) const = default;
+};
+
+Stamp stampOf(const std::string& windowsPath) { return {windowsPath, win::fileStamp(windowsPath)}; }
 
 Stamp cachedStamp;
 std::map<std::string, Entry> cached;

@@ -73,7 +73,7 @@ std::vector<std::string> tqSplitOptbarList(const std::string& text, char separat
 }
 
 bool OptbarLayoutCache::load(const std::string& path) {
-  const OptbarFileStamp stamp = tqOptbarFileStamp(path);
+  const win::FileStamp stamp = win::fileStamp(path);
   if (isCached(path)) {
     auto known = m_stamps.find(path);
     if (known != m_stamps.end() && known->second == stamp) return true;

@@ -9,7 +9,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include "filestamp.h"
+#include "win/files.h"
 
 // Layout lines of every file read, each file followed by the end mark.
 class OptbarLayoutCache {
@@ -31,7 +31,7 @@ class OptbarLayoutCache {
   std::vector<std::string> m_lines;
   std::map<std::string, int> m_index;
   // Per indexed path: the stamp of the file as it was read.
-  std::map<std::string, OptbarFileStamp> m_stamps;
+  std::map<std::string, win::FileStamp> m_stamps;
   // Per file (by its first line): the upper-cased section line -> the line after its first
   // occurrence, so that a lookup does not walk the file.
   std::unordered_map<int, std::unordered_map<std::string, int>> m_sections;

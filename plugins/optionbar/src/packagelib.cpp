@@ -4,7 +4,6 @@
 #include <unordered_map>
 
 #include "common/rundholm.h"
-#include "filestamp.h"
 #include "win/files.h"
 #include "win/paths.h"
 
@@ -15,14 +14,14 @@ namespace {
 struct KeptPicture {
   bool found = false;
   std::vector<unsigned char> bytes;
-  std::vector<std::pair<std::string, OptbarFileStamp>> sources;
+  std::vector<std::pair<std::string, win::FileStamp>> sources;
 };
 std::unordered_map<std::string, KeptPicture> gKept;
 unsigned long gReads = 0;
 
 bool stillValid(const KeptPicture& kept) {
   for (const auto& [path, stamp] : kept.sources)
-    if (tqOptbarFileStamp(path) != stamp) return false;
+    if (win::fileStamp(path) != stamp) return false;
   return true;
 }
 
@@ -116,12 +115,12 @@ bool tqReadPictureBytes(const std::string& reference, std::vector<unsigned char>
   }
   KeptPicture now;
   const std::string folder = win::folderOf(path), searched = folder.empty() ? "." : folder;
-  now.sources.emplace_back(path, tqOptbarFileStamp(path));
-  now.sources.emplace_back(searched, tqOptbarFileStamp(searched));
+  now.sources.emplace_back(path, win::fileStamp(path));
+  now.sources.emplace_back(searched, win::fileStamp(searched));
   if (!now.sources.front().second.exists)
     for (const std::string& package : win::listFiles(win::joinPath(searched, "*.pkg"))) {
       const std::string packagePath = win::joinPath(searched, package);
-      now.sources.emplace_back(packagePath, tqOptbarFileStamp(packagePath));
+      now.sources.emplace_back(packagePath, win::fileStamp(packagePath));
     }
   ++gReads;
   now.found = CTQPackageLib::readWholeFile(path, now.bytes);

@@ -25,6 +25,18 @@ struct FileInfo {
 };
 
 TQWIN std::optional<FileInfo> fileInfo(std::string_view path);
+// What tells one content of a file from another for a cache: its identity, size and change time
+// (`exists` false and the rest 0 when nothing is there). A cache reads the file again when the
+// stamp differs from the one it read under.
+struct FileStamp {
+  bool exists = false;
+  uint64_t device = 0;
+  uint64_t inode = 0;
+  int64_t size = 0;
+  int64_t modifiedNs = 0;
+  bool operator==(const FileStamp&) const = default;
+};
+TQWIN FileStamp fileStamp(std::string_view path);
 TQWIN bool fileExists(std::string_view path);        // a file or a folder
 TQWIN bool isDirectory(std::string_view path);
 // A file that may not be replaced: no write permission for its owner (the read-only attribute,
