@@ -80,18 +80,23 @@ protected:
     }
 };
 
-// A beam on one simple support cannot be calculated: Calc and Database each say so once, the
-// run ends handing nothing back, and the protocol keeps what it stored.
+// A beam on one simple support cannot be calculated: the load's calculation says so once, Calc
+// and Database on that beam refuse without saying it again, and Database after an edit (a new
+// modulus, still on one support) says it again; the run ends handing nothing back, and the
+// protocol keeps what it stored.
 TEST_F(HandBackRunTest, ABeamThatCannotBeCalculatedIsNeverHandedBack) {
     StoreBeam("ONESUPPORT", 1);
     const std::string before = Stored("ONESUPPORT");
-    const int status = Run("ONESUPPORT", "click frmMain.cmdCalc(1)\nclick frmMain.cmdDatabase\nclose frmMain\n");
+    const int status = Run("ONESUPPORT", "click frmMain.cmdCalc(1)\nclick frmMain.cmdDatabase\nset frmMain.TextE 200000\n"
+                                         "key frmMain.TextE {TAB}\nclick frmMain.cmdDatabase\nclose frmMain\n");
     const std::string output = root.read("tmp/output.txt");
     ASSERT_EQ(status, 0) << output;
     EXPECT_NE(output.find("DDErrCode: 0"), std::string::npos) << output;
     const char* const why = "needs at least two supports";
-    EXPECT_EQ(MessagesAt(1, why), 1) << root.read("tmp/transcript.txt");
-    EXPECT_EQ(MessagesAt(2, why), 1) << root.read("tmp/transcript.txt");
+    EXPECT_EQ(MessagesAt(0, why), 1) << root.read("tmp/transcript.txt");
+    EXPECT_EQ(MessagesAt(1, why), 0) << root.read("tmp/transcript.txt");
+    EXPECT_EQ(MessagesAt(2, why), 0) << root.read("tmp/transcript.txt");
+    EXPECT_EQ(MessagesAt(5, why), 1) << root.read("tmp/transcript.txt");
     EXPECT_EQ(Stored("ONESUPPORT"), before);
 }
 

@@ -28,6 +28,9 @@ bool gReportUnwritten = false;  // a report the host asked for could not be writ
 int gRefusedRuns = 0;
 std::set<std::string> gShown;  // the refusals shown in a message this run
 bool gHostMessage = false;     // a host's message (1005, 1010) is being handled
+int gCalculations = 0;         // CalculationInput scopes alive
+std::string gInput;            // the input of the last calculation
+std::set<std::string> gShownForInput;  // the refusals shown for it
 
 }  // namespace
 
@@ -75,11 +78,20 @@ bool RefuseMissingProtocol(const std::string& protocol) {
 
 bool FirstShowing(const std::string& reason) {
     if (GlobalQuiet) return true;  // nothing is shown: the hand-back says it
+    if (gCalculations > 0 && !gShownForInput.insert(reason).second) return false;
     const bool shownBefore = !gShown.insert(reason).second;
     return !(shownBefore && gHostMessage);
 }
 
 void HandlingHostMessage(bool handling) { gHostMessage = handling; }
+
+CalculationInput::CalculationInput(const std::string& state) {
+    if (gCalculations++ > 0) return;  // a calculation within one keeps its input
+    if (state != gInput) gShownForInput.clear();
+    gInput = state;
+}
+
+CalculationInput::~CalculationInput() { --gCalculations; }
 
 void RefuseReportRun() {
     gReportRefused = true;
@@ -142,6 +154,8 @@ void ResetRefusals() {
     gRefusedRuns = 0;
     gShown.clear();
     gHostMessage = false;
+    gShownForInput.clear();
+    gInput.clear();
 }
 
 }  // namespace Common
