@@ -125,17 +125,17 @@ Layout CheckLayout(std::string_view b, const std::string& file) {
     if (fieldCount == 0 || fieldCount > 255) wrong("its header gives " + std::to_string(fieldCount) + " fields");
     // Version 4.0 and later tables carry an extended header before the field definitions.
     const size_t fieldInfo = version >= 5 ? 0x78 : 0x58;
-    // An encrypted table's blocks read as other bytes without its password (and pxlib would walk
-    // the chain of those bytes).
-    // Older tables keep the key in the main header, where 0xFF00FF00 also means none.
-    const uint32_t key = version >= 5 ? U32(b, 0x5C) : U32(b, 0x25);
-    if (key != 0 && (version >= 5 || key != 0xFF00FF00u))
-        wrong("its header says it is encrypted (protected by a password), which cannot be read");
     const size_t leastHeader = fieldInfo + 2 * fieldCount + 4 + 4 * fieldCount;
     if (headerSize < leastHeader)
         wrong("its header size (" + std::to_string(headerSize) + " bytes) cannot hold the definitions of its " +
               std::to_string(fieldCount) + " fields");
     if (headerSize > b.size()) wrong("its header size (" + std::to_string(headerSize) + " bytes) is larger than the file");
+    // An encrypted table's blocks read as other bytes without its password (and pxlib would walk
+    // the chain of those bytes). Older tables keep the key in the main header, where 0xFF00FF00
+    // also means none.
+    const uint32_t key = version >= 5 ? U32(b, 0x5C) : U32(b, 0x25);
+    if (key != 0 && (version >= 5 || key != 0xFF00FF00u))
+        wrong("its header says it is encrypted (protected by a password), which cannot be read");
     size_t length = 0;
     for (unsigned i = 0; i < fieldCount; ++i) {
         const int type = static_cast<unsigned char>(b[fieldInfo + 2 * i]);
