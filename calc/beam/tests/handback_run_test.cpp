@@ -102,8 +102,8 @@ TEST_F(HandBackRunTest, ABeamThatCannotBeCalculatedIsNeverHandedBack) {
 
 // A stored element without a value the calculation needs is refused naming the key in every
 // mode, never calculated with a stand-in: a run the host told to calculate (quiet or with a
-// window) fails saying why once and leaves no earlier report where its own would be, a user is
-// told in a message (and closes the window); the protocol keeps what it stored.
+// window) fails saying why once and that its report was not written, leaving an earlier report
+// as it was; a user is told in a message (and closes the window); the protocol keeps what it stored.
 TEST_F(HandBackRunTest, AStoredElementMissingAValueIsRefusedInEveryMode) {
     const struct {
         const char* what;
@@ -134,8 +134,16 @@ TEST_F(HandBackRunTest, AStoredElementMissingAValueIsRefusedInEveryMode) {
                 EXPECT_EQ(output.find(said, first + 1), std::string::npos) << output;  // once
                 EXPECT_NE(output.find("beam failed: exit code 1"), std::string::npos) << output;
                 EXPECT_EQ(status, 3) << output;
-                // The window's report goes to tmp/ (a quiet run's to the protocol's ReportFile).
-                if (!mode.quiet) EXPECT_FALSE(std::filesystem::exists(root.native("tmp/CalcProt.txt"))) << output;
+                // The window's report goes to tmp/ (a quiet run's to the protocol's ReportFile): it
+                // is not written, which is said, and the earlier one stays as it was.
+                if (!mode.quiet) {
+                    EXPECT_EQ(root.read("tmp/CalcProt.txt"), "an earlier run's report\n");
+                    EXPECT_NE(output.find("beam: MISSING: the report " + root.native("tmp/CalcProt.txt") +
+                                          " was not written: the calculation was refused (the file there holds an "
+                                          "earlier report, left as it was)"),
+                              std::string::npos)
+                        << output;
+                }
             } else {
                 EXPECT_EQ(status, 0) << output;
             }

@@ -2,9 +2,7 @@
 
 #include "shell/refusal.h"
 
-#include <cerrno>
 #include <cstdio>
-#include <cstring>
 #include <set>
 
 #include "shell/common.h"
@@ -95,11 +93,17 @@ CalculationInput::~CalculationInput() { --gCalculations; }
 
 void RefuseReportRun() {
     gReportRefused = true;
-    // No earlier run's report may stand where this run's would be.
+    // The report is not written and an earlier run's stays as it was: the failed run says so.
     const std::string report = ReportFile("txt");
-    if (report.empty() || !FileExists(report) || win::removeFile(report)) return;
-    std::fprintf(stderr, "%s: the earlier report %s cannot be removed: %s\n", Settings::GetProgramName().c_str(),
-                 win::nativePath(report).c_str(), std::strerror(errno));
+    if (report.empty()) return;
+    std::string program;
+    try {
+        program = Settings::GetProgramName();
+    } catch (const std::exception&) {
+    }
+    std::fprintf(stderr, "%s: %s: the report %s was not written: the calculation was refused%s\n", program.c_str(),
+                 GlobalProtocolName.c_str(), win::nativePath(report).c_str(),
+                 FileExists(report) ? " (the file there holds an earlier report, left as it was)" : "");
     std::fflush(stderr);
 }
 

@@ -61,8 +61,8 @@ public:
 // Marks the handling of a host's message (1005, 1010) for FirstShowing.
 void HandlingHostMessage(bool handling);
 // The host's request to calculate and write the report (message 1010) was refused: the run fails
-// in every mode, and the report file of an earlier run is removed (said on standard error when it
-// cannot be).
+// in every mode, and standard error says that the report (named) was not written; the report
+// file of an earlier run is left as it was.
 void RefuseReportRun();
 // The report the host asked for (message 1010) could not be written (`why`, naming the file and
 // the reason): said on standard error, and the program ends with kRefusedExitCode in every mode.
