@@ -138,9 +138,9 @@ TEST_F(HandBackRunTest, AStoredElementMissingAValueIsRefusedInEveryMode) {
                 // is not written, which is said, and the earlier one stays as it was.
                 if (!mode.quiet) {
                     EXPECT_EQ(root.read("tmp/CalcProt.txt"), "an earlier run's report\n");
-                    EXPECT_NE(output.find("beam: MISSING: the report " + root.native("tmp/CalcProt.txt") +
-                                          " was not written: the calculation was refused (the file there holds an "
-                                          "earlier report, left as it was)"),
+                    EXPECT_NE(output.find("beam: the report " + root.native("tmp/CalcProt.txt") +
+                                          " was not written: the calculation of MISSING was refused (the file there "
+                                          "holds an earlier report, left as it was)"),
                               std::string::npos)
                         << output;
                 }

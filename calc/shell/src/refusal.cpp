@@ -101,8 +101,8 @@ void RefuseReportRun() {
         program = Settings::GetProgramName();
     } catch (const std::exception&) {
     }
-    std::fprintf(stderr, "%s: %s: the report %s was not written: the calculation was refused%s\n", program.c_str(),
-                 GlobalProtocolName.c_str(), win::nativePath(report).c_str(),
+    std::fprintf(stderr, "%s: the report %s was not written: the calculation of %s was refused%s\n", program.c_str(),
+                 win::nativePath(report).c_str(), GlobalProtocolName.c_str(),
                  FileExists(report) ? " (the file there holds an earlier report, left as it was)" : "");
     std::fflush(stderr);
 }
