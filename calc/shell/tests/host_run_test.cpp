@@ -823,7 +823,7 @@ TEST_F(HostRunTest, EachRefusalIsSaidOnceForOneInput) {
         std::string unchanged, changed;  // the script before and after the load is typed
         const char* refusal;
     } rows[] = {
-        {"shelltestcalc", "", "click frmMain.cmdCalc\nclick frmMain.cmdOK\n",
+        {"shelltestcalc", "", "click frmMain.cmdCalc\nclick frmMain.cmdOK\nclick frmMain.cmdOK\n",
          "click frmMain.cmdOK\nclick frmMain.cmdCancel\n", "The value must be a positive number."},
         {"rotacalc",
          "[Globals]\nUnit=mm\nStandard=ISO\nLanguage=EN\n\n[Calc]\nWizardMode=2\n\n[Data]\n\"#xavCount\"=2\n"
@@ -841,7 +841,7 @@ TEST_F(HostRunTest, EachRefusalIsSaidOnceForOneInput) {
          "ZShaftID_0=1\nZXrel_0=500\nZF0_0=1000\n",
          "click frmWizard.OptionWiz(2)\nclick frmWizard.cmdNav(3)\nclick frmMain.cmdCalc(1)\nclick frmMain.cmdDatabase\n"
          "tab frmMain.TabStrip1 2\n",
-         "click frmMain.cmdDatabase\nkeys {ESC}\n", "The supports cannot hold the beam: they all stand at one place."},
+         "click frmMain.cmdDatabase\nclose frmMain\n", "The supports cannot hold the beam: they all stand at one place."},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.program);
