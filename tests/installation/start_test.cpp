@@ -572,6 +572,41 @@ TEST_F(GroupRootTest, ARunWhoseReportIsNotWrittenFails) {
   fs::remove_all(shared);
 }
 
+// When the user's own folder is refused, the beam's files of the temporary folder are written
+// nowhere else: its start-up log and its record fail naming the folder and the reason.
+TEST_F(GroupRootTest, TheTemporaryFilesOfARefusedFolderNameItAndTheReason) {
+  const fs::path& shared = shared_;
+  const fs::path second = shared / "users" / ("uid-" + std::to_string(kSecondUser));
+  Start a, b;
+  a.prepare = asUser(kFirstUser, 002);
+  a.err = scratch("err.txt");
+  ASSERT_EQ(run({"/bin/mkdir", "-m", "777", second.string()}, a), 0);
+  ASSERT_TRUE(writeText(scratch("record.ui"), "click frmWizard.OptionWiz(2)\nclick frmWizard.cmdNav(3)\n"
+                                              "click frmMain.miRecord\n"));
+  const std::string script = scratch("record.ui");
+  const auto user = asUser(kSecondUser, 002);
+  b.prepare = [user, script] {
+    user();
+    ::setenv("TORQVANE_UI_SCRIPT", script.c_str(), 1);
+  };
+  b.err = scratch("err.txt");
+  b.folder = shared.string();
+  const int status =
+      run({(shared / "bin" / "calchost").string(), "run", "beam", "REC", "--create", "--timeout", "30"}, b);
+  const std::string said = readText(scratch("err.txt"));
+  EXPECT_NE(status, 0) << said;
+  const std::string refused = "The temporary folder " + (second / "tmp").string() + " cannot be used (Permission denied: " +
+                              second.string() + " is not your own folder";
+  const size_t first = said.find(refused);
+  EXPECT_NE(first, std::string::npos) << said;   // the start-up log
+  EXPECT_NE(said.find(refused, first + 1), std::string::npos) << said;   // the record
+  EXPECT_EQ(said.find("\\Beam"), std::string::npos) << said;
+  for (const fs::path& file : {shared / "BeamStart.log", shared / "BeamRecord.txt", shared / "tmp" / "BeamStart.log",
+                               shared / "tmp" / "BeamRecord.txt"})
+    EXPECT_FALSE(fs::exists(file)) << file;
+  fs::remove_all(shared);
+}
+
 // What is a user's own (their folder, settings and reports) stays theirs alone whatever their
 // umask: written with 002 it is writable by nobody else, the administrator's report in the
 // group's tmp/ too; a users/ the programs make is sticky, so no member removes or renames

@@ -221,6 +221,7 @@ bool StiffnessInRange(double E, const double (&J)[2]) { return std::isfinite(E *
 std::string StiffnessOutOfRange() { return "E*J lies beyond the number range"; }
 
 bool CalculateBeam(BeamModel& m, BeamMessages& messages) {
+    const CalculationOf scope(messages, m);
     m.results = BeamResults{};
     if (m.Supports.empty() || (m.SupportCount() < 2 && m.Supports[0].fixed == 0)) {
         messages.Warning(kMsgTooFewSupports, "");

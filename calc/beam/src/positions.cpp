@@ -32,6 +32,7 @@ bool Balanced(double sum, double magnitudes) { return std::fabs(sum) <= 1e-9 * m
 }  // namespace
 
 bool ComputeAbsolutePositions(BeamModel& m, BeamMessages& messages, bool showWarnings) {
+    const CalculationOf scope(messages, m);
     std::vector<double> starts;
     double a = 0;
     for (const BeamElement& e : m.Elements) {

@@ -33,29 +33,29 @@ std::string Now() {
 
 }  // namespace
 
-std::string LogPath() {
-    char temp[MAX_PATH] = {};
-    const DWORD n = GetTempPathA(sizeof temp, temp);
-    return std::string(temp, n < sizeof temp ? n : 0) + "BeamStart.log";
-}
+std::string LogPath() { return Common::GetTempFolder() + "BeamStart.log"; }
 
 void WriteLog(const std::string& text) {
     const std::string line = Now() + ": " + text + "\r\n";
-    const std::string path = LogPath();
-    const std::string native = win::nativePath(path);
-    // One beam at a time reads the log, keeps its last lines and replaces it whole (never through
-    // a link planted in the shared tmp/).
-    const win::FolderLock lock(native.substr(0, native.find_last_of('/')));
-    std::string kept;
-    win::readFile(path, kept);   // none when missing, or not the program's own file in tmp/
-    if (kept.size() + line.size() > kLogLimit) {
-        const size_t end = kept.find("\r\n", kept.size() + line.size() - kLogLimit);
-        kept.erase(0, end == std::string::npos ? kept.size() : end + 2);
-    }
     try {
+        const std::string path = LogPath();
+        const std::string native = win::nativePath(path);
+        // One beam at a time reads the log, keeps its last lines and replaces it whole (never
+        // through a link planted in the shared tmp/).
+        const win::FolderLock lock(native.substr(0, native.find_last_of('/')));
+        std::string kept;
+        win::readFile(path, kept);   // none when missing, or not the program's own file in tmp/
+        if (kept.size() + line.size() > kLogLimit) {
+            const size_t end = kept.find("\r\n", kept.size() + line.size() - kLogLimit);
+            kept.erase(0, end == std::string::npos ? kept.size() : end + 2);
+        }
         forms::WriteWholeFile(path, kept + line);
     } catch (const forms::Error& e) {
-        if (!Common::GlobalQuiet) forms::MsgBox(e.Description(), forms::vbExclamation);
+        // The start-up log is not kept: said in a message, or on standard error in quiet mode.
+        if (!Common::GlobalQuiet)
+            forms::MsgBox(e.Description(), forms::vbExclamation);
+        else
+            std::fprintf(stderr, "beam: %s\n", e.Description().c_str());
     }
 }
 

@@ -80,25 +80,30 @@ protected:
     }
 };
 
-// A beam on one simple support cannot be calculated: Calc and Database each say so once, the
-// run ends handing nothing back, and the protocol keeps what it stored.
+// A beam on one simple support cannot be calculated: the load's calculation says so once, Calc
+// and Database on that beam refuse without saying it again, and Database after an edit (a new
+// modulus, still on one support) says it again; the run ends handing nothing back, and the
+// protocol keeps what it stored.
 TEST_F(HandBackRunTest, ABeamThatCannotBeCalculatedIsNeverHandedBack) {
     StoreBeam("ONESUPPORT", 1);
     const std::string before = Stored("ONESUPPORT");
-    const int status = Run("ONESUPPORT", "click frmMain.cmdCalc(1)\nclick frmMain.cmdDatabase\nclose frmMain\n");
+    const int status = Run("ONESUPPORT", "click frmMain.cmdCalc(1)\nclick frmMain.cmdDatabase\nset frmMain.TextE 200000\n"
+                                         "key frmMain.TextE {TAB}\nclick frmMain.cmdDatabase\nclose frmMain\n");
     const std::string output = root.read("tmp/output.txt");
     ASSERT_EQ(status, 0) << output;
     EXPECT_NE(output.find("DDErrCode: 0"), std::string::npos) << output;
     const char* const why = "needs at least two supports";
-    EXPECT_EQ(MessagesAt(1, why), 1) << root.read("tmp/transcript.txt");
-    EXPECT_EQ(MessagesAt(2, why), 1) << root.read("tmp/transcript.txt");
+    EXPECT_EQ(MessagesAt(0, why), 1) << root.read("tmp/transcript.txt");
+    EXPECT_EQ(MessagesAt(1, why), 0) << root.read("tmp/transcript.txt");
+    EXPECT_EQ(MessagesAt(2, why), 0) << root.read("tmp/transcript.txt");
+    EXPECT_EQ(MessagesAt(5, why), 1) << root.read("tmp/transcript.txt");
     EXPECT_EQ(Stored("ONESUPPORT"), before);
 }
 
 // A stored element without a value the calculation needs is refused naming the key in every
 // mode, never calculated with a stand-in: a run the host told to calculate (quiet or with a
-// window) fails saying why once and leaves no earlier report where its own would be, a user is
-// told in a message (and closes the window); the protocol keeps what it stored.
+// window) fails saying why once and that its report was not written, leaving an earlier report
+// as it was; a user is told in a message (and closes the window); the protocol keeps what it stored.
 TEST_F(HandBackRunTest, AStoredElementMissingAValueIsRefusedInEveryMode) {
     const struct {
         const char* what;
@@ -129,8 +134,16 @@ TEST_F(HandBackRunTest, AStoredElementMissingAValueIsRefusedInEveryMode) {
                 EXPECT_EQ(output.find(said, first + 1), std::string::npos) << output;  // once
                 EXPECT_NE(output.find("beam failed: exit code 1"), std::string::npos) << output;
                 EXPECT_EQ(status, 3) << output;
-                // The window's report goes to tmp/ (a quiet run's to the protocol's ReportFile).
-                if (!mode.quiet) EXPECT_FALSE(std::filesystem::exists(root.native("tmp/CalcProt.txt"))) << output;
+                // The window's report goes to tmp/ (a quiet run's to the protocol's ReportFile): it
+                // is not written, which is said, and the earlier one stays as it was.
+                if (!mode.quiet) {
+                    EXPECT_EQ(root.read("tmp/CalcProt.txt"), "an earlier run's report\n");
+                    EXPECT_NE(output.find("beam: the report " + root.native("tmp/CalcProt.txt") +
+                                          " was not written: the calculation of MISSING was refused (the file there "
+                                          "holds an earlier report, left as it was)"),
+                              std::string::npos)
+                        << output;
+                }
             } else {
                 EXPECT_EQ(status, 0) << output;
             }

@@ -8,6 +8,8 @@
 #include <vector>
 
 #include "app_info.h"
+#include "forms/errnum.h"
+#include "forms/error.h"
 #include "shell/common.h"
 #include "shell/protocol.h"
 #include "shell/registry.h"
@@ -93,13 +95,19 @@ std::string GetTempFolder() {
     char buffer[261] = {};
     DWORD n = GetTempPathA(260, buffer);
     std::string folder(buffer, n <= 260 ? n : 0);
-    if (folder.empty() || folder.back() != '\\') folder += '\\';
+    if (folder.empty())
+        forms::Raise(forms::kPathFileAccessError, "The temporary folder " + win::userPlace("tmp") + " cannot be used (" +
+                                                      std::strerror(EACCES) + ": " + win::whyNoUserPath() + ")");
+    if (folder.back() != '\\') folder += '\\';
     return folder;
 }
 
 std::string GetTempReportFile(const std::string& extension) {
-    const std::string folder = GetTempFolder();
-    return folder == "\\" ? std::string() : folder + "CalcProt." + extension;
+    try {
+        return GetTempFolder() + "CalcProt." + extension;
+    } catch (const forms::Error&) {
+        return {};  // ReportNotWritten names the folder and why
+    }
 }
 
 namespace {

@@ -2,9 +2,7 @@
 
 #include "shell/refusal.h"
 
-#include <cerrno>
 #include <cstdio>
-#include <cstring>
 #include <set>
 
 #include "shell/common.h"
@@ -28,6 +26,9 @@ bool gReportUnwritten = false;  // a report the host asked for could not be writ
 int gRefusedRuns = 0;
 std::set<std::string> gShown;  // the refusals shown in a message this run
 bool gHostMessage = false;     // a host's message (1005, 1010) is being handled
+int gCalculations = 0;         // CalculationInput scopes alive
+std::string gInput;            // the input of the last calculation
+std::set<std::string> gShownForInput;  // the refusals shown for it
 
 }  // namespace
 
@@ -75,19 +76,34 @@ bool RefuseMissingProtocol(const std::string& protocol) {
 
 bool FirstShowing(const std::string& reason) {
     if (GlobalQuiet) return true;  // nothing is shown: the hand-back says it
+    if (gCalculations > 0 && !gShownForInput.insert(reason).second) return false;
     const bool shownBefore = !gShown.insert(reason).second;
     return !(shownBefore && gHostMessage);
 }
 
 void HandlingHostMessage(bool handling) { gHostMessage = handling; }
 
+CalculationInput::CalculationInput(const std::string& state) {
+    if (gCalculations++ > 0) return;  // a calculation within one keeps its input
+    if (state != gInput) gShownForInput.clear();
+    gInput = state;
+}
+
+CalculationInput::~CalculationInput() { --gCalculations; }
+
 void RefuseReportRun() {
     gReportRefused = true;
-    // No earlier run's report may stand where this run's would be.
+    // The report is not written and an earlier run's stays as it was: the failed run says so.
     const std::string report = ReportFile("txt");
-    if (report.empty() || !FileExists(report) || win::removeFile(report)) return;
-    std::fprintf(stderr, "%s: the earlier report %s cannot be removed: %s\n", Settings::GetProgramName().c_str(),
-                 win::nativePath(report).c_str(), std::strerror(errno));
+    if (report.empty()) return;
+    std::string program;
+    try {
+        program = Settings::GetProgramName();
+    } catch (const std::exception&) {
+    }
+    std::fprintf(stderr, "%s: the report %s was not written: the calculation of %s was refused%s\n", program.c_str(),
+                 win::nativePath(report).c_str(), GlobalProtocolName.c_str(),
+                 FileExists(report) ? " (the file there holds an earlier report, left as it was)" : "");
     std::fflush(stderr);
 }
 
@@ -142,6 +158,8 @@ void ResetRefusals() {
     gRefusedRuns = 0;
     gShown.clear();
     gHostMessage = false;
+    gShownForInput.clear();
+    gInput.clear();
 }
 
 }  // namespace Common

@@ -806,3 +806,67 @@ TEST_F(HostRunTest, TheMainWindowsButtonsHaveCaptions) {
     EXPECT_NE(run.output.find("cmdCancel CommandButton 3840,2400 1335x375 Caption=\"Cancel\""), std::string::npos)
         << run.output;
 }
+
+// A refusal is said once for one state of the input: the load's calculation, Calculate and Finish
+// on the same input show it once; Finish after a load was typed (the input changed, still
+// refused) shows it again; nothing is handed back.
+TEST_F(HostRunTest, EachRefusalIsSaidOnceForOneInput) {
+    for (const char* part : {"bin/beam.lng", "bin/rotacalc.lng", "bin/Rotacalc.ini", "bin/CBF"})
+        ASSERT_TRUE(Copy(part)) << part;
+    ASSERT_EQ(Spawn({"/bin/cp", install + "/data/rudo.cbf", root.native("bin/rudo.cbf")}, {}).exitCode, 0);
+    WritePrivateProfileStringA("DataBases", "UserData", win::windowsPath(root.native("bin")).c_str(),
+                               win::windowsPath(root.native("bin/RUNDHOLM.INI")).c_str());
+    // Messages in boxes rather than in the assistant's log.
+    ASSERT_TRUE(win::regSetString(HKEY_CURRENT_USER, "Software\\Dulmo\\Calcs\\Common\\InfoWND", "UseVelbrantinProject", "0"));
+    const std::string typedLoad = "click frmMain.cmdZat\nset frm3D.TextF(0) 2000\nclick frm3D.cmdOK\n";
+    const struct {
+        const char* program;
+        const char* protocol;  // "" for the test program's value -5
+        std::string unchanged, changed;  // the script before and after the load is typed
+        const char* refusal;
+    } rows[] = {
+        {"shelltestcalc", "", "click frmMain.cmdCalc\nclick frmMain.cmdOK\nclick frmMain.cmdOK\n",
+         "click frmMain.cmdOK\nclick frmMain.cmdCancel\n", "The value must be a positive number."},
+        {"rotacalc",
+         "[Globals]\nUnit=mm\nStandard=ISO\nLanguage=EN\n\n[Calc]\nWizardMode=2\n\n[Data]\n\"#xavCount\"=2\n"
+         "\"#xavType_1\"=1\nd_1=-50\nl_1=500\n\"#xavType_2\"=1\nd_2=50\nl_2=500\nE=210000\nG=81000\nndx=100\n"
+         "\"#xavnSupports\"=2\nPShaftID_0=1\nPXrel_0=0\nPShaftID_1=2\nPXrel_1=500\n\"#xavnForces\"=1\n"
+         "ZShaftID_0=2\nZXrel_0=0\nZF0_0=1000\n",
+         "click frmWizard.OptionWiz(2)\nclick frmWizard.cmdNav(3)\nclick frmMain.cmdNav(3)\nclick frmMain.cmdCalc\n"
+         "click frmMain.cmdNav(4)\n",
+         "click frmMain.cmdNav(4)\nkeys {ESC}\n", "An element needs a length and a diameter above zero"},
+        {"beam",
+         "[Globals]\nUnit=mm\nStandard=ISO\nLanguage=EN\n\n[Main]\nDataFile=RUDO\n\n[Calc]\nWizardMode=2\n\n"
+         "[Data]\n\"#xavCount\"=1\nE_1=210000\nG_1=81000\nro_1=7850\nL_1=1000\nS_1=2400\nWx_1=24000\nWy_1=16000\n"
+         "Jx_1=720000\nJy_1=320000\nWk_1=22100\nJk_1=752000\nBeta_1=1.177\nChkRo=0\nChkBeta=0\nndx=600\n"
+         "\"#xavnSupports\"=2\nPShaftID_0=1\nPXrel_0=0\naxial_0=1\nPShaftID_1=1\nPXrel_1=0\n\"#xavnForces\"=1\n"
+         "ZShaftID_0=1\nZXrel_0=500\nZF0_0=1000\n",
+         "click frmWizard.OptionWiz(2)\nclick frmWizard.cmdNav(3)\nclick frmMain.cmdCalc(1)\nclick frmMain.cmdDatabase\n"
+         "tab frmMain.TabStrip1 2\n",
+         "click frmMain.cmdDatabase\nclose frmMain\n", "The supports cannot hold the beam: they all stand at one place."},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.program);
+        const std::string p = std::string("R") + row.program;
+        Protocol::EraseProtocol(p);
+        Prepare(p, "-5");
+        if (*row.protocol) Protocol::SetWholeProtocol(p, row.protocol);
+        std::filesystem::remove(transcript);
+        root.write("tmp/script.txt", row.unchanged + typedLoad + row.changed);
+        ProcessRun run = Spawn({install + "/bin/calchost", "--root", root.path(), "run", install + "/bin/" + row.program,
+                                p, "--timeout", "30"},
+                               {{"TORQVANE_UI_SCRIPT", root.native("tmp/script.txt")}});
+        EXPECT_EQ(run.output.find("DDErrCode: 1"), std::string::npos) << run.output;
+        // The boxes shown with the refusal, before and after the load was typed.
+        const std::string shown = root.read("tmp/transcript.txt");
+        const size_t typed = shown.find("command=\"set frm3D.TextF(0) 2000\"");
+        ASSERT_NE(typed, std::string::npos) << shown << run.output;
+        int before = 0, after = 0;
+        for (size_t at = shown.find("messagebox "); at != std::string::npos; at = shown.find("messagebox ", at + 1)) {
+            const std::string line = shown.substr(at, shown.find('\n', at) - at);
+            if (line.find(row.refusal) != std::string::npos) ++(at < typed ? before : after);
+        }
+        EXPECT_EQ(before, 1) << shown;
+        EXPECT_EQ(after, 1) << shown;
+    }
+}

@@ -45,9 +45,26 @@ public:
     virtual void InputError(int first, int second, const std::string& helpTopic) = 0;
     // The calculation passed its input check and was calculated.
     virtual void Passed() {}
+    // A calculation of `model` begins (true) or ends (false): what it says between is about that input.
+    virtual void Calculating(const BeamModel& /*model*/, bool /*begins*/) {}
 };
 
 namespace Vypocet {
+
+// Tells `messages` of a calculation of `model` for as long as it lives.
+class CalculationOf {
+public:
+    CalculationOf(BeamMessages& messages, const BeamModel& model) : messages_(messages), model_(model) {
+        messages_.Calculating(model_, true);
+    }
+    ~CalculationOf() { messages_.Calculating(model_, false); }
+    CalculationOf(const CalculationOf&) = delete;
+    CalculationOf& operator=(const CalculationOf&) = delete;
+
+private:
+    BeamMessages& messages_;
+    const BeamModel& model_;
+};
 
 // Sets PX, ZX and TotalLength from the element-relative positions. A position beyond its
 // element's end (or before its start) is moved onto the element with message 121 (loads) or 122

@@ -3,9 +3,12 @@
 // goes to the message log); the input-error dialog is not shown in quiet mode.
 #pragma once
 
+#include <memory>
 #include <string>
+#include <vector>
 
 #include "beam/calculation.h"
+#include "shell/refusal.h"
 
 class BeamShellMessages : public BeamMessages {
 public:
@@ -14,6 +17,8 @@ public:
     void InputError(int first, int second, const std::string& helpTopic) override;
     // The message log says that the input check passed (and the protocol's CalcResult follows).
     void Passed() override;
+    // While a calculation runs, each refusal is shown once for one input of the beam.
+    void Calculating(const BeamModel& model, bool begins) override;
 
     // The text of the first warning or input error given through this object.
     const std::string& FirstText() const { return first_; }
@@ -21,4 +26,5 @@ public:
 private:
     void Note(const std::string& text);
     std::string first_;
+    std::vector<std::shared_ptr<Common::CalculationInput>> inputs_;  // one per calculation under way
 };

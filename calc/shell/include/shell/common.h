@@ -52,7 +52,8 @@ std::string GetDatabasePath(bool userData, bool xavData);
 // that nothing is ever read from the current folder instead.
 std::string GetDatabaseFile(bool userData, bool xavData, const std::string& relative);
 
-// The Windows temporary folder with a trailing backslash.
+// The Windows temporary folder with a trailing backslash. When the user's own folder cannot be
+// had, raises error 75 naming the folder and the reason (never a path from the drive's root).
 std::string GetTempFolder();
 // <temporary folder>CalcProt.<extension>: the text and HTML reports; empty when the user's own
 // temporary folder cannot be had.

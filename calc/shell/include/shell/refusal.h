@@ -46,12 +46,23 @@ bool RefuseMissingProtocol(const std::string& protocol);
 // when this run showed it before (the host's reload of a protocol refused at the start refuses it
 // again), so that it is said once; the hand-back then does not repeat a reason a message showed.
 // Always true in quiet mode, which shows none.
+// While a CalculationInput lives, a reason already shown for the same input is not shown again.
 bool FirstShowing(const std::string& reason);
+// The input a calculation runs on, as a text that differs whenever the input does: while one
+// lives, each refusal is shown once for that input (the load's calculation, Calculate and Finish
+// on an unchanged input say it once); a calculation on changed input shows its refusals again.
+class CalculationInput {
+public:
+    explicit CalculationInput(const std::string& state);
+    ~CalculationInput();
+    CalculationInput(const CalculationInput&) = delete;
+    CalculationInput& operator=(const CalculationInput&) = delete;
+};
 // Marks the handling of a host's message (1005, 1010) for FirstShowing.
 void HandlingHostMessage(bool handling);
 // The host's request to calculate and write the report (message 1010) was refused: the run fails
-// in every mode, and the report file of an earlier run is removed (said on standard error when it
-// cannot be).
+// in every mode, and standard error says that the report (named) was not written; the report
+// file of an earlier run is left as it was.
 void RefuseReportRun();
 // The report the host asked for (message 1010) could not be written (`why`, naming the file and
 // the reason): said on standard error, and the program ends with kRefusedExitCode in every mode.

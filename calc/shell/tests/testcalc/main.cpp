@@ -9,6 +9,8 @@
 #include <cstdlib>
 #include <iostream>
 #include <optional>
+#include <sstream>
+#include <string>
 
 #include "assistant/assistant.h"
 #include "assistant/context_menu.h"
@@ -18,6 +20,7 @@
 #include "shell/common.h"
 #include "shell/exact_numbers.h"
 #include "shell/multimsg.h"
+#include "shell/refusal.h"
 #include "shell/start_usage.h"
 #include "shell/startup.h"
 #include "shell/tools0.h"
@@ -41,6 +44,17 @@ bool Calculate(TestProgram& program) {
     }
     InfoWnd::ReportInputCheck(ok, 3);
     return ok;
+}
+
+// What the check reads: the value and the load, as text.
+std::string InputState(TestProgram& program) {
+    std::ostringstream text;
+    text.precision(17);
+    text << program.ValueText();
+    for (double v : program.load.ZF) text << ' ' << v;
+    for (double v : program.load.ZM) text << ' ' << v;
+    for (double v : program.load.ZQ) text << ' ' << v;
+    return text.str();
 }
 
 }  // namespace
@@ -70,7 +84,10 @@ int main() {
     // while the assistant is off.
     program->checkInput = [] {
         if (Calculate(*program)) return true;
-        if (!InfoWnd::IsAssistantAvailable()) Tools0::ShowMessage(MultiMsg::GetProgramMessage(6), 48, "txtValue");
+        // Said once for one input, as the shaft's and the beam's calculations say their refusals.
+        const Common::CalculationInput input(InputState(*program));
+        const std::string refusal = MultiMsg::GetProgramMessage(6);
+        if (!InfoWnd::IsAssistantAvailable() && Common::FirstShowing(refusal)) Tools0::ShowMessage(refusal, 48, "txtValue");
         return false;
     };
     form.mnuHelpShowVelbrant.OnClick = [] { InfoWnd::ToggleAssistant(); };

@@ -130,6 +130,12 @@ Layout CheckLayout(std::string_view b, const std::string& file) {
         wrong("its header size (" + std::to_string(headerSize) + " bytes) cannot hold the definitions of its " +
               std::to_string(fieldCount) + " fields");
     if (headerSize > b.size()) wrong("its header size (" + std::to_string(headerSize) + " bytes) is larger than the file");
+    // An encrypted table's blocks read as other bytes without its password (and pxlib would walk
+    // the chain of those bytes). The main header's key means none when 0 or 0xFF00FF00; newer
+    // tables have a second one in the extended header.
+    const uint32_t key = U32(b, 0x25);
+    if ((key != 0 && key != 0xFF00FF00u) || (version >= 5 && U32(b, 0x5C) != 0))
+        wrong("its header says it is encrypted (protected by a password), which cannot be read");
     size_t length = 0;
     for (unsigned i = 0; i < fieldCount; ++i) {
         const int type = static_cast<unsigned char>(b[fieldInfo + 2 * i]);

@@ -450,6 +450,8 @@ TEST_F(DaoTest, DamagedParadoxHeadersAreRefusedSayingWhy) {
         {"type 0x7F", 0x78, Le(0x7F, 1), "field 1 has type 127, which Paradox does not have"},
         {"five records counted", 6, Le(5, 4), "its blocks hold 3 records, its header counts 5"},
         {"one record counted", 6, Le(1, 4), "its blocks hold more records than the 1 its header counts"},
+        {"encrypted", 0x25, Le(0x80000001, 4), "its header says it is encrypted (protected by a password)"},
+        {"encrypted in the extended header", 0x5C, Le(0x73, 4), "its header says it is encrypted (protected by a password)"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
