@@ -1,8 +1,6 @@
 // Extended data: sections per application, replacement through acdbEntMod, the checks made when
 // it is set (registered applications, brace balance, value kinds, string length) and the
 // per-object limit, counted by the host's rule.
-#include <malloc.h>
-
 #include <cstdlib>
 #include <cstring>
 #include <memory>
@@ -11,34 +9,13 @@
 #include "cad/curves.h"
 #include "cad/dxf.h"
 #include "support.h"
+#include "testsupport/sanitizer.h"
 
 using namespace cadtest;
 
 namespace {
 
 const double lineStart[3] = {0, 0, 0}, lineEnd[3] = {10, 0, 0};
-
-#if defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define XDATA_TEST_ASAN 1
-#endif
-#endif
-#if defined(__SANITIZE_ADDRESS__)
-#define XDATA_TEST_ASAN 1
-#endif
-#ifdef XDATA_TEST_ASAN
-extern "C" size_t __sanitizer_get_current_allocated_bytes();
-#endif
-
-// The bytes the process holds allocated now.
-size_t heldBytes() {
-#ifdef XDATA_TEST_ASAN
-  return __sanitizer_get_current_allocated_bytes();
-#else
-  const struct mallinfo2 m = mallinfo2();
-  return m.uordblks + m.hblkhd;
-#endif
-}
 
 long* makeLine() {
   static ads_name ent;
@@ -231,9 +208,9 @@ TEST_F(XDataTest, ExtendedDataIsHeldAtAboutItsSize) {
     for (int k = 0; k < 1000; ++k) text += "1002\n}\n";
   }
   text += "0\nENDSEC\n0\nEOF\n";
-  const size_t before = heldBytes();
+  const size_t before = testsupport::heldBytes();
   auto db = std::make_unique<AcDbDatabase>(false, true);
   ASSERT_EQ(cad::readDxfText(db.get(), text), Acad::eOk);
-  const size_t held = heldBytes() - before;
+  const size_t held = testsupport::heldBytes() - before;
   EXPECT_LT(held, 2 * text.size()) << held << " bytes held for a text of " << text.size();
 }

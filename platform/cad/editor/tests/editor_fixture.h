@@ -4,7 +4,6 @@
 
 #include <gtest/gtest.h>
 
-#include <malloc.h>
 #include <time.h>
 
 #include <algorithm>
@@ -20,28 +19,7 @@
 #include "cad/tables.h"
 #include "win/testing.h"
 
-#if defined(__SANITIZE_ADDRESS__)
-#define EDITOR_TEST_ASAN 1
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define EDITOR_TEST_ASAN 1
-#endif
-#endif
-#ifdef EDITOR_TEST_ASAN
-extern "C" size_t __sanitizer_get_current_allocated_bytes();
-#endif
-
 namespace editortest {
-
-// The bytes the process holds allocated now.
-inline double heldBytes() {
-#ifdef EDITOR_TEST_ASAN
-  return static_cast<double>(__sanitizer_get_current_allocated_bytes());
-#else
-  const struct mallinfo2 m = mallinfo2();
-  return static_cast<double>(m.uordblks + m.hblkhd);
-#endif
-}
 
 // The processor time `work` takes on this thread, in seconds (what else runs on the machine
 // barely counts).

@@ -14,6 +14,7 @@
 #include "cad/terminal.h"
 #include "cad/text.h"
 #include "editor_fixture.h"
+#include "testsupport/sanitizer.h"
 #include "win/keyboard.h"
 #include "win/testing.h"
 
@@ -385,9 +386,9 @@ TEST_F(SelectionTest, ThePickIndexKeepsABoxPerEntity) {
     ads_matrix m;
     return acedNEntSelP(nullptr, e, p, 1, m, nullptr) == RTNORM ? idOf(e) : AcDbObjectId();
   };
-  const double before = editortest::heldBytes();
+  const double before = static_cast<double>(testsupport::heldBytes());
   EXPECT_EQ(pickAt(20.25, 20.25), ids[1010]);
-  const double kept = editortest::heldBytes() - before;
+  const double kept = static_cast<double>(testsupport::heldBytes()) - before;
   EXPECT_LT(kept / kCount, 120.0) << kept / kCount << " bytes per entity";
   EXPECT_EQ(pickAt(22.9, 20.5), ids[1011]);  // on the circle's right
   EXPECT_EQ(pickAt(22.5, 20.5), AcDbObjectId());  // its centre: nothing drawn there

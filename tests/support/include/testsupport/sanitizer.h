@@ -15,8 +15,26 @@
 #define TESTSUPPORT_ADDRESS_SANITIZED 0
 #endif
 
+#include <malloc.h>
+
+#include <cstddef>
+
+#if TESTSUPPORT_ADDRESS_SANITIZED
+extern "C" size_t __sanitizer_get_current_allocated_bytes();
+#endif
+
 namespace testsupport {
 
 inline constexpr bool kAddressSanitized = TESTSUPPORT_ADDRESS_SANITIZED != 0;
+
+// The bytes the process holds allocated now: the sanitizer's count under it, else malloc's.
+inline size_t heldBytes() {
+#if TESTSUPPORT_ADDRESS_SANITIZED
+  return __sanitizer_get_current_allocated_bytes();
+#else
+  const struct mallinfo2 m = mallinfo2();
+  return m.uordblks + m.hblkhd;
+#endif
+}
 
 }  // namespace testsupport
