@@ -7,7 +7,6 @@
 #include <cctype>
 #include <charconv>
 #include <cstdio>
-#include <filesystem>
 
 #include "assistant/assistant.h"
 #include "assistant/frm_iwnd.h"
@@ -18,7 +17,7 @@
 #include "shell/wizard.h"
 #include "shell/xavlink.h"
 #include "win/clock.h"
-#include "win/paths.h"
+#include "win/files.h"
 
 namespace {
 
@@ -148,9 +147,8 @@ void CInfoWnd::EntryAdded(const CInfoWndMess& entry) {
     if (logFile_.empty()) return;
     if (rewriteLogFile_) {
         rewriteLogFile_ = false;
-        std::error_code ec;
-        const std::uintmax_t size = std::filesystem::file_size(win::nativePath(logFile_), ec);
-        logSectionStart_ = ec ? 0 : size;
+        const auto info = win::fileInfo(logFile_);
+        logSectionStart_ = info ? info->size : 0;
         WriteLogFile(logFile_, true);
     } else {
         WriteFile(logFile_, FileLine(entry), true);
