@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "benchfolder.h"
+#include "ratioreporter.h"
 #include "cad/commandline.h"
 #include "cad/documents.h"
 #include "cadscript.h"
@@ -91,31 +92,6 @@ void BM_NestAreasAndSnaps(benchmark::State& state) {
 }
 BENCHMARK(BM_NestAreasAndSnaps)->ArgName("levels")->Arg(10000)->Arg(100000)->Arg(200000)->Unit(benchmark::kMillisecond);
 
-// The console's lines, then each size's time against the size before it.
-class RatioReporter : public benchmark::ConsoleReporter {
- public:
-  void ReportRuns(const std::vector<Run>& runs) override {
-    ConsoleReporter::ReportRuns(runs);
-    for (const Run& r : runs)
-      if (!r.error_occurred) mTimes[r.run_name.function_name].push_back(r.GetAdjustedCPUTime());
-  }
-  void Finalize() override {
-    ConsoleReporter::Finalize();
-    for (const auto& [name, times] : mTimes)
-      for (size_t i = 1; i < times.size(); ++i)
-        std::printf("%s: size %zu takes %.2f times size %zu\n", name.c_str(), i + 1, times[i] / times[i - 1], i);
-  }
-
- private:
-  std::map<std::string, std::vector<double>> mTimes;
-};
-
 }  // namespace
 
-int main(int argc, char** argv) {
-  benchmark::Initialize(&argc, argv);
-  RatioReporter reporter;
-  benchmark::RunSpecifiedBenchmarks(&reporter);
-  benchmark::Shutdown();
-  return 0;
-}
+RATIO_BENCHMARK_MAIN()

@@ -14,6 +14,7 @@
 #include <cstring>
 #include <map>
 #include <mutex>
+#include <unordered_map>
 
 #include "internal.h"
 #include "win/files.h"
@@ -182,6 +183,15 @@ DWORD RegValue::asDword() const {
          static_cast<DWORD>(data[3]) << 24;
 }
 
+// A name as the indexes of a key hold it: folded as compareNoCase folds.
+std::string foldedName(std::string_view name) {
+  std::string out(name);
+  for (char& c : out) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return out;
+}
+
+// Subkeys and values are found through indexes by folded name, so that reading a hive and
+// enumerating a key take time linear in their size.
 struct RegistryStore::Key {
   // A value's line that does not read, as written; `name` when its name read.
   struct Unread {
@@ -189,37 +199,81 @@ struct RegistryStore::Key {
     std::string written;
   };
   std::string name;
-  std::vector<std::unique_ptr<Key>> children;   // sorted without case
+  std::vector<std::unique_ptr<Key>> children;   // sorted without case (see sortChildren)
+  std::unordered_map<std::string, Key*> childIndex;
   std::vector<RegValue> values;                 // creation order
+  std::unordered_map<std::string, size_t> valueIndex;
   std::vector<Unread> unread;                   // in the order they were read
+  size_t namedUnread = 0;                       // of them, lines whose name read
 
   // A value set or deleted replaces what was written under its name and did not read.
   void forgetUnread(std::string_view valueName) {
+    if (namedUnread == 0) return;
     std::erase_if(unread, [&](const Unread& u) { return u.name && equalsNoCase(*u.name, valueName); });
+    namedUnread = static_cast<size_t>(std::count_if(unread.begin(), unread.end(), [](const Unread& u) { return u.name.has_value(); }));
+  }
+  void addUnread(std::optional<std::string> valueName, std::string written) {
+    if (valueName) ++namedUnread;
+    unread.push_back({std::move(valueName), std::move(written)});
   }
 
   Key* child(std::string_view childName) {
-    for (auto& c : children)
-      if (equalsNoCase(c->name, childName)) return c.get();
-    return nullptr;
+    auto it = childIndex.find(foldedName(childName));
+    return it == childIndex.end() ? nullptr : it->second;
   }
-  Key* addChild(const std::string& childName) {
+  // A new subkey in its sorted place; `sorted` false appends it for sortChildren to place.
+  Key* addChild(const std::string& childName, bool sorted = true) {
     auto key = std::make_unique<Key>();
     key->name = childName;
     Key* raw = key.get();
-    auto at = std::lower_bound(children.begin(), children.end(), childName,
-                               [](const std::unique_ptr<Key>& k, const std::string& n) {
-                                 return compareNoCase(k->name, n) < 0;
-                               });
+    childIndex.emplace(foldedName(childName), raw);
+    auto at = sorted ? std::lower_bound(children.begin(), children.end(), childName,
+                                        [](const std::unique_ptr<Key>& k, const std::string& n) {
+                                          return compareNoCase(k->name, n) < 0;
+                                        })
+                     : children.end();
     children.insert(at, std::move(key));
     return raw;
   }
+  bool removeChild(std::string_view childName) {
+    Key* gone = child(childName);
+    if (!gone) return false;
+    childIndex.erase(foldedName(childName));
+    std::erase_if(children, [gone](const std::unique_ptr<Key>& k) { return k.get() == gone; });
+    return true;
+  }
+  // Puts the subkeys of this key and every key below in their sorted order.
+  void sortChildren() {
+    auto less = [](const std::unique_ptr<Key>& a, const std::unique_ptr<Key>& b) {
+      return compareNoCase(a->name, b->name) < 0;
+    };
+    if (!std::is_sorted(children.begin(), children.end(), less)) std::sort(children.begin(), children.end(), less);
+    for (auto& c : children) c->sortChildren();
+  }
+
   RegValue* value(std::string_view valueName) {
-    for (auto& v : values)
-      if (equalsNoCase(v.name, valueName)) return &v;
-    return nullptr;
+    auto it = valueIndex.find(foldedName(valueName));
+    return it == valueIndex.end() ? nullptr : &values[it->second];
+  }
+  void addValue(RegValue value) {
+    valueIndex.emplace(foldedName(value.name), values.size());
+    values.push_back(std::move(value));
+  }
+  bool removeValue(std::string_view valueName) {
+    auto it = valueIndex.find(foldedName(valueName));
+    if (it == valueIndex.end()) return false;
+    values.erase(values.begin() + static_cast<std::ptrdiff_t>(it->second));
+    valueIndex.clear();
+    for (size_t i = 0; i < values.size(); ++i) valueIndex.emplace(foldedName(values[i].name), i);
+    return true;
   }
 };
+
+bool RegistryStore::writableName(std::string_view name) {
+  if (name.find('\n') == std::string_view::npos) return true;
+  errno = EINVAL;
+  return false;
+}
 
 RegistryStore::RegistryStore(std::string rootName) : rootName_(std::move(rootName)), top_(std::make_unique<Key>()) {}
 RegistryStore::~RegistryStore() = default;
@@ -229,6 +283,7 @@ void RegistryStore::bindFile(const std::string& nativeFile) {
   file_ = nativeFile;
   stamp_ = Stamp{};
   top_ = std::make_unique<Key>();
+  leading_.clear();
   unread_.clear();
   refresh();
 }
@@ -249,6 +304,7 @@ void RegistryStore::refresh() {
     parse(text);
   } else {
     top_ = std::make_unique<Key>();
+    leading_.clear();
     unread_.clear();
   }
 }
@@ -297,6 +353,10 @@ bool RegistryStore::store() {
 std::string RegistryStore::text() const {
   std::lock_guard lock(registryMutex());
   std::string out = "REGEDIT4\r\n";
+  auto outside = [&out](const std::vector<std::string>& lines) {
+    for (const std::string& line : lines) out += (line.starts_with("[") ? "\r\n" : "") + line + "\r\n";
+  };
+  outside(leading_);
   // Depth first, subkeys in their sorted order; every key gets its section (empty keys too).
   struct Walker {
     std::string& out;
@@ -310,7 +370,7 @@ std::string RegistryStore::text() const {
     }
   } walker{out};
   walker.walk(*top_, rootName_, true);
-  for (const std::string& line : unread_) out += (line.starts_with("[") ? "\r\n" : "") + line + "\r\n";
+  outside(unread_);
   return out;
 }
 
@@ -318,9 +378,11 @@ bool RegistryStore::parse(std::string_view text) {
   std::lock_guard lock(registryMutex());
   detail::takeByteOrderMark(text);
   top_ = std::make_unique<Key>();
+  leading_.clear();
   unread_.clear();
   bool ok = true;
   Key* current = nullptr;
+  bool keyRead = false;   // a key's section has been read
   // Logical lines: "\" at a line end continues the line (long hex data); each with the lines it
   // was written as, which a line that does not read keeps.
   struct Line {
@@ -341,10 +403,13 @@ bool RegistryStore::parse(std::string_view text) {
       pendingWritten += line + "\r\n";
       continue;
     }
-    lines.push_back({pending + t, pendingWritten + line});
+    // A continued line followed by an empty line, or by the end of the text, ends there.
+    if (t.empty() && !pendingWritten.empty()) lines.push_back({pending, pendingWritten.substr(0, pendingWritten.size() - 2)});
+    else lines.push_back({pending + t, pendingWritten + line});
     pending.clear();
     pendingWritten.clear();
   }
+  if (!pendingWritten.empty()) lines.push_back({pending, pendingWritten.substr(0, pendingWritten.size() - 2)});
   bool first = true;
   for (const Line& logical : lines) {
     const std::string& line = logical.text;
@@ -353,11 +418,12 @@ bool RegistryStore::parse(std::string_view text) {
       first = false;
       if (line == "REGEDIT4") continue;
     }
-    // A line that does not read is kept as written: in its key, else after the keys.
+    // A line that does not read is kept as written: in its key, else before the keys when no
+    // key was read before it, else after them.
     auto unread = [&](std::optional<std::string> name = std::nullopt) {
       ok = false;
-      if (current) current->unread.push_back({std::move(name), logical.written});
-      else unread_.push_back(logical.written);
+      if (current) current->addUnread(std::move(name), logical.written);
+      else (keyRead ? unread_ : leading_).push_back(logical.written);
     };
     if (line[0] == '[') {
       current = nullptr;
@@ -370,9 +436,10 @@ bool RegistryStore::parse(std::string_view text) {
       Key* key = top_.get();
       for (size_t i = 1; i < parts.size(); ++i) {
         Key* next = key->child(parts[i]);
-        key = next ? next : key->addChild(parts[i]);
+        key = next ? next : key->addChild(parts[i], false);
       }
       current = key;
+      keyRead = true;
       continue;
     }
     if (!current) {
@@ -427,11 +494,12 @@ bool RegistryStore::parse(std::string_view text) {
     value.name = name;
     if (RegValue* existing = current->value(name)) {
       value.name = existing->name;
-      *existing = value;
+      *existing = std::move(value);
     } else {
-      current->values.push_back(value);
+      current->addValue(std::move(value));
     }
   }
+  top_->sortChildren();
   return ok;
 }
 
@@ -463,7 +531,7 @@ std::string RegistryStore::createKey(std::string_view path, bool* created) {
   std::lock_guard lock(registryMutex());
   if (created) *created = false;
   const std::vector<std::string> parts = splitKeyPath(path);
-  if (parts.size() > kMaxKeyDepth) return {};
+  if (parts.size() > kMaxKeyDepth || !writableName(path)) return {};
   if (std::optional<std::string> existing = findKey(path)) return *existing;
   FolderLock held(folderForChange());
   if (!beginChange(held)) return {};
@@ -495,13 +563,10 @@ bool RegistryStore::deleteKey(std::string_view path) {
     parent = parent->child(parts[i]);
     if (!parent) return false;
   }
-  for (auto it = parent->children.begin(); it != parent->children.end(); ++it) {
-    if (!equalsNoCase((*it)->name, parts.back())) continue;
-    if (!(*it)->children.empty()) return false;
-    parent->children.erase(it);
-    return store();
-  }
-  return false;
+  Key* key = parent->child(parts.back());
+  if (!key || !key->children.empty()) return false;
+  parent->removeChild(parts.back());
+  return store();
 }
 
 std::vector<std::string> RegistryStore::subkeys(std::string_view path) {
@@ -520,6 +585,22 @@ std::vector<RegValue> RegistryStore::values(std::string_view path) {
   return key ? key->values : std::vector<RegValue>();
 }
 
+std::optional<std::string> RegistryStore::subkeyAt(std::string_view path, size_t index) {
+  std::lock_guard lock(registryMutex());
+  refresh();
+  Key* key = find(path);
+  if (!key || index >= key->children.size()) return std::nullopt;
+  return key->children[index]->name;
+}
+
+std::optional<RegValue> RegistryStore::valueAt(std::string_view path, size_t index) {
+  std::lock_guard lock(registryMutex());
+  refresh();
+  Key* key = find(path);
+  if (!key || index >= key->values.size()) return std::nullopt;
+  return key->values[index];
+}
+
 std::optional<RegValue> RegistryStore::value(std::string_view path, std::string_view name) {
   std::lock_guard lock(registryMutex());
   refresh();
@@ -533,6 +614,7 @@ std::optional<RegValue> RegistryStore::value(std::string_view path, std::string_
 bool RegistryStore::setValue(std::string_view path, std::string_view name, DWORD type, const BYTE* data,
                              size_t size) {
   std::lock_guard lock(registryMutex());
+  if (!writableName(name)) return false;
   FolderLock held(folderForChange());
   if (!beginChange(held)) return false;
   Key* key = find(path);
@@ -549,10 +631,10 @@ bool RegistryStore::setValue(std::string_view path, std::string_view name, DWORD
   key->forgetUnread(name);
   if (RegValue* existing = key->value(name)) {
     value.name = existing->name;
-    *existing = value;
+    *existing = std::move(value);
   } else {
     value.name = std::string(name);
-    key->values.push_back(value);
+    key->addValue(std::move(value));
   }
   return store();
 }
@@ -562,15 +644,9 @@ bool RegistryStore::deleteValue(std::string_view path, std::string_view name) {
   FolderLock held(folderForChange());
   if (!beginChange(held)) return false;
   Key* key = find(path);
-  if (!key) return false;
-  for (auto it = key->values.begin(); it != key->values.end(); ++it) {
-    if (equalsNoCase(it->name, name)) {
-      key->values.erase(it);
-      key->forgetUnread(name);
-      return store();
-    }
-  }
-  return false;
+  if (!key || !key->removeValue(name)) return false;
+  key->forgetUnread(name);
+  return store();
 }
 
 namespace {
@@ -802,6 +878,7 @@ LSTATUS RegCreateKeyEx(HKEY hKey, LPCSTR lpSubKey, DWORD, LPSTR, DWORD, REGSAM, 
   if (LSTATUS rc = lookup(hKey, base); rc != ERROR_SUCCESS) return rc;
   bool created = false;
   const std::string wanted = joinKey(base.path, lpSubKey);
+  if (!win::RegistryStore::writableName(wanted)) return ERROR_INVALID_PARAMETER;
   std::string path = base.store->createKey(wanted, &created);
   if ((path.empty() && !wanted.empty()) || !base.store->findKey(path)) return ERROR_CANTWRITE;
   if (lpdwDisposition) *lpdwDisposition = created ? REG_CREATED_NEW_KEY : REG_OPENED_EXISTING_KEY;
@@ -832,7 +909,7 @@ LSTATUS RegSetValueEx(HKEY hKey, LPCSTR lpValueName, DWORD, DWORD dwType, const 
   std::lock_guard lock(registryMutex());
   OpenKey key;
   if (LSTATUS rc = lookup(hKey, key); rc != ERROR_SUCCESS) return rc;
-  if (!lpData && cbData) return ERROR_INVALID_PARAMETER;
+  if ((!lpData && cbData) || !win::RegistryStore::writableName(lpValueName ? lpValueName : "")) return ERROR_INVALID_PARAMETER;
   return key.store->setValue(key.path, lpValueName ? lpValueName : "", dwType, lpData, cbData) ? ERROR_SUCCESS
                                                                                                 : ERROR_CANTWRITE;
 }
@@ -861,9 +938,9 @@ LSTATUS RegEnumKeyEx(HKEY hKey, DWORD dwIndex, LPSTR lpName, LPDWORD lpcchName, 
   std::lock_guard lock(registryMutex());
   OpenKey key;
   if (LSTATUS rc = lookup(hKey, key); rc != ERROR_SUCCESS) return rc;
-  std::vector<std::string> names = key.store->subkeys(key.path);
-  if (dwIndex >= names.size()) return ERROR_NO_MORE_ITEMS;
-  if (LSTATUS rc = copyKeyName(names[dwIndex], lpName, lpcchName); rc != ERROR_SUCCESS) return rc;
+  const std::optional<std::string> name = key.store->subkeyAt(key.path, dwIndex);
+  if (!name) return ERROR_NO_MORE_ITEMS;
+  if (LSTATUS rc = copyKeyName(*name, lpName, lpcchName); rc != ERROR_SUCCESS) return rc;
   if (lpClass && lpcchClass && *lpcchClass > 0) {
     *lpClass = '\0';
     *lpcchClass = 0;
@@ -877,10 +954,10 @@ LSTATUS RegEnumValue(HKEY hKey, DWORD dwIndex, LPSTR lpValueName, LPDWORD lpcchV
   std::lock_guard lock(registryMutex());
   OpenKey key;
   if (LSTATUS rc = lookup(hKey, key); rc != ERROR_SUCCESS) return rc;
-  std::vector<win::RegValue> values = key.store->values(key.path);
-  if (dwIndex >= values.size()) return ERROR_NO_MORE_ITEMS;
-  if (LSTATUS rc = copyKeyName(values[dwIndex].name, lpValueName, lpcchValueName); rc != ERROR_SUCCESS) return rc;
-  return copyData(values[dwIndex], lpType, lpData, lpcbData);
+  const std::optional<win::RegValue> value = key.store->valueAt(key.path, dwIndex);
+  if (!value) return ERROR_NO_MORE_ITEMS;
+  if (LSTATUS rc = copyKeyName(value->name, lpValueName, lpcchValueName); rc != ERROR_SUCCESS) return rc;
+  return copyData(*value, lpType, lpData, lpcbData);
 }
 
 LSTATUS RegQueryInfoKey(HKEY hKey, LPSTR lpClass, LPDWORD lpcchClass, LPDWORD, LPDWORD lpcSubKeys,

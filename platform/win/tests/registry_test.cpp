@@ -351,6 +351,81 @@ TEST_F(RegistryTest, ALineThatDoesNotReadIsKeptAsWritten) {
   EXPECT_NE(written.find("\"neg\"=dword:-1\r\n"), std::string::npos) << written;
 }
 
+// A line that does not read before the first key stays before the keys, so that it is never read
+// as a value of the key written last; what the store writes reads back into the same text (the
+// regedit fuzzer's property, here on the texts that broke it), continued lines at the end
+// included; a name holding a line break, which the file cannot keep, is refused.
+TEST_F(RegistryTest, TheStoresTextReadsBackAsItself) {
+  const std::string head = "REGEDIT4\r\n\"x\"=\"1\"\r\nstray\r\n";
+  ASSERT_TRUE(root.write("registry/HKCU.reg", head + "\r\n[HKEY_CURRENT_USER\\A]\r\njunk\r\n"));
+  ASSERT_TRUE(win::regSetString(HKEY_CURRENT_USER, "A", "v", "0"));
+  ASSERT_TRUE(win::regSetString(HKEY_CURRENT_USER, "A", "w", "1"));
+  const std::string written = root.read("registry/HKCU.reg");
+  EXPECT_EQ(written.rfind(head, 0), 0u) << written;
+  EXPECT_FALSE(win::registryHive(HKEY_CURRENT_USER)->value("A", "x").has_value()) << written;
+
+  const struct {
+    const char* what;
+    std::string text;
+  } cases[] = {
+      {"a stray line and a key with a line that does not read",
+       "REGEDIT4\r\n\"x\"=\"1\"\r\n\r\n[HKEY_CURRENT_USER\\A]\r\njunk\r\n\"v\"=\"0\"\r\n"},
+      {"a stray section before the keys", "REGEDIT4\r\n[HKEY_LOCAL_MACHINE\\B]\r\n\"y\"=\"2\"\r\n[HKEY_CURRENT_USER\\A]\r\n"},
+      {"a continued line at the end", "REGEDIT4\r\n[HKEY_CURRENT_USER\\A]\r\n\"h\"=hex:zz,\\"},
+      {"a continued line before an empty one", "REGEDIT4\r\n[HKEY_CURRENT_USER\\A]\r\n\"h\"=hex:zz,\\\r\n\r\n\"v\"=\"0\"\r\n"},
+      {"a continued value at the end", "REGEDIT4\r\n[HKEY_CURRENT_USER\\A]\r\n\"h\"=hex:01,\\\n  02,\\"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    win::RegistryStore store("HKEY_CURRENT_USER"), again("HKEY_CURRENT_USER");
+    store.parse(c.text);
+    const std::string once = store.text();
+    again.parse(once);
+    EXPECT_EQ(again.text(), once);
+    EXPECT_NE(once.find("[HKEY_CURRENT_USER\\A]"), std::string::npos) << once;
+  }
+  win::RegistryStore stray("HKEY_CURRENT_USER");
+  stray.parse(cases[0].text);
+  EXPECT_FALSE(stray.value("A", "x").has_value());
+  win::RegistryStore cut("HKEY_CURRENT_USER");
+  cut.parse(cases[2].text);
+  EXPECT_NE(cut.text().find("\"h\"=hex:zz,\\\r\n"), std::string::npos) << cut.text();   // not lost
+  cut.parse(cases[4].text);
+  EXPECT_EQ(cut.value("A", "h").value_or(win::RegValue{}).data, (std::vector<BYTE>{1, 2}));
+
+  HKEY key = nullptr;
+  ASSERT_EQ(RegCreateKey(HKEY_CURRENT_USER, "A", &key), ERROR_SUCCESS);
+  EXPECT_EQ(setString(key, "a\n[HKEY_CURRENT_USER\\Planted]\r\n\"b", "x"), ERROR_INVALID_PARAMETER);
+  HKEY planted = nullptr;
+  EXPECT_EQ(RegCreateKey(key, "b\n[HKEY_CURRENT_USER\\Planted]", &planted), ERROR_INVALID_PARAMETER);
+  RegCloseKey(key);
+  EXPECT_EQ(root.read("registry/HKCU.reg").find("Planted"), std::string::npos);
+}
+
+// Keys and values found by name and by index through their indexes: sections out of order and
+// repeated, names in other letter cases, deletions, enumeration by index after them.
+TEST_F(RegistryTest, KeysAndValuesAreFoundByNameAndIndexInAnyOrder) {
+  win::RegistryStore store("HKEY_CURRENT_USER");
+  store.parse("REGEDIT4\r\n[HKEY_CURRENT_USER\\S\\zeta]\r\n\"b\"=\"1\"\r\n[HKEY_CURRENT_USER\\S\\Alpha]\r\n"
+              "[HKEY_CURRENT_USER\\s\\ZETA]\r\n\"A\"=\"2\"\r\n\"B\"=\"3\"\r\n[HKEY_CURRENT_USER\\S\\beta]\r\n");
+  EXPECT_EQ(store.subkeys("s"), (std::vector<std::string>{"Alpha", "beta", "zeta"}));
+  EXPECT_EQ(store.subkeyAt("S", 2).value_or(""), "zeta");
+  EXPECT_FALSE(store.subkeyAt("S", 3).has_value());
+  EXPECT_EQ(store.value("S\\Zeta", "B").value_or(win::RegValue{}).asString(), "3");
+  EXPECT_EQ(store.valueAt("S\\zeta", 0).value_or(win::RegValue{}).name, "b");   // first spelling, first place
+  EXPECT_EQ(store.valueAt("S\\zeta", 1).value_or(win::RegValue{}).name, "A");
+  EXPECT_FALSE(store.valueAt("S\\zeta", 2).has_value());
+  ASSERT_TRUE(store.deleteValue("S\\zeta", "B"));
+  EXPECT_FALSE(store.value("S\\zeta", "b").has_value());
+  EXPECT_EQ(store.valueAt("S\\zeta", 0).value_or(win::RegValue{}).name, "A");
+  EXPECT_EQ(store.value("S\\zeta", "a").value_or(win::RegValue{}).asString(), "2");
+  ASSERT_TRUE(store.deleteKey("S\\ALPHA"));
+  EXPECT_FALSE(store.keyExists("S\\Alpha"));
+  EXPECT_EQ(store.subkeyAt("S", 0).value_or(""), "beta");
+  EXPECT_EQ(store.createKey("S\\alpha"), "S\\alpha");
+  EXPECT_EQ(store.subkeys("S"), (std::vector<std::string>{"alpha", "beta", "zeta"}));
+}
+
 // A REGEDIT4 file saved with a UTF-8 byte order mark reads as without it.
 TEST_F(RegistryTest, AByteOrderMarkIsSkipped) {
   win::RegistryStore store("HKEY_CURRENT_USER");

@@ -82,8 +82,9 @@ class TQWIN RegistryStore {
   // Text form: REGEDIT4 header, a [ROOT\path] section per key, "name"="value" lines.
   std::string text() const;
   // Replaces the content with a parsed text. Answers false on lines that do not read: they are
-  // kept as written (a value's line in its key, any other after the keys), not seen as values,
-  // and written back unchanged until the value of that name is set or its key deleted.
+  // kept as written (a value's line in its key, a line before the first key before the keys, any
+  // other after them), never seen as values, and written back unchanged until the value of that
+  // name is set or its key deleted. The store's own text reads back into the same text.
   bool parse(std::string_view text);
 
   bool keyExists(std::string_view path);
@@ -99,7 +100,13 @@ class TQWIN RegistryStore {
   bool deleteKey(std::string_view path);
   std::vector<std::string> subkeys(std::string_view path);
   std::vector<RegValue> values(std::string_view path);
+  // The index-th subkey (in the order of subkeys) or value (in the order of values), or nullopt.
+  std::optional<std::string> subkeyAt(std::string_view path, size_t index);
+  std::optional<RegValue> valueAt(std::string_view path, size_t index);
   std::optional<RegValue> value(std::string_view path, std::string_view name);
+  // Whether a key path or value name can be kept in the file: one holding a line break cannot
+  // (createKey and setValue refuse it, errno EINVAL).
+  static bool writableName(std::string_view name);
   // Sets a value on an existing key (false when the key is missing).
   bool setValue(std::string_view path, std::string_view name, DWORD type, const BYTE* data, size_t size);
   bool deleteValue(std::string_view path, std::string_view name);
@@ -119,7 +126,8 @@ class TQWIN RegistryStore {
   std::string rootName_;
   std::string file_;
   std::unique_ptr<Key> top_;
-  std::vector<std::string> unread_;   // lines outside any key that reads, as written
+  // Lines outside any key that reads, as written: before the first key's section, and after.
+  std::vector<std::string> leading_, unread_;
   struct Stamp { int64_t mtimeNs = -1; int64_t size = -1; uint64_t inode = 0; } stamp_;
 };
 
