@@ -2,6 +2,9 @@
 // and files of the Windows stand-in.
 #include "diagnostics/lookups.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <vector>
 
@@ -88,6 +91,10 @@ CString knowledgeBaseFolder(const char* programPath) {
   if (server.GetLength() > MAX_PATH) server = server.Left(MAX_PATH);
   int slash = server.ReverseFind('\\');
   return slash >= 0 ? server.Left(slash) : server;
+}
+
+bool mayWriteIn(const std::string& nativeFolder) {
+  return !nativeFolder.empty() && faccessat(AT_FDCWD, nativeFolder.c_str(), W_OK | X_OK, AT_EACCESS) == 0;
 }
 
 CString shownPath(const CString& windowsPath) {

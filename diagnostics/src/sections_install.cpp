@@ -205,15 +205,8 @@ void fillKnowledgeBase(DiagnosticsDialog& dialog, HTREEITEM node) {
     CString version;
     if (!getFileVersionString(folder + "\\rundholm.exe", version)) version.Empty();
     tree.InsertItem("Location: " + shownPath(folder), node);
-    const CString probe = folder + "\\tqrights.tmp";
-    HANDLE file = CreateFile(probe, GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (file != INVALID_HANDLE_VALUE) {
-      CloseHandle(file);
-      DeleteFile(probe);
-      tree.InsertItem("Folder Permission: WRITE", node);
-    } else {
-      tree.InsertItem("Folder Permission: READONLY", node);
-    }
+    const bool writable = mayWriteIn(win::nativePath(folder.str()));
+    tree.InsertItem(writable ? "Folder Permission: WRITE" : "Folder Permission: READONLY", node);
     tree.InsertItem("OLE Location: " + shownPath(knowledgeBaseFolder(dialog.app().m_programPath)), node);
     tree.InsertItem("Veldaris: Rundholm.exe " + version, node);
     CString standard;

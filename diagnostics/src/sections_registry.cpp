@@ -1,6 +1,6 @@
 // The registry and CAD system sections of the report: copies of registry trees (the parent
 // company's keys, the CAD systems' keys, the uninstall list, the installer's products) with the
-// write probe, and a description of each CAD system found. The CAD systems are Windows
+// rights on the machine's hive, and a description of each CAD system found. The CAD systems are Windows
 // programs: when none is registered, the section says so.
 #include "diagnostics/dialog.h"
 #include "diagnostics/listings.h"
@@ -9,6 +9,7 @@
 #include "diagnostics/version_info.h"
 #include "win/files.h"
 #include "win/paths.h"
+#include "win/registry.h"
 #include "win/root.h"
 
 namespace {
@@ -29,6 +30,16 @@ const KeyRow kKeys[] = {{"Software\\Autodesk\\AutoCAD",                         
                         {"Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall", "Uninstall"}};
 // The rows of CURRENT_USER end before "thinkdesign\license".
 constexpr size_t kCurrentUserRows = 7;
+
+// Whether changes of this user to a hive would be kept, judged from the modes of its file and
+// folder (a change replaces the file there): a look writes no hive.
+bool hiveWritable(HKEY hive) {
+  win::RegistryStore* store = win::registryHive(hive);
+  if (!store || store->file().empty()) return false;
+  const std::string& file = store->file();
+  if (!mayWriteIn(file.substr(0, file.find_last_of('/')))) return false;
+  return !win::fileExists(file) || !win::isWriteProtected(file);
+}
 
 // The parent company's key: a node "Dulmo", "NOT FOUND!" under it when the key does not open.
 void dumpDulmo(CTreeCtrl& tree, HTREEITEM node, HKEY root) {
@@ -242,10 +253,7 @@ void dumpRegistryKey(CTreeCtrl& tree, HTREEITEM parent, const RegistryKey& key, 
 void fillLocalMachine(DiagnosticsDialog& dialog, HTREEITEM node) {
   CTreeCtrl& tree = dialog.m_tree;
   tree.LockWindowUpdate();
-  RegistryKey software;
-  bool writable = software.open(HKEY_LOCAL_MACHINE, "Software") && software.writeDword("DulmoTest", 1);
-  writable = software.deleteValue("DulmoTest") && writable;
-  tree.InsertItem(writable ? "Rights: WRITE" : "Rights: READONLY!", node);
+  tree.InsertItem(hiveWritable(HKEY_LOCAL_MACHINE) ? "Rights: WRITE" : "Rights: READONLY!", node);
   dumpDulmo(tree, node, HKEY_LOCAL_MACHINE);
   for (const KeyRow& row : kKeys) dumpRow(tree, node, HKEY_LOCAL_MACHINE, row.key, row.caption);
   tree.UnlockWindowUpdate();

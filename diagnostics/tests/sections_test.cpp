@@ -1,6 +1,7 @@
 // The report sections: the line formatters, the registry dump (long values skipped), the write
 // probes, the CAD system describers on a prepared registry, the installation and knowledge-base
 // sections on a fixture tree, the Windows-only sections, and the live sections of this machine.
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstring>
@@ -123,10 +124,13 @@ TEST_F(SectionsTest, RegistryDumpListsSubkeysFirstAndSkipsValuesThatDoNotFit) {
             "Language=EN\n");
 }
 
-TEST_F(SectionsTest, LocalMachineProbesWritingAndLeavesNoTrace) {
-  registry(HKEY_LOCAL_MACHINE,
-           "[HKEY_LOCAL_MACHINE\\Software\\Dulmo]\n\"Language\"=\"EN\"\n"
-           "[HKEY_LOCAL_MACHINE\\Software\\SolidWorks\\2005]\n\"Build\"=dword:00000010\n");
+// The rights on the machine's hive are judged from its modes: the hive's file (the administrator's
+// comments, the keys' spelling and order) stays as it was, byte for byte.
+TEST_F(SectionsTest, LocalMachineSaysItsRightsAndWritesNothing) {
+  const std::string hive = "REGEDIT4\n; the administrator's note\n[HKEY_LOCAL_MACHINE\\software\\SolidWorks\\2005]\n"
+                           "\"Build\"=dword:00000010\n[HKEY_LOCAL_MACHINE\\Software\\Dulmo]\n\"Language\"=\"EN\"\n";
+  ASSERT_TRUE(root.write("registry/HKLM.reg", hive));
+  const win::FileStamp before = win::fileStamp(root.native("registry/HKLM.reg"));
   EXPECT_EQ(fill(fillLocalMachine),
             "Rights: WRITE\n"
             "Dulmo\n"
@@ -134,7 +138,13 @@ TEST_F(SectionsTest, LocalMachineProbesWritingAndLeavesNoTrace) {
             "SolidWorks\n"
             "  2005\n"
             "    Build=16\n");
-  EXPECT_FALSE(win::regGetDword(HKEY_LOCAL_MACHINE, "Software", "DulmoTest").has_value());
+  EXPECT_EQ(root.read("registry/HKLM.reg"), hive);
+  EXPECT_EQ(win::fileStamp(root.native("registry/HKLM.reg")), before);
+  if (geteuid() != 0) {   // the administrator of the system may write anywhere
+    ASSERT_EQ(::chmod(root.native("registry").c_str(), 0555), 0);
+    EXPECT_EQ(fill(fillLocalMachine).substr(0, 18), "Rights: READONLY!\n");
+    ::chmod(root.native("registry").c_str(), 0755);
+  }
   EXPECT_EQ(fill(fillCurrentUser), "Dulmo\n  NOT FOUND!\n");
   EXPECT_EQ(fill(fillClassesRoot), "Installer\n  NOT FOUND!\n");
 }
@@ -286,6 +296,17 @@ TEST_F(SectionsTest, EditionsAndTheKnowledgeBaseOnAnInstalledTree) {
             "  xavtable.ocx\n"
             "    Server: COMPONENT IS NOT REGISTERED!\n");
   EXPECT_FALSE(win::fileExists(root.native("Oxtrelle/tqrights.tmp")));
+  // The folder's rights are judged from its modes: a link or a user's file of any name there is
+  // left as it was.
+  ASSERT_TRUE(root.write("victim.txt", "kept"));
+  ASSERT_EQ(::symlink(root.native("victim.txt").c_str(), root.native("Oxtrelle/tqrights.tmp").c_str()), 0);
+  EXPECT_NE(fill(fillKnowledgeBase).find("Folder Permission: WRITE\n"), std::string::npos);
+  EXPECT_EQ(root.read("victim.txt"), "kept");
+  EXPECT_EQ(root.read("Oxtrelle/tqrights.tmp"), "kept");   // the link is still there
+  ASSERT_EQ(::unlink(root.native("Oxtrelle/tqrights.tmp").c_str()), 0);
+  ASSERT_TRUE(root.write("Oxtrelle/tqrights.tmp", "mine"));
+  fill(fillKnowledgeBase);
+  EXPECT_EQ(root.read("Oxtrelle/tqrights.tmp"), "mine");
 
   // Without the knowledge base: the common files and the components are still listed.
   app.m_knowledgeBaseFolder.Empty();

@@ -2,6 +2,8 @@
 // folder searches for the parent company's common files and knowledge-base program.
 #pragma once
 
+#include <string>
+
 #include "mfc/cstring.h"
 
 struct ComClassInfo {
@@ -35,6 +37,10 @@ constexpr const char* kRundholmClassId = "{5C2D7A41-93E8-4B6F-A0D3-7E1F28C4B905}
 // levels higher, else the folder of its registered local server ("" when nothing is found).
 // programPath is the running program's full path.
 CString knowledgeBaseFolder(const char* programPath);
+
+// Whether this user may make and replace files in a folder (a path as this system writes it),
+// judged from its modes and access lists: nothing is written to find out.
+bool mayWriteIn(const std::string& nativeFolder);
 
 // A folder the program found, as this system writes paths ("\\work\\r\\tmp\\" -> "/work/r/tmp/"),
 // for the lines a user reads; "" stays "".
