@@ -144,8 +144,14 @@ void sendReport(DiagnosticsDialog& dialog) {
                              std::strerror(errno) + ".");
     return;
   }
+  const std::string text = reportText(dialog);
+  if (const CString why = whyReportUnreadable(text); !why.IsEmpty()) {
+    removeReportFile(archivePath);
+    reportFailed(dialog, "Cannot send the report!\nThe report has " + why);
+    return;
+  }
   // A failed step removes what it made: no archive stays behind.
-  if (const int failed = writeReportArchive(archivePath, reportText(dialog))) {
+  if (const int failed = writeReportArchive(archivePath, text)) {
     removeReportFile(archivePath);
     reportFailed(dialog, "Cannot create ZIP file!\n" + archivePath + "\n" + std::strerror(failed) + ".");
     return;

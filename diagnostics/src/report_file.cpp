@@ -225,10 +225,33 @@ void reportFailed(DiagnosticsDialog& dialog, const CString& text, UINT type) {
   dialog.MessageBox(text, nullptr, type);
 }
 
+size_t reportItemCount(std::string_view text) {
+  size_t items = 0;
+  bool blank = true;
+  for (char c : text) {
+    if (c == '\n') {
+      items += blank ? 0 : 1;
+      blank = true;
+    } else if (c != ' ' && c != '\t' && c != '\r') {
+      blank = false;
+    }
+  }
+  return items + (blank ? 0 : 1);
+}
+
+CString whyReportUnreadable(std::string_view text) {
+  if (text.size() > kLargestReport) return tooLarge(text.size());
+  if (const size_t lines = reportItemCount(text); lines > kMostReportLines) {
+    CString why;
+    why.Format("%zu lines, more than a report holds (%zu at most).", lines, kMostReportLines);
+    return why;
+  }
+  return CString();
+}
+
 void loadReport(CTreeCtrl& tree, std::string_view text) {
-  HTREEITEM last = nullptr;
-  HTREEITEM parent = TVI_ROOT;
-  size_t previousIndent = 0;
+  // The items above the line being read, each with its indentation, the deepest last.
+  std::vector<std::pair<size_t, HTREEITEM>> above;
   const size_t mark = std::strlen(kTextMark);
   for (size_t at = 0; at < text.size();) {
     size_t end = text.find('\n', at);
@@ -241,16 +264,9 @@ void loadReport(CTreeCtrl& tree, std::string_view text) {
     if (indent == std::string_view::npos) continue;   // a blank line
     std::string_view item = line.substr(indent);
     if (item.compare(0, mark, kTextMark) == 0) item.remove_prefix(mark);
-    if (indent > previousIndent) {
-      parent = last ? last : TVI_ROOT;
-    } else if (indent < previousIndent) {
-      size_t up = (previousIndent - indent) / 2 + 1;
-      HTREEITEM ancestor = last;
-      for (size_t i = 0; i < up && ancestor; ++i) ancestor = tree.GetParentItem(ancestor);
-      parent = ancestor ? ancestor : TVI_ROOT;
-    }
-    last = tree.InsertItem(shownText(item).c_str(), parent);
-    previousIndent = indent;
+    while (!above.empty() && above.back().first >= indent) above.pop_back();
+    HTREEITEM parent = above.empty() ? TVI_ROOT : above.back().second;
+    above.emplace_back(indent, tree.InsertItem(shownText(item).c_str(), parent));
   }
 }
 
@@ -346,6 +362,10 @@ bool loadSavedReport(DiagnosticsDialog& dialog) {
       return false;
     }
   }
+  if (const CString why = whyReportUnreadable(text); !why.IsEmpty()) {
+    showError(dialog, "Cannot read diagnostics file!\n" + given + "\nThe report has " + why);
+    return false;
+  }
   loadReport(dialog.m_tree, text);
   for (int id : {IDC_SEND, IDC_EXPORT})
     if (CWnd* button = dialog.GetDlgItem(id)) button->EnableWindow(FALSE);
@@ -361,6 +381,11 @@ void exportReport(DiagnosticsDialog& dialog) {
   dialog.refreshAll();
   const CString path = save.GetPathName();
   const std::string text = reportText(dialog);
+  // Nothing is exported that the viewer here would refuse.
+  if (const CString why = whyReportUnreadable(text); !why.IsEmpty()) {
+    reportFailed(dialog, "Cannot export the report to:\n" + systemPath(path) + "\nThe report has " + why);
+    return;
+  }
   // The file is replaced whole or not at all: an older report stays when the new one cannot be
   // written.
   int failed = 0;

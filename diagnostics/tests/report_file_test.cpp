@@ -84,6 +84,10 @@ TEST(ReportText, TheReaderFollowsTheIndentation) {
       {"A\n     \n\t\n  B\n \t \r\n", "0|A\n1|B\n"},
       // 6: a tab is one step of indentation like a blank
       {"A\n\tB\n\t\tC\n  D\n", "0|A\n1|B\n2|C\n2|D\n"},
+      // 7: tabs going back up: beside the line above indented as deep
+      {"A\n\tB\n\t\tC\n\tD\nE\n", "0|A\n1|B\n2|C\n1|D\n0|E\n"},
+      // 8: a step of four blanks, going back up one and two levels
+      {"A\n    B\n        C\n    D\n        E\nF\n", "0|A\n1|B\n2|C\n1|D\n2|E\n0|F\n"},
   };
   for (size_t i = 0; i < std::size(rows); ++i) {
     SCOPED_TRACE("row " + std::to_string(i));
@@ -202,7 +206,11 @@ TEST_F(ReportFileTest, SavedReportNameRules) {
                                     // Beyond any real report: 20 MiB in one line, in a few kB.
                                     "big = 'x' * (20 << 20)\n"
                                     "zipfile.ZipFile(d + 'big.zip', 'w', zipfile.ZIP_DEFLATED).writestr('Sysprobe.txt', big)\n"
-                                    "open(d + 'big-sysprobe.txt', 'w').write(big)\n");
+                                    "open(d + 'big-sysprobe.txt', 'w').write(big)\n"
+                                    // One line too many, in a few kB: each line becomes an item.
+                                    "many = 'x\\r\\n' * 200001\n"
+                                    "zipfile.ZipFile(d + 'many.zip', 'w', zipfile.ZIP_DEFLATED).writestr('Sysprobe.txt', many)\n"
+                                    "open(d + 'many-sysprobe.txt', 'w').write(many)\n");
   ASSERT_EQ(damaged.status, 0) << damaged.output;
   struct Row {
     const char* path;
@@ -227,6 +235,10 @@ TEST_F(ReportFileTest, SavedReportNameRules) {
                                "20971520 bytes, more than a report holds (16 MB at most).\n"},   // 7a
       {"saved/big-sysprobe.txt", false, "Cannot read diagnostics file!\n%s\nThe file has 20971520 bytes, more than a "
                                         "report holds (16 MB at most).\n"},                    // 7b
+      {"saved/many.zip", false, "Cannot read diagnostics file!\n%s\nThe report has 200001 lines, more than a report "
+                                "holds (200000 at most).\n"},                                // 7c
+      {"saved/many-sysprobe.txt", false, "Cannot read diagnostics file!\n%s\nThe report has 200001 lines, more than "
+                                         "a report holds (200000 at most).\n"},               // 7d
       {"saved/missing/sysprobe.txt", false, "Cannot open diagnostics file!\n%s\nNo such file or directory.\n"},  // 8
       {"saved", false, "Cannot open diagnostics file!\n%s\nThis is a folder, not a report file.\n"},            // 9
   };
@@ -311,6 +323,28 @@ TEST_F(ReportFileTest, AnExportReplacesItsFileWholeOrRefusesWithTheReason) {
   exportTo("Cancel");
   EXPECT_EQ(messages(), "");
   EXPECT_FALSE(dialog->m_reportFailed);
+}
+
+// Export writes nothing its own viewer would refuse: a report over the bytes or the lines a
+// report holds is refused naming the bound, and the run fails.
+TEST_F(ReportFileTest, AnExportStaysWithinWhatAReportHolds) {
+  EXPECT_EQ(whyReportUnreadable(std::string(200000, '\n') + std::string(200000 * 2, 'x')), "");
+  std::string lines;
+  for (int i = 0; i < 200001; ++i) lines += " x\r\n \t\r\n";
+  EXPECT_EQ(reportItemCount(lines), 200001u);
+  EXPECT_EQ(whyReportUnreadable(lines), "200001 lines, more than a report holds (200000 at most).");
+
+  open();
+  dialog->m_fills.hardware = [](DiagnosticsDialog& d, HTREEITEM node) {
+    d.m_tree.InsertItem(std::string(kLargestReport, 'x').c_str(), node);
+  };
+  exportTo(root.native("big.txt"));
+  const std::string said = messages();
+  EXPECT_EQ(said.substr(0, said.find('\n', said.find('\n') + 1) + 1),
+            "Cannot export the report to:\n" + root.native("big.txt") + "\n");
+  EXPECT_NE(said.find(" bytes, more than a report holds (16 MB at most).\n"), std::string::npos) << said.substr(0, 200);
+  EXPECT_TRUE(dialog->m_reportFailed);
+  EXPECT_FALSE(win::fileExists(root.native("big.txt")));
 }
 
 }  // namespace

@@ -31,6 +31,15 @@ void sendReport(DiagnosticsDialog& dialog);
 // The largest report read back (a real one is kilobytes to a few megabytes): a larger one, or an
 // archive entry that unpacks to more, is refused as damaged.
 constexpr uint64_t kLargestReport = 16u << 20;
+// The most lines (items) a report read back holds (a real one has about 200): each line read
+// becomes an item of the tree, which takes far more memory than its bytes.
+constexpr size_t kMostReportLines = 200000;
+
+// The lines of a report text that become items (those not blank).
+size_t reportItemCount(std::string_view text);
+// Why a report text would not be read back: "" when it would; else its size or its lines against
+// the bounds above ("17825792 bytes, more than a report holds (16 MB at most).").
+CString whyReportUnreadable(std::string_view text);
 
 // The name of the report text inside an archive.
 constexpr const char* kReportTextName = "Sysprobe.txt";
@@ -63,8 +72,10 @@ std::string shownText(std::string_view text);
 // Gives every item below `node` its shownText.
 void showTextsEscaped(CTreeCtrl& tree, HTREEITEM node);
 
-// Appends the lines of a report text to the tree by their indentation: the blanks and tabs
-// before the text, each one level step; blank lines are skipped. Items are shown as shownText.
+// Appends the lines of a report text to the tree by their indentation (the blanks and tabs before
+// the text): a line indented deeper than the one before is its child, else it goes beside the
+// nearest line above it indented no deeper, whatever the step; blank lines are skipped. Items are
+// shown as shownText.
 void loadReport(CTreeCtrl& tree, std::string_view text);
 
 // A saved report read as a ZIP archive, in memory: no archive; its report text read; an archive
