@@ -33,13 +33,19 @@ key F1
 click 32780
 answer $REPORT
 click 3
-click 4
 exit
 SCRIPT
 
 echo
 echo "--- This machine's report was exported to: $REPORT"
 unzip -l "$REPORT"
+
+echo
+echo "--- Send: WIN.INI names no mail program here, so the mail stays in outbox/; Send says so, exit code 1"
+status=0
+printf 'click 4\nexit\n' | sysprobe || status=$?
+[ "$status" -eq 1 ] || { echo "expected exit code 1, got $status"; exit 1; }
+echo "(exit code $status)"
 echo "--- The mail to support is in: $(ls "$TORQVANE_ROOT"/outbox/*.eml | tail -n 1)"
 
 echo

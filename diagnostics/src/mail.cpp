@@ -174,6 +174,9 @@ void sendReport(DiagnosticsDialog& dialog) {
     reportFailed(dialog, "Cannot send mail!\n" + CString(unwritten.c_str()) + ".");
   else if (const std::string why = win::whyMailProgramRefused(); !why.empty())
     reportFailed(dialog, "Cannot send mail!\n" + CString(why.c_str()) + ".");
+  else if (const std::string unsent = win::whyMailNotHandedOver();
+           session.lastError() != MAPI_USER_ABORT && !unsent.empty())
+    reportFailed(dialog, "Cannot send mail!\n" + CString(unsent.c_str()) + ".");
   else
     reportFailed(dialog, "Cannot send mail!", MB_OK);
   removeReportFile(archivePath);

@@ -64,11 +64,15 @@ protected:
     streams.err = root.read("out/stderr.txt");
     return streams;
   }
-  // The mail system: MAPI32.DLL of the build in the root, switched on in WIN.INI.
+  // The mail system: MAPI32.DLL of the build in the root, switched on in WIN.INI, and a mail
+  // program that takes every mail.
   void installMail() {
     auto library = win::readFile(install() + "/bin/MAPI32.DLL");
     ASSERT_TRUE(library && root.write("bin/MAPI32.DLL", *library));
     ASSERT_TRUE(WriteProfileString("MAIL", "MAPI", "1"));
+    ASSERT_TRUE(root.write("tools/sendmail", "#!/bin/sh\ncat > /dev/null\n"));
+    ASSERT_EQ(chmod(root.native("tools/sendmail").c_str(), 0755), 0);
+    ASSERT_TRUE(WriteProfileString("MAIL", "Sendmail", root.native("tools/sendmail").c_str()));
   }
   static std::string install() {
     const char* at = std::getenv("TORQVANE_INSTALL");

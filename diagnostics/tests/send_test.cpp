@@ -23,6 +23,12 @@ protected:
     ASSERT_TRUE(library && root.write("bin/MAPI32.DLL", *library));
     ASSERT_TRUE(WriteProfileString("MAIL", "MAPI", "1"));
   }
+  // A mail program: a script that reads the mail and ends with `status`.
+  void mailProgram(int status) {
+    ASSERT_TRUE(root.write("tools/sendmail", "#!/bin/sh\ncat > /dev/null\nexit " + std::to_string(status) + "\n"));
+    ASSERT_EQ(::chmod(root.native("tools/sendmail").c_str(), 0755), 0);
+    ASSERT_TRUE(WriteProfileString("MAIL", "Sendmail", root.native("tools/sendmail").c_str()));
+  }
   std::string messages() {
     std::string out;
     for (const win::Event& e : win::recorder().events("messagebox")) out += e.field("text") + "\n";
@@ -45,6 +51,7 @@ TEST_F(SendTest, TheMailCarriesTheContactBodyAndTheZippedReport) {
   win::regSetString(HKEY_CURRENT_USER, key, "E-mail", "jiri@example.org");
   app.WriteProfileString("Support", "Mailbox1", "support-emea@torqvane.example");
   app.WriteProfileString("Support", "Mailbox2", "support-americas@torqvane.example");
+  mailProgram(0);
   open();
   ui("click 4");
   EXPECT_EQ(messages(), "Mail was successfully sent to Torqvane.\n");
@@ -77,6 +84,35 @@ TEST_F(SendTest, TheMailCarriesTheContactBodyAndTheZippedReport) {
   EXPECT_EQ(messages(), "Cannot send mail!\n");
   EXPECT_FALSE(win::fileExists(root.native("outbox/mail-0002.eml")));
   EXPECT_TRUE(win::listFiles(root.native("tmp") + "/*.*").empty());
+}
+
+// Send says it sent only when the mail program took the mail: none named, one that is not there
+// and one that ends with a status other than 0 (75: try again later) fail the Send with the
+// reason, and the mail stays in the outbox.
+TEST_F(SendTest, AMailNotHandedOverFailsWithTheReason) {
+  installMail();
+  const struct {
+    const char* program;   // null: none named; "": ours, ending with 75
+    std::string why;
+  } rows[] = {
+      {nullptr, "no mail program is named ([MAIL] Sendmail of " + root.native("windows/win.ini") + ")"},
+      {"", "the mail program " + root.native("tools/sendmail") + " ended with exit status 75"},
+      {"tools/none", "the mail program " + root.native("tools/none") + " cannot be started: no such program"},
+  };
+  int mail = 0;
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.why);
+    if (row.program && *row.program) ASSERT_TRUE(WriteProfileString("MAIL", "Sendmail", root.native(row.program).c_str()));
+    else if (row.program) mailProgram(75);
+    win::recorder().clear();
+    open();
+    ui("click 4");
+    char name[32];
+    std::snprintf(name, sizeof name, "outbox/mail-%04d.eml", ++mail);
+    EXPECT_EQ(messages(), "Cannot send mail!\n" + row.why + "; the mail stays in " + root.native(name) + ".\n");
+    EXPECT_TRUE(win::fileExists(root.native(name)));
+    EXPECT_TRUE(dialog->m_reportFailed);
+  }
 }
 
 // A mail program that WIN.INI names runs as the user who presses Send: where others may have

@@ -125,6 +125,22 @@ std::string& outboxFailure() {
   return why;
 }
 
+std::string& handOverFailure() {
+  static thread_local std::string why;
+  return why;
+}
+
+// Why a program did not start, from CreateProcess's error.
+std::string startFailure(DWORD error) {
+  switch (error) {
+    case ERROR_FILE_NOT_FOUND:
+    case ERROR_PATH_NOT_FOUND: return "no such program";
+    case ERROR_ACCESS_DENIED: return "permission denied";
+    case ERROR_BAD_FORMAT: return "not a program";
+    default: return "error " + std::to_string(error);
+  }
+}
+
 }  // namespace
 
 namespace win {
@@ -259,10 +275,22 @@ std::string whyMailProgramRefused() {
 }
 
 int handToMailProgram(const std::string& mailFile) {
+  std::string& why = handOverFailure();
+  why.clear();
   std::string program = mailProgram();
-  if (program.empty() || !whyMailProgramRefused().empty()) return -1;
+  if (program.empty()) {
+    why = "no mail program is named ([MAIL] Sendmail of " + profilePath("win.ini") + "); the mail stays in " + mailFile;
+    return -1;
+  }
+  if (std::string refused = whyMailProgramRefused(); !refused.empty()) {
+    why = std::move(refused);
+    return -1;
+  }
   HANDLE input = CreateFile(mailFile.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
-  if (input == INVALID_HANDLE_VALUE) return -1;
+  if (input == INVALID_HANDLE_VALUE) {
+    why = mailFile + ": " + std::strerror(errno ? errno : EIO);
+    return -1;
+  }
   std::string commandLine = joinCommandLine({program, "-t", "-i"});
   STARTUPINFO startup{};
   startup.cb = sizeof startup;
@@ -270,14 +298,22 @@ int handToMailProgram(const std::string& mailFile) {
   startup.hStdInput = input;
   PROCESS_INFORMATION process{};
   BOOL started = CreateProcess(nullptr, commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &process);
+  const DWORD error = GetLastError();
   CloseHandle(input);
-  if (!started) return -1;
+  if (!started) {
+    why = "the mail program " + program + " cannot be started: " + startFailure(error) + "; the mail stays in " + mailFile;
+    return -1;
+  }
   DWORD code = static_cast<DWORD>(-1);
   WaitForSingleObject(process.hProcess, INFINITE);
   GetExitCodeProcess(process.hProcess, &code);
   CloseHandle(process.hProcess);
   CloseHandle(process.hThread);
+  if (code != 0) why = "the mail program " + program + " ended with exit status " + std::to_string(static_cast<int>(code));
+  if (!why.empty()) why += "; the mail stays in " + mailFile;
   return static_cast<int>(code);
 }
+
+std::string whyMailNotHandedOver() { return handOverFailure(); }
 
 }  // namespace win

@@ -118,13 +118,19 @@ MAPI_EXPORT ULONG MAPISendMail(LHANDLE lhSession, ULONG_PTR, lpMapiMessage lpMes
       result = MAPI_E_FAILURE;
     } else {
       mail.fields.emplace_back("file", written);
-      // A refused hand-over fails the send; the mail stays in the outbox.
+      // A mail not handed over (no program named, refused, not started, or ended with a status
+      // other than 0) fails the send; the mail stays in the outbox.
       if (const std::string why = win::whyMailProgramRefused(); !why.empty()) {
         mail.fields.emplace_back("refused", why);
         result = MAPI_E_FAILURE;
-      } else if (!win::mailProgram().empty()) {
-        mail.fields.emplace_back("program", win::mailProgram());
-        mail.fields.emplace_back("exit", std::to_string(win::handToMailProgram(written)));
+      } else {
+        if (!win::mailProgram().empty()) mail.fields.emplace_back("program", win::mailProgram());
+        const int code = win::handToMailProgram(written);
+        if (!win::mailProgram().empty()) mail.fields.emplace_back("exit", std::to_string(code));
+        if (const std::string unsent = win::whyMailNotHandedOver(); !unsent.empty()) {
+          mail.fields.emplace_back("unsent", unsent);
+          result = MAPI_E_FAILURE;
+        }
       }
     }
   }

@@ -137,8 +137,8 @@ TEST_F(MailTest, MapiWritesEachMailIntoTheOutboxAndHandsItToTheConfiguredProgram
   message.nFileCount = 1;
   message.lpFiles = &file;
 
-  // 1: no mail program: the file stays in the outbox.
-  EXPECT_EQ(send(0, 0, &message, 0, 0), static_cast<ULONG>(SUCCESS_SUCCESS));
+  // 1: no mail program: the file stays in the outbox, and the send fails saying so.
+  EXPECT_EQ(send(0, 0, &message, 0, 0), static_cast<ULONG>(MAPI_E_FAILURE));
   // 2: cancelled in the mail window: nothing written.
   win::answers().push("Cancel");
   EXPECT_EQ(send(0, 0, &message, MAPI_DIALOG, 0), static_cast<ULONG>(MAPI_USER_ABORT));
@@ -147,12 +147,33 @@ TEST_F(MailTest, MapiWritesEachMailIntoTheOutboxAndHandsItToTheConfiguredProgram
                                               "cat > \"$TORQVANE_ROOT/received.eml\"\nexit 3\n"));
   ASSERT_EQ(std::system(("chmod +x " + root.native("tools/fakesendmail")).c_str()), 0);
   ASSERT_TRUE(WriteProfileString("MAIL", "Sendmail", root.native("tools/fakesendmail").c_str()));
+  // It ends with status 3: the mail was not taken, the send fails.
+  EXPECT_EQ(send(0, 0, &message, 0, 0), static_cast<ULONG>(MAPI_E_FAILURE));
+  // 4: a program that is not there.
+  ASSERT_TRUE(WriteProfileString("MAIL", "Sendmail", root.native("tools/none").c_str()));
+  EXPECT_EQ(send(0, 0, &message, 0, 0), static_cast<ULONG>(MAPI_E_FAILURE));
+  // 5: one that takes the mail.
+  ASSERT_TRUE(root.write("tools/takes", "#!/bin/sh\ncat > /dev/null\n"));
+  ASSERT_EQ(std::system(("chmod +x " + root.native("tools/takes")).c_str()), 0);
+  ASSERT_TRUE(WriteProfileString("MAIL", "Sendmail", root.native("tools/takes").c_str()));
   EXPECT_EQ(send(0, 0, &message, 0, 0), static_cast<ULONG>(SUCCESS_SUCCESS));
+  EXPECT_EQ(win::whyMailNotHandedOver(), "");
 
   auto mails = win::recorder().events("mail");
-  ASSERT_EQ(mails.size(), 3u);
+  ASSERT_EQ(mails.size(), 5u);
   EXPECT_EQ(mails[0].field("file"), root.native("outbox/mail-0001.eml"));
   EXPECT_FALSE(mails[0].has("program"));
+  EXPECT_EQ(mails[0].field("unsent"), "no mail program is named ([MAIL] Sendmail of " + root.native("windows/win.ini") +
+                                          "); the mail stays in " + root.native("outbox/mail-0001.eml"));
+  EXPECT_EQ(mails[0].field("result"), "failed");
+  EXPECT_EQ(mails[2].field("unsent"), "the mail program " + root.native("tools/fakesendmail") +
+                                          " ended with exit status 3; the mail stays in " +
+                                          root.native("outbox/mail-0002.eml"));
+  EXPECT_EQ(mails[3].field("unsent"), "the mail program " + root.native("tools/none") +
+                                          " cannot be started: no such program; the mail stays in " +
+                                          root.native("outbox/mail-0003.eml"));
+  EXPECT_FALSE(mails[4].has("unsent"));
+  EXPECT_EQ(mails[4].field("result"), "sent");
   EXPECT_FALSE(mails[1].has("file"));
   EXPECT_EQ(mails[2].field("file"), root.native("outbox/mail-0002.eml"));
   EXPECT_EQ(mails[2].field("program"), root.native("tools/fakesendmail"));
@@ -161,7 +182,7 @@ TEST_F(MailTest, MapiWritesEachMailIntoTheOutboxAndHandsItToTheConfiguredProgram
   EXPECT_EQ(root.read("received.eml"), root.read("outbox/mail-0002.eml"));
   EXPECT_NE(root.read("outbox/mail-0001.eml").find("Content-Disposition: attachment; filename=\"a.txt\""),
             std::string::npos);
-  EXPECT_EQ(win::recorder().events("process").size(), 1u);
+  EXPECT_EQ(win::recorder().events("process").size(), 3u);
   EXPECT_TRUE(FreeLibrary(mapi));
 }
 

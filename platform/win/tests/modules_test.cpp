@@ -2,6 +2,7 @@
 // names (search folders, case, Windows paths), looked up by base name, registered by a host;
 // the mail library loaded by name; the version block of our own files and the system's facts.
 #include <dlfcn.h>
+#include <sys/stat.h>
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -12,6 +13,7 @@
 #include "win/shell.h"
 #include "win/modules.h"
 #include "win/paths.h"
+#include "win/profile.h"
 #include "win/root.h"
 #include "win/testing.h"
 #include "win/version.h"
@@ -180,6 +182,10 @@ TEST_F(ModulesTest, MailGoesThroughTheMapiLibraryLoadedByName) {
   message.lpRecips = recips;
   message.nFileCount = 1;
   message.lpFiles = &file;
+  // A mail program that takes the mail.
+  ASSERT_TRUE(root.write("tools/sendmail", "#!/bin/sh\ncat > /dev/null\n"));
+  ASSERT_EQ(chmod(root.native("tools/sendmail").c_str(), 0755), 0);
+  ASSERT_TRUE(WriteProfileString("MAIL", "Sendmail", root.native("tools/sendmail").c_str()));
   EXPECT_EQ(send(session, 0, &message, MAPI_DIALOG, 0), static_cast<ULONG>(SUCCESS_SUCCESS));
   win::answers().push("Cancel");
   EXPECT_EQ(send(session, 0, &message, MAPI_DIALOG, 0), static_cast<ULONG>(MAPI_USER_ABORT));
@@ -187,7 +193,8 @@ TEST_F(ModulesTest, MailGoesThroughTheMapiLibraryLoadedByName) {
   ASSERT_EQ(mails.size(), 2u);
   EXPECT_EQ(mails[0].line(), "mail subject=\"Diagnostics\" text=\"Describe the problem\" to=\"support@dulmo.example\" "
                              "cc=\"me@here\" bcc=\"\" attachments=\"Report.zip (" + escaped(path) + ")\" file=\"" +
-                             escaped(root.native("outbox/mail-0001.eml")) + "\" result=\"sent\"");
+                             escaped(root.native("outbox/mail-0001.eml")) + "\" program=\"" +
+                             escaped(root.native("tools/sendmail")) + "\" exit=\"0\" result=\"sent\"");
   EXPECT_EQ(mails[1].field("result"), "cancelled");
   std::string missing = "C:\\none.zip";
   file.lpszPathName = missing.data();

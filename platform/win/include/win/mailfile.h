@@ -45,5 +45,10 @@ TQWIN std::string whyMailProgramRefused();
 // Starts the configured mail program on a mail file and waits for it; answers its exit code, or -1
 // when none is configured, it is refused or it could not start.
 TQWIN int handToMailProgram(const std::string& mailFile);
+// Why the last handToMailProgram of this thread did not hand its mail over: none is named, it is
+// refused, it could not start, or it ended with a status other than 0 ("the mail program
+// /usr/sbin/sendmail ended with exit status 75; the mail stays in ROOT/outbox/mail-0001.eml");
+// "" after one that handed it over.
+TQWIN std::string whyMailNotHandedOver();
 
 }  // namespace win
