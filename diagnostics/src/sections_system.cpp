@@ -2,6 +2,8 @@
 // hardware (processor, memory, display, network adapter, mounted file systems), the versions of
 // the system folder's libraries, and the InstallShield and Windows Installer information, which
 // only Windows has.
+#include <unistd.h>
+
 #include <cstdlib>
 #include <cstring>
 
@@ -176,11 +178,12 @@ void fillOperatingSystem(DiagnosticsDialog& dialog, HTREEITEM node) {
   }
   tree.InsertItem("Temporary Files Folder: " + shownPath(temporaryFolder()), node);
   tree.InsertItem("PATH: " + environment("PATH", 16384), node);
-  char name[MAX_COMPUTERNAME_LENGTH + 1] = {};
-  DWORD size = sizeof name;
-  tree.InsertItem(GetComputerName(name, &size) ? CString("Computer Name: ") + name : CString("Computer Name: UNKNOWN!"), node);
+  // The computer's full name, not the short upper-case one Windows programs are given.
+  char name[256] = {};
+  const bool named = gethostname(name, sizeof name - 1) == 0 && *name;
+  tree.InsertItem(named ? CString("Computer Name: ") + name : CString("Computer Name: UNKNOWN!"), node);
   char user[1024] = {};
-  size = sizeof user - 1;
+  DWORD size = sizeof user - 1;
   tree.InsertItem(GetUserName(user, &size) ? CString("User Name: ") + user : CString("User Name: UNKNOWN!"), node);
   CString line;
   line.Format("Default language: 0x%x", static_cast<unsigned>(GetSystemDefaultLangID()));

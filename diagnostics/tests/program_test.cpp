@@ -122,15 +122,16 @@ TEST_F(ProgramTest, CommandLineErrorsNameTheirCauseAndEndWithTheirCode) {
   EXPECT_EQ(unscripted.output.find("[messagebox"), std::string::npos) << unscripted.output;
 }
 
-// What the system says (here the user's name) and what a saved report holds reach the terminal,
+// What the system says (here a registry value) and what a saved report holds reach the terminal,
 // the exported report and its viewing with their control characters escaped.
 TEST_F(ProgramTest, ControlCharactersOfTheSystemAndOfReportsAreShownEscaped) {
   const std::string exported = root.native("out/my-sysprobe.txt");
   ASSERT_TRUE(root.write("out/.keep", ""));
-  const ToolRun live = sysprobe("", "expand 1000 Operating System\nshow\nanswer " + exported + "\nclick 3\nexit\n",
-                                "USER=\"$(printf 'a\\033[2J\\033[31mRED\\a\\r\\302\\233x')\"");
+  ASSERT_TRUE(root.write("registry/HKLM.reg", "REGEDIT4\r\n\r\n[HKEY_LOCAL_MACHINE\\Software\\Dulmo]\r\n"
+                                              "\"Owner\"=\"a\x1b[2J\x1b[31mRED\a\r\xc2\x9bx\"\r\n"));
+  const ToolRun live = sysprobe("", "expand 1000 Registry>LOCAL_MACHINE\nshow all\nanswer " + exported + "\nclick 3\nexit\n");
   EXPECT_EQ(live.status, 0) << live.output;
-  const std::string shown = "User Name: a\\x1B[2J\\x1B[31mRED\\x07\\x0D\\u009Bx";
+  const std::string shown = "Owner=a\\x1B[2J\\x1B[31mRED\\x07\\x0D\\u009Bx";
   ASSERT_TRUE(root.write("out/planted-sysprobe.txt", "Diagnostics\r\n\r\nOperating System\r\n  Owner: b\x1b]0;title\x07\x9b" "1m\r\n"));
   const ToolRun viewed = sysprobe(quoted(exported), "show all\nexit\n");
   const ToolRun planted = sysprobe(quoted(root.native("out/planted-sysprobe.txt")), "show all\nexit\n");

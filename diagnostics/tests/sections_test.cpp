@@ -1,6 +1,7 @@
 // The report sections: the line formatters, the registry dump (long values skipped), the write
 // probes, the CAD system describers on a prepared registry, the installation and knowledge-base
 // sections on a fixture tree, the Windows-only sections, and the live sections of this machine.
+#include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -353,7 +354,19 @@ TEST_F(SectionsTest, TheLanguageAndTheInstallationAreFoundWithoutARegisteredKnow
 
 TEST_F(SectionsTest, LiveSectionsDescribeThisMachine) {
   open();
+  // The user the program runs as, whatever $USER says; the computer's full name as it is.
+  const char* saved = std::getenv("USER");
+  const std::string user = saved ? saved : "";
+  setenv("USER", "somebody-else", 1);
   std::string os = fill(fillOperatingSystem);
+  if (saved) setenv("USER", user.c_str(), 1);
+  else unsetenv("USER");
+  const passwd* me = getpwuid(getuid());
+  ASSERT_NE(me, nullptr);
+  EXPECT_NE(os.find(std::string("\nUser Name: ") + me->pw_name + "\n"), std::string::npos) << os;
+  char host[256] = {};
+  ASSERT_EQ(gethostname(host, sizeof host - 1), 0);
+  EXPECT_NE(os.find(std::string("\nComputer Name: ") + host + "\n"), std::string::npos) << os;
   EXPECT_EQ(os.substr(0, os.find('\n')), systemLine(win::hostSystem()).str());
   EXPECT_NE(os.find("Temporary Files Folder: " + root.native("tmp") + "/\n"), std::string::npos) << os;
   EXPECT_NE(os.find("Local decimal separator: \".\"\n"), std::string::npos);

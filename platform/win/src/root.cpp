@@ -372,15 +372,11 @@ BOOL GetComputerName(LPSTR lpBuffer, LPDWORD nSize) {
 }
 
 BOOL GetUserName(LPSTR lpBuffer, LPDWORD pcbBuffer) {
-  // The size here counts the NUL on success too, as the Windows function does.
-  std::string name;
-  if (const char* env = std::getenv("USER"); env && *env) {
-    name = env;
-  } else if (passwd* pw = getpwuid(getuid())) {
-    name = pw->pw_name;
-  } else {
-    name = "user";
-  }
+  // The user the process runs as (its real user id), whatever the environment says; a user id
+  // without a name fails. The size counts the NUL on success too, as the Windows function does.
+  const passwd* pw = getpwuid(getuid());
+  if (!pw || !pw->pw_name || !*pw->pw_name) return win::detail::fail(ERROR_NONE_MAPPED);
+  const std::string name = pw->pw_name;
   BOOL ok = copyName(name, lpBuffer, pcbBuffer);
   if (ok) *pcbBuffer = static_cast<DWORD>(name.size() + 1);
   return ok;

@@ -2,6 +2,7 @@
 // attachment in base64), the outbox numbering through MAPI32.DLL, and the hand-over to a
 // configured sendmail-compatible program.
 #include <gtest/gtest.h>
+#include <pwd.h>
 #include <sys/stat.h>
 
 #include <sys/stat.h>
@@ -110,6 +111,7 @@ TEST_F(MailTest, TheSendersAddressIsValidWhateverTheNamesHold) {
       {"", "h", "user@h"},                                             // 12
   };
   for (const auto& row : rows) EXPECT_EQ(win::mailAddress(row.user, row.host), row.address) << row.user << " " << row.host;
+  // The sender is the user the program runs as, whatever $USER says.
   const char* saved = std::getenv("USER");
   const std::string user = saved ? saved : "";
   setenv("USER", "a\x1b[31mRED", 1);
@@ -118,8 +120,11 @@ TEST_F(MailTest, TheSendersAddressIsValidWhateverTheNamesHold) {
   ASSERT_TRUE(win::mimeMessage(mail, SYSTEMTIME{2026, 1, 1, 5, 9, 30, 15, 0}, "=_b1", text));
   if (saved) setenv("USER", user.c_str(), 1);
   else unsetenv("USER");
-  EXPECT_EQ(text.find('\x1b'), std::string::npos) << text;
-  EXPECT_NE(text.find("From: user@"), std::string::npos) << text;
+  char host[256] = {};
+  ASSERT_EQ(gethostname(host, sizeof host - 1), 0);
+  const passwd* me = getpwuid(getuid());
+  ASSERT_NE(me, nullptr);
+  EXPECT_NE(text.find("From: " + win::mailAddress(me->pw_name, host) + "\r\n"), std::string::npos) << text;
 }
 
 TEST_F(MailTest, MapiWritesEachMailIntoTheOutboxAndHandsItToTheConfiguredProgram) {
