@@ -4,6 +4,7 @@
 // only Windows has.
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 
@@ -91,14 +92,11 @@ CString windowsVersionLine(const OSVERSIONINFO* v) {
   return line;
 }
 
-CString adapterAddress(const std::vector<std::vector<BYTE>>& addresses) {
-  for (const std::vector<BYTE>& a : addresses) {
-    if (a.size() != 6 || (a[4] == 0 && a[5] == 0)) continue;
-    CString text;
-    text.Format("%02X-%02X-%02X-%02X-%02X-%02X", a[0], a[1], a[2], a[3], a[4], a[5]);
-    return text;
-  }
-  return CString();
+CString adapterAddress(const std::vector<BYTE>& a) {
+  if (a.size() != 6 || std::all_of(a.begin(), a.end(), [](BYTE b) { return b == 0; })) return CString();
+  CString text;
+  text.Format("%02X-%02X-%02X-%02X-%02X-%02X", a[0], a[1], a[2], a[3], a[4], a[5]);
+  return text;
 }
 
 CString driveLine(const win::HostMount& mount) {
@@ -241,8 +239,9 @@ void fillHardware(DiagnosticsDialog& dialog, HTREEITEM node) {
       tree.InsertItem(line, node);
     }
   }
-  CString address = adapterAddress(win::hostAdapterAddresses());
-  tree.InsertItem("Ethernet adapter physical address: " + (address.IsEmpty() ? CString("Not Installed") : address), node);
+  // The adapter this machine reaches other networks through.
+  CString address = adapterAddress(win::hostRouteAdapterAddress());
+  tree.InsertItem("Ethernet adapter physical address: " + (address.IsEmpty() ? CString("UNKNOWN!") : address), node);
   HTREEITEM drives = tree.InsertItem("Drives", node);
   for (const win::HostMount& mount : win::hostMounts()) {
     drainMessages();

@@ -78,9 +78,9 @@ TEST(SectionLines, SystemAdapterAndDriveLines) {
   EXPECT_EQ(windowsVersionLine(nullptr), "Unknown");
 
   using Bytes = std::vector<BYTE>;
-  EXPECT_EQ(adapterAddress({Bytes{2, 0, 0, 0, 0, 0}, Bytes{0, 0x1b, 0x21, 0x3a, 0, 0x5f}}), "00-1B-21-3A-00-5F");
-  EXPECT_EQ(adapterAddress({Bytes{2, 0, 0, 0, 0, 0}}), "");
-  EXPECT_EQ(adapterAddress({}), "");
+  EXPECT_EQ(adapterAddress(Bytes{0, 0x1b, 0x21, 0x3a, 0, 0x5f}), "00-1B-21-3A-00-5F");
+  EXPECT_EQ(adapterAddress(Bytes{0, 0, 0, 0, 0, 0}), "");
+  EXPECT_EQ(adapterAddress(Bytes{}), "");
 
   struct Row {
     win::HostMount mount;

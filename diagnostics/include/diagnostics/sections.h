@@ -65,9 +65,8 @@ CString systemLine(const win::HostSystem& system);
 // "Windows XP (Build: 2600 Service Pack 2)", "Windows NT 4.0 (Build: 1381)", "Windows 5.3";
 // "Unknown" for other platforms or without the information (null).
 CString windowsVersionLine(const OSVERSIONINFO* version);
-// "%02X-%02X-%02X-%02X-%02X-%02X" of the first address whose fifth or sixth byte is not zero;
-// "" when there is none.
-CString adapterAddress(const std::vector<std::vector<BYTE>>& addresses);
+// "%02X-%02X-%02X-%02X-%02X-%02X" of a hardware address of six bytes, not all zero; else "".
+CString adapterAddress(const std::vector<BYTE>& address);
 // A drive line: "Fixed / 1234 KB Free", "Removable /media/usb" (not accessed), or "Remote /net
 // Drive Not Found!" when its free space cannot be read; "" for types that are not listed.
 CString driveLine(const win::HostMount& mount);

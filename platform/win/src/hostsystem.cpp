@@ -164,18 +164,32 @@ bool parseEdid(const std::string& block, EdidMode& mode) {
   return true;
 }
 
-std::vector<std::vector<BYTE>> hostAdapterAddresses() {
-  std::vector<std::vector<BYTE>> addresses;
-  for (const std::string& name : folderNames("/sys/class/net")) {
-    if (name == "lo") continue;
-    std::string text = firstLine("/sys/class/net/" + name + "/address");
-    std::vector<BYTE> bytes;
-    unsigned v[6];
-    if (std::sscanf(text.c_str(), "%x:%x:%x:%x:%x:%x", &v[0], &v[1], &v[2], &v[3], &v[4], &v[5]) == 6)
-      for (unsigned b : v) bytes.push_back(static_cast<BYTE>(b));
-    if (!bytes.empty()) addresses.push_back(bytes);
+std::vector<BYTE> hostRouteAdapterAddress(const std::string& routeTable, const std::string& interfaces) {
+  // Iface Destination Gateway Flags RefCnt Use Metric Mask ...: the default route goes to 0/0 and
+  // is up (flag 1).
+  std::ifstream in(routeTable);
+  std::string line, adapter;
+  long best = -1;
+  std::getline(in, line);   // the heading
+  while (std::getline(in, line)) {
+    char name[64] = {};
+    unsigned long destination = 1, mask = 1;
+    unsigned flags = 0;
+    long metric = 0;
+    if (std::sscanf(line.c_str(), "%63s %lx %*x %x %*d %*d %ld %lx", name, &destination, &flags, &metric, &mask) != 5)
+      continue;
+    if (destination != 0 || mask != 0 || !(flags & 1) || (best >= 0 && metric >= best)) continue;
+    best = metric;
+    adapter = name;
   }
-  return addresses;
+  std::vector<BYTE> bytes;
+  if (adapter.empty() || adapter.find('/') != std::string::npos) return bytes;
+  const std::string text = firstLine(interfaces + "/" + adapter + "/address");
+  unsigned v[6];
+  char rest = 0;
+  if (std::sscanf(text.c_str(), "%x:%x:%x:%x:%x:%x%c", &v[0], &v[1], &v[2], &v[3], &v[4], &v[5], &rest) == 6)
+    for (unsigned b : v) bytes.push_back(static_cast<BYTE>(b));
+  return bytes;
 }
 
 std::vector<HostMount> hostMounts() {

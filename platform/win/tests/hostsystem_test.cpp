@@ -9,6 +9,7 @@
 
 #include "win/files.h"
 #include "win/hostsystem.h"
+#include "win/testing.h"
 
 namespace {
 
@@ -68,7 +69,37 @@ TEST(HostSystem, OperatingSystemProcessorAndMountsMatchTheSystemsOwnTools) {
     EXPECT_LE(static_cast<double>(*m.freeBytes), std::max(before, after) + margin);
   }
   EXPECT_TRUE(root);
-  for (const auto& address : win::hostAdapterAddresses()) EXPECT_EQ(address.size(), 6u);
+  const std::vector<BYTE> address = win::hostRouteAdapterAddress();
+  EXPECT_TRUE(address.empty() || address.size() == 6u);
+}
+
+// The adapter's address is the one of the interface that carries the default route (of least
+// metric), not the first by name (a bridge's made-up address beside eth0); without a default
+// route, or with its adapter gone, none.
+using HostSystemTest = win::test::RootTest;
+
+TEST_F(HostSystemTest, TheAdapterAddressIsTheDefaultRoutes) {
+  const std::string heading = "Iface\tDestination\tGateway \tFlags\tRefCnt\tUse\tMetric\tMask\t\tMTU\tWindow\tIRTT\n";
+  ASSERT_TRUE(root.write("net/br0/address", "02:42:ac:11:00:01\n"));
+  ASSERT_TRUE(root.write("net/eth0/address", "00:1b:21:3a:00:5f\n"));
+  ASSERT_TRUE(root.write("net/wlan0/address", "00:1b:21:3a:00:77\n"));
+  const struct {
+    const char* routes;
+    std::vector<BYTE> address;
+  } rows[] = {
+      {"br0\t000011AC\t00000000\t0001\t0\t0\t0\t0000FFFF\t0\t0\t0\n"
+       "eth0\t00000000\t010200C0\t0003\t0\t0\t100\t00000000\t0\t0\t0\n"
+       "wlan0\t00000000\t010200C0\t0003\t0\t0\t600\t00000000\t0\t0\t0\n",
+       {0x00, 0x1b, 0x21, 0x3a, 0x00, 0x5f}},
+      {"eth0\t00000000\t010200C0\t0002\t0\t0\t0\t00000000\t0\t0\t0\n", {}},     // not up
+      {"br0\t000011AC\t00000000\t0001\t0\t0\t0\t0000FFFF\t0\t0\t0\n", {}},      // no default route
+      {"tun9\t00000000\t00000000\t0001\t0\t0\t0\t00000000\t0\t0\t0\n", {}},     // no such adapter
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.routes);
+    ASSERT_TRUE(root.write("route", heading + row.routes));
+    EXPECT_EQ(win::hostRouteAdapterAddress(root.native("route"), root.native("net")), row.address);
+  }
 }
 
 // An EDID block with one preferred timing (clock in 10 kHz, active and blanking sizes), the

@@ -50,8 +50,11 @@ struct EdidMode {
 };
 TQWIN bool parseEdid(const std::string& block, EdidMode& mode);
 
-// Hardware addresses of the network adapters (loopback left out), sorted by adapter name.
-TQWIN std::vector<std::vector<BYTE>> hostAdapterAddresses();
+// The hardware address of the adapter that carries the default route (the one of least metric in
+// the kernel's route table, its address under the interfaces' folder); empty when there is no
+// default route or its adapter has no such address.
+TQWIN std::vector<BYTE> hostRouteAdapterAddress(const std::string& routeTable = "/proc/net/route",
+                                                const std::string& interfaces = "/sys/class/net");
 
 struct HostMount {
   std::string mountPoint;
