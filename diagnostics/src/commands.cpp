@@ -5,6 +5,7 @@
 #include "diagnostics/app.h"
 #include "diagnostics/dialog.h"
 #include "diagnostics/lookups.h"
+#include "diagnostics/report_file.h"
 #include "diagnostics/resources.h"
 #include "win/clipboard.h"
 #include "win/files.h"
@@ -203,7 +204,7 @@ CString DiagnosticsDialog::helpText() const {
     text += lines[i];
     if (i != 2) text += blanks;
   }
-  return text;
+  return text + "\n\n" + kWhatAReportHolds;
 }
 
 void DiagnosticsDialog::onHelp() {

@@ -124,6 +124,18 @@ bool listTextFile(CTreeCtrl& tree, HTREEITEM parent, const char* path, const cha
   return true;
 }
 
+bool namesSecret(const CString& name) {
+  CString lower = name;
+  lower.MakeLower();
+  for (const char* word : {"password", "passwd", "secret", "token", "key"})
+    if (lower.Find(word) >= 0) return true;
+  return false;
+}
+
+CString shownValue(const CString& name, const CString& value) {
+  return namesSecret(name) && !value.IsEmpty() ? CString(kMaskedValue) : value;
+}
+
 bool listIniFile(CTreeCtrl& tree, HTREEITEM parent, const char* path, const char* caption) {
   std::vector<std::string> lines;
   if (!readLines(path, lines)) {
@@ -136,8 +148,11 @@ bool listIniFile(CTreeCtrl& tree, HTREEITEM parent, const char* path, const char
     drainMessages();
     CString line = trimmed(raw);
     if (line.IsEmpty() || line[0] == ';') continue;
+    const int equals = line.Find('=');
     if (line[0] == '[')
       section = tree.InsertItem(line, node);
+    else if (equals > 0)
+      tree.InsertItem(line.Left(equals + 1) + shownValue(line.Left(equals), line.Mid(equals + 1)), section);
     else
       tree.InsertItem(line, section);
   }

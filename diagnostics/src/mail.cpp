@@ -134,6 +134,10 @@ void sendReport(DiagnosticsDialog& dialog) {
     reportFailed(dialog, "Mail API is not installed!");
     return;
   }
+  // The user learns what is sent before anything is gathered; Cancel sends nothing.
+  if (dialog.MessageBox(CString("Send mails this report to Torqvane's support.\n") + kWhatAReportHolds + "\nSend it?",
+                        nullptr, MB_OKCANCEL | MB_ICONQUESTION) != IDOK)
+    return;
   dialog.refreshAll();
   // The archive gets a name of its own in the shared temporary folder: runs at once never meet,
   // and nothing planted there is written through.

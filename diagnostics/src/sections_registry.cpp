@@ -246,7 +246,7 @@ void dumpRegistryKey(CTreeCtrl& tree, HTREEITEM parent, const RegistryKey& key, 
     } else {
       continue;
     }
-    tree.InsertItem((name.IsEmpty() ? CString("(default)") : name) + "=" + value, parent);
+    tree.InsertItem((name.IsEmpty() ? CString("(default)") : name) + "=" + shownValue(name, value), parent);
   }
 }
 

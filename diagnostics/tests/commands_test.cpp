@@ -1,5 +1,6 @@
 // Commands of the main window: opening what the selected line names, the enabling of the
 // selection buttons, copying, Help, the system tools, the double-click actions and Close.
+#include "diagnostics/report_file.h"
 #include "diagnostics/resources.h"
 #include "fixture.h"
 #include "mfc/uiscript.h"
@@ -66,7 +67,7 @@ TEST_F(DiagnosticsTest, HelpTextDependsOnTheSystemAndIsShownOnce) {
                             "\nF3: Find Next." + b19 + "\nCTRL+R: Launch Regedit.exe." + b19 +
                             "\nCTRL+N: Launch Notepad.exe." + b19 + "\nCTRL+M: Open Computer Management." + b19 +
                             "\nCTRL+C: Open Control Panel Window." + b19 + "\nCTRL+D: Open Console Window." + b19 +
-                            "\nCTRL+O: Open Selected Folder." + b19);
+                            "\nCTRL+O: Open Selected Folder." + b19 + "\n\n" + kWhatAReportHolds);
   app.m_isNT5 = false;
   CString older = dialog->helpText();
   EXPECT_EQ(older.Find("CTRL+M"), -1);

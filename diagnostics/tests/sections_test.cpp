@@ -112,6 +112,10 @@ TEST_F(SectionsTest, RegistryDumpListsSubkeysFirstAndSkipsValuesThatDoNotFit) {
   hklm->setValue(key, "Binary", REG_BINARY, reinterpret_cast<const BYTE*>(binary.data()), binary.size());
   win::regSetDword(HKEY_LOCAL_MACHINE, key, "Minus", 0xFFFFFFFFu);
   win::regSetString(HKEY_LOCAL_MACHINE, key, "Language", "EN");
+  // Values whose names say they are secrets are shown masked.
+  win::regSetString(HKEY_LOCAL_MACHINE, key, "Password", "hunter2");
+  win::regSetString(HKEY_LOCAL_MACHINE, key, "LicenseKey", "ABCD-1234");
+  win::regSetDword(HKEY_LOCAL_MACHINE, key, "SessionToken", 77);
   std::string text = fill([](DiagnosticsDialog& d, HTREEITEM node) {
     RegistryKey k;
     ASSERT_TRUE(k.open(HKEY_LOCAL_MACHINE, "Software\\Dulmo"));
@@ -122,7 +126,10 @@ TEST_F(SectionsTest, RegistryDumpListsSubkeysFirstAndSkipsValuesThatDoNotFit) {
             "  Path=C:\\Torqvane\n"
             "(default)=default text\n"
             "Minus=-1\n"
-            "Language=EN\n");
+            "Language=EN\n"
+            "Password=********\n"
+            "LicenseKey=********\n"
+            "SessionToken=********\n");
 }
 
 // The rights on the machine's hive are judged from its modes: the hive's file (the administrator's
@@ -244,7 +251,7 @@ TEST_F(SectionsTest, WindowsOnlyInstallerSectionsSayNotAvailableAndDescribeAFold
 TEST_F(SectionsTest, EditionsAndTheKnowledgeBaseOnAnInstalledTree) {
   // The knowledge base in <root>\Oxtrelle, editions beside it.
   ASSERT_TRUE(root.write("Oxtrelle/rundholm.exe", "x"));
-  ASSERT_TRUE(root.write("Oxtrelle/rundholm.ini", "[General]\nUTType=2\n"));
+  ASSERT_TRUE(root.write("Oxtrelle/rundholm.ini", "[General]\nUTType=2\nDbPassword = s3cret\n"));
   ASSERT_TRUE(root.write("Oxtrelle/tqccopy.log", "copied\n"));
   ASSERT_TRUE(root.write("bin/spinfo.txt", "Service Pack 2\r\nsecond line\r\n"));
   ASSERT_TRUE(root.write("bin/readme.txt", "Readme\n  Torqvane 2D  \n\n\n  Version 5.1 \n"));
@@ -284,6 +291,7 @@ TEST_F(SectionsTest, EditionsAndTheKnowledgeBaseOnAnInstalledTree) {
             "rundholm.ini\n"
             "  [General]\n"
             "    UTType=2\n"
+            "    DbPassword =********\n"
             "File Versions\n"
             "  rundholm.exe 1 \n"
             "tqccopy.log\n"

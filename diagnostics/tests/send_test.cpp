@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 
 #include "diagnostics/mail_session.h"
+#include "diagnostics/report_file.h"
 #include "fixture.h"
 #include "tools.h"
 #include "win/files.h"
@@ -29,9 +30,11 @@ protected:
     ASSERT_EQ(::chmod(root.native("tools/sendmail").c_str(), 0755), 0);
     ASSERT_TRUE(WriteProfileString("MAIL", "Sendmail", root.native("tools/sendmail").c_str()));
   }
+  // What the boxes said after Send's question of what a report holds.
   std::string messages() {
     std::string out;
-    for (const win::Event& e : win::recorder().events("messagebox")) out += e.field("text") + "\n";
+    for (const win::Event& e : win::recorder().events("messagebox"))
+      if (e.field("buttons") != "OKCancel") out += e.field("text") + "\n";
     return out;
   }
 };
@@ -79,11 +82,29 @@ TEST_F(SendTest, TheMailCarriesTheContactBodyAndTheZippedReport) {
 
   // The user closes the mail window without sending.
   win::recorder().clear();
+  win::answers().push("OK");
   win::answers().push("Cancel");
   ui("click 4");
   EXPECT_EQ(messages(), "Cannot send mail!\n");
   EXPECT_FALSE(win::fileExists(root.native("outbox/mail-0002.eml")));
   EXPECT_TRUE(win::listFiles(root.native("tmp") + "/*.*").empty());
+}
+
+// Before anything is gathered, Send says what a report holds; Cancel there sends nothing and is
+// no failure.
+TEST_F(SendTest, SendSaysWhatAReportHoldsFirst) {
+  installMail();
+  open();
+  win::answers().push("Cancel");
+  ui("click 4");
+  const auto boxes = win::recorder().events("messagebox");
+  ASSERT_EQ(boxes.size(), 1u);
+  EXPECT_EQ(boxes[0].field("text"), std::string("Send mails this report to Torqvane's support.\n") + kWhatAReportHolds +
+                                        "\nSend it?");
+  EXPECT_EQ(boxes[0].field("answer"), "Cancel");
+  EXPECT_TRUE(log.entries.empty());
+  EXPECT_TRUE(win::recorder().events("mail").empty());
+  EXPECT_FALSE(dialog->m_reportFailed);
 }
 
 // Send says it sent only when the mail program took the mail: none named, one that is not there

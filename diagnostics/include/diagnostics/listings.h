@@ -25,11 +25,18 @@ bool listTextFile(CTreeCtrl& tree, HTREEITEM parent, const char* path, const cha
                   const char* commentPrefix);
 
 // An INI file as a node named caption: section headers as its children, entries under their
-// section (or under the file node before the first header); empty and ";" lines left out.
+// section (or under the file node before the first header), a secret's value masked
+// (shownValue); empty and ";" lines left out.
 // A file that does not open gives caption + " NOT FOUND" and failure.
 bool listIniFile(CTreeCtrl& tree, HTREEITEM parent, const char* path, const char* caption);
 // listIniFile for every entry of the wildcard ("." and ".." left out), named by its file name.
 void listIniFiles(CTreeCtrl& tree, HTREEITEM parent, const char* wildcardPath);
+
+// A value as the report shows it: masked (kMaskedValue) when its name says it is a secret (holds
+// "password", "passwd", "secret", "token" or "key" in any letter case), else as it is.
+constexpr const char* kMaskedValue = "********";
+bool namesSecret(const CString& name);
+CString shownValue(const CString& name, const CString& value);
 
 // Lets the window handle what was posted to it while a listing runs.
 void drainMessages();

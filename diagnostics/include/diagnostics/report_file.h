@@ -41,6 +41,13 @@ size_t reportItemCount(std::string_view text);
 // the bounds above ("17825792 bytes, more than a report holds (16 MB at most).").
 CString whyReportUnreadable(std::string_view text);
 
+// What a report holds, as Help and Send say it before anything is sent.
+constexpr const char* kWhatAReportHolds =
+    "A report holds this computer's name and the user's name, the operating system, the hardware, every "
+    "mount point, the PATH and the system's folders, the versions of the installation's files, every value "
+    "under the product's and the CAD systems' registry keys, and the installation's INI and log files whole; "
+    "values whose names say they are secrets (password, key, token) are masked.";
+
 // The name of the report text inside an archive.
 constexpr const char* kReportTextName = "Sysprobe.txt";
 

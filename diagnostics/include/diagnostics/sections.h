@@ -75,8 +75,9 @@ CString driveLine(const win::HostMount& mount);
 int measureProcessorMHz();
 
 // Copies a registry key under parent: with recurse, each subkey as a node (before the key's own
-// values), then "name=value" for REG_SZ and REG_DWORD values ("(default)" for the unnamed one). A
-// value longer than the buffers is left out and the listing goes on.
+// values), then "name=value" for REG_SZ and REG_DWORD values ("(default)" for the unnamed one; a
+// secret's value masked, see shownValue). A value longer than the buffers is left out and the
+// listing goes on.
 void dumpRegistryKey(CTreeCtrl& tree, HTREEITEM parent, const RegistryKey& key, bool recurse);
 
 // The edition node under "Torqvane": caption, with the first line of spinfo.txt in parentheses
