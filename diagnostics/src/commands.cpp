@@ -106,10 +106,7 @@ BOOL DiagnosticsDialog::OnHelpInfo(HELPINFO*) {
   return TRUE;
 }
 
-void DiagnosticsDialog::onRefresh() {
-  m_toolbar.GetToolBarCtrl().EnableButton(ID_REFRESH, FALSE);
-  refreshAll();
-}
+void DiagnosticsDialog::onRefresh() { refreshAll(); }
 
 void DiagnosticsDialog::onSelectionChanged() {
   CToolBarCtrl& buttons = m_toolbar.GetToolBarCtrl();

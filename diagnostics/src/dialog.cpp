@@ -180,6 +180,15 @@ void DiagnosticsDialog::refreshAll() {
       {&DiagnosticsDialog::m_nodeSystem, &SectionFills::system},
       {&DiagnosticsDialog::m_nodeSystem32, &SectionFills::system32},
   };
+  if (isSavedReport()) return;
+  // Every section is gathered anew: the report says what the system says now (Refresh, Export and
+  // Send), not what it said when the section was first expanded.
+  for (const auto& [handle, fill] : order) this->*handle = nullptr;
+  m_solidEdgeStatusItem = m_addinVersionItem = nullptr;
+  m_solidEdgeProcessId = 0;
+  m_addinDllPath.Empty();
+  m_tree.DeleteAllItems();
+  buildLiveSkeleton();
   setBusy(false);
   m_progress.SetRange32(0, static_cast<int>(std::size(order)));
   m_progress.SetStep(1);

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <string>
+#include <thread>
 
 #include "fixture.h"
 #include "testsupport/faultydisk.h"
@@ -361,20 +362,29 @@ TEST_F(ProgramTest, LinksPlantedInTheTemporaryFolderAreNeverWrittenThrough) {
 
 // A window kept open for many Exports stays the same size: 1 000 more Exports than another run
 // (about 1 KB each when everything shown was held) leave its largest size where it was. A run's
-// largest size varies by some 300 KB from run to run, so each figure is the least of two runs.
+// largest size varies by some 300 KB from run to run, so each figure is the least of two runs, the
+// two at once (each Export gathers every section anew, the processor's clock measured for 50 ms).
 TEST_F(ProgramTest, AWindowStaysTheSameSizeOverManyExports) {
   if (testsupport::kAddressSanitized) GTEST_SKIP() << "the address sanitizer holds freed memory in quarantine: sizes say nothing";
   ASSERT_TRUE(win::makeDirectories(root.native("out")));
-  auto largest = [&](int exports) {
+  auto largest = [&](int exports, const std::string& run) {
     std::string script;
-    for (int i = 0; i < exports; ++i) script += "answer " + root.native("out/r.txt") + "\nanswer Yes\nclick 3\n";
-    root.write("many.ui", script + "exit\n");
-    runTool("env TORQVANE_ROOT=" + quoted(root.path()) + " TORQVANE_UI_SCRIPT=" + quoted(root.native("many.ui")) +
-            " /usr/bin/time -o " + quoted(root.native("size.txt")) + " -f %M " + quoted(program()) + " </dev/null >/dev/null");
-    const std::string size = root.read("size.txt");
+    for (int i = 0; i < exports; ++i) script += "answer " + root.native("out/" + run + ".txt") + "\nanswer Yes\nclick 3\n";
+    root.write(run + ".ui", script + "exit\n");
+    runTool("env TORQVANE_ROOT=" + quoted(root.path()) + " TORQVANE_UI_SCRIPT=" + quoted(root.native(run + ".ui")) +
+            " /usr/bin/time -o " + quoted(root.native(run + ".size")) + " -f %M " + quoted(program()) +
+            " </dev/null >/dev/null");
+    const std::string size = root.read(run + ".size");
     return size.empty() ? -1L : std::stol(size);
   };
-  const long few = std::min(largest(30), largest(30)), many = std::min(largest(1030), largest(1030));
+  auto leastOfTwo = [&](int exports) {
+    long first = -1;
+    std::thread other([&] { first = largest(exports, "a" + std::to_string(exports)); });
+    const long second = largest(exports, "b" + std::to_string(exports));
+    other.join();
+    return std::min(first, second);
+  };
+  const long few = leastOfTwo(30), many = leastOfTwo(1030);
   ASSERT_GT(few, 0);
   EXPECT_LT(many - few, 400) << few << " KB, then " << many << " KB";
 }

@@ -1,6 +1,7 @@
 // The report file: line format and header, the indentation reader, Export to text and ZIP and
 // reading both back into the same tree, the saved-report name rules, and failed exports that
 // leave nothing behind.
+#include <algorithm>
 #include <sys/stat.h>
 
 #include <filesystem>
@@ -121,19 +122,20 @@ protected:
   // A live report fully refreshed, with items the format finds hard.
   void openLive() {
     open();
+    dialog->m_fills.hardware = [hardware = dialog->m_fills.hardware](DiagnosticsDialog& d, HTREEITEM node) {
+      hardware(d, node);
+      HTREEITEM odd = d.m_tree.InsertItem("Odd items", node);
+      for (const char* text : {"", "  leading blanks", "trailing blanks  ", "line\nbreak\tand\rreturn", "x"})
+        d.m_tree.InsertItem(text, odd);
+      d.m_tree.InsertItem("deep", d.m_tree.InsertItem("", odd));
+    };
     ui("click 32789");
-    CTreeCtrl& tree = dialog->m_tree;
-    HTREEITEM hardware = tree.FindPath("Hardware");
-    HTREEITEM odd = tree.InsertItem("Odd items", hardware);
-    for (const char* text : {"", "  leading blanks", "trailing blanks  ", "line\nbreak\tand\rreturn", "x"})
-      tree.InsertItem(text, odd);
-    tree.InsertItem("deep", tree.InsertItem("", odd));
   }
-  // The tree as it reads back: line breaks on one line, the header first.
+  // The tree as it reads back: tabs as blanks (line breaks were shown escaped), the header first.
   std::string expectedReadBack() {
     std::string tree = dump(dialog->m_tree);
-    size_t at = tree.find("line\nbreak\tand\rreturn");
-    tree.replace(at, 21, "line break and,return");
+    EXPECT_NE(tree.find("line\\x0Abreak\tand\\x0Dreturn"), std::string::npos) << tree;
+    std::replace(tree.begin(), tree.end(), '\t', ' ');
     return "0|Diagnostics: Monday, January 05, 2026\n" + tree;
   }
   // Reads a saved report into a new window; false when the window refused it.

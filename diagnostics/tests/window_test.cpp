@@ -69,14 +69,15 @@ TEST_F(DiagnosticsTest, ExpandingAFillableNodeGathersItOnceAndRemovesThePlacehol
   EXPECT_EQ(out.str(), "");
 }
 
-TEST_F(DiagnosticsTest, RefreshFillsEverySectionInOrderWithTheProgressBarAndCompletesOnlyWhatIsMissing) {
+TEST_F(DiagnosticsTest, RefreshGathersEverySectionAnewInOrderWithTheProgressBar) {
   open();
   ui("expand 1000 Hardware");
   log.entries.clear();
   ui("click 32789");
-  std::vector<std::string> expected = {"cadSystems",    "currentUser",   "localMachine", "classesRoot",
-                                       "installations", "knowledgeBase", "operatingSystem", "installShield",
-                                       "installer",     "fileVersions",  "system",       "system32"};
+  std::vector<std::string> expected = {"cadSystems",    "currentUser",   "localMachine",    "classesRoot",
+                                       "hardware",      "installations", "knowledgeBase",   "operatingSystem",
+                                       "installShield", "installer",     "fileVersions",    "system",
+                                       "system32"};
   EXPECT_EQ(log.sections(), expected);
   for (size_t i = 0; i < log.entries.size(); ++i) {
     SCOPED_TRACE(log.entries[i].section);
@@ -84,15 +85,18 @@ TEST_F(DiagnosticsTest, RefreshFillsEverySectionInOrderWithTheProgressBarAndComp
     EXPECT_FALSE(log.entries[i].treeEnabled);
   }
   // The progress bar steps once per fill of the table, the hardware step included.
-  EXPECT_EQ(log.entries[4].progressPos, 5);
+  EXPECT_EQ(log.entries[4].progressPos, 4);
   EXPECT_FALSE(dialog->m_progress.IsWindowVisible());
   EXPECT_TRUE(dialog->m_tree.IsWindowEnabled());
-  EXPECT_FALSE(dialog->m_toolbar.GetToolBarCtrl().IsButtonEnabled(ID_REFRESH));
   EXPECT_EQ(treeText().find("Refreshing information..."), std::string::npos);
-  // Everything is gathered: a second refresh adds nothing.
+  const std::string once = treeText();
+  // Refresh stays at hand and gathers every section again, each once: the tree says what the
+  // system says now.
+  EXPECT_TRUE(dialog->m_toolbar.GetToolBarCtrl().IsButtonEnabled(ID_REFRESH));
   log.entries.clear();
-  dialog->refreshAll();
-  EXPECT_TRUE(log.entries.empty());
+  ui("click 32789");
+  EXPECT_EQ(log.sections(), expected);
+  EXPECT_EQ(treeText(), once);
 }
 
 TEST_F(DiagnosticsTest, SetBusyCoversToolbarTreeAndTheButtonsOfALiveReport) {

@@ -80,7 +80,7 @@ public:
   void fillSection(HTREEITEM node);
   // The same without disabling the window (the caller has done so).
   void fillNode(HTREEITEM node);
-  // Fills every section not yet filled, with the progress bar shown.
+  // Gathers every section anew (the tree built again), with the progress bar shown.
   void refreshAll();
   // The search for the Find commands: selects the hit and focuses the tree.
   bool findText();
