@@ -1,12 +1,13 @@
 // Version information of our own files: every program and shared library inside the installation
-// root carries the one project version (set in platform/win/CMakeLists.txt) and the product's
-// names; the version-resource functions hand out a block of ours that VerQueryValue reads. Also
+// root carries the version its build wrote into it (version_mark.cpp.in) and the product's names;
+// the version-resource functions hand out a block of ours that VerQueryValue reads. Also
 // the system the product sees: Windows version, processors, memory, language, locale, priorities.
 #include "win/version.h"
 
 #include <sys/sysinfo.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cstdio>
 #include <cstring>
@@ -85,10 +86,11 @@ std::optional<std::vector<char>> blockFor(LPCSTR file) {
 
 namespace win {
 
-FileVersion projectVersion() {
+namespace {
+
+// The version information of ours for a version of four parts.
+FileVersion versionOf(const unsigned (&parts)[4]) {
   FileVersion v;
-  unsigned parts[4] = {0, 0, 0, 0};
-  std::sscanf(TORQVANE_VERSION_TEXT, "%u.%u.%u.%u", &parts[0], &parts[1], &parts[2], &parts[3]);
   v.major = static_cast<WORD>(parts[0]);
   v.minor = static_cast<WORD>(parts[1]);
   v.build = static_cast<WORD>(parts[2]);
@@ -103,6 +105,14 @@ FileVersion projectVersion() {
   return v;
 }
 
+}  // namespace
+
+FileVersion projectVersion() {
+  unsigned parts[4] = {0, 0, 0, 0};
+  std::sscanf(TORQVANE_VERSION_TEXT, "%u.%u.%u.%u", &parts[0], &parts[1], &parts[2], &parts[3]);
+  return versionOf(parts);
+}
+
 std::optional<FileVersion> fileVersion(std::string_view path) {
   std::string native = nativePath(path);
   std::string rootDir = root() + "/";
@@ -112,10 +122,34 @@ std::optional<FileVersion> fileVersion(std::string_view path) {
   std::FILE* file = openFile(native, "rb");   // a FIFO under a program's name is not waited for
   if (!file) return std::nullopt;
   char magic[4] = {};
-  size_t n = std::fread(magic, 1, 4, file);
+  const bool elf = std::fread(magic, 1, 4, file) == 4 && std::memcmp(magic, "\x7f" "ELF", 4) == 0;
+  // The version the build wrote into the file (version_mark.cpp.in): a copied program of the
+  // system has none.
+  unsigned parts[4] = {};
+  bool marked = false;
+  if (elf) {
+    const std::string mark = std::string("TQVER") + "SION:";   // not the mark itself in this file
+    std::string window;
+    std::vector<char> chunk(1 << 16);
+    for (size_t n; !marked && (n = std::fread(chunk.data(), 1, chunk.size(), file)) > 0;) {
+      window.append(chunk.data(), n);
+      for (size_t at = window.find(mark); at != std::string::npos; at = window.find(mark, at + 1)) {
+        const size_t end = window.find('\0', at);
+        if (end == std::string::npos) break;   // the rest comes with the next chunk
+        char rest = 0;
+        const std::string text = window.substr(at + mark.size(), end - at - mark.size());
+        if (std::sscanf(text.c_str(), "%u.%u.%u.%u%c", &parts[0], &parts[1], &parts[2], &parts[3], &rest) == 4 &&
+            std::all_of(std::begin(parts), std::end(parts), [](unsigned p) { return p <= 0xFFFF; })) {
+          marked = true;
+          break;
+        }
+      }
+      if (window.size() > 64) window.erase(0, window.size() - 64);
+    }
+  }
   std::fclose(file);
-  if (n != 4 || std::memcmp(magic, "\x7f" "ELF", 4) != 0) return std::nullopt;
-  FileVersion v = projectVersion();
+  if (!marked) return std::nullopt;
+  FileVersion v = versionOf(parts);
   v.fileDescription = fileNameOf(native);
   v.originalFilename = v.fileDescription;
   return v;

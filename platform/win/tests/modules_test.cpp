@@ -142,6 +142,19 @@ TEST_F(ModulesTest, OurFilesCarryTheProjectVersion) {
   EXPECT_EQ(GetFileVersionInfoSize("C:\\none.dll", &handle), 0u);
   EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_FILE_NOT_FOUND));
 
+  // Each file says its own version: a program of the system copied into the root has none, one
+  // built as another version says that one (its mark across a read's boundary too).
+  auto system = win::readFile("/bin/true");
+  ASSERT_TRUE(system && root.write("bin/true", *system));
+  EXPECT_FALSE(win::fileVersion(root.native("bin/true")).has_value());
+  std::string older = std::string("\x7f" "ELF\2\1\1", 7) + std::string((1 << 16) - 12, '\0') + "TQVERSION:";
+  older += "junk" + std::string(1, '\0') + "TQVERSION:0.9.2.17" + std::string(1, '\0') + "tail";
+  ASSERT_TRUE(root.write("bin/older.dll", older));
+  const auto version = win::fileVersion(root.native("bin/older.dll"));
+  ASSERT_TRUE(version.has_value());
+  EXPECT_EQ(version->fileVersion, "0.9.2.17");
+  EXPECT_EQ(version->revision, 17);
+
   OSVERSIONINFO os{};
   os.dwOSVersionInfoSize = sizeof os;
   ASSERT_TRUE(GetVersionEx(&os));

@@ -24,10 +24,11 @@ struct FileVersion {
   std::string originalFilename;
 };
 
-// The project version (the same for every file of ours).
+// The project version of this build.
 TQWIN FileVersion projectVersion();
-// Version information of a file of ours: an existing program or shared library (ELF) inside the
-// installation root. nullopt for other files.
+// Version information of a file of ours: a program or shared library (ELF) inside the installation
+// root that carries the version its build wrote into it, that version. nullopt for other files (a
+// program of the system copied there has none).
 TQWIN std::optional<FileVersion> fileVersion(std::string_view path);
 
 }  // namespace win
