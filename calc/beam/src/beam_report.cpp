@@ -11,6 +11,7 @@
 #include "beam/sections.h"
 #include "beam/shell_messages.h"
 #include "forms/app.h"
+#include "forms/error.h"
 #include "forms/form.h"
 #include "forms/runtime.h"
 #include "shell/calc_program.h"
@@ -18,6 +19,7 @@
 #include "shell/html_report.h"
 #include "shell/multimsg.h"
 #include "shell/strings_utils.h"
+#include "shell/tools0.h"
 #include "vbrt/format.h"
 #include "vbrt/strings.h"
 #include "win/files.h"
@@ -158,6 +160,17 @@ bool WriteBeamReport(const BeamModel& m) {
     }
     if (!Common::GlobalQuiet) ShellExecuteA(MainWindow(), nullptr, "notepad.exe", path.c_str(), nullptr, SW_SHOWNORMAL);
     return true;
+}
+
+bool ReportWrittenOrSaid(const std::function<void()>& write) {
+    try {
+        write();
+        return true;
+    } catch (const forms::Error& e) {
+        if (e.Number() != forms::kPathFileAccessError) throw;
+        Tools0::ShowMessage(e.Description(), 48, "");
+        return false;
+    }
 }
 
 std::string GetBeamReportValue(const BeamModel& m, const std::string& mark, int16_t& colour) {

@@ -917,6 +917,17 @@ TEST(ImportLists, SeparatorsAndBlocks) {
     DB_Im::TableLists({"Name", "Rm"}, {{std::string(" C45 "), std::string(" 700")}}, data, replaced);
     DB_Im::KeepBlock(data, {1, 1, 2, 2});
     EXPECT_EQ(data.Rows(1), " 700");
+    // Blank records (a sheet read down to a stray cell far below) are no materials.
+    std::vector<std::vector<std::optional<std::string>>> sheet(31999, {std::nullopt, std::string()});
+    sheet.front() = {std::string("C45"), std::string("700")};
+    sheet.back() = {std::nullopt, std::string("stray")};
+    sheet[5] = {std::string(" "), std::string("\t")};
+    DB_Im::TableLists({"Name", "Rm"}, sheet, data, replaced);
+    ASSERT_EQ(data.Rows.Count(), 2);
+    EXPECT_EQ(data.Rows(1), "C45\t700");
+    EXPECT_EQ(data.Rows(2), "\tstray");
+    DB_Im::TableLists({"Name", "Rm"}, {{std::nullopt, std::string(" ")}}, data, replaced);
+    EXPECT_EQ(data.Rows.Count(), 0);
 
     std::vector<std::vector<std::string>> lines;
     DB_Im::SplitDelimited("\xEF\xBB\xBF" "a,\"b,c\",\"d\"\"e\"\r\n1,,\"x\ny\"\n", ',', lines);

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 
 #include "beam/beam_model.h"
@@ -37,6 +38,10 @@ std::string BuildBeamReport(const BeamModel& model, const std::string& date, con
 // otherwise to <temporary folder>CalcProt.txt, which Notepad then opens. False, with message
 // 294 and the path, when there is no valid calculation or the file cannot be written.
 bool WriteBeamReport(const BeamModel& model);
+
+// Runs `write`, which writes a report: one that cannot be written (Path/File access error) is said
+// in a message naming the file and the reason, and the program goes on with the beam (false).
+bool ReportWrittenOrSaid(const std::function<void()>& write);
 
 // The HTML report's hooks: the value of a "var" mark (colour always 0; an unknown mark comes back
 // as "*mark*") and the text of an "spc" block (empty when unknown).
