@@ -58,6 +58,7 @@ void BM_ImportText(benchmark::State& state) {
         posix_spawn_file_actions_t quiet;
         posix_spawn_file_actions_init(&quiet);
         posix_spawn_file_actions_addopen(&quiet, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
+        posix_spawn_file_actions_addopen(&quiet, STDERR_FILENO, "/dev/null", O_WRONLY, 0);  // its boxes' echo
         pid_t pid = 0;
         const int spawned = posix_spawn(&pid, program.c_str(), &quiet, nullptr, argv, environ);
         posix_spawn_file_actions_destroy(&quiet);

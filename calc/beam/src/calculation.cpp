@@ -218,10 +218,19 @@ bool Solve(BeamModel& m, BeamMessages& messages, int ndx) {
         BeamSupport& target = m.Supports[static_cast<size_t>(s.origin)];
         for (int p = 0; p < 2; ++p) target.PF[p] = s.PF[p], target.PM[p] = s.PM[p];
     }
-    auto at = [&r](double x, std::vector<PlanePair>& y, std::vector<PlanePair>& rot) {
+    // The curves hold some seven figures of their largest value: less is rounding, and 0 (a
+    // rigid support's deflection, the rotation in the middle of a symmetric beam).
+    double largest[2] = {0, 0};
+    for (size_t i = 0; i < r.SampleX.size(); ++i)
+        for (int p = 0; p < 2; ++p) {
+            largest[0] = std::max(largest[0], std::fabs(double(r.DeflectionCurve[i][p])));
+            largest[1] = std::max(largest[1], std::fabs(double(r.RotationCurve[i][p])));
+        }
+    auto figure = [](float value, double of) { return std::fabs(value) <= 1e-6 * of ? 0.0 : double(value); };
+    auto at = [&](double x, std::vector<PlanePair>& y, std::vector<PlanePair>& rot) {
         const size_t e = static_cast<size_t>(NearestSample(r, x));
-        y.push_back({r.DeflectionCurve[e][0], r.DeflectionCurve[e][1]});
-        rot.push_back({r.RotationCurve[e][0], r.RotationCurve[e][1]});
+        y.push_back({figure(r.DeflectionCurve[e][0], largest[0]), figure(r.DeflectionCurve[e][1], largest[0])});
+        rot.push_back({figure(r.RotationCurve[e][0], largest[1]), figure(r.RotationCurve[e][1], largest[1])});
     };
     for (const BeamSupport& s : m.Supports) at(s.PX, r.YS, r.RS);
     for (const BeamLoad& l : m.Loads) at(l.ZX, r.YF, r.RF);

@@ -20,6 +20,10 @@ constexpr int kMsgReportNotWritten = 294;
 // front up to `width` characters (a longer text is kept whole).
 std::string FormatFixed(double value, int width, int decimals);
 
+// A value with `digits` significant figures, and at least `leastDecimals` decimals, as
+// FormatRounded writes it (a rotation of a stiff beam keeps its figures however small).
+std::string FormatSignificant(double value, int digits, int leastDecimals = 0);
+
 // A support's reactions: forces XY, XZ, moments XY, XZ (in N·m or lb·ft) and the axial force.
 std::string ReactionLine(const BeamModel& model, const BeamSupport& support);
 // Deflections and rotations of both planes at one point.
