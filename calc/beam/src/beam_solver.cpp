@@ -277,23 +277,49 @@ bool SolvePlane(WorkBeam& b, int p, double& slope, double& offset) {
     return true;
 }
 
+namespace {
+
+// Plane p of the solved beam walked from x = 0, piece by piece: the moments of the loads and the
+// clamps act as their places are passed.
+struct PlaneWalk {
+    PlaneWalk(const WorkBeam& beam, int plane, const std::vector<ShearPoint>& table, double slope0, double offset0)
+        : b(beam), p(plane), shear(table), state{0, slope0, offset0} {
+        Pass(0);
+    }
+    // The moments at `at` act now.
+    void Pass(double at) {
+        for (; si < b.supports.size() && b.supports[si].x <= at; ++si) state.M -= b.supports[si].PM[p];
+        for (; li < b.loads.size() && b.loads[li].x <= at; ++li) state.M -= b.loads[li].ZM[p];
+    }
+    // On to `to`; piece(x1, h, V1, Vm, span) sees each piece before the state crosses it.
+    template <class F>
+    void To(double to, F&& piece) {
+        Pieces(b.cuts, c, x, to, [&](double x1, double x2) {
+            Pass(x1);
+            const Span& s = SpanAt(b, e, x1);
+            const double h = x2 - x1, V1 = shear.At(x2, x1, p), Vm = shear.At(x2, 0.5 * (x1 + x2), p);
+            piece(x1, h, V1, Vm, s);
+            state.Advance(h, V1, Vm, s, p);
+        });
+        x = std::max(x, to);
+    }
+
+    const WorkBeam& b;
+    const int p;
+    ShearCursor shear;
+    Bending state;
+    double x = 0;
+    size_t li = 0, si = 0, e = 0, c = 0;
+};
+
+}  // namespace
+
 std::vector<double> PeakPlaces(const WorkBeam& b, int p, const std::vector<ShearPoint>& table, double slope0,
                                double offset0) {
     std::vector<double> places;
-    const size_t ns = b.supports.size(), nl = b.loads.size();
-    ShearCursor shear(table);
-    size_t li = 0, si = 0, e = 0, c = 0;
-    Bending state{0, slope0, offset0};
-    auto pass = [&](double x) {
-        for (; si < ns && b.supports[si].x <= x; ++si) state.M -= b.supports[si].PM[p];
-        for (; li < nl && b.loads[li].x <= x; ++li) state.M -= b.loads[li].ZM[p];
-    };
-    pass(0);
-    Pieces(b.cuts, c, 0, b.length, [&](double x1, double x2) {
-        pass(x1);
-        const Span& s = SpanAt(b, e, x1);
-        const double h = x2 - x1, V1 = shear.At(x2, x1, p), Vm = shear.At(x2, 0.5 * (x1 + x2), p);
-        const double q = 2 * (Vm - V1) / h, EJ = s.EJ[p], M = state.M, th = state.thb;
+    PlaneWalk walk(b, p, table, slope0, offset0);
+    walk.To(b.length, [&](double x1, double h, double V1, double Vm, const Span& s) {
+        const double q = 2 * (Vm - V1) / h, EJ = s.EJ[p], M = walk.state.M, th = walk.state.thb;
         // The moment peaks where the shear V1 + q·t is zero.
         if (q != 0 && -V1 / q > 0 && -V1 / q < h) places.push_back(x1 - V1 / q);
         // The deflection line's slope: th + (t·M + t²/2·V1 + t³/6·q)/EJ - k·(V1 + q·t), zero where
@@ -312,8 +338,8 @@ std::vector<double> PeakPlaces(const WorkBeam& b, int p, const std::vector<Shear
         bounds.push_back(h);
         std::sort(bounds.begin(), bounds.end());
         for (size_t k = 0; k + 1 < bounds.size(); ++k) {
-            double lo = bounds[k], hi = bounds[k + 1], glo = g(lo), ghi = g(hi);
-            if (!(glo * ghi < 0)) continue;
+            double lo = bounds[k], hi = bounds[k + 1], glo = g(lo);
+            if (!(glo * g(hi) < 0)) continue;
             for (int it = 0; it < 100 && hi - lo > 1e-12 * h; ++it) {
                 const double mid = 0.5 * (lo + hi), gm = g(mid);
                 if ((gm < 0) == (glo < 0)) lo = mid, glo = gm;
@@ -321,43 +347,26 @@ std::vector<double> PeakPlaces(const WorkBeam& b, int p, const std::vector<Shear
             }
             places.push_back(x1 + 0.5 * (lo + hi));
         }
-        state.Advance(h, V1, Vm, s, p);
     });
     return places;
 }
 
 void IntegratePlane(const WorkBeam& b, int p, const std::vector<ShearPoint>& table, double slope0, double offset0,
                     const std::vector<double>& samples, BeamResults& r) {
-    const size_t ns = b.supports.size(), nl = b.loads.size();
-    ShearCursor shear(table);
-    size_t li = 0, si = 0, e = 0, c = 0;
-    Bending state{0, slope0, offset0};
-    auto pass = [&](double x) {
-        for (; si < ns && b.supports[si].x <= x; ++si) state.M -= b.supports[si].PM[p];
-        for (; li < nl && b.loads[li].x <= x; ++li) state.M -= b.loads[li].ZM[p];
-    };
-    pass(0);
-    r.SampleX[0] = 0;
-    r.MomentCurve[0][p] = static_cast<float>(state.M);
-    r.MomentRightCurve[0][p] = static_cast<float>(state.M);
-    r.RotationCurve[0][p] = static_cast<float>(slope0);
-    r.DeflectionCurve[0][p] = static_cast<float>(offset0);
-    double x = 0;
-    for (size_t at = 1; at < samples.size(); ++at) {
-        const double x2 = samples[at];
-        Pieces(b.cuts, c, x, x2, [&](double x1, double xe) {
-            pass(x1);
-            const Span& s = SpanAt(b, e, x1);
-            state.Advance(xe - x1, shear.At(xe, x1, p), shear.At(xe, 0.5 * (x1 + xe), p), s, p);
-        });
-        x = std::max(x, x2);
-        r.SampleX[at] = static_cast<float>(x);
-        r.MomentCurve[at][p] = static_cast<float>(state.M);
-        r.RotationCurve[at][p] = static_cast<float>(state.thb);
-        r.DeflectionCurve[at][p] = static_cast<float>(state.y);
+    PlaneWalk walk(b, p, table, slope0, offset0);
+    auto record = [&](size_t at) {
+        r.SampleX[at] = static_cast<float>(walk.x);
+        r.MomentCurve[at][p] = static_cast<float>(walk.state.M);
+        r.RotationCurve[at][p] = static_cast<float>(walk.state.thb);
+        r.DeflectionCurve[at][p] = static_cast<float>(walk.state.y);
         // The moments and clamps at the sample act now: the moment just right of it.
-        pass(x);
-        r.MomentRightCurve[at][p] = static_cast<float>(state.M);
+        walk.Pass(walk.x);
+        r.MomentRightCurve[at][p] = static_cast<float>(walk.state.M);
+    };
+    record(0);
+    for (size_t at = 1; at < samples.size(); ++at) {
+        walk.To(samples[at], [](double, double, double, double, const Span&) {});
+        record(at);
     }
 }
 
