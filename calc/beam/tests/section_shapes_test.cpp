@@ -266,7 +266,7 @@ TEST(SectionShapes, BoxSectionsAreClosed) {
     const struct {
         double B, H, tB, tH, above, tolerance;  // Jk / the thin-walled value: 1 + above, within tolerance
     } rows[] = {
-        {100, 200, 2, 2, 0, 1e-12},  // the box: 5.09e6 (the difference of solids gave 6.07e6)
+        {100, 200, 2, 2, 0, 1e-12},  // 5.09e6 (the difference of solids gave 6.07e6)
         {100, 200, 0.5, 1, 0, 1e-12},
         {100, 200, 3, 3, 0.009, 0.003},
         {100, 200, 5, 5, 0.014, 0.003},
