@@ -1,5 +1,6 @@
 // The material editor importing a delimited text of one header and one row, by its number of
-// columns (1 000 and 5 000): the whole run of matdbedit (start, the import dialog, the table's
+// columns (1 000, 5 000 and 16 000 distinct names; 800 and 1 600 columns of one name, each renamed
+// with a suffix of its own): the whole run of matdbedit (start, the import dialog, the table's
 // definition, the save and the end) on a private copy of the build's installation root. A
 // linear import keeps the time per column flat.
 #include <benchmark/benchmark.h>
@@ -29,11 +30,11 @@ void WriteText(const fs::path& path, const std::string& text) {
     std::ofstream(path, std::ios::binary) << text;
 }
 
-// One header of n names and one row of n numbers, tab-separated.
-std::string WideText(long n) {
+// One header of n names (all "C" when `oneName`) and one row of n numbers, tab-separated.
+std::string WideText(long n, bool oneName) {
     std::string header, row;
     for (long i = 0; i < n; ++i) {
-        header += (i ? "\t" : "") + ("C" + std::to_string(i));
+        header += (i ? "\t" : "") + ("C" + (oneName ? std::string() : std::to_string(i)));
         row += (i ? "\t" : "") + std::to_string(i);
     }
     return header + "\n" + row + "\n";
@@ -41,8 +42,9 @@ std::string WideText(long n) {
 
 void BM_ImportText(benchmark::State& state) {
     const long columns = state.range(0);
+    const bool oneName = state.range(1) != 0;
     const fs::path text = g_root / "wide.txt", script = g_root / "import.ui", table = g_root / "bin/Mat/Wide.tb";
-    WriteText(text, WideText(columns));
+    WriteText(text, WideText(columns, oneName));
     WriteText(script, "click frmMatEditor.mnuDataImportText\nselect frmMatImportFromTxt.cboItemSep 0\nfile " + text.string() +
                           "\nclick frmMatImportFromTxt.cmdImport\nset frmMatTableDef.txtDescription Wide\nfile " +
                           table.string() + "\nclick frmMatTableDef.cmdOK\nclose frmMatEditor\n");
@@ -56,6 +58,7 @@ void BM_ImportText(benchmark::State& state) {
         posix_spawn_file_actions_t quiet;
         posix_spawn_file_actions_init(&quiet);
         posix_spawn_file_actions_addopen(&quiet, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
+        posix_spawn_file_actions_addopen(&quiet, STDERR_FILENO, "/dev/null", O_WRONLY, 0);  // its boxes' echo
         pid_t pid = 0;
         const int spawned = posix_spawn(&pid, program.c_str(), &quiet, nullptr, argv, environ);
         posix_spawn_file_actions_destroy(&quiet);
@@ -70,7 +73,14 @@ void BM_ImportText(benchmark::State& state) {
                                                       benchmark::Counter::kIsIterationInvariantRate |
                                                           benchmark::Counter::kInvert);
 }
-BENCHMARK(BM_ImportText)->Arg(1000)->Arg(5000)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_ImportText)
+    ->ArgNames({"columns", "one_name"})
+    ->Args({1000, 0})
+    ->Args({5000, 0})
+    ->Args({16000, 0})
+    ->Args({800, 1})
+    ->Args({1600, 1})
+    ->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
 

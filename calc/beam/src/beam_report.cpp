@@ -2,8 +2,10 @@
 
 #include "beam/beam_report.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cmath>
+#include <cstdio>
 
 #include "beam/calculation.h"
 #include "beam/multicbf.h"
@@ -11,6 +13,7 @@
 #include "beam/sections.h"
 #include "beam/shell_messages.h"
 #include "forms/app.h"
+#include "forms/error.h"
 #include "forms/form.h"
 #include "forms/runtime.h"
 #include "shell/calc_program.h"
@@ -18,6 +21,7 @@
 #include "shell/html_report.h"
 #include "shell/multimsg.h"
 #include "shell/strings_utils.h"
+#include "shell/tools0.h"
 #include "vbrt/format.h"
 #include "vbrt/strings.h"
 #include "win/files.h"
@@ -110,9 +114,30 @@ std::string ReactionLine(const BeamModel& m, const BeamSupport& s) {
            "," + FormatFixed(s.PM[1] / d, 10, 2) + "," + FormatFixed(s.PF[2], 9, 1);
 }
 
+std::string FormatSignificant(double value, int digits, int leastDecimals) {
+    if (!(value != 0) || !std::isfinite(value)) return FormatRounded(value, leastDecimals);
+    const int magnitude = static_cast<int>(std::floor(std::log10(std::fabs(value))));
+    return FormatRounded(value, std::clamp(digits - 1 - magnitude, leastDecimals, 300));
+}
+
+namespace {
+
+// A section value of the HTML report: 2 decimals, and as many more as 4 significant figures need
+// (Jy 0.2734 in4, not 0.27; a small bar's 0.0004909 in4, not 0).
+std::string Section(double value) { return FormatSignificant(value, 4, 2); }
+
+}  // namespace
+
 std::string ItemLine(const PlanePair& y, const PlanePair& r) {
-    return FormatFixed(y[0], 12, 6) + "," + FormatFixed(y[1], 12, 6) + "," + FormatFixed(r[0], 13, 6) + "," +
-           FormatFixed(r[1], 10, 6);
+    // Rotations with six significant figures in one layout (-4.64271E-04), however small.
+    auto rotation = [](double value) {
+        char text[32];
+        std::snprintf(text, sizeof text, "%13.5E", value);
+        std::string shown = text;
+        std::replace(shown.begin(), shown.end(), ',', '.');
+        return shown;
+    };
+    return FormatFixed(y[0], 12, 6) + "," + FormatFixed(y[1], 12, 6) + "," + rotation(r[0]) + "," + rotation(r[1]);
 }
 
 std::string BuildBeamReport(const BeamModel& m, const std::string& date, const std::string& version) {
@@ -160,29 +185,40 @@ bool WriteBeamReport(const BeamModel& m) {
     return true;
 }
 
+bool ReportWrittenOrSaid(const std::function<void()>& write) {
+    try {
+        write();
+        return true;
+    } catch (const forms::Error& e) {
+        if (e.Number() != forms::kPathFileAccessError) throw;
+        Tools0::ShowMessage(e.Description(), 48, "");
+        return false;
+    }
+}
+
 std::string GetBeamReportValue(const BeamModel& m, const std::string& mark, int16_t& colour) {
     colour = 0;
     if (m.Elements.empty() || m.CurrentElement < 1 || m.CurrentElement > m.ElementCount()) return "*" + mark + "*";
     const BeamElement& e = m.Element(m.CurrentElement);
     const BeamResults& r = m.results;
-    auto ratio = [](double J, double W) { return W != 0 ? FormatRounded(J / W, 2) : std::string(); };
+    auto ratio = [&](double J, double W) { return W != 0 ? Section(J / W) : std::string(); };
     const std::string m_ = vbrt::UCase(mark);
     if (m_ == "MAT01") return e.Material;
     if (m_ == "MAT02") return FormatRounded(e.E, 4);
     if (m_ == "MAT03") return FormatRounded(e.G, 4);
     if (m_ == "MAT04") return m.IsInch() ? FormatRounded(e.ro * 1728, 3) : FormatRounded(e.ro * 1e9, 1);
     if (m_ == "SEC01") return e.CBFIdx == 0 ? Msg(164) : "";
-    if (m_ == "SEC02") return FormatRounded(e.L, 2);
-    if (m_ == "SEC03") return FormatRounded(e.S, 2);
-    if (m_ == "SEC04") return FormatRounded(e.J[0], 2);
-    if (m_ == "SEC05") return FormatRounded(e.J[1], 2);
+    if (m_ == "SEC02") return Section(e.L);
+    if (m_ == "SEC03") return Section(e.S);
+    if (m_ == "SEC04") return Section(e.J[0]);
+    if (m_ == "SEC05") return Section(e.J[1]);
     if (m_ == "SEC06") return ratio(e.J[0], e.W[0]);
     if (m_ == "SEC07") return ratio(e.J[1], e.W[1]);
-    if (m_ == "SEC08") return FormatRounded(e.W[0], 2);
-    if (m_ == "SEC09") return FormatRounded(e.W[1], 2);
-    if (m_ == "SEC10") return FormatRounded(e.Jk, 2);
-    if (m_ == "SEC11") return FormatRounded(e.Wk, 2);
-    if (m_ == "SEC12") return FormatRounded(e.Beta, 2);
+    if (m_ == "SEC08") return Section(e.W[0]);
+    if (m_ == "SEC09") return Section(e.W[1]);
+    if (m_ == "SEC10") return Section(e.Jk);
+    if (m_ == "SEC11") return Section(e.Wk);
+    if (m_ == "SEC12") return Section(e.Beta);
     if (m_ == "RES01") return FormatRounded(r.SigmaMax, 1);
     if (m_ == "RES02") return FormatRounded(r.TkMax, 1);
     if (m_ == "RES03") return FormatRounded(r.Twist, 4);
@@ -226,9 +262,8 @@ std::string GetElementsTable(const BeamModel& m) {
     for (size_t k = 0; k < m.Elements.size(); ++k) {
         const BeamElement& e = m.Elements[k];
         rows.push_back({std::to_string(k + 1), e.Material, FormatRounded(e.E, 4), FormatRounded(e.G, 4),
-                        FormatRounded(e.L, 2), FormatRounded(e.S, 2), FormatRounded(e.J[0], 2),
-                        FormatRounded(e.J[1], 2), FormatRounded(e.W[0], 2), FormatRounded(e.W[1], 2),
-                        FormatRounded(e.Jk, 2), FormatRounded(e.Wk, 2), FormatRounded(e.Beta, 2)});
+                        Section(e.L), Section(e.S), Section(e.J[0]), Section(e.J[1]), Section(e.W[0]),
+                        Section(e.W[1]), Section(e.Jk), Section(e.Wk), Section(e.Beta)});
     }
     return Table(header, rows);
 }

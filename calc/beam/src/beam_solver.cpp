@@ -66,68 +66,61 @@ struct Bending {
     }
 };
 
-// Deflection at every support of the loads alone (and of the supports' moments), integrated
-// from x = 0 with zero slope and deflection.
-std::vector<double> LoadDeflections(const WorkBeam& b, int p, const std::vector<ShearPoint>& table) {
+// Deflection and rotation at every support, ascending positions.
+struct AtSupports {
+    std::vector<double> y, th;
+    explicit AtSupports(size_t n) : y(n, 0.0), th(n, 0.0) {}
+};
+
+// Deflection and rotation at every support of the loads alone, integrated from x = 0 with zero
+// slope and deflection.
+AtSupports LoadDeflections(const WorkBeam& b, int p, const std::vector<ShearPoint>& table) {
     const size_t ns = b.supports.size(), nl = b.loads.size();
-    std::vector<double> yL(ns, 0.0);
+    AtSupports at(ns);
     Bending state;
     size_t li = 0, si = 0, e = 0, c = 0;
     ShearCursor shear(table);
     auto pass = [&](double x) {
-        for (; si < ns && b.supports[si].x <= x; ++si) {
-            yL[si] = state.y;
-            state.M -= b.supports[si].PM[p];
-        }
+        for (; si < ns && b.supports[si].x <= x; ++si) at.y[si] = state.y, at.th[si] = state.thb;
         for (; li < nl && b.loads[li].x <= x; ++li) state.M -= b.loads[li].ZM[p];
     };
     pass(0);
     const double end = b.supports.back().x;
-    double x = 0;
-    for (int k = 1; x < end; ++k) {
-        const double target = std::min(k * b.dx, end);
-        if (target <= x) continue;
-        Pieces(b.cuts, c, x, target, [&](double x1, double x2) {
-            pass(x1);
-            state.Advance(x2 - x1, shear.At(x2, x1, p), shear.At(x2, 0.5 * (x1 + x2), p), SpanAt(b, e, x1), p);
-        });
-        x = target;
-    }
+    Pieces(b.cuts, c, 0, end, [&](double x1, double x2) {
+        pass(x1);
+        state.Advance(x2 - x1, shear.At(x2, x1, p), shear.At(x2, 0.5 * (x1 + x2), p), SpanAt(b, e, x1), p);
+    });
     pass(end);
-    return yL;
+    return at;
 }
 
-// a[i][j]: deflection at support j > i of a unit force at support i on a beam held with zero
-// slope and deflection at support i.
-std::vector<std::vector<double>> Influence(const WorkBeam& b, int p) {
+// Deflection and rotation at the supports after support i of a unit force (or, with `moment`, a
+// unit moment as a clamp's PM acts) at support i on a beam held with zero slope and deflection
+// there.
+AtSupports UnitResponse(const WorkBeam& b, int p, size_t i, bool moment) {
     const size_t n = b.supports.size();
-    std::vector<std::vector<double>> a(n, std::vector<double>(n, 0.0));
-    const double end = b.supports.back().x;
-    for (size_t i = 0; i + 1 < n; ++i) {
-        const double xi = b.supports[i].x;
-        double th = 0, y = 0;
-        size_t j = i + 1, e = 0, c = 0;
-        auto record = [&](double x) {
-            for (; j < n && b.supports[j].x <= x; ++j) a[i][j] = y;
-        };
-        record(xi);
-        double x = xi;
-        for (int k = 1; x < end; ++k) {
-            const double target = std::min(xi + k * b.dx, end);
-            if (target <= x) continue;
-            Pieces(b.cuts, c, x, target, [&](double x1, double x2) {
-                record(x1);
-                // A unit force: moment u, shear 1.
-                const Span& s = SpanAt(b, e, x1);
-                const double h = x2 - x1, u1 = x1 - xi;
-                y += h * th + (h * h / 2 * u1 + h * h * h / 6) / s.EJ[p] - s.k * h;
-                th += (h * u1 + h * h / 2) / s.EJ[p];
-            });
-            x = target;
+    AtSupports at(n);
+    const double xi = b.supports[i].x, end = b.supports.back().x;
+    double th = 0, y = 0;
+    size_t j = i + 1, e = 0, c = 0;
+    auto record = [&](double x) {
+        for (; j < n && b.supports[j].x <= x; ++j) at.y[j] = y, at.th[j] = th;
+    };
+    record(xi);
+    Pieces(b.cuts, c, xi, end, [&](double x1, double x2) {
+        record(x1);
+        const Span& s = SpanAt(b, e, x1);
+        const double h = x2 - x1, u1 = x1 - xi;
+        if (moment) {  // moment -1 beyond the support, no shear
+            y += h * th - h * h / 2 / s.EJ[p];
+            th -= h / s.EJ[p];
+        } else {  // moment u, shear 1
+            y += h * th + (h * h / 2 * u1 + h * h * h / 6) / s.EJ[p] - s.k * h;
+            th += (h * u1 + h * h / 2) / s.EJ[p];
         }
-        record(end);
-    }
-    return a;
+    });
+    record(end);
+    return at;
 }
 
 // Gaussian elimination with full pivoting of A (rows = equations) on rows scaled to a largest
@@ -140,6 +133,14 @@ bool Eliminate(std::vector<std::vector<double>>& A, std::vector<double>& rhs, st
         if (!(largest > 0) || !std::isfinite(largest)) return false;
         for (double& v : A[r]) v /= largest;
         rhs[r] /= largest;
+    }
+    // Columns scaled alike: the unknowns (forces, moments, a slope, an offset) differ in size by
+    // as much as the beam's stiffness, which must not decide what counts as zero.
+    std::vector<double> column(N, 0.0);
+    for (size_t c = 0; c < N; ++c) {
+        for (size_t r = 0; r < N; ++r) column[c] = std::max(column[c], std::fabs(A[r][c]));
+        if (!(column[c] > 0)) return false;
+        for (size_t r = 0; r < N; ++r) A[r][c] /= column[c];
     }
     std::vector<size_t> unknown(N);
     std::iota(unknown.begin(), unknown.end(), size_t{0});
@@ -167,7 +168,7 @@ bool Eliminate(std::vector<std::vector<double>>& A, std::vector<double>& rhs, st
         double s = rhs[i];
         for (size_t c = i + 1; c < N; ++c) s -= A[i][c] * y[c];
         y[i] = s / A[i][i];
-        solution[unknown[i]] = y[i];
+        solution[unknown[i]] = y[i] / column[unknown[i]];
     }
     return true;
 }
@@ -210,10 +211,19 @@ std::vector<ShearPoint> BuildShearTable(const WorkBeam& b, bool withReactions) {
 }
 
 bool SolvePlane(WorkBeam& b, int p, double& slope, double& offset) {
-    const size_t n = b.supports.size(), N = n + 2;
+    // Unknowns: the supports' reactions, the clamped supports' moments, the rigid-body line's
+    // slope and offset. Equations: the forces and the moments add up; each support's deflection
+    // is its prescribed one less its spring's; each clamped support's rotation is zero.
+    const size_t n = b.supports.size();
+    std::vector<size_t> clamps;
+    for (size_t i = 0; i < n; ++i)
+        if (b.supports[i].clamped) clamps.push_back(i);
+    const size_t m = clamps.size(), N = n + m + 2, slopeAt = n + m, offsetAt = n + m + 1;
     const std::vector<ShearPoint> table = BuildShearTable(b, false);
-    const std::vector<double> yL = LoadDeflections(b, p, table);
-    const std::vector<std::vector<double>> a = Influence(b, p);
+    const AtSupports loads = LoadDeflections(b, p, table);
+    std::vector<AtSupports> force, moment;
+    for (size_t i = 0; i < n; ++i) force.push_back(UnitResponse(b, p, i, false));
+    for (size_t i : clamps) moment.push_back(UnitResponse(b, p, i, true));
     std::vector<std::vector<double>> A(N, std::vector<double>(N, 0.0));
     std::vector<double> rhs(N, 0.0);
     const double x0 = b.supports[0].x;
@@ -221,11 +231,22 @@ bool SolvePlane(WorkBeam& b, int p, double& slope, double& offset) {
         const WorkSupport& s = b.supports[i];
         A[0][i] = 1;
         A[1][i] = s.x - x0;
-        A[2 + i][n] = s.x;
-        A[2 + i][n + 1] = 1;
-        for (size_t k = 0; k < i; ++k) A[2 + i][k] = a[k][i];
-        A[2 + i][i] = s.Pp[p];
-        rhs[2 + i] = s.PV[p] - yL[i];
+        std::vector<double>& row = A[2 + i];
+        for (size_t k = 0; k < i; ++k) row[k] = force[k].y[i];
+        row[i] = s.Pp[p];
+        for (size_t c = 0; c < m; ++c) row[n + c] = moment[c].y[i];
+        row[slopeAt] = s.x;
+        row[offsetAt] = 1;
+        rhs[2 + i] = s.PV[p] - loads.y[i];
+    }
+    for (size_t c = 0; c < m; ++c) {
+        const size_t i = clamps[c];
+        A[1][n + c] = 1;
+        std::vector<double>& row = A[2 + n + c];
+        for (size_t k = 0; k < i; ++k) row[k] = force[k].th[i];
+        for (size_t d = 0; d < c; ++d) row[n + d] = moment[d].th[i];
+        row[slopeAt] = 1;
+        rhs[2 + n + c] = -loads.th[i];
     }
     double F = 0, M = 0, q = 0;
     for (size_t k = 0; k < b.loads.size(); ++k) {
@@ -239,7 +260,6 @@ bool SolvePlane(WorkBeam& b, int p, double& slope, double& offset) {
             M += segment * (0.5 * (l.x + next) - x0);
         }
     }
-    for (const WorkSupport& s : b.supports) M -= s.PM[p];
     if (p == 0)
         for (const Span& s : b.spans) {
             const double weight = s.w * (s.end - s.start);
@@ -248,95 +268,105 @@ bool SolvePlane(WorkBeam& b, int p, double& slope, double& offset) {
         }
     rhs[0] = F;
     rhs[1] = M;
-    // A clamped pair's two reactions are nearly equal and opposite and its two compatibility
-    // equations nearly the same: solved for their sum and couple, with the second equation
-    // turned into the slope condition, the system stays well scaled.
-    std::vector<std::pair<size_t, size_t>> pairs;
-    for (size_t c = 0; c < n; ++c)
-        if (b.supports[c].origin < 0 && b.supports[c].partner >= 0) {
-            const size_t g = static_cast<size_t>(b.supports[c].partner);
-            pairs.emplace_back(std::min(c, g), std::max(c, g));
-        }
-    for (auto [i, a] : pairs) {
-        const double d = b.supports[a].x - b.supports[i].x;
-        if (!(d > 0)) return false;
-        for (size_t c = 0; c < N; ++c) A[2 + a][c] = (A[2 + a][c] - A[2 + i][c]) / d;
-        rhs[2 + a] = (rhs[2 + a] - rhs[2 + i]) / d;
-        for (auto& row : A) {
-            const double ci = row[i], ca = row[a];
-            row[i] = 0.5 * (ci + ca);
-            row[a] = (ca - ci) / d;
-        }
-    }
     std::vector<double> solution;
     if (!Eliminate(A, rhs, solution)) return false;
-    for (auto [i, a] : pairs) {
-        const double d = b.supports[a].x - b.supports[i].x, sum = solution[i], couple = solution[a];
-        solution[i] = 0.5 * sum - couple / d;
-        solution[a] = 0.5 * sum + couple / d;
-    }
-    for (size_t i = 0; i < n; ++i) b.supports[i].PF[p] = solution[i];
-    slope = solution[n];
-    offset = solution[n + 1];
+    for (size_t i = 0; i < n; ++i) b.supports[i].PF[p] = solution[i], b.supports[i].PM[p] = 0;
+    for (size_t c = 0; c < m; ++c) b.supports[clamps[c]].PM[p] = solution[n + c];
+    slope = solution[slopeAt];
+    offset = solution[offsetAt];
     return true;
 }
 
-void MergeClampedPairs(WorkBeam& b) {
-    for (size_t c = 0; c < b.supports.size(); ++c) {
-        const WorkSupport& companion = b.supports[c];
-        if (companion.origin >= 0 || companion.partner < 0) continue;
-        WorkSupport& g = b.supports[static_cast<size_t>(companion.partner)];
-        const WorkSupport& left = companion.x < g.x ? companion : g;
-        const WorkSupport& right = companion.x < g.x ? g : companion;
-        for (int p = 0; p < 2; ++p) {
-            const double diff = right.PF[p] - left.PF[p], sum = left.PF[p] + right.PF[p];
-            const double sign = diff > 0 ? 1 : diff < 0 ? -1 : 0;
-            const double couple = (right.x - left.x) * sign * (std::fabs(diff) - std::fabs(sum)) * 0.5;
-            g.PF[p] = sum;
-            g.PM[p] += couple;
-        }
+namespace {
+
+// Plane p of the solved beam walked from x = 0, piece by piece: the moments of the loads and the
+// clamps act as their places are passed.
+struct PlaneWalk {
+    PlaneWalk(const WorkBeam& beam, int plane, const std::vector<ShearPoint>& table, double slope0, double offset0)
+        : b(beam), p(plane), shear(table), state{0, slope0, offset0} {
+        Pass(0);
     }
+    // The moments at `at` act now.
+    void Pass(double at) {
+        for (; si < b.supports.size() && b.supports[si].x <= at; ++si) state.M -= b.supports[si].PM[p];
+        for (; li < b.loads.size() && b.loads[li].x <= at; ++li) state.M -= b.loads[li].ZM[p];
+    }
+    // On to `to`; piece(x1, h, V1, Vm, span) sees each piece before the state crosses it.
+    template <class F>
+    void To(double to, F&& piece) {
+        Pieces(b.cuts, c, x, to, [&](double x1, double x2) {
+            Pass(x1);
+            const Span& s = SpanAt(b, e, x1);
+            const double h = x2 - x1, V1 = shear.At(x2, x1, p), Vm = shear.At(x2, 0.5 * (x1 + x2), p);
+            piece(x1, h, V1, Vm, s);
+            state.Advance(h, V1, Vm, s, p);
+        });
+        x = std::max(x, to);
+    }
+
+    const WorkBeam& b;
+    const int p;
+    ShearCursor shear;
+    Bending state;
+    double x = 0;
+    size_t li = 0, si = 0, e = 0, c = 0;
+};
+
+}  // namespace
+
+std::vector<double> PeakPlaces(const WorkBeam& b, int p, const std::vector<ShearPoint>& table, double slope0,
+                               double offset0) {
+    std::vector<double> places;
+    PlaneWalk walk(b, p, table, slope0, offset0);
+    walk.To(b.length, [&](double x1, double h, double V1, double Vm, const Span& s) {
+        const double q = 2 * (Vm - V1) / h, EJ = s.EJ[p], M = walk.state.M, th = walk.state.thb;
+        // The moment peaks where the shear V1 + q·t is zero.
+        if (q != 0 && -V1 / q > 0 && -V1 / q < h) places.push_back(x1 - V1 / q);
+        // The deflection line's slope: th + (t·M + t²/2·V1 + t³/6·q)/EJ - k·(V1 + q·t), zero where
+        // the deflection peaks; split where its own slope is zero, each part holds one zero at most.
+        auto g = [&](double t) { return th + (t * M + t * t / 2 * V1 + t * t * t / 6 * q) / EJ - s.k * (V1 + q * t); };
+        std::vector<double> bounds{0};
+        const double a2 = q / 2, a1 = V1, a0 = M - s.k * q * EJ;
+        if (a2 != 0) {
+            const double disc = a1 * a1 - 4 * a2 * a0;
+            if (disc >= 0)
+                for (double t : {(-a1 - std::sqrt(disc)) / (2 * a2), (-a1 + std::sqrt(disc)) / (2 * a2)})
+                    if (t > 0 && t < h) bounds.push_back(t);
+        } else if (a1 != 0 && -a0 / a1 > 0 && -a0 / a1 < h) {
+            bounds.push_back(-a0 / a1);
+        }
+        bounds.push_back(h);
+        std::sort(bounds.begin(), bounds.end());
+        for (size_t k = 0; k + 1 < bounds.size(); ++k) {
+            double lo = bounds[k], hi = bounds[k + 1], glo = g(lo);
+            if (!(glo * g(hi) < 0)) continue;
+            for (int it = 0; it < 100 && hi - lo > 1e-12 * h; ++it) {
+                const double mid = 0.5 * (lo + hi), gm = g(mid);
+                if ((gm < 0) == (glo < 0)) lo = mid, glo = gm;
+                else hi = mid;
+            }
+            places.push_back(x1 + 0.5 * (lo + hi));
+        }
+    });
+    return places;
 }
 
 void IntegratePlane(const WorkBeam& b, int p, const std::vector<ShearPoint>& table, double slope0, double offset0,
-                    BeamResults& r) {
-    const size_t ns = b.supports.size(), nl = b.loads.size();
-    ShearCursor shear(table);
-    size_t li = 0, si = 0, e = 0, c = 0, next = 0;
-    Bending state{0, slope0, offset0};
-    auto pass = [&](double x) {
-        for (; si < ns && b.supports[si].x <= x; ++si) state.M -= b.supports[si].PM[p];
-        for (; li < nl && b.loads[li].x <= x; ++li) state.M -= b.loads[li].ZM[p];
-    };
-    pass(0);
-    r.SampleX[0] = 0;
-    r.MomentCurve[0][p] = static_cast<float>(state.M);
-    r.MomentRightCurve[0][p] = static_cast<float>(state.M);
-    r.RotationCurve[0][p] = static_cast<float>(slope0);
-    r.DeflectionCurve[0][p] = static_cast<float>(offset0);
-    double x = 0;
-    for (int k = 1; k <= b.ndx; ++k) {
-        // A sample lands on every breakpoint on its way; the last one reaches the beam's end.
-        double x2 = b.length;
-        if (k < b.ndx) {
-            x2 = std::min(k * b.dx, b.length);
-            while (next < b.cuts.size() && b.cuts[next] <= x) ++next;
-            if (next < b.cuts.size()) x2 = std::min(x2, b.cuts[next]);
-        }
-        Pieces(b.cuts, c, x, x2, [&](double x1, double xe) {
-            pass(x1);
-            const Span& s = SpanAt(b, e, x1);
-            state.Advance(xe - x1, shear.At(xe, x1, p), shear.At(xe, 0.5 * (x1 + xe), p), s, p);
-        });
-        x = std::max(x, x2);
-        const size_t at = static_cast<size_t>(k);
-        r.SampleX[at] = static_cast<float>(x);
-        r.MomentCurve[at][p] = static_cast<float>(state.M);
-        r.RotationCurve[at][p] = static_cast<float>(state.thb);
-        r.DeflectionCurve[at][p] = static_cast<float>(state.y);
+                    const std::vector<double>& samples, BeamResults& r) {
+    PlaneWalk walk(b, p, table, slope0, offset0);
+    auto record = [&](size_t at) {
+        r.SampleX[at] = static_cast<float>(walk.x);
+        r.MomentCurve[at][p] = static_cast<float>(walk.state.M);
+        r.RotationCurve[at][p] = static_cast<float>(walk.state.thb);
+        r.DeflectionCurve[at][p] = static_cast<float>(walk.state.y);
         // The moments and clamps at the sample act now: the moment just right of it.
-        pass(x);
-        r.MomentRightCurve[at][p] = static_cast<float>(state.M);
+        walk.Pass(walk.x);
+        r.MomentRightCurve[at][p] = static_cast<float>(walk.state.M);
+    };
+    record(0);
+    for (size_t at = 1; at < samples.size(); ++at) {
+        walk.To(samples[at], [](double, double, double, double, const Span&) {});
+        record(at);
     }
 }
 

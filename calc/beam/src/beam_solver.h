@@ -1,6 +1,6 @@
-// The calculation's working beam (supports and loads in position order, clamped supports split
-// into pairs) and its numerical steps: shear tables, load deflections, influence coefficients,
-// the elimination of one plane and the integration of the curves.
+// The calculation's working beam (supports and loads in position order) and its numerical steps:
+// shear tables, load deflections, influence coefficients, the elimination of one plane, the
+// places where the curves peak and the integration of the curves.
 #pragma once
 
 #include <vector>
@@ -20,8 +20,8 @@ struct WorkSupport {
     double x = 0;
     double Pp[2] = {0, 0}, PV[2] = {0, 0};
     double PF[2] = {0, 0}, PM[2] = {0, 0};
-    int origin = -1;       // index in the model's table; -1 for a companion
-    int partner = -1;      // for a companion: the index (in this list) of its clamped support
+    bool clamped = false;  // holds the rotation too: a moment PM and a zero slope
+    int origin = 0;        // index in the model's table
 };
 
 struct WorkLoad {
@@ -40,8 +40,6 @@ struct WorkBeam {
     std::vector<WorkSupport> supports;  // position order
     std::vector<WorkLoad> loads;        // position order
     double length = 0;
-    double dx = 0;
-    int ndx = 0;
     std::vector<double> cuts;  // element ends, loads and supports, ascending, without repeats
     void MakeCuts();
 };
@@ -50,17 +48,21 @@ struct WorkBeam {
 // the loads and the support reactions. A jump is two entries at one position.
 std::vector<ShearPoint> BuildShearTable(const WorkBeam& beam, bool withReactions);
 
-// Solves plane p: the reactions go to PF[p] of the supports, the rigid-body line's slope and
-// offset to slope and offset. False when the system is singular.
+// Solves plane p: the reactions (and the moments of the clamped supports) go to PF[p] and PM[p]
+// of the supports, the rigid-body line's slope and offset to slope and offset. False when the
+// system is singular.
 bool SolvePlane(WorkBeam& beam, int p, double& slope, double& offset);
 
-// Merges each clamped pair into its clamped support's force and moment (both planes).
-void MergeClampedPairs(WorkBeam& beam);
+// The places inside the pieces between breakpoints where a curve of plane p peaks: the moment
+// (where the shear is zero) and the deflection (where the deflection line is level).
+std::vector<double> PeakPlaces(const WorkBeam& beam, int p, const std::vector<ShearPoint>& table, double slope0,
+                               double offset0);
 
-// The curves of plane p from the solved reactions (the beam without companions): the moment on
-// both sides of every sample, the section's rotation (the bending slope, continuous; the
-// deflection line's slope differs from it by the shear strain) and the deflection.
+// The curves of plane p from the solved reactions at the samples `x` (ascending, from 0 to the
+// beam's end): the moment on both sides of every sample, the section's rotation (the bending
+// slope, continuous; the deflection line's slope differs from it by the shear strain) and the
+// deflection. Each is exact at its sample, whatever the samples' spacing.
 void IntegratePlane(const WorkBeam& beam, int p, const std::vector<ShearPoint>& table, double slope0,
-                    double offset0, BeamResults& results);
+                    double offset0, const std::vector<double>& x, BeamResults& results);
 
 }  // namespace beamsolver

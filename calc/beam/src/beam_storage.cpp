@@ -7,6 +7,7 @@
 #include <optional>
 #include <vector>
 
+#include "beam/beam_report.h"
 #include "beam/calculation.h"
 #include "beam/section_library.h"
 #include "shell/common_functions.h"
@@ -285,7 +286,7 @@ void SaveBeamToProtocol(const std::string& protocol, const BeamModel& m, Section
         const std::string s = Suffix(k);
         Append(a4, {y + "0" + s, y + "1" + s, rot + "0" + s, rot + "1" + s});
         for (int p = 0; p < 2; ++p) put(y + Int(p) + s, FormatRounded(pair(ys, k, p), 6), u.Length());
-        for (int p = 0; p < 2; ++p) put(rot + Int(p) + s, FormatRounded(pair(rs, k, p), 6), "rad");
+        for (int p = 0; p < 2; ++p) put(rot + Int(p) + s, Vypocet::FormatSignificant(pair(rs, k, p), 6), "rad");
     };
     auto magnitude = [&r](const std::vector<CurvePoint>& curve, double x) {
         if (curve.empty()) return 0.0;
@@ -346,7 +347,7 @@ void SaveBeamToProtocol(const std::string& protocol, const BeamModel& m, Section
         put("axial" + s, Int(sp.axial), "ND");
         put("fixed" + s, Int(sp.fixed), "ND");
         put("PV" + s, FormatRounded(magnitude(r.DeflectionCurve, sp.PX), 3), u.Length());
-        put("PF" + s, FormatRounded(magnitude(r.RotationCurve, sp.PX), 7), "rad");
+        put("PF" + s, Vypocet::FormatSignificant(magnitude(r.RotationCurve, sp.PX), 6), "rad");
     }
 
     put("#xavnForces", Int(m.LoadCount()), "ND");
@@ -373,7 +374,7 @@ void SaveBeamToProtocol(const std::string& protocol, const BeamModel& m, Section
             put("ZM" + Int(c) + s, Exact(FormatRounded(ld.ZM[c] / u.MomentDivisor(), 3), ld.ZM[c], u.MomentDivisor()), u.Moment());
         for (int c = 0; c < 2; ++c) put("ZQ" + Int(c) + s, Exact(FormatRounded(ld.ZQ[c], 3), ld.ZQ[c]), u.LineLoad());
         put("ZV" + s, FormatRounded(magnitude(r.DeflectionCurve, ld.ZX), 6), u.Length());
-        put("ZF" + s, FormatRounded(magnitude(r.RotationCurve, ld.ZX), 7), "rad");
+        put("ZF" + s, Vypocet::FormatSignificant(magnitude(r.RotationCurve, ld.ZX), 6), "rad");
     }
 
     put("SigmaMax", FormatRounded(r.SigmaMax, 1), u.Stress());

@@ -3,6 +3,7 @@
 #include "beam/beam_wizard.h"
 
 #include "assistant/context_menu.h"
+#include "beam/beam_report.h"
 #include "beam/calculation.h"
 #include "beam/link_vars.h"
 #include "forms/app.h"
@@ -151,7 +152,9 @@ void BeamWizard::PrepareResultsStep() {
     if (!TakeWizardValues(true)) return;
     std::string report;
     // Read afresh: a report written again under the same name must not come from the cache.
-    if (HTML::CreateHtmlReport(report, true) && !report.empty()) form_.wbrResults.Navigate2(report, forms::navNoReadFromCache);
+    bool written = false;
+    Vypocet::ReportWrittenOrSaid([&] { written = HTML::CreateHtmlReport(report, true); });
+    if (written && !report.empty()) form_.wbrResults.Navigate2(report, forms::navNoReadFromCache);
 }
 
 void BeamWizard::SaveProgramSettings() {

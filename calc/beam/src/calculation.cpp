@@ -1,6 +1,6 @@
-// The whole beam calculation: checks, the working beam in position order with clamped supports
-// split, one or two passes over both planes, the curves, the values at supports and loads, and
-// the maxima that the protocol and the reports show.
+// The whole beam calculation: checks, the working beam in position order, both planes solved, the
+// curves at the graph's points and at every breakpoint, the values at supports and loads, and the
+// maxima that the protocol and the reports show.
 
 #include "beam/calculation.h"
 
@@ -50,8 +50,7 @@ std::string UnusableElement(const BeamModel& m) {
 }
 
 // Supports closer than a millionth of the beam stand at one place and leave the reactions
-// undetermined (a clamped support's own companion stands exactly that far away and is not
-// counted). The message for the first such supports, their numbers and place as its suffix
+// undetermined. The message for the first such supports, their numbers and place as its suffix
 // (" 1, 2 (x = 0 mm)"), or 0: all supports at one place cannot hold the beam.
 int SupportsAtOnePlace(const BeamModel& m, std::string& suffix) {
     std::vector<int> order(static_cast<size_t>(m.SupportCount()));
@@ -95,7 +94,26 @@ bool ResultsFinite(const BeamModel& m) {
     return std::isfinite(r.SigmaMax) && std::isfinite(r.MaxDeflection) && std::isfinite(r.mass);
 }
 
-WorkBeam MakeWorkBeam(const BeamModel& m, int ndx) {
+// A beam that deflects further than its own length lies outside the small deflections the
+// calculation assumes: the message names the E of the element bending most easily and its
+// number; empty when the deflections are small.
+std::string TooSoft(const BeamModel& m) {
+    const BeamResults& r = m.results;
+    double largest = 0;
+    for (const CurvePoint& y : r.DeflectionCurve) largest = std::max({largest, std::fabs(double(y[0])), std::fabs(double(y[1]))});
+    if (!(largest > m.TotalLength) || !std::isfinite(largest)) return {};
+    int soft = 1;
+    for (int k = 2; k <= m.ElementCount(); ++k) {
+        const BeamElement& e = m.Element(k), &s = m.Element(soft);
+        if (e.E * std::min(e.J[0], e.J[1]) < s.E * std::min(s.J[0], s.J[1])) soft = k;
+    }
+    std::ostringstream text;
+    text << std::setprecision(6) << " E = " << m.Element(soft).E << " (" << soft
+         << "): the beam would deflect more than its length";
+    return text.str();
+}
+
+WorkBeam MakeWorkBeam(const BeamModel& m) {
     WorkBeam b;
     const bool clamped = HasClampedSupport(m);
     const double g = m.IsInch() ? 1.0 : 9.806;
@@ -112,8 +130,6 @@ WorkBeam MakeWorkBeam(const BeamModel& m, int ndx) {
         start = s.end;
     }
     b.length = m.TotalLength;
-    b.ndx = ndx;
-    b.dx = m.TotalLength / ndx;
 
     for (int i = 0; i < m.LoadCount(); ++i) {
         const BeamLoad& l = m.Loads[static_cast<size_t>(i)];
@@ -125,43 +141,24 @@ WorkBeam MakeWorkBeam(const BeamModel& m, int ndx) {
     }
     std::stable_sort(b.loads.begin(), b.loads.end(), [](const WorkLoad& a, const WorkLoad& c) { return a.x < c.x; });
 
-    // A clamped support gets a companion a millionth of the beam away on its element: to the
-    // right, or to the left when it stands at its element's end.
-    const double d = m.TotalLength / 1000000;
     for (int i = 0; i < m.SupportCount(); ++i) {
         const BeamSupport& s = m.Supports[static_cast<size_t>(i)];
         WorkSupport w;
         w.x = s.PX;
         w.origin = i;
+        w.clamped = s.fixed == 1;
         // A clamped support is rigid: a compliance stored for it is not used.
-        for (int p = 0; p < 2; ++p) w.Pp[p] = s.fixed == 1 ? 0.0 : s.Pp[p], w.PV[p] = s.PV[p];
+        for (int p = 0; p < 2; ++p) w.Pp[p] = w.clamped ? 0.0 : s.Pp[p], w.PV[p] = s.PV[p];
         b.supports.push_back(w);
-        if (s.fixed != 1) continue;
-        const double length = m.Element(s.PShaftID).L;
-        WorkSupport c;
-        c.x = s.PXrel != length ? s.PX + (std::min(s.PXrel + d, length) - s.PXrel)
-                                : s.PX - (s.PXrel - std::max(s.PXrel - d, 0.0));
-        c.partner = i;  // the model index, turned into a list index below
-        for (int p = 0; p < 2; ++p) c.PV[p] = s.PV[p];
-        b.supports.push_back(c);
     }
     std::stable_sort(b.supports.begin(), b.supports.end(),
                      [](const WorkSupport& a, const WorkSupport& c) { return a.x < c.x; });
-    for (WorkSupport& c : b.supports) {
-        if (c.origin >= 0) continue;
-        for (size_t j = 0; j < b.supports.size(); ++j)
-            if (b.supports[j].origin == c.partner) {
-                c.partner = static_cast<int>(j);
-                break;
-            }
-    }
     b.MakeCuts();
     return b;
 }
 
-void SizeResults(BeamResults& r, int ndx) {
-    const size_t samples = static_cast<size_t>(ndx) + 1;
-    r.ndx = ndx;
+void SizeResults(BeamResults& r, size_t samples) {
+    r.ndx = static_cast<int>(samples) - 1;
     r.SampleX.assign(samples, 0.0f);
     r.MomentCurve.assign(samples, CurvePoint{0, 0});
     r.MomentRightCurve.assign(samples, CurvePoint{0, 0});
@@ -170,27 +167,50 @@ void SizeResults(BeamResults& r, int ndx) {
     r.GraphValues.assign(samples, 0.0f);
 }
 
-bool Solve(BeamModel& m, BeamMessages& messages, int ndx) {
-    WorkBeam b = MakeWorkBeam(m, ndx);
-    const bool split = b.supports.size() > m.Supports.size();
-    double slope[2] = {0, 0}, offset[2] = {0, 0};
-    for (int pass = 0; pass < (split ? 2 : 1); ++pass) {
-        for (int p = 0; p < 2; ++p)
-            if (!beamsolver::SolvePlane(b, p, slope[p], offset[p])) {
-                messages.Warning(kMsgSingular, PlaneName(messages, p));
-                messages.Warning(kMsgCalcFailed, "");
-                return false;
-            }
-        if (split) beamsolver::MergeClampedPairs(b);
+// The places where the curves are evaluated: the ndx intervals of the graph, every breakpoint
+// (element ends, loads, supports) and every place inside a stretch where a curve of one plane
+// peaks. A graph point closer to a breakpoint than the curves' precision gives way to it.
+std::vector<double> SamplePlaces(const WorkBeam& b, int ndx, const std::vector<double>& peaks) {
+    const double tolerance = b.length * 1e-7;
+    std::vector<std::pair<double, int>> places;  // place, rank: 0 breakpoint, 1 peak, 2 graph point
+    for (int k = 0; k <= ndx; ++k) places.emplace_back(k == ndx ? b.length : b.length * k / ndx, 2);
+    for (double x : b.cuts) places.emplace_back(x, 0);
+    for (double x : peaks) places.emplace_back(x, 1);
+    places.emplace_back(0.0, 0);
+    std::sort(places.begin(), places.end());
+    std::vector<std::pair<double, int>> kept;
+    for (const auto& place : places) {
+        if (!kept.empty() && place.first - kept.back().first <= tolerance) {
+            if (place.second < kept.back().second) kept.back() = place;
+            continue;
+        }
+        kept.push_back(place);
     }
-    b.supports.erase(std::remove_if(b.supports.begin(), b.supports.end(),
-                                    [](const WorkSupport& s) { return s.origin < 0; }),
-                     b.supports.end());
+    std::vector<double> x;
+    for (const auto& place : kept) x.push_back(place.first);
+    return x;
+}
+
+bool Solve(BeamModel& m, BeamMessages& messages, int ndx) {
+    WorkBeam b = MakeWorkBeam(m);
+    double slope[2] = {0, 0}, offset[2] = {0, 0};
+    for (int p = 0; p < 2; ++p)
+        if (!beamsolver::SolvePlane(b, p, slope[p], offset[p])) {
+            messages.Warning(kMsgSingular, PlaneName(messages, p));
+            messages.Warning(kMsgCalcFailed, "");
+            return false;
+        }
 
     BeamResults& r = m.results;
-    SizeResults(r, ndx);
     const std::vector<beamsolver::ShearPoint> table = beamsolver::BuildShearTable(b, true);
-    for (int p = 0; p < 2; ++p) beamsolver::IntegratePlane(b, p, table, slope[p], offset[p], r);
+    std::vector<double> peaks;
+    for (int p = 0; p < 2; ++p) {
+        const std::vector<double> plane = beamsolver::PeakPlaces(b, p, table, slope[p], offset[p]);
+        peaks.insert(peaks.end(), plane.begin(), plane.end());
+    }
+    const std::vector<double> samples = SamplePlaces(b, ndx, peaks);
+    SizeResults(r, samples.size());
+    for (int p = 0; p < 2; ++p) beamsolver::IntegratePlane(b, p, table, slope[p], offset[p], samples, r);
     for (const beamsolver::ShearPoint& point : table)
         r.ShearTable.push_back({point.x, {static_cast<float>(point.V[0]), static_cast<float>(point.V[1])}});
 
@@ -198,10 +218,19 @@ bool Solve(BeamModel& m, BeamMessages& messages, int ndx) {
         BeamSupport& target = m.Supports[static_cast<size_t>(s.origin)];
         for (int p = 0; p < 2; ++p) target.PF[p] = s.PF[p], target.PM[p] = s.PM[p];
     }
-    auto at = [&r](double x, std::vector<PlanePair>& y, std::vector<PlanePair>& rot) {
+    // The curves hold some seven figures of their largest value: less is rounding, and 0 (a
+    // rigid support's deflection, the rotation in the middle of a symmetric beam).
+    double largest[2] = {0, 0};
+    for (size_t i = 0; i < r.SampleX.size(); ++i)
+        for (int p = 0; p < 2; ++p) {
+            largest[0] = std::max(largest[0], std::fabs(double(r.DeflectionCurve[i][p])));
+            largest[1] = std::max(largest[1], std::fabs(double(r.RotationCurve[i][p])));
+        }
+    auto figure = [](float value, double of) { return std::fabs(value) <= 1e-6 * of ? 0.0 : double(value); };
+    auto at = [&](double x, std::vector<PlanePair>& y, std::vector<PlanePair>& rot) {
         const size_t e = static_cast<size_t>(NearestSample(r, x));
-        y.push_back({r.DeflectionCurve[e][0], r.DeflectionCurve[e][1]});
-        rot.push_back({r.RotationCurve[e][0], r.RotationCurve[e][1]});
+        y.push_back({figure(r.DeflectionCurve[e][0], largest[0]), figure(r.DeflectionCurve[e][1], largest[0])});
+        rot.push_back({figure(r.RotationCurve[e][0], largest[1]), figure(r.RotationCurve[e][1], largest[1])});
     };
     for (const BeamSupport& s : m.Supports) at(s.PX, r.YS, r.RS);
     for (const BeamLoad& l : m.Loads) at(l.ZX, r.YF, r.RF);
@@ -247,11 +276,12 @@ bool CalculateBeam(BeamModel& m, BeamMessages& messages) {
     }
     try {
         if (Solve(m, messages, ndx)) {
-            if (ResultsFinite(m)) {
+            const std::string soft = TooSoft(m);
+            if (soft.empty() && ResultsFinite(m)) {
                 messages.Passed();
                 return true;
             }
-            messages.Warning(kMsgCalcFailed, " (not a finite number)");
+            messages.Warning(kMsgCalcFailed, soft.empty() ? " (not a finite number)" : soft);
         }
     } catch (const std::exception& e) {
         messages.Warning(kMsgCalcFailed, std::string(" ") + e.what());

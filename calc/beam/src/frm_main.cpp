@@ -489,6 +489,7 @@ Load3D frmBeamMain::GetLoad(int index) {
     Load3D values;
     for (int i = 0; i < 3; ++i) values.ZF[i] = load.ZF[i], values.ZM[i] = load.ZM[i];
     for (int i = 0; i < 2; ++i) values.ZQ[i] = load.ZQ[i];
+    values.x = load.ZX;
     return values;
 }
 

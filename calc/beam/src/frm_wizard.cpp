@@ -7,6 +7,7 @@
 #include <optional>
 
 #include "assistant/context_menu.h"
+#include "beam/beam_report.h"
 #include "beam/box_limits.h"
 #include "beam/calculation.h"
 #include "beam/multicbf.h"
@@ -205,7 +206,7 @@ frmWizard::frmWizard(BeamModel& model, SectionLibrary& library, BeamWizardMain& 
         o.OnClick = [this, index] { LevelClick(index); };
     });
     ViewList.OnClick = [this] { ViewListClick(); };
-    cmdOpenInBrowser.OnClick = [] { HTML::ShowHtmlReport(true); };
+    cmdOpenInBrowser.OnClick = [] { Vypocet::ReportWrittenOrSaid([] { HTML::ShowHtmlReport(true); }); };
     optPartType.OnEach([](forms::OptionButton& o) {
         const int index = o.Index();
         o.OnClick = [index] { Wizard::SetSmartPartMode(index == 0 ? 1 : 0); };

@@ -9,6 +9,7 @@
 #include "assistant/assistant.h"
 #include "assistant/context_menu.h"
 #include "automation/automation.h"
+#include "beam/beam_report.h"
 #include "beam/beam_storage.h"
 #include "beam/calculation.h"
 #include "beam/frm_main.h"
@@ -171,12 +172,14 @@ void frmBeamMain::RecordCommand() {
     if (!hooks.calculate || !hooks.calculate()) return;
     const std::string path = RecordPath();
     errno = 0;
-    if (!win::writeFileAtomic(path, Vypocet::BuildResultSummary(model_))) {
+    const bool written = Vypocet::ReportWrittenOrSaid([&] {
+        if (win::writeFileAtomic(path, Vypocet::BuildResultSummary(model_))) return;
         const int reason = errno ? errno : EIO;
         forms::Raise(forms::kPathFileAccessError,
                      Tools3::StripAmpersand(MultiMsg::GetProgramMessage(kMsgRecordNotWritten)) + " " +
                          win::nativePath(path) + ": " + std::strerror(reason));
-    }
+    });
+    if (!written) return;
     ShellExecuteA(reinterpret_cast<HWND>(static_cast<intptr_t>(hWnd())), nullptr, "notepad.exe", path.c_str(), nullptr,
                   SW_SHOWNORMAL);
 }
@@ -185,7 +188,7 @@ void frmBeamMain::mnuToolsHTMLRecord_Click() {
     if (!hooks.calculate || !hooks.calculate()) return;
     forms::Screen().SetMousePointer(forms::vbHourglass);
     try {
-        HTML::ShowHtmlReport(false);
+        Vypocet::ReportWrittenOrSaid([] { HTML::ShowHtmlReport(false); });
     } catch (...) {
         forms::Screen().SetMousePointer(forms::vbDefault);
         throw;

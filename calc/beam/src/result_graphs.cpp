@@ -120,11 +120,13 @@ void DrawCursor(forms::PictureBox& pic, const BeamModel& m, int v) {
 }
 
 int IndexAtMouse(const BeamModel& m, double x) {
-    const int ndx = m.results.ndx;
-    const double L = m.TotalLength;
-    if (!(L > 0)) return 0;
-    const double index = vbrt::Int(ndx * x / L + (m.IsInch() ? 0.0 : 0.49));
-    return static_cast<int>(std::clamp(index, 0.0, static_cast<double>(ndx)));
+    const std::vector<float>& s = m.results.SampleX;
+    if (!(m.TotalLength > 0) || s.empty()) return 0;
+    // The last sample at or before x; in mm the next one from 51 % of the way to it on.
+    const auto after = std::upper_bound(s.begin(), s.end(), static_cast<float>(x));
+    const size_t i = after == s.begin() ? 0 : static_cast<size_t>(after - s.begin()) - 1;
+    if (!m.IsInch() && i + 1 < s.size() && x - s[i] >= 0.51 * (s[i + 1] - s[i])) return static_cast<int>(i + 1);
+    return static_cast<int>(i);
 }
 
 int KeyStep(int value, int min, int max, int keyCode, int shift) {

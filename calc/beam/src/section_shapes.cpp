@@ -1,6 +1,7 @@
 // Section values of the own cross-section shapes. Torsion of the open shapes is the thin-wall sum
 // with the usual rolled-section factors; the triangle's and the trapezoid's is solved on a grid,
-// for no closed formula holds for all their proportions.
+// for no closed formula holds for all their proportions, and so is the closed box's (a rectangle
+// with a hole) unless its walls are thin enough for Bredt's formula.
 
 #include "beam/section_shapes.h"
 
@@ -8,6 +9,7 @@
 #include <array>
 #include <cmath>
 #include <limits>
+#include <tuple>
 
 namespace Profiles {
 
@@ -134,6 +136,120 @@ Torsion ConvexPolygonTorsion(const std::vector<std::array<double, 2>>& corners) 
     return t;
 }
 
+// Saint-Venant torsion of a rectangle B x H with a centred rectangular hole b x h, a closed
+// section. Prandtl's stress function phi (lap(phi) = -2) is 0 on the outline and one constant on
+// the hole's, found with it: the hole counts as one node of the grid, and the energy
+// sum(|grad phi|^2 / 2 - 2 phi) over the whole rectangle is made least, which is the condition that
+// the shear flow around the hole closes. The grid's lines run along the outline and the hole's
+// edges (finite volumes on a rectilinear grid, solved by conjugate gradients). Jk = 2 * integral of
+// phi over the whole rectangle; Wk = Jk / the largest gradient at the middle of a wall's faces.
+// Walls thin against the section (up to 2 % of its smaller side) take Bredt's formula instead:
+// Jk = 4 A^2 / (loop of ds / t) + sum(s t^3 / 3) over the mid-line's area A and the walls' lengths
+// s, and Wk = Jk / (Jk / (2 A t) + t) in the thinner wall t.
+Torsion HollowRectangleTorsion(double B, double H, double b, double h) {
+    const double tB = (B - b) / 2, tH = (H - h) / 2, wall = std::min(tB, tH);
+    Torsion t;
+    if (std::max(tB, tH) <= 0.02 * std::min(B, H)) {
+        const double area = (B - tB) * (H - tH);
+        t.Jk = 4 * sq(area) / (2 * (H - tH) / tB + 2 * (B - tB) / tH) + 2 * ((H - tH) * cube(tB) + (B - tB) * cube(tH)) / 3;
+        // The thinner wall's shear flow Jk / (2 A) over its thickness, and its own open part.
+        t.Wk = t.Jk / (t.Jk / (2 * area * wall) + wall);
+        return t;
+    }
+    // Grid lines of one direction: the outline, the hole's edges, the pieces between them cut in
+    // cells of about a tenth of the thinner wall (fewer along the hole, where phi varies slowly).
+    auto lines = [&](double outer, double inner) {
+        const double target = wall / 10;
+        std::vector<double> x{-outer / 2};
+        for (auto [from, to, across] : {std::tuple{-outer / 2, -inner / 2, true}, {-inner / 2, inner / 2, false},
+                                       {inner / 2, outer / 2, true}}) {
+            const double length = to - from;
+            const int cells = std::clamp(static_cast<int>(std::lround(length / (across ? target : std::max(target, length / 160)))), 4, 160);
+            for (int k = 1; k <= cells; ++k) x.push_back(k == cells ? to : from + length * k / cells);
+        }
+        return x;
+    };
+    const std::vector<double> xs = lines(B, b), ys = lines(H, h);
+    const size_t nx = xs.size(), ny = ys.size();
+    auto inHole = [&](size_t i, size_t j) { return std::abs(xs[i]) <= b / 2 + 1e-12 * B && std::abs(ys[j]) <= h / 2 + 1e-12 * H; };
+    // The unknowns: one per inner node off the hole, then the hole's value; -1 on the outline.
+    std::vector<int> unknown(nx * ny, -1);
+    int count = 0;
+    for (size_t j = 1; j + 1 < ny; ++j)
+        for (size_t i = 1; i + 1 < nx; ++i)
+            if (!inHole(i, j)) unknown[j * nx + i] = count++;
+    const int hole = count++;
+    for (size_t j = 1; j + 1 < ny; ++j)
+        for (size_t i = 1; i + 1 < nx; ++i)
+            if (inHole(i, j)) unknown[j * nx + i] = hole;
+    // Each node's share of the area (its dual cell), and the edges with their weights.
+    auto half = [](const std::vector<double>& v, size_t i) {
+        return ((i > 0 ? v[i] - v[i - 1] : 0) + (i + 1 < v.size() ? v[i + 1] - v[i] : 0)) / 2;
+    };
+    std::vector<double> load(static_cast<size_t>(count), 0.0), areaOf(static_cast<size_t>(count), 0.0);
+    struct Link {
+        int a, b;
+        double w;
+    };
+    std::vector<Link> links;
+    for (size_t j = 0; j < ny; ++j)
+        for (size_t i = 0; i < nx; ++i) {
+            const int u = unknown[j * nx + i];
+            if (u >= 0) areaOf[static_cast<size_t>(u)] += half(xs, i) * half(ys, j);
+            if (i + 1 < nx) {
+                const int v = unknown[j * nx + i + 1];
+                if ((u >= 0 || v >= 0) && u != v) links.push_back({u, v, half(ys, j) / (xs[i + 1] - xs[i])});
+            }
+            if (j + 1 < ny) {
+                const int v = unknown[(j + 1) * nx + i];
+                if ((u >= 0 || v >= 0) && u != v) links.push_back({u, v, half(xs, i) / (ys[j + 1] - ys[j])});
+            }
+        }
+    for (size_t k = 0; k < load.size(); ++k) load[k] = 2 * areaOf[k];
+    auto apply = [&](const std::vector<double>& v, std::vector<double>& out) {
+        std::fill(out.begin(), out.end(), 0.0);
+        for (const Link& l : links) {
+            const double d = (l.a >= 0 ? v[static_cast<size_t>(l.a)] : 0) - (l.b >= 0 ? v[static_cast<size_t>(l.b)] : 0);
+            if (l.a >= 0) out[static_cast<size_t>(l.a)] += l.w * d;
+            if (l.b >= 0) out[static_cast<size_t>(l.b)] -= l.w * d;
+        }
+    };
+    const size_t n = load.size();
+    std::vector<double> phi(n, 0.0), r = load, p = r, Ap(n);
+    double rr = 0, bb = 0;
+    for (size_t k = 0; k < n; ++k) rr += r[k] * r[k], bb += load[k] * load[k];
+    for (int it = 0; it < 20000 && rr > 1e-24 * bb; ++it) {
+        apply(p, Ap);
+        double pAp = 0;
+        for (size_t k = 0; k < n; ++k) pAp += p[k] * Ap[k];
+        const double alpha = rr / pAp;
+        double next = 0;
+        for (size_t k = 0; k < n; ++k) {
+            phi[k] += alpha * p[k];
+            r[k] -= alpha * Ap[k];
+            next += r[k] * r[k];
+        }
+        for (size_t k = 0; k < n; ++k) p[k] = r[k] + next / rr * p[k];
+        rr = next;
+    }
+    for (size_t k = 0; k < n; ++k) t.Jk += 2 * phi[k] * areaOf[k];
+    // The gradient at the middle of each wall's faces: phi = phi0 + g s - s^2 across the wall.
+    const double K = phi[static_cast<size_t>(hole)];
+    auto value = [&](size_t i, size_t j) {
+        const int u = unknown[j * nx + i];
+        return u >= 0 ? phi[static_cast<size_t>(u)] : 0.0;
+    };
+    auto middle = [](const std::vector<double>& v) { return static_cast<size_t>(std::lower_bound(v.begin(), v.end(), 0.0) - v.begin()); };
+    const size_t mi = middle(xs), mj = middle(ys), ih = static_cast<size_t>(std::lower_bound(xs.begin(), xs.end(), b / 2 - 1e-12 * B) - xs.begin()),
+                 jh = static_cast<size_t>(std::lower_bound(ys.begin(), ys.end(), h / 2 - 1e-12 * H) - ys.begin());
+    const double gradient = std::max({value(nx - 2, mj) / (xs[nx - 1] - xs[nx - 2]) + (xs[nx - 1] - xs[nx - 2]),
+                                      value(mi, ny - 2) / (ys[ny - 1] - ys[ny - 2]) + (ys[ny - 1] - ys[ny - 2]),
+                                      std::abs((value(ih + 1, mj) - K) / (xs[ih + 1] - xs[ih]) + (xs[ih + 1] - xs[ih])),
+                                      std::abs((value(mi, jh + 1) - K) / (ys[jh + 1] - ys[jh]) + (ys[jh + 1] - ys[jh]))});
+    t.Wk = gradient > 0 ? t.Jk / gradient : 0;
+    return t;
+}
+
 bool Valid(int shape, const std::vector<double>& p) {
     const double a = At(p, 0), b = At(p, 1), c = At(p, 2), d = At(p, 3), e = At(p, 4), f = At(p, 5);
     switch (shape) {
@@ -183,11 +299,17 @@ SectionValues Rectangle(double B, double H, double b, double h, double alfa) {
     // The extreme fibres of the turned rectangle lie at half these extents whatever the angle.
     v.Wx = 2 * v.Jx / (H * std::abs(c) + B * std::abs(s));
     v.Wy = 2 * v.Jy / (B * std::abs(c) + H * std::abs(s));
-    const bool turn = B > H;
-    const double p = turn ? H : B, q = turn ? B : H, pi = turn ? h : b, qi = turn ? b : h;
-    const double x = p / q;
-    v.Jk = (q * cube(p) - qi * cube(pi)) / TorsionConstantDivisor(x);
-    v.Wk = (q * sq(p) - sq(qi) * cube(pi) / (p * q)) / TorsionModulusDivisor(x);
+    if (b > 0 && h > 0) {
+        const Torsion t = HollowRectangleTorsion(B, H, b, h);
+        v.Jk = t.Jk;
+        v.Wk = t.Wk;
+    } else {
+        const bool turn = B > H;
+        const double p = turn ? H : B, q = turn ? B : H;
+        const double x = p / q;
+        v.Jk = q * cube(p) / TorsionConstantDivisor(x);
+        v.Wk = q * sq(p) / TorsionModulusDivisor(x);
+    }
     v.Beta = 1.29 * b * h / (B * H) + 1.177;
     return v;
 }

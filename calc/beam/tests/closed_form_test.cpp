@@ -3,13 +3,15 @@
 // applied moments, springs and prescribed displacements, torque and axial force; the bending
 // stress on both sides of a jump and the section's rotation at supports and loads. Shear
 // compliance k = Beta/(G·S) enters where no support is clamped and its check box is set. The
-// integration is exact for these loads, so what is left is the curves' single precision (1e-6)
-// and, with a clamp, the millionth of the beam between the clamped pair (1e-5 for forces, 1e-4
-// for deflections).
+// integration is exact for these loads, so what is left is the curves' single precision (1e-6).
+// An independent stiffness model checks every sample count and stocky clamped beams.
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdlib>
+#include <utility>
 #include <string>
 #include <vector>
 
@@ -330,6 +332,204 @@ TEST(ClosedForm, SlopeIsTheSectionRotationFromEitherEnd) {
             // Shear deflection is in the deflection all the same.
             const double y = -(F * a * a * b * b / (3 * l * EJ) + kShear * F * a * b / l);
             EXPECT_TRUE(Near(m.results.YF[0][q], y, 1e-5));
+        }
+}
+
+// An independent model: Euler-Bernoulli beam elements (cubic Hermite, exact for point loads at the
+// nodes) between every element end, support and load, supports holding the deflection and
+// clamps the rotation too, solved by direct stiffness. Plane XY, forces down as the program's.
+struct StiffnessModel {
+    std::vector<double> x, w, th;  // nodes, deflection, rotation
+    std::vector<double> reaction, moment;  // per node: support force, clamp moment
+    std::vector<double> EJ;                // per node interval
+    // The deflection and the moment at s on the interval [x[i], x[i+1]].
+    double DeflectionIn(size_t i, double s) const {
+        const double l = x[i + 1] - x[i], t = (s - x[i]) / l;
+        return (1 - 3 * t * t + 2 * t * t * t) * w[i] + l * (t - 2 * t * t + t * t * t) * th[i] +
+               (3 * t * t - 2 * t * t * t) * w[i + 1] + l * (t * t * t - t * t) * th[i + 1];
+    }
+    double MomentIn(size_t i, double s) const {
+        const double l = x[i + 1] - x[i], t = (s - x[i]) / l;
+        return EJ[i] / (l * l) *
+               ((-6 + 12 * t) * w[i] + l * (-4 + 6 * t) * th[i] + (6 - 12 * t) * w[i + 1] + l * (6 * t - 2) * th[i + 1]);
+    }
+    size_t Node(double at) const {
+        return static_cast<size_t>(std::min_element(x.begin(), x.end(), [&](double a, double b) {
+                                       return std::fabs(a - at) < std::fabs(b - at);
+                                   }) - x.begin());
+    }
+};
+
+StiffnessModel SolveStiffness(const BeamModel& m) {
+    StiffnessModel s;
+    double end = 0;
+    for (const BeamElement& e : m.Elements) s.x.push_back(end), end += e.L;
+    s.x.push_back(end);
+    for (const BeamSupport& sup : m.Supports) s.x.push_back(sup.PX);
+    for (const BeamLoad& l : m.Loads) s.x.push_back(l.ZX);
+    std::sort(s.x.begin(), s.x.end());
+    s.x.erase(std::unique(s.x.begin(), s.x.end()), s.x.end());
+    const size_t nodes = s.x.size(), N = 2 * nodes;
+    std::vector<std::vector<double>> K(N, std::vector<double>(N, 0.0));
+    std::vector<double> f(N, 0.0);
+    for (size_t i = 0; i + 1 < nodes; ++i) {
+        double start = 0;
+        const BeamElement* e = &m.Elements.back();
+        for (const BeamElement& el : m.Elements) {
+            if (s.x[i] < start + el.L) {
+                e = &el;
+                break;
+            }
+            start += el.L;
+        }
+        const double l = s.x[i + 1] - s.x[i], k = e->E * e->J[0] / (l * l * l);
+        s.EJ.push_back(e->E * e->J[0]);
+        const double ke[4][4] = {{12, 6 * l, -12, 6 * l},
+                                 {6 * l, 4 * l * l, -6 * l, 2 * l * l},
+                                 {-12, -6 * l, 12, -6 * l},
+                                 {6 * l, 2 * l * l, -6 * l, 4 * l * l}};
+        for (size_t a = 0; a < 4; ++a)
+            for (size_t b = 0; b < 4; ++b) K[2 * i + a][2 * i + b] += k * ke[a][b];
+    }
+    for (const BeamLoad& l : m.Loads) f[2 * s.Node(l.ZX)] -= l.ZF[0];
+    std::vector<bool> held(N, false);
+    for (const BeamSupport& sup : m.Supports) {
+        const size_t n = s.Node(sup.PX);
+        held[2 * n] = true;
+        if (sup.fixed == 1) held[2 * n + 1] = true;
+    }
+    std::vector<std::vector<double>> A = K;
+    std::vector<double> rhs = f;
+    for (size_t r = 0; r < N; ++r)
+        if (held[r]) {
+            for (size_t c = 0; c < N; ++c) A[r][c] = A[c][r] = 0;
+            A[r][r] = 1;
+            rhs[r] = 0;
+        }
+    for (size_t i = 0; i < N; ++i) {  // Gaussian elimination with partial pivoting
+        size_t best = i;
+        for (size_t r = i + 1; r < N; ++r)
+            if (std::fabs(A[r][i]) > std::fabs(A[best][i])) best = r;
+        std::swap(A[i], A[best]);
+        std::swap(rhs[i], rhs[best]);
+        for (size_t r = i + 1; r < N; ++r) {
+            const double q = A[r][i] / A[i][i];
+            for (size_t c = i; c < N; ++c) A[r][c] -= q * A[i][c];
+            rhs[r] -= q * rhs[i];
+        }
+    }
+    std::vector<double> u(N, 0.0);
+    for (size_t i = N; i-- > 0;) {
+        double v = rhs[i];
+        for (size_t c = i + 1; c < N; ++c) v -= A[i][c] * u[c];
+        u[i] = v / A[i][i];
+    }
+    for (size_t n = 0; n < nodes; ++n) {
+        s.w.push_back(u[2 * n]);
+        s.th.push_back(u[2 * n + 1]);
+        double R = -f[2 * n], Mr = -f[2 * n + 1];
+        for (size_t c = 0; c < N; ++c) R += K[2 * n][c] * u[c], Mr += K[2 * n + 1][c] * u[c];
+        s.reaction.push_back(R);
+        s.moment.push_back(Mr);
+    }
+    return s;
+}
+
+// The largest |deflection| (µm) and |moment| of the model, searched densely on every interval.
+std::pair<double, double> ModelMaxima(const StiffnessModel& s) {
+    double y = 0, M = 0;
+    for (size_t i = 0; i + 1 < s.x.size(); ++i)
+        for (int k = 0; k <= 4000; ++k) {
+            const double at = s.x[i] + (s.x[i + 1] - s.x[i]) * k / 4000;
+            y = std::max(y, 1000 * std::fabs(s.DeflectionIn(i, at)));
+            M = std::max(M, std::fabs(s.MomentIn(i, at)));
+        }
+    return {y, M};
+}
+
+// Every support, load and breakpoint is evaluated exactly whatever the sample count: the count
+// only sets the graph's points. One span loaded at mid-span, eight spans with loads off the
+// middles, each at counts from 1 up, against the stiffness model.
+TEST(ClosedForm, EveryItemExactWhateverTheSampleCount) {
+    BeamModel one = MakeBeam();
+    AddSupport(one, 0);
+    AddSupport(one, L);
+    AddLoad(one, L / 2).ZF[0] = F;
+    BeamModel eight = MakeBeam(8);
+    for (int k = 0; k <= 8; ++k) AddSupport(eight, k * L);
+    const double at[] = {300, 1500, 2750, 3100, 4500, 5900, 6400, 7500};
+    for (size_t k = 0; k < std::size(at); ++k) AddLoad(eight, at[k]).ZF[0] = k % 3 == 1 ? -600 : 1000;
+    for (BeamModel* m : {&one, &eight}) {
+        m->ChkBeta = false;  // Euler-Bernoulli, as the model
+        const StiffnessModel model = SolveStiffness(*m);
+        const auto [yMax, MMax] = ModelMaxima(model);
+        for (const char* ndx : {"1", "2", "3", "7", "12", "30", "600"}) {
+            SCOPED_TRACE(std::to_string(m->SupportCount()) + " supports, ndx " + ndx);
+            m->NdxText = ndx;
+            ASSERT_TRUE(Calculate(*m));
+            const BeamResults& r = m->results;
+            EXPECT_GE(r.SampleX.size(), static_cast<size_t>(std::atoi(ndx) + 1));
+            for (int i = 0; i < m->SupportCount(); ++i) {
+                const size_t n = model.Node(m->Supports[size_t(i)].PX);
+                EXPECT_TRUE(Near(r.YS[size_t(i)][0], 0, 0, 1e-9));
+                EXPECT_TRUE(Near(m->Supports[size_t(i)].PF[0], model.reaction[n], 1e-6, 1e-6));
+                EXPECT_TRUE(Near(r.RS[size_t(i)][0], model.th[n], 1e-5, 1e-12));
+            }
+            for (int i = 0; i < m->LoadCount(); ++i) {
+                const size_t n = model.Node(m->Loads[size_t(i)].ZX);
+                EXPECT_TRUE(Near(r.YF[size_t(i)][0], model.w[n], 1e-5, 1e-9));
+            }
+            EXPECT_TRUE(Near(r.MaxDeflection, yMax, 1e-5));
+            EXPECT_TRUE(Near(r.SigmaMax, MMax / 24000, 1e-5));
+        }
+    }
+    // The figures of one span at ndx 1: 10.42 MPa, 137.8 µm (139.3 with shear), -0.1378 mm.
+    one.NdxText = "1";
+    ASSERT_TRUE(Calculate(one));
+    EXPECT_TRUE(Near(one.results.SigmaMax, 10.4167, 1e-5));
+    EXPECT_TRUE(Near(one.results.MaxDeflection, 137.787, 1e-5));
+    one.ChkBeta = true;
+    ASSERT_TRUE(Calculate(one));
+    const double y = F * L * L * L / (48 * EJ0) + F / 2 * kShear * L / 2;  // 0.139300 mm
+    EXPECT_TRUE(Near(one.results.MaxDeflection, 1000 * y, 1e-6));
+    EXPECT_TRUE(Near(one.results.YF[0][0], -y, 1e-6));
+
+    // A line load's peaks lie inside a stretch: found there, whatever the count.
+    BeamModel line = MakeBeam();
+    AddSupport(line, 0);
+    AddSupport(line, L);
+    AddLoad(line, 0).ZQ[0] = 1;
+    AddLoad(line, L).ZQ[0] = -1;
+    line.ChkBeta = false;
+    line.NdxText = "1";
+    ASSERT_TRUE(Calculate(line));
+    EXPECT_TRUE(Near(line.results.MaxDeflection, 1000 * 5 * L * L * L * L / (384 * EJ0), 1e-5));
+    EXPECT_TRUE(Near(line.results.SigmaMax, L * L / 8 / 24000, 1e-5));
+}
+
+// Stocky beams (400 x 600 mm) clamped at both ends or clamped and propped, 300 to 1000 mm long:
+// a clamp holds the rotation, whatever the beam's stiffness.
+TEST(ClosedForm, StockyClampedBeams) {
+    for (double length : {300.0, 500.0, 1000.0})
+        for (bool propped : {false, true}) {
+            SCOPED_TRACE(std::to_string(length) + (propped ? " propped" : " fixed"));
+            BeamModel m = MakeBeam(1, length);
+            BeamElement& e = m.Elements[0];
+            e.S = 240000, e.J[0] = 7.2e9, e.J[1] = 3.2e9, e.W[0] = 2.4e7, e.W[1] = 1.6e7;
+            AddSupport(m, 0, 1);
+            AddSupport(m, length, propped ? 0 : 1);
+            AddLoad(m, 0.3 * length).ZF[0] = 1000;
+            AddLoad(m, 0.8 * length).ZF[0] = 500;
+            ASSERT_TRUE(Calculate(m));
+            const StiffnessModel model = SolveStiffness(m);
+            for (int i = 0; i < 2; ++i) {
+                const size_t n = model.Node(m.Supports[size_t(i)].PX);
+                EXPECT_TRUE(Near(m.Supports[size_t(i)].PF[0], model.reaction[n], 1e-9, 1e-9));
+                EXPECT_TRUE(Near(m.Supports[size_t(i)].PM[0], model.moment[n], 1e-9, 1e-6));
+            }
+            for (int i = 0; i < 2; ++i)
+                EXPECT_TRUE(Near(m.results.YF[size_t(i)][0], model.w[model.Node(m.Loads[size_t(i)].ZX)], 1e-5));
+            EXPECT_TRUE(Near(m.results.MaxDeflection, ModelMaxima(model).first, 1e-5));
         }
 }
 

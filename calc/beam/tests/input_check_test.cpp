@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "beam_fixture.h"
 
 namespace beamtest {
@@ -106,6 +108,8 @@ TEST(InputCheck, ValuesOutOfRangeAreRefusedByName) {
         {"negative area", [](BeamElement& e) { e.S = -5; }, " S <= 0 (2)"},
         {"E*J beyond the number range", [](BeamElement& e) { e.E = 1e308; }, " E*J lies beyond the number range (2)"},
         {"J beyond the number range", [](BeamElement& e) { e.J[1] = 1e305; }, " E*J lies beyond the number range (2)"},
+        // The supports hold such a beam; it would only bend further than the calculation holds.
+        {"E = 1e-30", [](BeamElement& e) { e.E = 1e-30; }, " E = 1e-30 (2): the beam would deflect more than its length"},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.what);
@@ -201,15 +205,18 @@ TEST(InputCheck, EveryLoadAtOnePositionCounts) {
     EXPECT_NEAR(two.results.SigmaMax, one.results.SigmaMax, 1e-4);
 }
 
-TEST(InputCheck, FewSamplesStillReachTheEndAndLandOnEveryItem) {
+TEST(InputCheck, FewSamplesStillReachTheEndAndEveryItem) {
     BeamModel m = SimpleBeam();
     m.NdxText = "3";
     for (double x : {110.0, 220.0, 330.0, 440.0, 770.0}) AddLoad(m, x).ZF[1] = 100;
     ASSERT_TRUE(Calculate(m));
     const BeamResults& r = m.results;
-    ASSERT_EQ(r.SampleX.size(), 4u);
+    // The graph's points and every item (and where the deflection peaks) are samples.
     EXPECT_EQ(r.SampleX.back(), 1000.0f);
     EXPECT_EQ(r.SampleX[1], 110.0f);
+    EXPECT_EQ(r.ndx + 1, static_cast<int>(r.SampleX.size()));
+    for (float x : {110.0f, 220.0f, 330.0f, 1000.0f / 3, 440.0f, 2000.0f / 3, 770.0f})
+        EXPECT_NE(std::find(r.SampleX.begin(), r.SampleX.end(), x), r.SampleX.end()) << x;
     EXPECT_NEAR(r.DeflectionCurve.back()[1], 0, 1e-9);  // the far support holds the beam
     EXPECT_NEAR(m.Supports[0].PF[1] + m.Supports[1].PF[1], 500, 1e-9);
 }

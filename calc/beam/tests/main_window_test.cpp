@@ -179,36 +179,38 @@ TEST_F(MainWindowTest, MenuCommandsReachTheirServices) {
     Protocol::CloseProtocol(p);
 }
 
-// A record that cannot be written (its file, or a picture of the HTML record, a folder) fails
-// naming the file as this system has it and the reason; the earlier record's files stay.
+// A record that cannot be written (its file, or a picture of the HTML record, a folder) is said
+// naming the file as this system has it and the reason, and the program goes on with the beam;
+// the earlier record's files stay.
 TEST_F(MainWindowTest, RecordThatCannotBeWrittenIsReported) {
     namespace fs = std::filesystem;
     fs::copy(std::string(std::getenv("TORQVANE_INSTALL")) + "/bin/Report", root.native("data/Report"),
              fs::copy_options::recursive);
+    auto lastMessage = [] {
+        const std::vector<win::Event> boxes = win::recorder().events("messagebox");
+        return boxes.empty() ? std::string() : boxes.back().field("text");
+    };
     fs::create_directories(root.path() + "/tmp/BeamRecord.txt");  // a folder: not writable
-    try {
-        main().miRecord.UserClick();
-        ADD_FAILURE() << "a record that was not written was taken";
-    } catch (const forms::Error& e) {
-        EXPECT_EQ(e.Number(), forms::kPathFileAccessError);
-        EXPECT_NE(e.Description().find(root.native("tmp/BeamRecord.txt") + ": Is a directory"), std::string::npos)
-            << e.Description();
-    }
+    EXPECT_NO_THROW(main().miRecord.UserClick());
+    EXPECT_NE(lastMessage().find(root.native("tmp/BeamRecord.txt") + ": Is a directory"), std::string::npos)
+        << lastMessage();
     EXPECT_FALSE(Recorded("shell", "file", "notepad.exe"));
 
     root.write("tmp/CalcProt.htm", "the earlier record");
     root.write("tmp/BEAM.BMP", "the earlier picture");
     fs::create_directories(root.path() + "/tmp/GRAPH5.BMP");
-    try {
-        main().mnuToolsHTMLRecord.UserClick();
-        ADD_FAILURE() << "an HTML record without its pictures was taken";
-    } catch (const forms::Error& e) {
-        EXPECT_NE(e.Description().find("The HTML report was not written: "), std::string::npos) << e.Description();
-        EXPECT_NE(e.Description().find("GRAPH5.BMP cannot be written: it is a folder"), std::string::npos) << e.Description();
-    }
+    const double length = model().Element(1).L;
+    EXPECT_NO_THROW(main().mnuToolsHTMLRecord.UserClick());
+    EXPECT_NE(lastMessage().find("The HTML report was not written: "), std::string::npos) << lastMessage();
+    EXPECT_NE(lastMessage().find("GRAPH5.BMP cannot be written: it is a folder"), std::string::npos) << lastMessage();
     EXPECT_EQ(root.read("tmp/CalcProt.htm"), "the earlier record");
     EXPECT_EQ(root.read("tmp/BEAM.BMP"), "the earlier picture");
     EXPECT_FALSE(Recorded("shell", "file", "notepad.exe"));
+    // The beam is still there, and the record is written once the name is free.
+    EXPECT_EQ(model().Element(1).L, length);
+    fs::remove(root.path() + "/tmp/GRAPH5.BMP");
+    main().mnuToolsHTMLRecord.UserClick();
+    EXPECT_NE(root.read("tmp/CalcProt.htm"), "the earlier record");
 }
 
 // The HTML record shows what the window shows: the largest deflection and the reactions of the

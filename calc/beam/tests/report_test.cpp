@@ -38,6 +38,28 @@ TEST(FormatFixed, WidthsAndDecimals) {
     }
 }
 
+// Rotations and section values keep their significant figures however small (a stiff beam's
+// rotation, a small bar's moment of inertia in inches), where fixed decimals left 0 or one figure.
+TEST(FormatSignificant, FiguresNotDecimals) {
+    const struct {
+        double value;
+        int digits, least;
+        std::string text;
+    } rows[] = {
+        {-0.000633123456, 6, 0, "-0.000633123"},
+        {1.8e-5, 6, 0, StringsUtils::FormatRounded(1.8e-5, 10)},
+        {1.23456789e-9, 6, 0, StringsUtils::FormatRounded(1.23457e-9, 14)},
+        {0, 6, 0, "0"},
+        {720000, 4, 2, "720000"},
+        {0.27341, 4, 2, "0.2734"},
+        {0.000490874, 4, 2, "0.0004909"},
+        {1.177, 4, 2, "1.177"},
+        {24000.123, 4, 2, "24000.12"},
+    };
+    for (const auto& r : rows) EXPECT_EQ(FormatSignificant(r.value, r.digits, r.least), r.text) << r.value;
+    EXPECT_NE(FormatSignificant(1.23456789e-9, 6), "0");
+}
+
 BeamModel ReportedBeam(const std::string& unit) {
     BeamModel m = MakeBeam();
     m.Unit = unit;
@@ -150,7 +172,7 @@ TEST_F(BeamShellTest, HtmlReportValuesUnitsAndTables) {
     };
     const Row rows[] = {
         {"MAT01", "Steel"}, {"MAT02", "210000"}, {"MAT04", "7850"}, {"SEC01", "Own section"}, {"SEC02", "1000"},
-        {"SEC06", "30"},    {"SEC07", ""},       {"SEC12", "1.18"}, {"RES04", "18.84"},       {"XYZ", "*XYZ*"},
+        {"SEC06", "30"},    {"SEC07", ""},       {"SEC12", "1.177"}, {"RES04", "18.84"},      {"XYZ", "*XYZ*"},
     };
     for (const Row& row : rows) {
         EXPECT_EQ(GetBeamReportValue(m, row.mark, colour), row.value) << row.mark;
@@ -172,6 +194,15 @@ TEST_F(BeamShellTest, HtmlReportValuesUnitsAndTables) {
     const std::string reactions = GetBeamReportBlock(m, "Reactions");
     EXPECT_NE(reactions.find("<TR><TD>1</TD><TD align=center>25</TD>"), std::string::npos) << reactions;
     EXPECT_EQ(GetBeamReportBlock(BeamModel{}, "Reactions"), "");  // no calculation: no reactions
+
+    // An inch report of a small bar: its section values with their figures, not 0.27 and 0.
+    BeamModel inch = ReportedBeam("in");
+    BeamElement& bar = inch.Elements[0];
+    bar.J[0] = 0.27341, bar.J[1] = 0.000490874, bar.W[0] = 0.2734, bar.S = 0.0491;
+    EXPECT_EQ(GetBeamReportValue(inch, "SEC04", colour), "0.2734");
+    EXPECT_EQ(GetBeamReportValue(inch, "SEC05", colour), "0.0004909");
+    EXPECT_EQ(GetBeamReportValue(inch, "SEC03", colour), "0.0491");
+    EXPECT_NE(GetElementsTable(inch).find("<TD align=center>0.0004909</TD>"), std::string::npos) << GetElementsTable(inch);
 }
 
 // A section calculated about axes that are not its principal ones (an own L, a rectangle turned

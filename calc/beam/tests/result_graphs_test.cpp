@@ -78,6 +78,7 @@ TEST(ResultGraphs, CursorKeysAndMouse) {
     BeamModel m = MakeBeam(1, 1000);
     m.TotalLength = 1000;
     m.results.ndx = 600;
+    for (int k = 0; k <= 600; ++k) m.results.SampleX.push_back(static_cast<float>(1000.0 * k / 600));
     EXPECT_EQ(IndexAtMouse(m, 1000), 600);
     EXPECT_EQ(IndexAtMouse(m, -15), 0);
     EXPECT_EQ(IndexAtMouse(m, 2000), 600);
@@ -137,7 +138,7 @@ TEST_F(ResultGraphsTest, GraphDataFile) {
     const std::string text = GraphDataText(m);
     size_t lines = 0;
     for (size_t at = 0; (at = text.find("\r\n", at)) != std::string::npos; at += 2) ++lines;
-    EXPECT_EQ(lines, 601u);  // ndx 600
+    EXPECT_EQ(lines, 602u);  // ndx 600 and the place where the deflection peaks
     EXPECT_EQ(text.substr(0, 4), " 0, ");
     EXPECT_NE(text.find("\r\n 1000,"), std::string::npos);
 

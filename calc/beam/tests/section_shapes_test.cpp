@@ -6,6 +6,7 @@
 
 #include <cmath>
 #include <limits>
+#include <string>
 
 #include "beam/section_shapes.h"
 
@@ -117,12 +118,11 @@ TEST(SectionShapes, AgreeWithTextbookFormulas) {
         {6, "rectangle at -30 deg", 3, {60, 40, 0, 0, -30}, 0,
          {2400, kAny, (720000 * 0.75 + 320000 * 0.25) / ((60 * std::sqrt(0.75) + 40 * 0.5) / 2), kAny, kAny, kAny,
           kAny, kAny}, 1e-9},
-        // 7 hollow rectangle 100 x 60 less 80 x 40; torsion is the product's difference of solids
+        // 7 hollow rectangle 100 x 60 less 80 x 40 (torsion: a closed section, see below)
         {7, "hollow rectangle", 3, {100, 60, 80, 40, 0}, 0,
          {6000 - 3200, (100 * 216000 - 80 * 64000) / 12.0 / 30, (60 * 1e6 - 40 * 512000) / 12.0 / 50,
-          (100 * 216000 - 80 * 64000) / 12.0, (60 * 1e6 - 40 * 512000) / 12.0,
-          (100 * 3600 - 6400 * 64000 / 6000.0) / Profiles::TorsionModulusDivisor(0.6),
-          (100 * 216000 - 80 * 64000) / Profiles::TorsionConstantDivisor(0.6), 1.29 * 3200 / 6000 + 1.177}, 1e-9},
+          (100 * 216000 - 80 * 64000) / 12.0, (60 * 1e6 - 40 * 512000) / 12.0, kAny, kAny,
+          1.29 * 3200 / 6000 + 1.177}, 1e-9},
         // 8 circle 40: J = πD⁴/64, polar 2J, Wk = πD³/16
         {8, "circle", 1, {40, 0}, 0,
          {kPi * 400, kPi * 64000 / 32, kPi * 64000 / 32, kPi * 2560000 / 64, kPi * 2560000 / 64, kPi * 64000 / 16,
@@ -253,6 +253,48 @@ TEST(SectionShapes, TorsionOfTrianglesAndTrapezoidsHoldsForTheirShape) {
     EXPECT_NEAR(up->Jk, down->Jk, 1e-6 * up->Jk);
     EXPECT_NEAR(up->Wk, down->Wk, 1e-6 * up->Wk);
     EXPECT_EQ(up->Beta, down->Beta);
+}
+
+// A rectangle with a hole is a closed section: its torsion constant is the closed one, about the
+// thin-walled value 4·A²/∮ds/t (A inside the walls' mid-line) with the walls' own open part
+// Σ s·t³/3 added (EN 10210-2's formula without corner radii), not the outer solid's less the
+// hole's. Walls up to 2 % of the smaller side take that formula; thicker ones the grid, whose
+// sharp corners add stiffness as the walls thicken (0.8 % at 3 mm, 3 % at 10 mm on 100 x 200; the
+// grid converged to 0.3 %), and which meets the solid rectangle's value as the hole shrinks. The
+// largest shear stress is the thinner wall's: the shear flow Jk / (2 A) over t, and t of its own.
+TEST(SectionShapes, BoxSectionsAreClosed) {
+    const struct {
+        double B, H, tB, tH, above, tolerance;  // Jk / the thin-walled value: 1 + above, within tolerance
+    } rows[] = {
+        {100, 200, 2, 2, 0, 1e-12},  // 5.09e6 (the difference of solids gave 6.07e6)
+        {100, 200, 0.5, 1, 0, 1e-12},
+        {100, 200, 3, 3, 0.009, 0.003},
+        {100, 200, 5, 5, 0.014, 0.003},
+        {100, 200, 10, 10, 0.027, 0.004},
+        {100, 200, 10, 4, 0.032, 0.004},
+        {200, 100, 4, 10, 0.032, 0.004},
+    };
+    for (const auto& r : rows) {
+        SCOPED_TRACE(std::to_string(r.B) + " x " + std::to_string(r.H) + ", walls " + std::to_string(r.tB) + " / " +
+                     std::to_string(r.tH));
+        const auto v = ComputeSectionValues(3, {r.B, r.H, r.B - 2 * r.tB, r.H - 2 * r.tH, 0}, 0);
+        ASSERT_TRUE(v);
+        const double A = (r.B - r.tB) * (r.H - r.tH), t = std::min(r.tB, r.tH);
+        const double thin = 4 * A * A / (2 * (r.H - r.tH) / r.tB + 2 * (r.B - r.tB) / r.tH) +
+                            (2 * (r.H - r.tH) * std::pow(r.tB, 3) + 2 * (r.B - r.tB) * std::pow(r.tH, 3)) / 3;
+        EXPECT_NEAR(v->Jk / thin, 1 + r.above, r.tolerance) << v->Jk << " against " << thin;
+        EXPECT_NEAR(v->Wk / (v->Jk / (v->Jk / (2 * A * t) + t)), 1, r.tolerance + 0.01) << v->Wk;
+        const auto turned = ComputeSectionValues(3, {r.B, r.H, r.B - 2 * r.tB, r.H - 2 * r.tH, 40}, 0);
+        EXPECT_DOUBLE_EQ(turned->Jk, v->Jk);
+    }
+    EXPECT_NEAR(ComputeSectionValues(3, {100, 200, 96, 196, 0}, 0)->Jk, 5.09e6, 0.005e6);
+    // A hole that shrinks leaves the solid rectangle's Saint-Venant value (beta 0.229 at 2:1).
+    const auto pinhole = ComputeSectionValues(3, {100, 200, 1, 1, 0}, 0);
+    EXPECT_NEAR(pinhole->Jk / (0.2287 * 200 * 1e6), 1, 0.01) << pinhole->Jk;
+    // The same whichever way up.
+    const auto upright = ComputeSectionValues(3, {60, 120, 40, 90, 0}, 0), flat = ComputeSectionValues(3, {120, 60, 90, 40, 0}, 0);
+    EXPECT_NEAR(upright->Jk / flat->Jk, 1, 1e-9);
+    EXPECT_NEAR(upright->Wk / flat->Wk, 1, 1e-9);
 }
 
 TEST(SectionShapes, ValidityBoundsPerShape) {

@@ -84,6 +84,12 @@ frmMatEditor::frmMatEditor()
     Toolbar.Buttons("showTree").Value = 1;
     cboStandard.SetStyle(forms::vbComboDropdownList);
     cboFilterDataCreator.SetStyle(forms::vbComboDropdownList);
+    // The tables are opened from the tree, and the rows are not filtered by standard or by whose
+    // data they are: those controls are offered disabled.
+    mnuFileOpen.SetEnabled(false);
+    Toolbar.Buttons("open").Enabled = false;
+    cboStandard.SetEnabled(false);
+    cboFilterDataCreator.SetEnabled(false);
     trvDatabase.Move(0, 420, 3195, 5000);
     txtCellEdit.SetBorderStyle(0);
     txtCellEdit.SetMultiLine(true);
@@ -108,6 +114,10 @@ frmMatEditor::frmMatEditor()
     };
 
     mnuFileNew.OnClick = [this] { TableNew(); };
+    // Exit closes the window (asking to keep the grid's changes); Close leaves the shown table.
+    mnuFileExit.OnClick = [this] { Unload(); };
+    mnuFileClose.OnClick = [this] { TableClose(); };
+    mnuHelpContents.OnClick = [] { Tools0::ShowHelpFileTopic("MatDB.chm", "MatDB_Mat.htm"); };
     mnuTableNew.OnClick = [this] { TableNew(); };
     mnuTableEdit.OnClick = [this] { TableEdit(true); };
     mnuTableProperties.OnClick = [this] { TableEdit(false); };
@@ -136,6 +146,7 @@ frmMatEditor::frmMatEditor()
     Toolbar.OnButtonClick = [this](forms::ToolbarButton& button) {
         if (button.Key == "new") TableNew();
         else if (button.Key == "delete") TableDelete();
+        else if (button.Key == "help") Tools0::ShowHelpFileTopic("MatDB.chm", "MatDB_Mat.htm");
         else if (button.Key == "showTree") ToggleTree();
     };
     trvDatabase.OnNodeClick = [this](forms::Node& node) { NodeClick(&node); };
@@ -289,18 +300,24 @@ bool frmMatEditor::ShowTable(const std::string& tableFile) {
     rowOrigin_.clear();
     colOrigin_.clear();
     for (int r = 0; r < grdTable.Rows(); ++r) rowOrigin_.push_back(r);
+    textOrigin_ = rowOrigin_;
+    copiedRows_.clear();
     for (int c = 0; c < grdTable.Cols(); ++c) colOrigin_.push_back(c);
     return true;
 }
 
 bool frmMatEditor::AskToKeepChanges() {
+    // A cell being edited is part of the changes (one refused keeps its editor, and the user stays).
+    if (txtCellEdit.Visible() && !CommitEdit()) return false;
     CloseEditor();
     if (!changed_ || shownTable_.empty()) return true;
     if (!EnableEdit) {
         changed_ = false;
         return true;
     }
-    const int answer = forms::MsgBox(MatDB::GetMessage(160), forms::vbYesNoCancel | forms::vbQuestion, MatDB::GetMessage(10));
+    // Unanswered, the question takes Cancel, which changes nothing.
+    const int answer = forms::MsgBox(MatDB::GetMessage(160), forms::vbYesNoCancel | forms::vbQuestion | forms::vbDefaultButton3,
+                                     MatDB::GetMessage(10));
     if (answer == forms::vbCancel) return false;
     if (answer == forms::vbYes) return SaveGrid();
     changed_ = false;
@@ -329,7 +346,8 @@ void frmMatEditor::TableEdit(bool editable) {
 void frmMatEditor::TableDelete() {
     forms::Node* node = trvDatabase.SelectedItem();
     if (!node || node->Key == "P0" || !m_MatDBObject->Tables->ExistTable(node->Tag)) return;
-    if (forms::MsgBox(MatDB::GetMessage(98) + node->Text + "'?", forms::vbOKCancel, MatDB::GetMessage(10)) != forms::vbOK)
+    if (forms::MsgBox(MatDB::GetMessage(98) + node->Text + "'?", forms::vbOKCancel | forms::vbQuestion | forms::vbDefaultButton2,
+                      MatDB::GetMessage(10)) != forms::vbOK)
         return;
     const std::string tag = node->Tag;
     if (!m_MatDBObject->Tables->RemoveTable(tag)) return;
@@ -340,6 +358,18 @@ void frmMatEditor::TableDelete() {
         changed_ = false;
         MatDB::FillGridFromArrays(TextArray(), TextArray(), grdTable);
     }
+}
+
+void frmMatEditor::TableClose() {
+    if (shownTable_.empty() || !AskToKeepChanges()) return;
+    shownTable_.clear();
+    changed_ = false;
+    MatDB::FillGridFromArrays(TextArray(), TextArray(), grdTable);
+    rowOrigin_.clear();
+    colOrigin_.clear();
+    textOrigin_.clear();
+    copiedRows_.clear();
+    SetRowColumnEntries(false, false);
 }
 
 void frmMatEditor::DataImport(int32_t importType) {

@@ -160,12 +160,20 @@ void frmMatEditor::CopyCells() {
         text += "\r\n";
     }
     forms::Clipboard().SetText(text);
+    // Whole rows carry their texts of every language to where they are pasted.
+    copiedRows_.clear();
+    copiedText_ = text;
+    if (c1 == 1 && c2 == grdTable.Cols() - 1)
+        for (int r = r1; r <= r2; ++r) copiedRows_.push_back(textOrigin_[static_cast<size_t>(r)]);
 }
 
 void frmMatEditor::DeleteCells() {
     int r1, c1, r2, c2;
     SelectedBlock(r1, c1, r2, c2);
     if (!EnableEdit || r2 >= grdTable.Rows() || c2 >= grdTable.Cols()) return;
+    // Whole rows emptied (cut) are empty in every language.
+    if (c1 == 1 && c2 == grdTable.Cols() - 1)
+        for (int r = r1; r <= r2; ++r) textOrigin_[static_cast<size_t>(r)] = 0;
     for (int r = r1; r <= r2; ++r)
         for (int c = c1; c <= c2; ++c)
             if (!grdTable.TextMatrix(r, c).empty()) {
@@ -179,6 +187,7 @@ void frmMatEditor::PasteCells() {
     int r1, c1, r2, c2;
     SelectedBlock(r1, c1, r2, c2);
     std::string text = forms::Clipboard().GetText();
+    const bool wholeRows = !copiedRows_.empty() && text == copiedText_ && c1 == 1;
     text.erase(std::remove(text.begin(), text.end(), '\r'), text.end());
     if (!text.empty() && text.back() == '\n') text.pop_back();
     if (text.empty()) return;
@@ -209,6 +218,11 @@ void frmMatEditor::PasteCells() {
             if (grdTable.TextMatrix(r, c) == cells[i][j]) continue;
             grdTable.SetTextMatrix(r, c, cells[i][j]);
             changed_ = true;
+        }
+    if (wholeRows && copiedRows_.size() == cells.size())
+        for (size_t i = 0; i < cells.size(); ++i) {
+            int& texts = textOrigin_[static_cast<size_t>(r1) + i];
+            if (texts != copiedRows_[i]) texts = copiedRows_[i], changed_ = true;
         }
     MatDB::AutoSizeGridColumns(grdTable, false);
 }
@@ -249,11 +263,19 @@ void CopyColumn(forms::Grid& g, int from, int to) {
 
 }  // namespace
 
+// A table holds at most CMatTable::kMaxRows rows: one more is refused when it is added, saying so.
+bool frmMatEditor::RoomForARow() const {
+    if (grdTable.Rows() - 1 < CMatTable::kMaxRows) return true;
+    MatDB::ShowMessage(MatDB::GetMessage(186), forms::vbExclamation);
+    return false;
+}
+
 void frmMatEditor::RowAdd() {
-    if (grdTable.Cols() < 1) return;
+    if (grdTable.Cols() < 1 || !RoomForARow()) return;
     grdTable.AddItem(std::to_string(grdTable.Rows()));
     if (grdTable.FixedRows() == 0 && grdTable.Rows() > 1) grdTable.SetFixedRows(1);
     rowOrigin_.push_back(0);
+    textOrigin_.push_back(0);
     changed_ = true;
     MatDB::AutoSizeGridColumns(grdTable, false);
     m_Col = 0;
@@ -263,11 +285,12 @@ void frmMatEditor::RowAdd() {
 }
 
 void frmMatEditor::RowInsert() {
-    if (m_Row < 1 || m_Row >= grdTable.Rows()) return;
+    if (m_Row < 1 || m_Row >= grdTable.Rows() || !RoomForARow()) return;
     grdTable.SetRows(grdTable.Rows() + 1);
     for (int v = grdTable.Rows() - 1; v > m_Row; --v) CopyRow(grdTable, v - 1, v);
     for (int c = 0; c < grdTable.Cols(); ++c) grdTable.SetTextMatrix(m_Row, c, "");
     rowOrigin_.insert(rowOrigin_.begin() + m_Row, 0);
+    textOrigin_.insert(textOrigin_.begin() + m_Row, 0);
     changed_ = true;
     m_Col = 0;
     grdTable.SetRow(m_Row);
@@ -276,9 +299,14 @@ void frmMatEditor::RowInsert() {
 }
 
 void frmMatEditor::RowRemove() {
-    if (grdTable.Row() == 0 || m_Row < 1 || m_Row >= grdTable.Rows() || grdTable.Rows() - 1 < 2) return;
+    if (grdTable.Row() == 0 || m_Row < 1 || m_Row >= grdTable.Rows()) return;
+    if (grdTable.Rows() - 1 < 2) {
+        MatDB::ShowMessage(MatDB::GetMessage(187), forms::vbExclamation);
+        return;
+    }
     grdTable.RemoveItem(m_Row);
     rowOrigin_.erase(rowOrigin_.begin() + m_Row);
+    textOrigin_.erase(textOrigin_.begin() + m_Row);
     changed_ = true;
     RenumberRows(m_Row);
     MatDB::AutoSizeGridColumns(grdTable, false);
@@ -294,6 +322,7 @@ void frmMatEditor::RowMove(int by) {
     CopyRow(grdTable, other, m_Row);
     for (int c = 0; c < grdTable.Cols(); ++c) grdTable.SetTextMatrix(other, c, keep[static_cast<size_t>(c)]);
     std::swap(rowOrigin_[static_cast<size_t>(m_Row)], rowOrigin_[static_cast<size_t>(other)]);
+    std::swap(textOrigin_[static_cast<size_t>(m_Row)], textOrigin_[static_cast<size_t>(other)]);
     changed_ = true;
     m_Col = 0;
     m_Row = static_cast<int16_t>(other);
@@ -377,18 +406,20 @@ bool frmMatEditor::SaveGrid() {
     const int m = grdTable.Rows() - 1;
     if (m > 0) newRows.ReDim(1, m);
     for (int r = 1; r <= m; ++r) {
-        const int from = rowOrigin_[static_cast<size_t>(r)];
+        const int from = rowOrigin_[static_cast<size_t>(r)], texts = textOrigin_[static_cast<size_t>(r)];
         const bool old = from > 0 && from <= rows.UBound() && rows(from);
+        // The other languages' texts: the row's own, or those of the whole row pasted over it.
+        const bool textsOld = texts > 0 && texts <= rows.UBound() && rows(texts);
         auto row = old ? std::make_shared<CMultiLngValue>(*rows(from)) : std::make_shared<CMultiLngValue>();
         std::vector<std::string> cells;
         for (int c = 1; c <= n; ++c) cells.push_back(grdTable.TextMatrix(r, c));
         for (const std::string& language : languages) {
-            if (language == shown || !old) {
+            if (language == shown || !textsOld) {
                 row->value(language, matlists::Join(cells, "\t"));
                 continue;
             }
-            const std::vector<std::string> before = matlists::Split(rows(from)->value(language), "\t");
-            const std::vector<std::string> shownBefore = matlists::Split(rows(from)->value(shown), "\t");
+            const std::vector<std::string> before = matlists::Split(rows(texts)->value(language), "\t");
+            const std::vector<std::string> shownBefore = matlists::Split(rows(texts)->value(shown), "\t");
             auto cellOf = [](const std::vector<std::string>& texts, int source) {
                 return source > 0 && static_cast<size_t>(source) <= texts.size() ? texts[static_cast<size_t>(source - 1)]
                                                                                  : std::string();

@@ -2,6 +2,7 @@
 // source, opening the source read-only, the table choice and the field selection, and the
 // lists the table collection takes from them.
 
+#include <algorithm>
 #include <memory>
 
 #include "dao/dao.h"
@@ -88,10 +89,18 @@ void DB_Im::TableLists(const std::vector<std::string>& fields,
     data.Symbols = matlists::Join(names, ",");
     data.VisibleSymbols = matlists::Join(visible, "\t");
     data.Rows.Erase();
-    if (records.empty()) return;
-    data.Rows.ReDim(1, static_cast<long>(records.size()));
+    // A record of blank cells (a sheet's rows up to a stray cell far down) is no material.
+    auto blank = [](const std::vector<std::optional<std::string>>& record) {
+        return std::all_of(record.begin(), record.end(), [](const std::optional<std::string>& value) {
+            return !value || value->find_first_not_of(" \t\r\n") == std::string::npos;
+        });
+    };
+    const long kept = static_cast<long>(std::count_if(records.begin(), records.end(), [&](const auto& r) { return !blank(r); }));
+    if (kept == 0) return;
+    data.Rows.ReDim(1, kept);
     long i = 0;
     for (const auto& record : records) {
+        if (blank(record)) continue;
         std::vector<std::string> cells;
         for (const auto& value : record) cells.push_back(value ? clean(*value, "\t\r\n", ' ') : std::string());
         data.Rows(++i) = matlists::Join(cells, "\t");
@@ -331,6 +340,10 @@ void frmMatImportFromDB::ImportAttempt() {
     MatTableImport read = data_;
     int replaced = 0;
     DB_Im::TableLists(rs.Fields, rs.Records, read, replaced);
+    if (read.Rows.Count() == 0) {
+        Warn(MatDB::GetMessage(41));
+        return;
+    }
     if (replaced > 0) Warn(MatDB::GetMessage(157, std::to_string(replaced)));
     if (!rs.ErrorCells.empty()) Warn(MatDB::GetMessage(176, ErrorCellList(rs.ErrorCells)));
     if (optImpType(1).Value()) {

@@ -292,7 +292,7 @@ void frmMatTableDef::RemoveStandard() {
     const int i = lstStandards.ListIndex();
     if (i < 0 || !UserStandard(static_cast<size_t>(i)) || !enableEdit_) return;
     const std::string question = MatDB::GetMessage(169, standardNames_[static_cast<size_t>(i)]);
-    if (MatDB::ShowMessage(question, forms::vbYesNo | forms::vbQuestion) != forms::vbYes) return;
+    if (MatDB::ShowMessage(question, forms::vbYesNo | forms::vbQuestion | forms::vbDefaultButton2) != forms::vbYes) return;
     // The database's Matdb.ini loses the standard only with OK.
     removedStandardIds_.push_back(standardIds_[static_cast<size_t>(i)]);
     standardIds_.erase(standardIds_.begin() + i);

@@ -281,7 +281,8 @@ bool CMatDBSettings::EraseKeyInSection(const std::string& section, const std::st
 }
 
 bool CMatDBSettings::RemoveSymbol(forms::ListBox& list) {
-    if (MatDB::ShowMessage(MatDB::GetMessage(104), forms::vbYesNo | forms::vbQuestion) != forms::vbYes) return false;
+    if (MatDB::ShowMessage(MatDB::GetMessage(104), forms::vbYesNo | forms::vbQuestion | forms::vbDefaultButton2) != forms::vbYes)
+        return false;
     int selected = list.ListIndex();
     if (selected >= 0 && selected < list.ListCount()) list.RemoveItem(selected);
     if (list.ListCount() > 0) list.SetListIndex(list.ListCount() - 1);

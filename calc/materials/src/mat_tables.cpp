@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <unordered_map>
+#include <unordered_set>
 
 #include "forms/dialogs.h"
 
@@ -258,19 +260,22 @@ namespace {
 // its visible name too. The renamings ("3: E -> E_2"), "" when there were none.
 std::string RenameDuplicateColumns(MatTableImport& data) {
     std::vector<std::string> names = matlists::Split(data.Symbols, ","), visible = matlists::Split(data.VisibleSymbols, "\t");
-    std::vector<std::string> taken, renamed;
-    auto free = [&](const std::string& name) {
-        return std::none_of(taken.begin(), taken.end(), [&](const std::string& t) { return vbrt::UCase(t) == vbrt::UCase(name); });
-    };
+    std::vector<std::string> renamed;
+    // Names taken so far, case-folded, and per name the next suffix to try: each suffix of a name is
+    // tried once, so the work stays linear in the header.
+    std::unordered_set<std::string> taken;
+    std::unordered_map<std::string, int> nextSuffix;
     for (size_t j = 0; j < names.size(); ++j) {
-        if (!free(names[j])) {
-            std::string suffix;
-            for (int k = 2; suffix.empty() || !free(names[j] + suffix); ++k) suffix = "_" + std::to_string(k);
-            renamed.push_back(std::to_string(j + 1) + ": " + names[j] + " -> " + names[j] + suffix);
-            names[j] += suffix;
-            if (j < visible.size()) visible[j] += suffix;
-        }
-        taken.push_back(names[j]);
+        const std::string folded = vbrt::UCase(names[j]);
+        if (taken.insert(folded).second) continue;
+        int& k = nextSuffix.try_emplace(folded, 2).first->second;
+        std::string suffix = "_" + std::to_string(k);
+        while (taken.count(folded + suffix)) suffix = "_" + std::to_string(++k);
+        ++k;
+        renamed.push_back(std::to_string(j + 1) + ": " + names[j] + " -> " + names[j] + suffix);
+        names[j] += suffix;
+        if (j < visible.size()) visible[j] += suffix;
+        taken.insert(folded + suffix);
     }
     if (renamed.empty()) return {};
     data.Symbols = matlists::Join(names, ",");

@@ -197,33 +197,38 @@ TEST_F(EditorTest, AColumnWithAUnitTakesANumberOrNothing) {
 // does not fit or would put no number into a column with a unit is refused whole, saying why.
 TEST_F(EditorTest, TheEditCommandsCopyCutPasteAndDeleteCells) {
     const std::string copyBrass = "cell frmMatEditor.grdTable 2 0\nclick frmMatEditor.mnuEditCopy\n";
+    // A whole row pasted (or emptied) is so in every language: the Czech view shows the pasted
+    // material's name beside its numbers, not the old one's.
     const struct {
         const char* name;
         std::string script;
         const char* brass;      // row 2 as written (EN)
         const char* titanium;   // row 3 as written (EN)
         const char* box;        // the start of a refusal, "" for none
+        const char* brassCs;    // rows 2 and 3 in Czech
+        const char* titaniumCs;
     } cases[] = {
         /* 1 */ {"copy and paste", copyBrass + "cell frmMatEditor.grdTable 3 0\nclick frmMatEditor.mnuEditPaste\n",
-                 "Brass\t97000\t8500", "Brass\t97000\t8500", ""},
+                 "Brass\t97000\t8500", "Brass\t97000\t8500", "", "Mosaz\t97000\t8500", "Mosaz\t97000\t8500"},
         /* 2 */ {"keys", "cell frmMatEditor.grdTable 2 0\nkey frmMatEditor.grdTable ^c\ncell frmMatEditor.grdTable 3 0\n"
                           "key frmMatEditor.grdTable ^v\n",
-                 "Brass\t97000\t8500", "Brass\t97000\t8500", ""},
+                 "Brass\t97000\t8500", "Brass\t97000\t8500", "", "Mosaz\t97000\t8500", "Mosaz\t97000\t8500"},
         /* 3 */ {"cut", "cell frmMatEditor.grdTable 2 0\nclick frmMatEditor.mnuEditCut\ncell frmMatEditor.grdTable 3 0\n"
                          "click frmMatEditor.mnuEditPaste\n",
-                 "\t\t", "Brass\t97000\t8500", ""},
-        /* 4 */ {"delete", "cell frmMatEditor.grdTable 3 0\nclick frmMatEditor.mnuEditDelete\n", "Brass\t97000\t8500", "\t\t", ""},
+                 "\t\t", "Brass\t97000\t8500", "", "\t\t", "Mosaz\t97000\t8500"},
+        /* 4 */ {"delete", "cell frmMatEditor.grdTable 3 0\nclick frmMatEditor.mnuEditDelete\n", "Brass\t97000\t8500", "\t\t", "",
+                 "Mosaz\t97000\t8500", "\t\t"},
         /* 5 */ {"delete key", "cell frmMatEditor.grdTable 3 0\nkey frmMatEditor.grdTable {DELETE}\n", "Brass\t97000\t8500",
-                 "\t\t", ""},
+                 "\t\t", "", "Mosaz\t97000\t8500", "\t\t"},
         /* 6 */ {"no number", "cell frmMatEditor.grdTable 1 1\nclick frmMatEditor.mnuEditCopy\ncell frmMatEditor.grdTable 3 2\n"
                                "click frmMatEditor.mnuEditPaste\n",
                  "Brass\t97000\t8500", "Titanium\t105000\t4500",
                  "Table Alloys, row 3: column E [MPa] holds numbers only: \"Steel\" is not a number. The cell keeps its value. "
-                 "Nothing is pasted."},
+                 "Nothing is pasted.", "Mosaz\t97000\t8500", "Titan\t105000\t4500"},
         /* 7 */ {"too wide", copyBrass + "cell frmMatEditor.grdTable 3 2\nclick frmMatEditor.mnuEditPaste\n",
                  "Brass\t97000\t8500", "Titanium\t105000\t4500",
                  "The clipboard holds 1 rows of 3 cells; from row 3, column E [MPa] the table has room for 1 rows of 2 cells only: "
-                 "nothing is pasted."},
+                 "nothing is pasted.", "Mosaz\t97000\t8500", "Titan\t105000\t4500"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -232,7 +237,8 @@ TEST_F(EditorTest, TheEditCommandsCopyCutPasteAndDeleteCells) {
         const bool changed = std::string(c.brass) != "Brass\t97000\t8500" || std::string(c.titanium) != "Titanium\t105000\t4500";
         Edit(c.script + (changed ? "answer Yes\n" : "") + "close frmMatEditor\n");
         const std::string after = ReadDb("Alloys.tb");
-        EXPECT_NE(after.find("[2]\r\nCS=\"Mosaz\t"), std::string::npos) << after;
+        EXPECT_NE(after.find("[2]\r\nCS=\"" + std::string(c.brassCs) + "\""), std::string::npos) << after;
+        EXPECT_NE(after.find("[3]\r\nCS=\"" + std::string(c.titaniumCs) + "\""), std::string::npos) << after;
         EXPECT_NE(after.find("EN=\"" + std::string(c.brass) + "\"\r\nID=00000000000000000000000000000002"), std::string::npos) << after;
         EXPECT_NE(after.find("EN=\"" + std::string(c.titanium) + "\"\r\nID=00000000000000000000000000000003"), std::string::npos)
             << after;
@@ -254,6 +260,57 @@ TEST_F(EditorTest, AnEditedNumberIsWrittenInEveryLanguage) {
     EXPECT_NE(after.find("[2]\nCS=\"Mosaz\t8500\t1e3\"\nEN=\"Bronze\t8500\t1e3\"\n"), std::string::npos) << after;
     // The rows not edited keep each language's texts.
     EXPECT_NE(after.find("[1]\nCS=\"Ocel\t7850\t210000\"\nEN=\"Steel\t7850\t210000\"\n"), std::string::npos) << after;
+}
+
+// A question nobody answers takes the answer that changes nothing: the table is not deleted,
+// the grid's changes are neither written nor dropped (the window stays, waiting for the user).
+TEST_F(EditorTest, UnansweredQuestionsChangeNothing) {
+    const std::string before = ReadDb("Alloys.tb");
+    Edit("node frmMatEditor.trvDatabase P1\nclick frmMatEditor.mnuTableDelete\nexpect frmMatEditor.grdTable.Rows 4\n"
+         "dblcell frmMatEditor.grdTable 1 1\nset frmMatEditor.txtCellEdit Iron\nkey frmMatEditor.txtCellEdit {ENTER}\n"
+         "close frmMatEditor\nexpect frmMatEditor.Visible True\nexpect frmMatEditor.grdTable.Rows 4\n"
+         "answer No\nclose frmMatEditor\n");
+    EXPECT_EQ(ReadDb("Alloys.tb"), before);
+    EXPECT_EQ(TakeBoxes(), (std::vector<std::string>{"Delete the table 'Alloys'?", "The table was changed. Keep the changes?",
+                                                     "The table was changed. Keep the changes?"}));
+}
+
+// Each menu command does what it says or is offered disabled: Exit closes the window asking to
+// keep a pending edit, Close leaves the table, Help > Contents opens the help (or says it is not
+// installed); Open and the filters, which the editor has not, are disabled.
+TEST_F(EditorTest, EveryControlDoesWhatItSaysOrIsDisabled) {
+    Edit("expect frmMatEditor.mnuFileOpen.Enabled False\nexpect frmMatEditor.cboStandard.Enabled False\n"
+         "expect frmMatEditor.cboFilterDataCreator.Enabled False\n"
+         "click frmMatEditor.mnuHelpContents\n"
+         "click frmMatEditor.mnuFileClose\nexpect frmMatEditor.grdTable.Rows 1\n"
+         "node frmMatEditor.trvDatabase P1\n"
+         "dblcell frmMatEditor.grdTable 1 1\nset frmMatEditor.txtCellEdit Iron\n"
+         "answer Yes\nclick frmMatEditor.mnuFileExit\n");
+    const std::vector<std::string> boxes = TakeBoxes();
+    ASSERT_EQ(boxes.size(), 2u) << (boxes.empty() ? "" : boxes[0]);
+    EXPECT_NE(boxes[0].find("MatDB.chm"), std::string::npos) << boxes[0];
+    EXPECT_EQ(boxes[1], "The table was changed. Keep the changes?");
+    EXPECT_NE(ReadDb("Alloys.tb").find("EN=\"Iron\t210000\t7850\""), std::string::npos);
+}
+
+// A row past the limit of a table is refused when it is added, saying so; the last row is not
+// removed, saying why.
+TEST_F(EditorTest, RowLimitsAreSaidWhenTheRowIsAddedOrRemoved) {
+    std::string full = "Torqvane Material Database Table\nTester\n2.0\nISO\nEN\nMaterial,E\nND,MPa\n\n"
+                       "[Description]\nEN=\"Full\"\n\n[ToolTip]\nEN=\"Full\"\n\n[0]\nEN=\"Material\tE\"\n";
+    for (int i = 1; i <= 32000; ++i) full += "\n[" + std::to_string(i) + "]\nEN=\"M" + std::to_string(i) + "\t1\"\n";
+    WriteDb("Full.tb", full);
+    WriteDb("One.tb", "Torqvane Material Database Table\nTester\n2.0\nISO\nEN\nMaterial,E\nND,MPa\n\n"
+                      "[Description]\nEN=\"One\"\n\n[ToolTip]\nEN=\"One\"\n\n[0]\nEN=\"Material\tE\"\n\n[1]\nEN=\"Steel\t1\"\n");
+    MatDB::ResetModule();
+    Edit("click frmMatEditor.mnuTableRowAdd\nexpect frmMatEditor.grdTable.Rows 32001\n"
+         "cell frmMatEditor.grdTable 5 0\nclick frmMatEditor.mnuTableRowInsert\nexpect frmMatEditor.grdTable.Rows 32001\n"
+         "close frmMatEditor\n", true, "Full");
+    Edit("cell frmMatEditor.grdTable 1 0\nclick frmMatEditor.mnuTableRowRemove\nexpect frmMatEditor.grdTable.Rows 2\n"
+         "close frmMatEditor\n", true, "One");
+    EXPECT_EQ(TakeBoxes(), (std::vector<std::string>{"A material table holds at most 32000 rows: no row is added.",
+                                                     "A material table holds at most 32000 rows: no row is added.",
+                                                     "A table keeps at least one row: the last row is not removed. Its cells can be deleted."}));
 }
 
 TEST_F(EditorTest, ViewOnlyAndDeletion) {
@@ -917,6 +974,17 @@ TEST(ImportLists, SeparatorsAndBlocks) {
     DB_Im::TableLists({"Name", "Rm"}, {{std::string(" C45 "), std::string(" 700")}}, data, replaced);
     DB_Im::KeepBlock(data, {1, 1, 2, 2});
     EXPECT_EQ(data.Rows(1), " 700");
+    // Blank records (a sheet read down to a stray cell far below) are no materials.
+    std::vector<std::vector<std::optional<std::string>>> sheet(31999, {std::nullopt, std::string()});
+    sheet.front() = {std::string("C45"), std::string("700")};
+    sheet.back() = {std::nullopt, std::string("stray")};
+    sheet[5] = {std::string(" "), std::string("\t")};
+    DB_Im::TableLists({"Name", "Rm"}, sheet, data, replaced);
+    ASSERT_EQ(data.Rows.Count(), 2);
+    EXPECT_EQ(data.Rows(1), "C45\t700");
+    EXPECT_EQ(data.Rows(2), "\tstray");
+    DB_Im::TableLists({"Name", "Rm"}, {{std::nullopt, std::string(" ")}}, data, replaced);
+    EXPECT_EQ(data.Rows.Count(), 0);
 
     std::vector<std::vector<std::string>> lines;
     DB_Im::SplitDelimited("\xEF\xBB\xBF" "a,\"b,c\",\"d\"\"e\"\r\n1,,\"x\ny\"\n", ',', lines);

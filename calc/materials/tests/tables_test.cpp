@@ -288,6 +288,7 @@ TEST_F(TablesTest, AnImportRenamesColumnsOfOneName) {
         /* 1 */ {"Material,E,E,ro", "Material\tE\tE\tro", "Material,E,E_2,ro", "3: E -> E_2"},
         /* 2 */ {"Material,E,e,E,E_2", "Material\tE\te\tE\tE_2", "Material,E,e_2,E_3,E_2_2", "3: e -> e_2, 4: E -> E_3, 5: E_2 -> E_2_2"},
         /* 3 */ {"Material,E,G,ro", "Material\tE\tG\tro", "Material,E,G,ro", ""},
+        /* 4 */ {"Material,E,E,E,E_3", "Material\tE\tE\tE\tE_3", "Material,E,E_2,E_3,E_3_2", "3: E -> E_2, 4: E -> E_3, 5: E_3 -> E_3_2"},
     };
     CMatTables& tables = *db.Tables;
     MatTableImport given;

@@ -60,9 +60,11 @@ void FilterKey(forms::Control& control, int& keyAscii, NumberFilter kind) {
     } else if (keyAscii == '.' || keyAscii == ',' || keyAscii == 'e' || keyAscii == 'E') {
         pass = decimal;
     } else if (keyAscii == '-' || keyAscii == '+') {
-        EditState e = EditOf(control);
+        // Judged on the text the key makes, with the selection it replaces.
+        const EditState e = EditOf(control);
+        const std::string after = vbrt::Mid(e.text, e.selStart + e.selLength + 1);
         pass = (decimal && AfterExponent(e)) ||
-               (keyAscii == '-' && kind == NumberFilter::Signed && e.selStart == 0 && (e.text.empty() || e.text[0] != '-'));
+               (keyAscii == '-' && kind == NumberFilter::Signed && e.selStart == 0 && vbrt::Left(after, 1) != "-");
     } else if (keyAscii == '/' || keyAscii == ' ') {
         pass = kind == NumberFilter::Fraction;
     }

@@ -155,9 +155,12 @@ void frm3D::ShowFromMainWindow() {
 void frm3D::ShowSums() {
     torqueSum_ = 0;
     lineSum_[0] = lineSum_[1] = 0;
-    const int before = std::min(load_, host_.LoadCount());
-    for (int i = 0; i < before; ++i) {
+    // The loads before this one along the beam carry their torque and line loads to it.
+    const int count = host_.LoadCount();
+    const double here = load_ >= 0 && load_ < count ? host_.GetLoad(load_).x : 0;
+    for (int i = 0; i < count; ++i) {
         const Load3D load = host_.GetLoad(i);
+        if (i == load_ || load.x > here || (load.x == here && i > load_)) continue;
         torqueSum_ += load.ZM[2] * MomentFromTable();
         lineSum_[0] += load.ZQ[0];
         lineSum_[1] += load.ZQ[1];

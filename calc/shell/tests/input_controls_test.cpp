@@ -89,6 +89,11 @@ TEST_F(InputControlsTest, KeyFilters) {
         {33, beam, F, "1E", 2, 0, '+', '+'},
         {34, shaft, N, "1", 1, 0, '+', 0},
         {35, shaft, I, "1e", 2, 0, '-', 0},
+        {36, beam, S, "-12", 0, 3, '-', '-'},    // judged on the text it makes: the selection goes
+        {37, shaft, S, "-12", 0, 1, '-', '-'},
+        {38, shaft, S, "-12", 0, 2, '-', '-'},
+        {39, beam, S, "--2", 0, 1, '-', 0},
+        {40, shaft, S, "-12", 1, 2, '-', 0},
     };
     for (const Row& r : rows) {
         SCOPED_TRACE("row " + std::to_string(r.line));

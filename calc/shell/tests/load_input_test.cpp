@@ -85,6 +85,35 @@ TEST_F(LoadInputTest, CaptionsAndRunningSums) {
     EXPECT_EQ(dialog.lblSumaQ(0).Caption(), "1.812");
 }
 
+// The sums follow the loads' places along the beam, not their numbers: a load numbered earlier
+// but standing further on adds nothing; one numbered later but standing before adds its share.
+TEST_F(LoadInputTest, RunningSumsFollowThePlaces) {
+    main.loads[0].x = 800;  // beyond the current load
+    main.loads[1].x = 100;
+    main.loads[2].x = 500;
+    Load3D before;
+    before.x = 300;
+    before.ZM[2] = -20000;
+    before.ZQ[1] = -1;
+    main.loads.push_back(before);
+    main.TextM(2).SetText("0");
+    main.TextQ(0).SetText("0");
+    main.TextQ(1).SetText("0");
+    dialog.ShowFromMainWindow();
+    EXPECT_EQ(dialog.lblSumaM.Caption(), "-17");  // 3 - 20 N·m: load 1 stands beyond
+    EXPECT_EQ(dialog.lblSumaQ(0).Caption(), "0.5");
+    EXPECT_EQ(dialog.lblSumaQ(1).Caption(), "1");
+    // At one place the numbers decide.
+    main.loads[3].x = 500;
+    dialog.Hide();
+    dialog.ShowFromMainWindow();
+    EXPECT_EQ(dialog.lblSumaM.Caption(), "3");
+    main.current = 3;
+    dialog.Hide();
+    dialog.ShowFromMainWindow();
+    EXPECT_EQ(dialog.lblSumaM.Caption(), "3");  // load 3 at 500 counts for load 4 at 500
+}
+
 TEST_F(LoadInputTest, KeysPassAsTypedAndLeavingUpdatesTheSum) {
     dialog.ShowFromMainWindow();
     dialog.TextF(1).SetFocus();

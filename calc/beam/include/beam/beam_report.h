@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 
 #include "beam/beam_model.h"
@@ -18,6 +19,10 @@ constexpr int kMsgReportNotWritten = 294;
 // value with `decimals` decimals ("." whatever the locale, a trailing "." dropped), blanks in
 // front up to `width` characters (a longer text is kept whole).
 std::string FormatFixed(double value, int width, int decimals);
+
+// A value with `digits` significant figures, and at least `leastDecimals` decimals, as
+// FormatRounded writes it (a rotation of a stiff beam keeps its figures however small).
+std::string FormatSignificant(double value, int digits, int leastDecimals = 0);
 
 // A support's reactions: forces XY, XZ, moments XY, XZ (in N·m or lb·ft) and the axial force.
 std::string ReactionLine(const BeamModel& model, const BeamSupport& support);
@@ -37,6 +42,10 @@ std::string BuildBeamReport(const BeamModel& model, const std::string& date, con
 // otherwise to <temporary folder>CalcProt.txt, which Notepad then opens. False, with message
 // 294 and the path, when there is no valid calculation or the file cannot be written.
 bool WriteBeamReport(const BeamModel& model);
+
+// Runs `write`, which writes a report: one that cannot be written (Path/File access error) is said
+// in a message naming the file and the reason, and the program goes on with the beam (false).
+bool ReportWrittenOrSaid(const std::function<void()>& write);
 
 // The HTML report's hooks: the value of a "var" mark (colour always 0; an unknown mark comes back
 // as "*mark*") and the text of an "spc" block (empty when unknown).

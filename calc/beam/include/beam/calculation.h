@@ -2,8 +2,8 @@
 // the force method (support reactions and a rigid-body line as unknowns, two equilibrium and one
 // compatibility equation per support), with influence coefficients and load deflections found by
 // stepwise integration of curvature and shear strain. A clamped support is rigid (its compliance is
-// not used) and taken as two pinned supports a millionth of the beam apart, merged back into one
-// force and one moment. Shear compliance is dropped on every element as soon as one support is
+// not used) and holds the rotation too: its moment is one more unknown, its zero rotation one more
+// equation. Shear compliance is dropped on every element as soon as one support is
 // clamped, and when ChkBeta is cleared.
 #pragma once
 
@@ -102,7 +102,8 @@ bool CalculateBeam(BeamModel& model, BeamMessages& messages);
 // Positions (with warnings), then the calculation.
 bool Recalculate(BeamModel& model, BeamMessages& messages, bool showPositionWarnings);
 
-// The sample nearest position x (the curves' samples are not evenly spaced).
+// The sample nearest position x (the curves' samples are not evenly spaced: besides the ndx
+// intervals of the graph there is one at every breakpoint and where a curve peaks).
 int NearestSample(const BeamResults& results, double x);
 
 }  // namespace Vypocet

@@ -47,7 +47,7 @@ std::string ReadOutValue(const BeamModel& model, int tab, int v);
 std::string ReadOutX(const BeamModel& model, int v);
 // Moves the green XOR cursor to result point v (erasing the previous one when drawn).
 void DrawCursor(forms::PictureBox& pic, const BeamModel& model, int v);
-// The result point under a mouse position x (clamped to 0..ndx).
+// The result point under a mouse position x (the first or the last beyond the beam's ends).
 int IndexAtMouse(const BeamModel& model, double x);
 // The slider value after an arrow key (37 left, 39 right; 10 steps with Ctrl), or value unchanged
 // when the step would pass min or max or the key is another one.

@@ -86,6 +86,8 @@ private:
     void TableNew();
     void TableEdit(bool editable);
     void TableDelete();
+    // File > Close: the shown table leaves the grid (its changes kept or dropped first).
+    void TableClose();
     void DataImport(int32_t importType);
     void ToggleTree();
     void SetRowColumnEntries(bool rows, bool columns);
@@ -101,6 +103,7 @@ private:
     // of a column with a unit would hold no number.
     void SelectedBlock(int& firstRow, int& firstCol, int& lastRow, int& lastCol) const;
     void CopyCells();
+    bool RoomForARow() const;
     void DeleteCells();
     void PasteCells();
     // The unit of a grid column: that of its table column, "ND" for a column added in the grid.
@@ -110,7 +113,8 @@ private:
     int GetColFromX(double x) const;
     int GetRowFromY(double y) const;
     void SizeControls(double x);
-    // Asks whether to keep the grid's changes; false when the user cancels what he was doing.
+    // Asks whether to keep the grid's changes; false when the user cancels what he was doing (and
+    // when nobody answers: the grid keeps its changes, the table its rows).
     bool AskToKeepChanges();
 
     bool EnableEdit = true;
@@ -124,4 +128,10 @@ private:
     // Where each grid row and column came from in the shown table (0: added in the grid).
     std::vector<int> rowOrigin_;
     std::vector<int> colOrigin_;
+    // The table row whose texts of the other languages each grid row takes: its own, or that of the
+    // whole row pasted over it (0: none).
+    std::vector<int> textOrigin_;
+    // Whole rows copied last: the clipboard's text and the rows its texts came from.
+    std::string copiedText_;
+    std::vector<int> copiedRows_;
 };

@@ -105,7 +105,7 @@ extern std::string ConnectType;
 extern std::string SourcePath;
 
 // The lists of an outside table: names joined by "," and by TAB, one TAB-joined text per
-// record (Null as an empty value). A "," in a name and a TAB or line end in a value would
+// record (Null as an empty value; a record of blank cells is left out). A "," in a name and a TAB or line end in a value would
 // shift the columns: they are replaced (by ";" and a blank), and replaced tells how many.
 void TableLists(const std::vector<std::string>& fields, const std::vector<std::vector<std::optional<std::string>>>& records,
                 MatTableImport& data, int& replaced);

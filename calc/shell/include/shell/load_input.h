@@ -1,6 +1,6 @@
 // frm3D, the load input dialog: the current load of the calculation entered as three forces,
 // three moments and two line loads over a drawing of the axes, with running sums of the torque
-// and of the line loads of the loads before it. The main window fills the dialog's boxes from
+// and of the line loads of the loads before it along the beam. The main window fills the dialog's boxes from
 // its own and shows it without blocking; OK copies the values back into the main window's boxes
 // and the load it was opened for, Cancel and the close box only hide it. The form stays loaded.
 // A box keeps its number as typed (read by Tools3::ReadTypedNumber when it is left), and OK
@@ -13,11 +13,13 @@
 #include "forms/form.h"
 
 // One load's components as the load table keeps them: forces (y, z, x along the axis), moments
-// in N·mm or lb·in (about z, about y, about x: the torque), line loads (y, z).
+// in N·mm or lb·in (about z, about y, about x: the torque), line loads (y, z), and its place
+// along the beam (the running sums follow the places; loads at one place, their numbers).
 struct Load3D {
     double ZF[3] = {0, 0, 0};
     double ZM[3] = {0, 0, 0};
     double ZQ[2] = {0, 0};
+    double x = 0;
 };
 
 // What the dialog works on in the program's main window.
@@ -74,7 +76,7 @@ private:
 
     LoadInputHost& host_;
     int load_ = -1;
-    // The torque and line-load sums of the loads before the current one.
+    // The torque and line-load sums of the loads before the current one along the beam.
     double torqueSum_ = 0;
     double lineSum_[2] = {0, 0};
 };
