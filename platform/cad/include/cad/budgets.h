@@ -19,8 +19,9 @@ inline constexpr size_t kLispStringBytes = size_t{16} << 20;
 // The items of one AutoLISP list (about 120 bytes each): APPEND or CONS in a loop end here.
 inline constexpr size_t kLispListItems = size_t{1} << 20;
 // The bytes a value prints (echoed at the prompt, PRINC, PRIN1, PRINT, error messages): a list
-// whose tails are shared prints exponentially longer than it is; the text is cut here.
-inline constexpr size_t kLispPrintedBytes = size_t{1} << 20;
+// whose tails are shared prints exponentially longer than it is; the text is cut here. As long
+// as the longest string, so that PRINC prints any string whole.
+inline constexpr size_t kLispPrintedBytes = kLispStringBytes;
 // Answers of an input that has run out, taken in a row, before the host ends: code that asks
 // again and again after the input ended would never stop.
 inline constexpr int kInputEnds = 1000;
