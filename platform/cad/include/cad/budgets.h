@@ -22,6 +22,9 @@ inline constexpr size_t kLispListItems = size_t{1} << 20;
 // whose tails are shared prints exponentially longer than it is; the text is cut here. As long
 // as the longest string, so that PRINC prints any string whole.
 inline constexpr size_t kLispPrintedBytes = kLispStringBytes;
+// The names one message lists (blocks on a cycle, blocks or linetypes a drawing lacks, objects
+// dropped at the open); the others are counted, so the message stays one short line.
+inline constexpr size_t kNamesInAMessage = 5;
 // Answers of an input that has run out, taken in a row, before the host ends: code that asks
 // again and again after the input ended would never stop.
 inline constexpr int kInputEnds = 1000;
