@@ -207,7 +207,7 @@ void Input::takeDirectives(bool atRead) {
     const int lineNumber = mPos >= mQueuedEnd ? mLines + 1 : 0;
     mPos = end < mBuf.size() ? end + 1 : end;
     if (host) {
-      runHostScriptLine(word, rest);
+      runHostScriptLine(word, rest, lineNumber);
     } else if (c == '%') {
       if (word == "WINDOW") mAimed = !rest.empty();
       // What a window types meanwhile goes in now, ahead of the lines after the action.
@@ -329,6 +329,17 @@ Answer Input::readText(ReadMode mode) {
   Answer a;
   if (parseCursor(token, a) || parseEvent(token, a)) return a;
   return Answer::makeText(token);
+}
+
+std::string Input::dropRestOfLine() {
+  if (mPos == 0 || mPos > mBuf.size() || atLineStart()) return {};
+  size_t end = mBuf.find('\n', mPos);
+  if (end == std::string::npos) end = mBuf.size();
+  if (mLineAfterQueued != std::string::npos && mLineAfterQueued > mPos) end = std::min(end, mLineAfterQueued);
+  std::string rest = mBuf.substr(mPos, end - mPos);
+  mPos = end < mBuf.size() && mBuf[end] == '\n' ? end + 1 : end;
+  if (atLineStart()) takeDirectives(false);
+  return trim(rest);
 }
 
 Answer Input::counted(Answer a) {

@@ -702,9 +702,21 @@ LispSymbolTable* currentLispSymbols() {
 }
 
 bool evalLisp(const std::string& text, std::string* printed, resbuf** result) {
+  return evalLisp(text, printed, result, nullptr);
+}
+
+bool evalLisp(const std::string& text, std::string* printed, resbuf** result, bool* unread) {
+  if (unread) *unread = false;
   try {
     Value last = Value::voidValue();
-    for (const Value& expr : lisp::read(text)) last = lisp::eval(expr);
+    std::vector<Value> exprs;
+    try {
+      exprs = lisp::read(text);
+    } catch (const Error&) {
+      if (unread) *unread = true;
+      throw;
+    }
+    for (const Value& expr : exprs) last = lisp::eval(expr);
     if (printed) *printed = last.type == Value::Void ? "" : lisp::print(last);
     if (result) *result = last.type == Value::Void ? nullptr : lisp::toResbuf(last);
     return true;
