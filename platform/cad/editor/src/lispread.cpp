@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <string_view>
 
 #include "cad/terminal.h"
 #include "internal.h"
@@ -245,13 +246,13 @@ class Printer {
   }
 
  private:
-  bool add(const std::string& part) {
+  bool add(std::string_view part) {
     const size_t room = budget::kLispPrintedBytes - mOut.size();
     if (part.size() <= room) {
-      mOut += part;
+      mOut.append(part);
       return true;
     }
-    mOut.append(part, 0, room);
+    mOut.append(part.substr(0, room));
     mCut = true;
     return false;
   }

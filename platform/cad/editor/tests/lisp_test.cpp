@@ -251,7 +251,7 @@ TEST_F(LispTest, PrintingSharedTailsStopsAtItsBudget) {
   const auto start = std::chrono::steady_clock::now();
   const std::string printed = eval("d");
   const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-  EXPECT_LT(seconds, 10.0);
+  EXPECT_LT(seconds, testsupport::kAddressSanitized ? 60.0 : 10.0);  // it never ended
   const std::string cut = "... (cut: prints longer than 16777216 bytes)";
   ASSERT_GT(printed.size(), cut.size());
   EXPECT_EQ(printed.size(), cad::budget::kLispPrintedBytes + cut.size());
