@@ -15,6 +15,7 @@
 #include "common/docstatemap.h"
 #include "mfc/window.h"
 #include "win/keyboard.h"
+#include "win/menus.h"
 #include "win/windows.h"
 
 #define DOCPROBE_EXPORT extern "C" __attribute__((visibility("default")))
@@ -46,9 +47,11 @@ class ProbeMenu : public AcEdUIContext {
     return &menu_;
   }
   void onCommand(Adesk::UInt32 id) override { acutPrintf("\n[docprobe] chosen %u", static_cast<unsigned>(id)); }
+  ProbeMenu() { AppendMenu(menu_, MF_STRING, 5001, "Probe"); }
+  ~ProbeMenu() override { DestroyMenu(menu_); }
 
  private:
-  int menu_ = 0;
+  HMENU menu_ = CreatePopupMenu();
 };
 ProbeMenu* gMenu = nullptr;
 

@@ -92,9 +92,32 @@ const win::MenuItem* named(const std::vector<win::MenuItem>& items, const std::s
   return captioned(items, a, false, parent);
 }
 
+// Why the answer chooses no item of the menu (not in it, a submenu, greyed); empty when it chooses
+// one, whose id is set.
+std::string refusal(const std::vector<win::MenuItem>& items, const std::string& a, unsigned& id) {
+  const win::MenuItem* parent = nullptr;
+  const win::MenuItem* item = named(items, a, &parent);
+  if (!item) return "no menu item \"" + a + "\"";
+  if (item->submenu) return "the menu item \"" + a + "\" opens a submenu";
+  if ((item->state & MF_GRAYED) || (parent && (parent->state & MF_GRAYED)))
+    return "the menu item \"" + a + "\" is greyed";
+  id = item->id;
+  return {};
+}
+
 }  // namespace
 
 namespace win {
+
+std::string menuItemRefusal(HMENU menu, unsigned id) {
+  std::vector<MenuItem> items;
+  {
+    MenuGuard guard(g_menuLock);
+    if (const std::vector<MenuItem>* found = menuItems(menu)) items = *found;
+  }
+  unsigned chosen = 0;
+  return refusal(items, "#" + std::to_string(id), chosen);
+}
 
 std::string withoutAmpersand(const std::string& caption) {
   std::string out;
@@ -124,15 +147,9 @@ MenuChoice showMenu(HMENU menu, int x, int y) {
   const std::string a = answer ? *answer : "Cancel";
   MenuChoice choice;
   if (!isCancel(a)) {
-    const MenuItem* parent = nullptr;
-    const MenuItem* item = named(items, a, &parent);
-    if (!item) choice.reason = "no menu item \"" + a + "\"";
-    else if (item->submenu) choice.reason = "the menu item \"" + a + "\" opens a submenu";
-    else if ((item->state & MF_GRAYED) || (parent && (parent->state & MF_GRAYED)))
-      choice.reason = "the menu item \"" + a + "\" is greyed";
+    choice.reason = refusal(items, a, choice.id);
     if (choice.reason.empty()) {
       choice.kind = MenuChoice::Chosen;
-      choice.id = item->id;
     } else {
       choice.kind = MenuChoice::Refused;
     }

@@ -100,7 +100,8 @@ const char* const kObjects =
 
 // The shipped menus: the right click over a line erases it with the first entry (5001); two
 // selected objects get the host's own menu; the circle's "Its layer current" entry makes the
-// circle's layer (a property variable) current.
+// circle's layer (a property variable) current. A circle on the centre-line layer gets the
+// CENTRELINE menu, which has no such entry: its id is refused there.
 TEST_F(PopselSession, RightClickWithTheShippedMenus) {
   if (!haveEzdxf()) GTEST_SKIP() << "python3-ezdxf is not installed";
   const unsigned layerItem = shippedItemId("CIRCLE", "Its layer current");
@@ -114,12 +115,21 @@ TEST_F(PopselSession, RightClickWithTheShippedMenus) {
                                          "(sssetfirst nil (ssget \"X\" '((8 . \"AXIS\"))))\n"
                                          "%rightclick " + std::to_string(layerItem) + "\n"
                                          "~30,5\n"
+                                         "(princ (strcat \"layer=\" (getvar \"CLAYER\")))\n"
+                                         "(sssetfirst nil (ssget \"X\" '((0 . \"CIRCLE\") (8 . \"CONTOUR\"))))\n"
+                                         "%rightclick " + std::to_string(layerItem) + "\n"
+                                         "~60,5\n"
                                          "(princ (strcat \"layer=\" (getvar \"CLAYER\")))\n",
                                      "right.dxf");
   EXPECT_NE(transcript.find("Command: _ERASE"), std::string::npos) << transcript;
   EXPECT_NE(transcript.find("%rightclick 5001: no module offers a context menu for the selection."), std::string::npos)
       << transcript;
-  EXPECT_NE(transcript.find("layer=AXIS"), std::string::npos) << transcript;
+  EXPECT_NE(transcript.find("%rightclick " + std::to_string(layerItem) + ": no menu item \"#" +
+                            std::to_string(layerItem) + "\" in the menu shown; nothing is chosen.\n"),
+            std::string::npos)
+      << transcript;
+  EXPECT_NE(transcript.find("layer=0"), std::string::npos) << transcript;
+  EXPECT_NE(transcript.find("layer=CONTOUR"), std::string::npos) << transcript;
   EXPECT_EQ(modelspace("right.dxf"), "CIRCLE:AXIS CIRCLE:CONTOUR\n");
 }
 

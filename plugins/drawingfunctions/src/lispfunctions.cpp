@@ -105,6 +105,11 @@ bool argumentsFit() {
       acutPrintf("\n%s: argument %d, %s, is missing.", name, n, kindName(kind));
       return false;
     }
+    if (kind == 'i' && item->restype == RTLONG) {  // a whole number beyond 16 bits
+      acutPrintf("\n%s: argument %d, %ld, is out of range: a whole number from -32768 to 32767 is taken.", name, n,
+                 static_cast<long>(item->resval.rlong));
+      return false;
+    }
     if (!fits(kind, item->restype)) {
       acutPrintf("\n%s: argument %d must be %s.", name, n, kindName(kind));
       return false;

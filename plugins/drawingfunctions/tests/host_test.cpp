@@ -249,6 +249,10 @@ TEST_F(DrawlibHostTest, ArgumentListsThatDoNotFitAndDegenerateInputAreSaid) {
        "_array: the count must be 2 or more (the objects themselves are the first): nothing is copied."},
       {"(_array s '(0 0) -3)", "nil",
        "_array: the count must be 2 or more (the objects themselves are the first): nothing is copied."},
+      {"(_array s '(0 0) 40000)", kError,
+       "_array: argument 3, 40000, is out of range: a whole number from -32768 to 32767 is taken."},
+      {"(_polyg -40000 '(0 0) '(1 0))", kError,
+       "_polyg: argument 1, -40000, is out of range: a whole number from -32768 to 32767 is taken."},
   };
   std::string script = "(_xavline '(1 2) '(3 2))\n(setq s (ssget \"L\"))\n";
   for (const Row& row : rows) script += std::string(row.expression) + "\n";

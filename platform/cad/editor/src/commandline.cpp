@@ -198,12 +198,18 @@ void evalAtPrompt(const std::string& text) {
   forEachEditorReactor([&](AcEditorReactor* r) { r->lispWillStart(text.c_str()); });
   setLispActive(+1);
   std::string printed;
-  bool ok = evalLisp(text, &printed);
+  bool unread = false;
+  bool ok = evalLisp(text, &printed, nullptr, &unread);
   setLispActive(-1);
   if (ok) {
     forEachEditorReactor([](AcEditorReactor* r) { r->lispEnded(); });
     if (!printed.empty()) printText("\n" + printed);
   } else {
+    // An expression the reader refused (nested too deep, malformed): what follows it on its line
+    // belonged to it and is not run on its own.
+    std::string rest = unread ? input().dropRestOfLine() : std::string();
+    if (rest.size() > 60) rest = rest.substr(0, 57) + "...";
+    if (!rest.empty()) printText("\nThe rest of its line, \"" + rest + "\", is dropped.");
     commandLine().noteRefusedLine(text, line);
     forEachEditorReactor([](AcEditorReactor* r) { r->lispCancelled(); });
   }

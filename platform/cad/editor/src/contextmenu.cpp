@@ -4,6 +4,7 @@
 #include "cad/commands.h"
 #include "cad/entity.h"
 #include "internal.h"
+#include "win/menumodel.h"
 
 namespace cad {
 
@@ -27,7 +28,8 @@ void forgetContextMenusOf(Module* m) {
              list.end());
 }
 
-bool openObjectContextMenu(const AcDbObjectIdArray& ids, Adesk::UInt32 itemId) {
+bool openObjectContextMenu(const AcDbObjectIdArray& ids, Adesk::UInt32 itemId, std::string& refused) {
+  refused.clear();
   // The class of the first object decides which providers are asked (most derived first).
   AcRxClass* cls = AcDbEntity::desc();
   if (!ids.isEmpty()) {
@@ -43,7 +45,10 @@ bool openObjectContextMenu(const AcDbObjectIdArray& ids, Adesk::UInt32 itemId) {
     void* menu = p.context->getMenuContext(cls, ids);
     if (!menu) continue;
     p.context->OnUpdateMenu();
-    if (itemId) p.context->onCommand(itemId);
+    if (itemId) {
+      refused = win::menuItemRefusal(*static_cast<HMENU*>(menu), itemId);
+      if (refused.empty()) p.context->onCommand(itemId);
+    }
     return true;
   }
   return false;

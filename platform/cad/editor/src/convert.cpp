@@ -221,42 +221,49 @@ bool matchSet(const std::string& p, size_t i, char c, bool ic, size_t& next) {
   return hit != negate;
 }
 
-bool matchHere(const std::string& p, size_t pi, const std::string& s, size_t si, bool ic) {
-  while (pi < p.size()) {
-    char pc = p[pi];
-    if (pc == '*') {
-      while (pi < p.size() && p[pi] == '*') ++pi;
-      if (pi == p.size()) return true;
-      for (size_t k = si; k <= s.size(); ++k)
-        if (matchHere(p, pi, s, k, ic)) return true;
-      return false;
-    }
-    if (si >= s.size()) return false;
-    char c = s[si];
-    unsigned char uc = static_cast<unsigned char>(c);
-    switch (pc) {
-      case '?': break;
-      case '#': if (!std::isdigit(uc)) return false; break;
-      case '@': if (!std::isalpha(uc)) return false; break;
-      case '.': if (std::isalnum(uc)) return false; break;
-      case '[': {
-        size_t next = pi;
-        if (!matchSet(p, pi, c, ic, next)) return false;
-        pi = next;
-        ++si;
-        continue;
-      }
-      case '`':
-        if (pi + 1 < p.size()) ++pi;
-        if (!sameChar(p[pi], c, ic)) return false;
-        break;
-      default:
-        if (!sameChar(pc, c, ic)) return false;
-    }
-    ++pi;
-    ++si;
+// Whether the pattern item at p[pi] (a character, "?", "#", "@", ".", a set or an escaped
+// character: each takes one character) takes c; sets `next` after it.
+bool matchOne(const std::string& p, size_t pi, char c, bool ic, size_t& next) {
+  const unsigned char uc = static_cast<unsigned char>(c);
+  next = pi + 1;
+  switch (p[pi]) {
+    case '?': return true;
+    case '#': return std::isdigit(uc) != 0;
+    case '@': return std::isalpha(uc) != 0;
+    case '.': return std::isalnum(uc) == 0;
+    case '[': return matchSet(p, pi, c, ic, next);
+    case '`':
+      if (pi + 1 < p.size()) next = pi + 2;
+      return sameChar(p[next - 1], c, ic);
+    default: return sameChar(p[pi], c, ic);
   }
-  return si == s.size();
+}
+
+// The pattern from p[pi] against the whole text. Every item but "*" takes one character, so the
+// last star alone needs trying again (one character further each time): at most text times
+// pattern steps, however many stars.
+bool matchHere(const std::string& p, size_t pi, const std::string& s, bool ic) {
+  size_t si = 0;
+  size_t starP = std::string::npos, starS = 0;  // after the last star, and where its run ends
+  while (si < s.size()) {
+    if (pi < p.size() && p[pi] == '*') {
+      while (pi < p.size() && p[pi] == '*') ++pi;
+      starP = pi;
+      starS = si;
+      continue;
+    }
+    size_t next = pi;
+    if (pi < p.size() && matchOne(p, pi, s[si], ic, next)) {
+      pi = next;
+      ++si;
+      continue;
+    }
+    if (starP == std::string::npos) return false;
+    pi = starP;
+    si = ++starS;
+  }
+  while (pi < p.size() && p[pi] == '*') ++pi;
+  return pi == p.size();
 }
 
 std::vector<std::string> alternatives(const std::string& p) {
@@ -290,8 +297,8 @@ namespace cad {
 bool wcMatch(const std::string& text, const std::string& pattern, bool ignoreCase) {
   for (const std::string& alt : alternatives(pattern)) {
     if (!alt.empty() && alt[0] == '~' && alt.size() > 1) {
-      if (!matchHere(alt, 1, text, 0, ignoreCase)) return true;
-    } else if (matchHere(alt, 0, text, 0, ignoreCase)) {
+      if (!matchHere(alt, 1, text, ignoreCase)) return true;
+    } else if (matchHere(alt, 0, text, ignoreCase)) {
       return true;
     }
   }

@@ -18,6 +18,7 @@
 #include "cad/terminal.h"
 #include "db/core.h"
 #include "db/fields.h"
+#include "cad/budgets.h"
 #include "internal.h"
 #include "lisp_internal.h"
 #include "win/files.h"
@@ -188,11 +189,14 @@ std::string drawingReadFault(const AcDbDatabase* db, int error) {
 
 namespace {
 
-// Names as a list: "A", "A and B", "A, B and C".
+// Names as a list: "A", "A and B", "A, B and C"; past budget::kNamesInAMessage the first ones
+// and the count of the others ("A, B, C, D, E and 39995 others").
 std::string nameList(const std::vector<std::string>& names) {
+  const size_t shown = names.size() > budget::kNamesInAMessage ? budget::kNamesInAMessage : names.size();
   std::string list;
-  for (size_t i = 0; i < names.size(); ++i)
+  for (size_t i = 0; i < shown; ++i)
     list += (i == 0 ? "" : i + 1 == names.size() ? " and " : ", ") + names[i];
+  if (shown < names.size()) list += " and " + std::to_string(names.size() - shown) + " others";
   return list;
 }
 

@@ -8,6 +8,7 @@
 #include <istream>
 #include <string_view>
 
+#include "cad/budgets.h"
 #include "cad/convert.h"
 #include "cad/terminal.h"
 #include "internal.h"
@@ -206,7 +207,7 @@ void Input::takeDirectives(bool atRead) {
     const int lineNumber = mPos >= mQueuedEnd ? mLines + 1 : 0;
     mPos = end < mBuf.size() ? end + 1 : end;
     if (host) {
-      runHostScriptLine(word, rest);
+      runHostScriptLine(word, rest, lineNumber);
     } else if (c == '%') {
       if (word == "WINDOW") mAimed = !rest.empty();
       // What a window types meanwhile goes in now, ahead of the lines after the action.
@@ -330,16 +331,26 @@ Answer Input::readText(ReadMode mode) {
   return Answer::makeText(token);
 }
 
+std::string Input::dropRestOfLine() {
+  if (mPos == 0 || mPos > mBuf.size() || atLineStart()) return {};
+  size_t end = mBuf.find('\n', mPos);
+  if (end == std::string::npos) end = mBuf.size();
+  if (mLineAfterQueued != std::string::npos && mLineAfterQueued > mPos) end = std::min(end, mLineAfterQueued);
+  std::string rest = mBuf.substr(mPos, end - mPos);
+  mPos = end < mBuf.size() && mBuf[end] == '\n' ? end + 1 : end;
+  if (atLineStart()) takeDirectives(false);
+  return trim(rest);
+}
+
 Answer Input::counted(Answer a) {
-  // Code that asks again and again after the input has run out would never end: after this many
-  // answers of an empty input in a row the host gives up.
-  constexpr int kMaxEnds = 1000;
+  // Code that asks again and again after the input has run out would never end: after
+  // budget::kInputEnds answers of an empty input in a row the host gives up.
   if (a.kind != Answer::End) {
     mEnds = 0;
     return a;
   }
   ++mEndsTaken;
-  if (++mEnds > kMaxEnds) {
+  if (++mEnds > budget::kInputEnds) {
     printText("\n*The input has run out; the host ends*\n");
     std::exit(3);
   }

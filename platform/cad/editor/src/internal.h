@@ -122,6 +122,9 @@ class Input {
   // The line of the script (or of the terminal's input) where the last typed answer began, from
   // 1; 0 when it came from text queued by code.
   int lastLine() const { return mTokenLine; }
+  // Drops what is left of the line the last answer was read from (nothing when it ended the
+  // line) and answers it without the blanks at its ends.
+  std::string dropRestOfLine();
 
  private:
   bool fill();           // reads a line from the stream into the buffer
@@ -162,7 +165,10 @@ Input& input();
 // The host's own script lines ("%document", "%rightclick", "%hold", "%release", "%mouse" without
 // a control id): whether a "%" line is one (its word in upper case and the rest), and running it.
 bool hostScriptLine(const std::string& line, std::string& word, std::string& rest);
-void runHostScriptLine(const std::string& word, const std::string& rest);
+// evalLisp that also says whether the text was refused by the reader, before any evaluation.
+bool evalLisp(const std::string& text, std::string* printed, resbuf** result, bool* unread);
+// Runs one of them (`line`: its line, 0 when queued by code); one that does nothing is refused.
+void runHostScriptLine(const std::string& word, const std::string& rest, int line);
 // Text typed into the command line (the main window's WM_COPYDATA): read before the rest of the
 // input; a text that does not end with a blank, a line end or Escape gets a line end.
 void typeInput(const std::string& text);

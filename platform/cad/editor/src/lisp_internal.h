@@ -3,6 +3,7 @@
 #pragma once
 
 #include <algorithm>
+#include <cstdint>
 #include <cstddef>
 #include <deque>
 #include <iterator>
@@ -12,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "cad/budgets.h"
 #include "cad/resbuf.h"
 
 namespace cad {
@@ -22,15 +24,37 @@ namespace lisp {
 
 struct Value;
 
+struct Error : std::runtime_error {
+  explicit Error(const std::string& m) : std::runtime_error(m) {}
+};
+
 // The items of a list, shared by every value that holds the list or one of its tails: copying a
 // list, CDR and CONS onto a list cost the same whatever its length. The items are kept last
 // first in a buffer that only grows at its end (what a value sees of it never changes), so a
 // CONS onto the newest list of a buffer adds to it, and one onto an older list copies.
+// A list is a view of the buffer's first items; each cell counts the views that end at it, and the
+// cells past the longest view left are freed at once. An item only holds lists made before it, so
+// a list consed onto itself ((setq a (cons a a))) holds a shorter view of its own buffer and is
+// freed with the last outside view.
 class Items {
  public:
   class const_iterator;
   Items() = default;
   Items(const std::vector<Value>& items);  // NOLINT: lists are made from vectors
+  Items(const Items& o) : mBuf(o.mBuf), mSize(o.mSize) { hold(); }
+  Items(Items&& o) noexcept : mBuf(o.mBuf), mSize(o.mSize) { o.mBuf = nullptr, o.mSize = 0; }
+  Items& operator=(const Items& o) {
+    Items t(o);
+    swap(t);
+    return *this;
+  }
+  Items& operator=(Items&& o) noexcept {
+    Items t(std::move(o));
+    swap(t);
+    return *this;
+  }
+  ~Items() { release(); }
+  void swap(Items& o) noexcept { std::swap(mBuf, o.mBuf), std::swap(mSize, o.mSize); }
   size_t size() const { return mSize; }
   bool empty() const { return mSize == 0; }
   const Value& operator[](size_t k) const;
@@ -41,16 +65,27 @@ class Items {
   operator std::vector<Value>() const;  // NOLINT: a copy for those that change it
   // The list without its first `k` items.
   Items drop(size_t k) const;
-  // The list with `v` before its items.
+  // The list with `v` before its items; Error past budget::kLispListItems.
   Items withFront(const Value& v) const;
   // The nesting depth of the deepest item (0 when none is a list).
   int deepest() const;
+  // Whether both are views of one buffer.
+  bool sharesWith(const Items& o) const { return mBuf && mBuf == o.mBuf; }
 
  private:
   struct Cell;
-  std::shared_ptr<std::deque<Cell>> mCells;  // last item first; references stay valid as it grows
+  struct Buffer;
+  void hold();
+  void release();
+  static void trim(Buffer* b);
+  Buffer* mBuf = nullptr;  // last item first; references stay valid as it grows
   size_t mSize = 0;
 };
+
+// Refuse a list of n items past budget::kLispListItems, a string of n bytes past
+// budget::kLispStringBytes (Error naming the limit).
+void checkListItems(size_t n);
+void checkStringBytes(size_t n);
 
 struct Value {
   enum Type { Nil, T, Int, Real, Str, Sym, List, Ename, Picks, Subr, Usubr, Void };
@@ -63,11 +98,27 @@ struct Value {
   int depth = 0;            // List: the nesting depth (1 + that of the deepest item)
   long name[2] = {0, 0};    // Ename, Picks
 
+  Value() = default;
+  Value(const Value&) = default;
+  Value(Value&&) noexcept = default;
+  Value& operator=(Value&&) noexcept = default;
+  // Copied whole before the old value goes: `v = v.items[0]` frees the list the source lies in.
+  Value& operator=(const Value& o) {
+    if (this != &o) *this = Value(o);
+    return *this;
+  }
+
   static Value nil() { return Value(); }
   static Value t() { Value v; v.type = T; return v; }
   static Value integer(long x) { Value v; v.type = Int; v.i = x; return v; }
   static Value real(double x) { Value v; v.type = Real; v.r = x; return v; }
-  static Value str(std::string x) { Value v; v.type = Str; v.s = std::move(x); return v; }
+  static Value str(std::string x) {
+    checkStringBytes(x.size());
+    Value v;
+    v.type = Str;
+    v.s = std::move(x);
+    return v;
+  }
   static Value sym(std::string x) { Value v; v.type = Sym; v.s = std::move(x); return v; }
   static Value list(const std::vector<Value>& x) { return list(Items(x)); }
   static Value list(Items x, bool dotted = false) {
@@ -90,7 +141,13 @@ struct Value {
 
 struct Items::Cell {
   Value value;
-  int deepest;  // the depth of the deepest of this item and those stored before it
+  int deepest;         // the depth of the deepest of this item and those stored before it
+  uint32_t views = 0;  // the lists whose last item this is
+};
+
+struct Items::Buffer {
+  std::deque<Cell> cells;
+  bool trimming = false;  // freeing cells: a view released meanwhile only counts down
 };
 
 class Items::const_iterator {
@@ -129,48 +186,58 @@ class Items::const_iterator {
 
 inline Items::Items(const std::vector<Value>& items) {
   if (items.empty()) return;
-  mCells = std::make_shared<std::deque<Cell>>();
+  checkListItems(items.size());
+  mBuf = new Buffer;
   int deepest = 0;
   for (size_t k = items.size(); k-- > 0;) {
     deepest = std::max(deepest, items[k].depth);
-    mCells->push_back(Cell{items[k], deepest});
+    mBuf->cells.push_back(Cell{items[k], deepest});
   }
   mSize = items.size();
+  hold();
 }
-inline const Value& Items::operator[](size_t k) const { return (*mCells)[mSize - 1 - k].value; }
+inline void Items::hold() {
+  if (mBuf) ++mBuf->cells[mSize - 1].views;
+}
+inline void Items::release() {
+  Buffer* b = mBuf;
+  if (!b) return;
+  const size_t n = mSize;
+  mBuf = nullptr;
+  mSize = 0;
+  if (--b->cells[n - 1].views == 0 && n == b->cells.size()) trim(b);
+}
+inline const Value& Items::operator[](size_t k) const { return mBuf->cells[mSize - 1 - k].value; }
 inline Items::const_iterator Items::begin() const {
-  return const_iterator(mCells.get(), static_cast<std::ptrdiff_t>(mSize) - 1);
+  return const_iterator(mBuf ? &mBuf->cells : nullptr, static_cast<std::ptrdiff_t>(mSize) - 1);
 }
-inline Items::const_iterator Items::end() const { return const_iterator(mCells.get(), -1); }
+inline Items::const_iterator Items::end() const { return const_iterator(mBuf ? &mBuf->cells : nullptr, -1); }
 inline Items::operator std::vector<Value>() const { return std::vector<Value>(begin(), end()); }
 inline Items Items::drop(size_t k) const {
   Items r;
   if (k >= mSize) return r;
-  r.mCells = mCells;
+  r.mBuf = mBuf;
   r.mSize = mSize - k;
+  r.hold();
   return r;
 }
 inline Items Items::withFront(const Value& v) const {
+  checkListItems(mSize + 1);
   Items r;
-  if (mCells && mCells->size() == mSize) {
-    r.mCells = mCells;  // the newest list of its buffer: the buffer grows
+  if (mBuf && mBuf->cells.size() == mSize) {
+    r.mBuf = mBuf;  // the newest list of its buffer: the buffer grows
   } else {
-    r.mCells = std::make_shared<std::deque<Cell>>();
-    if (mCells) r.mCells->insert(r.mCells->end(), mCells->begin(), mCells->begin() + static_cast<std::ptrdiff_t>(mSize));
+    r.mBuf = new Buffer;
+    if (mBuf) r.mBuf->cells.insert(r.mBuf->cells.end(), mBuf->cells.begin(), mBuf->cells.begin() + static_cast<std::ptrdiff_t>(mSize));
+    for (Cell& c : r.mBuf->cells) c.views = 0;
   }
-  r.mCells->push_back(Cell{v, std::max(v.depth, deepest())});
+  r.mBuf->cells.push_back(Cell{v, std::max(v.depth, deepest())});
   r.mSize = mSize + 1;
+  r.hold();
   return r;
 }
-inline int Items::deepest() const { return mSize ? (*mCells)[mSize - 1].deepest : 0; }
+inline int Items::deepest() const { return mSize ? mBuf->cells[mSize - 1].deepest : 0; }
 
-struct Error : std::runtime_error {
-  explicit Error(const std::string& m) : std::runtime_error(m) {}
-};
-
-// Lists deeper than this are refused by the reader and by the functions that build lists, so
-// that printing, converting and freeing them stay within the stack.
-constexpr int kMaxNesting = 1000;
 // Reads every expression of a text; throws Error on a syntax error or too deep nesting.
 std::vector<Value> read(const std::string& text);
 // The printed form (strings quoted unless `princ`).
@@ -178,7 +245,7 @@ std::string print(const Value& v, bool princ = false);
 // Conversions: a value to a chain (one item, or RTLB..RTLE for lists), a chain to values.
 resbuf* toResbuf(const Value& v);
 resbuf* toResbufChain(const std::vector<Value>& values);
-// Throws Error for lists nested deeper than kMaxNesting.
+// Throws Error for lists nested deeper than budget::kLispNesting.
 std::vector<Value> fromResbuf(const resbuf* rb);
 Value fromResbufValue(const resbuf* rb);  // a whole chain as one value (a list when several)
 

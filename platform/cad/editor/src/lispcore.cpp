@@ -355,7 +355,11 @@ Value nthFn(const std::vector<Value>& a) {
 }
 
 Value appendFn(const std::vector<Value>& a) {
+  size_t n = 0;
+  for (size_t k = 0; k < a.size(); ++k) n += properItems(a, k, "APPEND").size();
+  checkListItems(n);
   std::vector<Value> out;
+  out.reserve(n);
   for (size_t k = 0; k < a.size(); ++k) {
     const Items& items = properItems(a, k, "APPEND");
     out.insert(out.end(), items.begin(), items.end());
@@ -427,8 +431,16 @@ Value applyFn(const std::vector<Value>& a) {
 // --- strings ----------------------------------------------------------------------------------
 
 Value strcatFn(const std::vector<Value>& a) {
+  size_t n = 0;
+  for (size_t k = 0; k < a.size(); ++k) {
+    const Value& v = arg(a, k, "STRCAT");
+    if (v.type != Value::Str) throw Error("bad argument type: stringp " + print(v));
+    n += v.s.size();
+  }
+  checkStringBytes(n);
   std::string out;
-  for (size_t k = 0; k < a.size(); ++k) out += strArg(a, k, "STRCAT");
+  out.reserve(n);
+  for (size_t k = 0; k < a.size(); ++k) out += a[k].s;
   return Value::str(out);
 }
 

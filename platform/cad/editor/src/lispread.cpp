@@ -5,11 +5,34 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <string_view>
 
+#include "cad/terminal.h"
 #include "internal.h"
 #include "lisp_internal.h"
 
 namespace cad::lisp {
+
+void checkListItems(size_t n) {
+  if (n > budget::kLispListItems) throw Error("list longer than " + std::to_string(budget::kLispListItems) + " items");
+}
+
+void checkStringBytes(size_t n) {
+  if (n > budget::kLispStringBytes) throw Error("string longer than " + std::to_string(budget::kLispStringBytes) + " bytes");
+}
+
+// Frees the cells past the longest view left. Freeing an item may release views of this buffer
+// (a list consed onto itself): they only count down here, and the loop frees their cells too.
+void Items::trim(Buffer* b) {
+  if (b->trimming) return;
+  b->trimming = true;
+  while (!b->cells.empty() && b->cells.back().views == 0) {
+    Value gone = std::move(b->cells.back().value);
+    b->cells.pop_back();
+  }
+  b->trimming = false;
+  if (b->cells.empty()) delete b;
+}
 
 bool Value::isPoint() const {
   if (type != List || dotted || (items.size() != 2 && items.size() != 3)) return false;
@@ -34,7 +57,7 @@ class Reader {
     if (mPos >= mText.size()) throw Error("malformed list on input");
     char c = mText[mPos];
     if (c == '(' || c == '\'') {
-      if (mDepth >= kMaxNesting) throw Error("malformed list on input: nested deeper than " + std::to_string(kMaxNesting));
+      if (mDepth >= budget::kLispNesting) throw Error("malformed list on input: nested deeper than " + std::to_string(budget::kLispNesting));
       ++mDepth;
       Value v;
       if (c == '(') {
@@ -166,45 +189,85 @@ std::vector<Value> read(const std::string& text) {
   return out;
 }
 
-std::string print(const Value& v, bool princ) {
-  switch (v.type) {
-    case Value::Nil: return "nil";
-    case Value::T: return "T";
-    case Value::Int: return std::to_string(v.i);
-    case Value::Real: return printReal(v.r);
-    case Value::Str: {
-      if (princ) return v.s;
-      std::string out = "\"";
-      for (char c : v.s) {
-        if (c == '"' || c == '\\') out += '\\';
-        if (c == '\n') {
-          out += "\\n";
-          continue;
+namespace {
+
+// The printed form, at most budget::kLispPrintedBytes: a list whose tails are shared prints
+// exponentially longer than it is, so the printer stops there, and at the cancel point.
+class Printer {
+ public:
+  explicit Printer(bool princ) : mPrinc(princ) {}
+
+  // False once the budget is spent.
+  bool put(const Value& v) {
+    switch (v.type) {
+      case Value::Nil: return add("nil");
+      case Value::T: return add("T");
+      case Value::Int: return add(std::to_string(v.i));
+      case Value::Real: return add(printReal(v.r));
+      case Value::Str: {
+        if (mPrinc) return add(v.s);
+        std::string out = "\"";
+        for (char c : v.s) {
+          if (c == '"' || c == '\\') out += '\\';
+          if (c == '\n') {
+            out += "\\n";
+            continue;
+          }
+          out += c;
         }
-        out += c;
+        return add(out + "\"");
       }
-      return out + "\"";
-    }
-    case Value::Sym: return v.s;
-    case Value::List: {
-      std::string out = "(";
-      for (size_t k = 0; k < v.items.size(); ++k) {
-        if (k) out += v.dotted && k + 1 == v.items.size() ? " . " : " ";
-        out += print(v.items[k], princ);
+      case Value::Sym: return add(v.s);
+      case Value::List: {
+        if (!add("(")) return false;
+        for (size_t k = 0; k < v.items.size(); ++k) {
+          if (cancelPoint()) throw Error("Function cancelled");
+          if (k && !add(v.dotted && k + 1 == v.items.size() ? " . " : " ")) return false;
+          if (!put(v.items[k])) return false;
+        }
+        return add(")");
       }
-      return out + ")";
+      case Value::Ename: {
+        char buf[64];
+        std::snprintf(buf, sizeof buf, "<Entity name: %lx>", static_cast<unsigned long>(v.name[0]));
+        return add(buf);
+      }
+      case Value::Picks: return add("<Selection set: " + std::to_string(v.name[0]) + ">");
+      case Value::Subr: return add("<Subr: #" + v.s + ">");
+      case Value::Usubr: return add("<Usubr: #" + (v.s.empty() ? std::string("LAMBDA") : v.s) + ">");
+      case Value::Void: return true;
     }
-    case Value::Ename: {
-      char buf[64];
-      std::snprintf(buf, sizeof buf, "<Entity name: %lx>", static_cast<unsigned long>(v.name[0]));
-      return buf;
-    }
-    case Value::Picks: return "<Selection set: " + std::to_string(v.name[0]) + ">";
-    case Value::Subr: return "<Subr: #" + v.s + ">";
-    case Value::Usubr: return "<Usubr: #" + (v.s.empty() ? std::string("LAMBDA") : v.s) + ">";
-    case Value::Void: return "";
+    return true;
   }
-  return {};
+
+  std::string text() && {
+    if (mCut) mOut += "... (cut: prints longer than " + std::to_string(budget::kLispPrintedBytes) + " bytes)";
+    return std::move(mOut);
+  }
+
+ private:
+  bool add(std::string_view part) {
+    const size_t room = budget::kLispPrintedBytes - mOut.size();
+    if (part.size() <= room) {
+      mOut.append(part);
+      return true;
+    }
+    mOut.append(part.substr(0, room));
+    mCut = true;
+    return false;
+  }
+
+  bool mPrinc;
+  bool mCut = false;
+  std::string mOut;
+};
+
+}  // namespace
+
+std::string print(const Value& v, bool princ) {
+  Printer p(princ);
+  p.put(v);
+  return std::move(p).text();
 }
 
 namespace {
@@ -303,7 +366,8 @@ Value readOne(const resbuf*& rb, int depth = 0) {
           rb = rb->rbnext;
           continue;
         }
-        if (depth >= kMaxNesting) throw Error("list nested deeper than " + std::to_string(kMaxNesting));
+        if (depth >= budget::kLispNesting) throw Error("list nested deeper than " + std::to_string(budget::kLispNesting));
+        checkListItems(items.size() + 1);
         items.push_back(readOne(rb, depth + 1));
       }
       if (rb) rb = rb->rbnext;
@@ -372,6 +436,7 @@ std::vector<Value> fromResbuf(const resbuf* rb) {
       rb = rb->rbnext;
       continue;
     }
+    checkListItems(out.size() + 1);
     out.push_back(readOne(rb));
   }
   (void)isRtCode;

@@ -8,6 +8,7 @@
 #include "cad/commands.h"
 #include "cad/hostwindows.h"
 #include "cad/selection.h"
+#include "cad/commandline.h"
 #include "internal.h"
 #include "win/keyboard.h"
 #include "win/mouse.h"
@@ -18,7 +19,13 @@ namespace cad {
 
 namespace {
 
-void fail(const std::string& line, const std::string& why) { printText("\n%" + line + ": " + why + "."); }
+int gLine = 0;  // of the host's line running now
+
+// A host line that does nothing: said, and refused (a strict run fails).
+void fail(const std::string& line, const std::string& why) {
+  printText("\n%" + line + ": " + why + ".");
+  commandLine().noteRefusedLine("%" + line, gLine);
+}
 
 bool atCommandPrompt(const std::string& line) {
   if (commandFrames().empty()) return true;
@@ -69,8 +76,10 @@ void rightClick(const std::string& idText) {
   }
   acutRelRb(first);
   if (ids.isEmpty()) return fail(line, "nothing is selected for the object context menu");
-  if (!openObjectContextMenu(ids, static_cast<Adesk::UInt32>(item)))
+  std::string refused;
+  if (!openObjectContextMenu(ids, static_cast<Adesk::UInt32>(item), refused))
     return fail(line, "no module offers a context menu for the selection");
+  if (!refused.empty()) return fail(line, refused + " in the menu shown; nothing is chosen");
   // A command the item queued runs now, at this Command prompt.
   flushIdleQueues();
 }
@@ -122,7 +131,8 @@ bool hostScriptLine(const std::string& raw, std::string& word, std::string& rest
   return word == "DOCUMENT" || word == "RIGHTCLICK" || word == "HOLD" || word == "RELEASE" || drawingMouse;
 }
 
-void runHostScriptLine(const std::string& word, const std::string& rest) {
+void runHostScriptLine(const std::string& word, const std::string& rest, int line) {
+  gLine = line;
   if (word == "DOCUMENT") switchDocument(rest);
   else if (word == "RIGHTCLICK") rightClick(rest);
   else if (word == "HOLD") keyLine(true, rest);

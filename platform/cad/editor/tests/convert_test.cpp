@@ -2,6 +2,7 @@
 // points, angles and line intersections.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cmath>
 
 #include "cad/convert.h"
@@ -155,12 +156,40 @@ TEST(WcMatch, HostPatterns) {
       /*18*/ {"line", "LINE", false},           // with case
       /*19*/ {"", "*", true},
       /*20*/ {"x", "", false},
+      /*21*/ {"ABCABD", "*AB?", true},         // the star takes more than its first try
+      /*22*/ {"ABABC", "*AB", false},
+      /*23*/ {"AXBYC", "*B*C", true},
+      /*24*/ {"A1B", "*#*@", true},
+      /*25*/ {"A1", "*#*@", false},
+      /*26*/ {"XAB]", "*[AB]]", true},         // a set, then a plain "]"
+      /*27*/ {"ARC", "~*IN*", true},
+      /*28*/ {"LINE", "~*IN*", false},
+      /*29*/ {"A*B*C", "*`**C", true},
+      /*30*/ {"ab", "**", true},
   };
   for (size_t i = 0; i < std::size(rows); ++i) {
     SCOPED_TRACE("row " + std::to_string(i));
     EXPECT_EQ(acutWcMatch(rows[i].text, rows[i].pattern) == RTNORM, rows[i].match);
   }
   EXPECT_TRUE(cad::wcMatch("line", "LINE", true));
+}
+
+// Many stars over a long text: answered in time linear in text times pattern, where trying every
+// split of the text among the stars would not end.
+TEST(WcMatch, ManyStarsOverALongText) {
+  const std::string hundred(100, 'A');
+  std::string stars;
+  for (int k = 0; k < 11; ++k) stars += "*A";
+  const auto start = std::chrono::steady_clock::now();
+  EXPECT_FALSE(cad::wcMatch(hundred, stars + "*B", true));
+  EXPECT_TRUE(cad::wcMatch(hundred + "B", stars + "*B", true));
+  EXPECT_TRUE(cad::wcMatch(hundred, "~" + stars + "*B", true));
+  const std::string long_(20000, 'a');
+  std::string many;
+  for (int k = 0; k < 200; ++k) many += "*[a-c]";
+  EXPECT_FALSE(cad::wcMatch(long_, many + "*#,?" + many + ".", true));
+  EXPECT_TRUE(cad::wcMatch(long_ + "7", many + "*#", true));
+  EXPECT_LT(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count(), 5.0);
 }
 
 TEST(Geometry, PolarAngleDistance) {

@@ -506,6 +506,8 @@ std::string blocksDrawing(const std::vector<std::pair<std::string, std::vector<s
 TEST_F(DocumentsTest, BlocksOnACycleAreNamedAtTheOpenInTimeLinearInTheDrawing) {
   std::vector<std::pair<std::string, std::vector<std::string>>> chain{{"B0", {}}};
   for (int i = 1; i < 40000; ++i) chain.push_back({"B" + std::to_string(i), {"B" + std::to_string(i - 1)}});
+  auto ring = chain;  // B0 inserts the last: all 40 000 on one cycle, named in one short line
+  ring[0].second = {"B39999"};
   const struct {
     std::string text;
     const char* said;  // after the drawing's name; empty: nothing said
@@ -513,6 +515,7 @@ TEST_F(DocumentsTest, BlocksOnACycleAreNamedAtTheOpenInTimeLinearInTheDrawing) {
       {blocksDrawing({{"A", {"B"}}, {"B", {"C", "L"}}, {"C", {"A"}}, {"D", {"A"}}, {"E", {"E", "L"}}, {"L", {}}}, "D"),
        "the blocks A, B, C and E reference themselves, directly or through other blocks"},
       {blocksDrawing(chain, "B39999"), ""},
+      {blocksDrawing(ring, "B0"), "the blocks B0, B1, B2, B3, B4 and 39995 others reference themselves, directly or through other blocks"},
   };
   for (const auto& r : rows) {
     const std::string file = root.native("cycles.dxf");
@@ -522,5 +525,6 @@ TEST_F(DocumentsTest, BlocksOnACycleAreNamedAtTheOpenInTimeLinearInTheDrawing) {
     const std::string said = transcript().substr(from);
     if (*r.said) EXPECT_NE(said.find(std::string("cycles.dxf\": ") + r.said + ";"), std::string::npos) << said;
     EXPECT_EQ(said.find("themselves") == std::string::npos && said.find("itself") == std::string::npos, !*r.said) << said;
+    EXPECT_LT(said.size(), 400u) << said.substr(0, 400);
   }
 }

@@ -1,9 +1,14 @@
 // AutoLISP: the evaluator's forms, external functions with their arguments and results,
 // acedInvoke, symbols per drawing, loading files, errors and the command function.
+#include <chrono>
+
+#include "cad/budgets.h"
+#include "cad/commandline.h"
 #include "cad/input.h"
 #include "cad/lisp.h"
 #include "cad/sysvars.h"
 #include "editor_fixture.h"
+#include "testsupport/sanitizer.h"
 
 namespace {
 
@@ -209,6 +214,65 @@ TEST_F(LispTest, LoadingFiles) {
   EXPECT_EQ(eval("(load \"" + root.native("lisp/ok.lsp") + "\" \"ERR\")"), "\"ERR\"");
   EXPECT_EQ(eval("(load \"/no/such/file.lsp\" \"ERR\")"), "\"ERR\"");
   EXPECT_EQ(eval("(load \"/no/such/file.lsp\")"), "<error>");
+}
+
+// Values that double in a loop end at their budget with an AutoLISP error naming it; the variable
+// keeps its last value and the session goes on.
+TEST_F(LispTest, StringsAndListsEndAtTheirBudgets) {
+  struct Row {
+    const char* setup;
+    const char* loop;
+    const char* error;
+    const char* after;
+    const char* kept;
+  } rows[] = {
+      {"(setq s \"ab\")", "(repeat 34 (setq s (strcat s s)))", "; error: string longer than 16777216 bytes",
+       "(strlen s)", "16777216"},
+      {"(setq l '(1 2))", "(repeat 34 (setq l (append l l)))", "; error: list longer than 1048576 items",
+       "(length l)", "1048576"},
+      {"", "(cons 0 l)", "; error: list longer than 1048576 items", "(length (cdr l))", "1048575"},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.loop);
+    cad::commandLine().clearTranscript();
+    if (*row.setup) eval(row.setup);
+    EXPECT_EQ(eval(row.loop), "<error>");
+    EXPECT_NE(transcript().find(row.error), std::string::npos) << transcript().substr(0, 300);
+    EXPECT_EQ(eval(row.after), row.kept);
+  }
+  EXPECT_EQ(eval("(+ 1 2)"), "3");
+}
+
+// A list whose tails are shared prints exponentially longer than it is: the echo stops at the
+// printed budget, says so, and comes back at once.
+TEST_F(LispTest, PrintingSharedTailsStopsAtItsBudget) {
+  eval("(setq d nil)");
+  eval("(repeat 40 (setq d (cons d d)) nil)");
+  const auto start = std::chrono::steady_clock::now();
+  const std::string printed = eval("d");
+  const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  EXPECT_LT(seconds, testsupport::kAddressSanitized ? 60.0 : 10.0);  // it never ended
+  const std::string cut = "... (cut: prints longer than 16777216 bytes)";
+  ASSERT_GT(printed.size(), cut.size());
+  EXPECT_EQ(printed.size(), cad::budget::kLispPrintedBytes + cut.size());
+  EXPECT_EQ(printed.substr(printed.size() - cut.size()), cut);
+  EXPECT_EQ(printed.substr(0, 12), "((((((((((((");
+  // A value within the budget prints whole, a long string too.
+  EXPECT_EQ(eval("(progn (setq e nil) (repeat 3 (setq e (cons e e))))"), "(((nil) nil) (nil) nil)");
+  EXPECT_EQ(eval("(strlen (setq s (progn (setq s \"0123456789abcdef\") (repeat 19 (setq s (strcat s s))))))"), "8388608");
+  EXPECT_EQ(eval("s").size(), 8388608u + 2);  // quoted
+}
+
+// A list consed onto itself, directly or through another list, is freed with its last variable.
+TEST_F(LispTest, ListsThatHoldThemselvesAreFreed) {
+  eval("(setq a nil b nil)");
+  const size_t before = testsupport::heldBytes();
+  eval("(repeat 20000 (setq a (list 1 2 3)) (setq a (cons a a)) (setq a (cons a a)) nil)");
+  eval("(repeat 300 (setq b (cons (list b) b)) nil)");
+  eval("(repeat 900 (setq a (cons a a)) nil)");
+  EXPECT_EQ(eval("(length (cdr (car (car b))))"), "298");
+  eval("(setq a nil b nil)");
+  EXPECT_LT(testsupport::heldBytes() - std::min(before, testsupport::heldBytes()), 64u << 10);
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include "cad/input.h"
 #include "cad/selection.h"
 #include "editor_fixture.h"
+#include "win/menus.h"
 #include "win/recorder.h"
 
 namespace {
@@ -110,10 +111,12 @@ TEST_F(MiscTest, ObjectContextMenus) {
   struct Menu : AcEdUIContext {
     int asked = 0;
     Adesk::UInt32 chosen = 0;
-    int slot = 0;
+    HMENU shown = CreatePopupMenu();
+    Menu() { AppendMenu(shown, MF_STRING, 5001, "Erase"); }
+    ~Menu() override { DestroyMenu(shown); }
     void* getMenuContext(const AcRxClass*, const AcDbObjectIdArray& ids) override {
       ++asked;
-      return ids.length() == 1 ? &slot : nullptr;
+      return ids.length() == 1 ? &shown : nullptr;
     }
     void onCommand(Adesk::UInt32 id) override { chosen = id; }
   } menu;
@@ -122,12 +125,14 @@ TEST_F(MiscTest, ObjectContextMenus) {
   one.append(line(0, 0, 1, 0));
   two.append(one[0]);
   two.append(circle(5, 5, 1));
-  EXPECT_TRUE(cad::openObjectContextMenu(one, 5001));
+  std::string refused;
+  EXPECT_TRUE(cad::openObjectContextMenu(one, 5001, refused));
   EXPECT_EQ(menu.chosen, 5001u);
-  EXPECT_FALSE(cad::openObjectContextMenu(two, 5002));  // the host shows its own menu
+  EXPECT_EQ(refused, "");
+  EXPECT_FALSE(cad::openObjectContextMenu(two, 5002, refused));  // the host shows its own menu
   EXPECT_EQ(menu.chosen, 5001u);
   EXPECT_TRUE(acedRemoveObjectContextMenu(AcDbEntity::desc(), &menu));
-  EXPECT_FALSE(cad::openObjectContextMenu(one, 5003));
+  EXPECT_FALSE(cad::openObjectContextMenu(one, 5003, refused));
   EXPECT_EQ(menu.asked, 2);
 }
 

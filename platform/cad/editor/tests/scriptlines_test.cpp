@@ -11,6 +11,7 @@
 #include "editor_fixture.h"
 #include "win/files.h"
 #include "win/keyboard.h"
+#include "win/menus.h"
 #include "win/windows.h"
 
 namespace {
@@ -115,17 +116,25 @@ TEST_F(ScriptLinesTest, QuitAtATerminalAsksAboutEveryDrawingWithUnsavedChanges) 
   EXPECT_EQ(acDocManagerPtr()->documentCount(), 2);
 }
 
+// An object context menu of two items, the second greyed.
+struct ObjectMenu : AcEdUIContext {
+  ObjectMenu() {
+    AppendMenu(menu, MF_STRING, 5001, "Erase");
+    AppendMenu(menu, MF_STRING | MF_GRAYED, 5002, "Copy");
+  }
+  ~ObjectMenu() override { DestroyMenu(menu); }
+  void* getMenuContext(const AcRxClass*, const AcDbObjectIdArray& ids) override {
+    asked = ids;
+    return &menu;
+  }
+  void onCommand(Adesk::UInt32 id) override { chosen.push_back(id); }
+  HMENU menu = CreatePopupMenu();
+  AcDbObjectIdArray asked;
+  std::vector<Adesk::UInt32> chosen;
+};
+
 TEST_F(ScriptLinesTest, PickFirstFromAutoLispOpensTheObjectContextMenu) {
-  struct Menu : AcEdUIContext {
-    void* getMenuContext(const AcRxClass*, const AcDbObjectIdArray& ids) override {
-      asked = ids;
-      return &menu;
-    }
-    void onCommand(Adesk::UInt32 id) override { chosen.push_back(id); }
-    int menu = 0;
-    AcDbObjectIdArray asked;
-    std::vector<Adesk::UInt32> chosen;
-  } menu;
+  ObjectMenu menu;
   ASSERT_TRUE(acedAddObjectContextMenu(AcDbEntity::desc(), &menu, nullptr));
   AcDbObjectId lineId = line(0, 0, 5, 0);
   run("(sssetfirst nil (ssget \"L\"))\n%rightclick 5001\n(ssgetfirst)\n%rightclick\n");
@@ -135,6 +144,31 @@ TEST_F(ScriptLinesTest, PickFirstFromAutoLispOpensTheObjectContextMenu) {
   EXPECT_NE(transcript().find("(ssgetfirst)\n(<Selection set: "), std::string::npos) << transcript();
   run("(sssetfirst nil)\n(ssgetfirst)\n");
   EXPECT_NE(transcript().find("(ssgetfirst)\n(nil nil)"), std::string::npos) << transcript();
+  acedRemoveObjectContextMenu(AcDbEntity::desc(), &menu);
+}
+
+// Only an item of the menu shown is chosen: one it does not hold, or holds greyed, is refused by
+// its id and runs nothing, and a strict run fails on it.
+TEST_F(ScriptLinesTest, ARightClickChoosesOnlyAnItemOfTheMenuShown) {
+  ObjectMenu menu;
+  ASSERT_TRUE(acedAddObjectContextMenu(AcDbEntity::desc(), &menu, nullptr));
+  line(0, 0, 5, 0);
+  struct Row {
+    const char* line;
+    const char* said;  // empty: chosen
+  } rows[] = {
+      {"%rightclick 5001\n", ""},
+      {"%rightclick 9999\n", "%rightclick 9999: no menu item \"#9999\" in the menu shown; nothing is chosen."},
+      {"%rightclick 5002\n", "%rightclick 5002: the menu item \"#5002\" is greyed in the menu shown; nothing is chosen."},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.line);
+    cad::commandLine().clearTranscript();
+    run(std::string("(sssetfirst nil (ssget \"L\"))\n") + row.line);
+    EXPECT_EQ(menu.chosen, std::vector<Adesk::UInt32>{5001});
+    if (*row.said) EXPECT_NE(transcript().find(row.said), std::string::npos) << transcript();
+    EXPECT_EQ(cad::commandLine().refusedLines(), *row.said ? 1 : 0);
+  }
   acedRemoveObjectContextMenu(AcDbEntity::desc(), &menu);
 }
 
@@ -258,6 +292,8 @@ TEST_F(ScriptLinesTest, RefusedInputsSayWhatIsWrongAndChangeNothing) {
       /*12 */ {"UCS _3 0,0 0,0 0,1\n", "*Invalid* the X axis has no length; the UCS is kept."},
       /*13 */ {"UCS _3 0,0 1,1 2,2\n", "*Invalid* the points are collinear; the UCS is kept."},
       /*14 */ {"UCS _z ten\n^C\n", "Requires numeric angle or second point."},
+      /*15 */ {std::string(1001, '(') + std::string(1001, ')') + " ) (command \"LINE\" \"0,0\" \"1,1\" \"\")\n",
+               "The rest of its line, \") (command \"LINE\" \"0,0\" \"1,1\" \"\")\", is dropped."},
   };
   line(0, 0, 1, 0);
   for (size_t i = 0; i < std::size(rows); ++i) {
@@ -265,6 +301,7 @@ TEST_F(ScriptLinesTest, RefusedInputsSayWhatIsWrongAndChangeNothing) {
     cad::commandLine().clearTranscript();
     run(rows[i].script);
     EXPECT_NE(transcript().find(rows[i].message), std::string::npos) << transcript();
+    if (i == 15) EXPECT_EQ(transcript().find("Command: )"), std::string::npos) << transcript();  // not run
     EXPECT_EQ(curDoc(), doc);
     EXPECT_EQ(acDocManagerPtr()->documentCount(), 1);
     EXPECT_EQ(countEntities(), 1);

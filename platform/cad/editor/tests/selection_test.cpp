@@ -5,10 +5,12 @@
 #include <signal.h>
 
 #include <array>
+#include <chrono>
 #include <cmath>
 
 #include "cad/dictionaries.h"
 #include "cad/input.h"
+#include "cad/lisp.h"
 #include "cad/selection.h"
 #include "cad/sysvars.h"
 #include "cad/terminal.h"
@@ -139,6 +141,35 @@ TEST_F(SelectionTest, WindowsCrossingsAndPolygons) {
   ASSERT_EQ(acedSSGet("L", nullptr, nullptr, nullptr, ss), RTNORM);
   EXPECT_EQ(members(ss), (std::vector<AcDbObjectId>{small}));
   (void)around;
+}
+
+// A filter pattern of many stars over a long text answers at once (trying every split of the text
+// among the stars never ended), from C and from AutoLISP alike.
+TEST_F(SelectionTest, AFilterPatternOfManyStarsAnswersAtOnce) {
+  const std::string hundred(100, 'A');
+  ASSERT_TRUE(cad::evalLisp("(entmake (list '(0 . \"TEXT\") '(10 0 0 0) '(40 . 1.0) (cons 1 \"" + hundred + "\")))"));
+  ads_name last;
+  ASSERT_EQ(acdbEntLast(last), RTNORM);
+  AcDbObjectId text;
+  ASSERT_EQ(acdbGetObjectId(text, last), Acad::eOk);
+  const auto start = std::chrono::steady_clock::now();
+  const std::string stars = "*A*A*A*A*A*A*A*A*A*A*A";
+  for (const std::string& pattern : {stars + "*B", stars}) {
+    SCOPED_TRACE(pattern);
+    resbuf* filter = acutBuildList(1, pattern.c_str(), RTNONE);
+    ads_name ss;
+    const int rc = acedSSGet("X", nullptr, nullptr, filter, ss);
+    acutRelRb(filter);
+    EXPECT_EQ(rc, pattern == stars ? RTNORM : RTERROR);
+    if (rc == RTNORM) {
+      EXPECT_EQ(members(ss), std::vector<AcDbObjectId>{text});
+      acedSSFree(ss);
+    }
+  }
+  std::string printed;
+  ASSERT_TRUE(cad::evalLisp("(ssget \"X\" (list (cons 1 \"" + stars + "*B\")))", &printed));
+  EXPECT_EQ(printed, "nil");
+  EXPECT_LT(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count(), 5.0);
 }
 
 TEST_F(SelectionTest, TheUsersSelection) {

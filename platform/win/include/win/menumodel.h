@@ -34,6 +34,10 @@ struct MenuChoice {
 // A caption as the user reads it: "&x" is x (underlined), "&&" is "&".
 TQWIN std::string withoutAmpersand(const std::string& caption);
 
+// Why the item `id` cannot be chosen from the menu, as an answer "#id" is refused (no such item
+// in it or its submenus, a submenu, greyed); empty when it can.
+TQWIN std::string menuItemRefusal(HMENU menu, unsigned id);
+
 // Shows the menu at a point (screen coordinates) and takes the answer; records the showing.
 // An unknown or empty menu closes at once without a record.
 TQWIN MenuChoice showMenu(HMENU menu, int x, int y);

@@ -129,8 +129,9 @@ void addHostCommand(const char* name, HostCommandFn fn, bool transparent = false
 int runCommandLine(const char* text);
 
 // The host's object context menu at a point or for the pick-first set: asks the providers for
-// a menu of the objects and, when one offers it, runs `itemId` through its onCommand. Answers
-// whether a provider offered a menu.
-bool openObjectContextMenu(const AcDbObjectIdArray& ids, Adesk::UInt32 itemId);
+// a menu of the objects (getMenuContext answers a pointer to the HMENU shown) and, when one offers
+// it, runs `itemId` through its onCommand, only if the menu shown has that item and it is not
+// greyed: else `refused` says why, and nothing runs. Answers whether a provider offered a menu.
+bool openObjectContextMenu(const AcDbObjectIdArray& ids, Adesk::UInt32 itemId, std::string& refused);
 
 }  // namespace cad
