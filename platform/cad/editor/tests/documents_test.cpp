@@ -524,3 +524,58 @@ TEST_F(DocumentsTest, BlocksOnACycleAreNamedAtTheOpenInTimeLinearInTheDrawing) {
     EXPECT_EQ(said.find("themselves") == std::string::npos && said.find("itself") == std::string::npos, !*r.said) << said;
   }
 }
+
+// Two sessions on one drawing: the second save over the file the other saved since it was read is
+// refused naming the file, the other's file stays, and the command offers a name of its own. A
+// session's own saves never stand in its way.
+TEST_F(DocumentsTest, ASaveOverAFileAnotherSessionSavedSinceItWasReadIsRefused) {
+  const std::string file = root.native("plan.dxf");
+  ASSERT_TRUE(win::writeFileAtomic(file, "0\nSECTION\n2\nENTITIES\n0\nENDSEC\n0\nEOF\n"));
+  AcApDocument* mine = cad::openDocument(file.c_str());
+  AcApDocument* theirs = cad::openDocument(file.c_str());
+  ASSERT_TRUE(mine && theirs);
+  auto addLine = [](AcApDocument* d, double y) {
+    AcDbBlockTableRecord* ms = nullptr;
+    ASSERT_EQ(acdbOpenObject(ms, d->database()->modelSpaceId(), AcDb::kForWrite), Acad::eOk);
+    AcDbObjectId id;
+    auto* l = new AcDbLine(AcGePoint3d(0, y, 0), AcGePoint3d(1, y, 0));
+    l->setDatabaseDefaults(d->database());
+    ASSERT_EQ(ms->appendAcDbEntity(id, l), Acad::eOk);
+    l->close();
+    ms->close();
+  };
+  addLine(theirs, 7);
+  ASSERT_TRUE(cad::saveDocument(theirs));
+  addLine(theirs, 8);
+  ASSERT_TRUE(cad::saveDocument(theirs));  // its own save before is no other's
+  const std::string theirText = testsupport::readText(file);
+
+  addLine(mine, 5);
+  EXPECT_TRUE(cad::savedElsewhereSinceRead(mine));
+  EXPECT_FALSE(cad::saveDocument(mine));
+  const std::string refusal = "Cannot save \"" + file +
+                              "\": another program or session saved it since this drawing was read; saving would "
+                              "lose its changes. Save this drawing under another name (SAVEAS).";
+  EXPECT_NE(transcript().find(refusal), std::string::npos) << transcript();
+  EXPECT_EQ(testsupport::readText(file), theirText);
+
+  // QSAVE says the same and offers a free name beside it; Enter saves there.
+  acDocManagerPtr()->setCurDocument(mine);
+  run("QSAVE\n\n");
+  const std::string offered = root.native("plan-2.dxf");
+  EXPECT_NE(transcript().find("Save drawing under another name <" + offered + ">: "), std::string::npos)
+      << transcript();
+  EXPECT_NE(transcript().find("Saved the drawing as \"" + offered + "\"."), std::string::npos) << transcript();
+  EXPECT_EQ(testsupport::readText(file), theirText);
+  EXPECT_TRUE(win::fileExists(offered));
+  EXPECT_EQ(cad::failedSaveCount(), 2);
+  // Now its own file: QSAVE saves there again without a word against it.
+  run("QSAVE\n");
+  auto count = [&](const std::string& what) {
+    size_t n = 0;
+    for (size_t at = transcript().find(what); at != std::string::npos; at = transcript().find(what, at + 1)) ++n;
+    return n;
+  };
+  EXPECT_EQ(count("Saved the drawing as \"" + offered + "\"."), 2u) << transcript();
+  EXPECT_EQ(count("Cannot save"), 2u) << transcript();
+}
