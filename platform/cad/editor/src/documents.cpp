@@ -240,6 +240,20 @@ void noteDroppedOrphans(AcDbDatabase* db, const char* path) {
             " dropped: " + nameList(objects) + ".");
 }
 
+// Dictionary entries naming objects the file does not keep (missing, or dropped above): named
+// once, when the drawing opens (the first ten, then their count), as the save leaves them out.
+void noteDroppedEntries(AcDbDatabase* db, const char* path) {
+  std::vector<std::string> entries;
+  size_t count = 0;
+  for (const auto& e : db->auditLog())
+    if (e.code == 120 && ++count <= 10) entries.push_back(e.message);
+  if (count == 0) return;
+  if (count > entries.size()) entries.push_back(std::to_string(count - entries.size()) + " more");
+  printText(std::string("\n\"") + path + "\": " + (count == 1 ? "one dictionary entry" : std::to_string(count) +
+            " dictionary entries") + " naming an object the file does not keep " + (count == 1 ? "was" : "were") +
+            " dropped: " + nameList(entries) + ".");
+}
+
 // Linetypes that entities or layers name and the file does not define (the reader made them
 // continuous): defined from the installation's linetype file where it has them, and named once,
 // when the drawing is opened.
@@ -325,6 +339,7 @@ AcApDocument* openDocument(const char* path) {
   defineMissingLinetypes(db, path);
   noteSelfReferences(cycles, path);
   noteDroppedOrphans(db, path);
+  noteDroppedEntries(db, path);
   forEachEditorReactor([&](AcEditorReactor* r) { r->endDwgOpen(windows.c_str()); });
   if (stream) {
     const std::string title = untitledName(win::fileNameOf(windows));

@@ -160,6 +160,23 @@ TEST_F(DocumentsTest, OpeningSaysWhichNamesWereRepaired) {
             std::string::npos) << transcript();
 }
 
+// What the open drops is said: the objects whose owner the file does not hold with what they own,
+// and dictionary entries naming objects the file does not keep.
+TEST_F(DocumentsTest, OpeningSaysWhichObjectsAndEntriesItDrops) {
+  const std::string file = root.native("dropped.dxf");
+  ASSERT_TRUE(win::writeFileAtomic(
+      file, "0\nSECTION\n2\nOBJECTS\n0\nDICTIONARY\n5\nA0\n330\n0\n100\nAcDbDictionary\n3\nGONE\n350\n77\n"
+            "0\nDICTIONARY\n5\nA1\n330\n99\n100\nAcDbDictionary\n3\nPART\n350\nB0\n"
+            "0\nXRECORD\n5\nB0\n330\nA1\n100\nAcDbXrecord\n1\nkept\n0\nENDSEC\n0\nEOF\n"));
+  ASSERT_NE(cad::openDocument(file.c_str()), nullptr);
+  EXPECT_NE(transcript().find("dropped.dxf\": 2 objects whose owner the file does not hold (left by an erased object) "
+                              "were dropped: DICTIONARY A1 and XRECORD B0."),
+            std::string::npos) << transcript();
+  EXPECT_NE(transcript().find("dropped.dxf\": one dictionary entry naming an object the file does not keep was "
+                              "dropped: entry \"GONE\" of dictionary A0 -> 77."),
+            std::string::npos) << transcript();
+}
+
 // Another program's drawing (R2010, written by ezdxf) whose entities have true colours: the save
 // keeps the colours they show as the nearest indexed colours, and says so once, beside the
 // version it changed; ezdxf reads the saved drawing back with those colours.
