@@ -8,6 +8,7 @@
 #include <istream>
 #include <string_view>
 
+#include "cad/budgets.h"
 #include "cad/convert.h"
 #include "cad/terminal.h"
 #include "internal.h"
@@ -331,15 +332,14 @@ Answer Input::readText(ReadMode mode) {
 }
 
 Answer Input::counted(Answer a) {
-  // Code that asks again and again after the input has run out would never end: after this many
-  // answers of an empty input in a row the host gives up.
-  constexpr int kMaxEnds = 1000;
+  // Code that asks again and again after the input has run out would never end: after
+  // budget::kInputEnds answers of an empty input in a row the host gives up.
   if (a.kind != Answer::End) {
     mEnds = 0;
     return a;
   }
   ++mEndsTaken;
-  if (++mEnds > kMaxEnds) {
+  if (++mEnds > budget::kInputEnds) {
     printText("\n*The input has run out; the host ends*\n");
     std::exit(3);
   }

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "cad/budgets.h"
 #include "cad/resbuf.h"
 
 namespace cad {
@@ -168,9 +169,6 @@ struct Error : std::runtime_error {
   explicit Error(const std::string& m) : std::runtime_error(m) {}
 };
 
-// Lists deeper than this are refused by the reader and by the functions that build lists, so
-// that printing, converting and freeing them stay within the stack.
-constexpr int kMaxNesting = 1000;
 // Reads every expression of a text; throws Error on a syntax error or too deep nesting.
 std::vector<Value> read(const std::string& text);
 // The printed form (strings quoted unless `princ`).
@@ -178,7 +176,7 @@ std::string print(const Value& v, bool princ = false);
 // Conversions: a value to a chain (one item, or RTLB..RTLE for lists), a chain to values.
 resbuf* toResbuf(const Value& v);
 resbuf* toResbufChain(const std::vector<Value>& values);
-// Throws Error for lists nested deeper than kMaxNesting.
+// Throws Error for lists nested deeper than budget::kLispNesting.
 std::vector<Value> fromResbuf(const resbuf* rb);
 Value fromResbufValue(const resbuf* rb);  // a whole chain as one value (a list when several)
 

@@ -177,19 +177,18 @@ const ExternalFunction* findFunction(const std::string& upperName) {
 
 // --- recursion depth --------------------------------------------------------------------------
 // Evaluation nests on the machine stack (user functions, LOAD of a file that loads itself); it is
-// bounded both in levels and in stack bytes, whichever comes first.
-constexpr int kMaxEvalDepth = 20000;
+// bounded both in levels (budget::kLispEvalDepth) and in stack bytes, whichever comes first.
 
 // Three quarters of the main thread's stack, at most 48 MiB, is what evaluation may use below
 // its start.
 size_t stackBudget() {
-  static const size_t budget = [] {
+  static const size_t bytes = [] {
     rlimit r{};
     size_t limit = 8u << 20;
     if (getrlimit(RLIMIT_STACK, &r) == 0 && r.rlim_cur != RLIM_INFINITY) limit = static_cast<size_t>(r.rlim_cur);
     return std::min<size_t>(limit / 4 * 3, 48u << 20);
   }();
-  return budget;
+  return bytes;
 }
 
 int gEvalDepth = 0;
@@ -201,7 +200,7 @@ class DepthGuard {
     const char* here = static_cast<const char*>(__builtin_frame_address(0));
     if (gEvalDepth == 0) gStackBase = here;
     size_t used = gStackBase > here ? static_cast<size_t>(gStackBase - here) : 0;
-    if (gEvalDepth >= kMaxEvalDepth || used > stackBudget())
+    if (gEvalDepth >= budget::kLispEvalDepth || used > stackBudget())
       throw Error("stack limit reached: recursion too deep");
     ++gEvalDepth;
   }
@@ -516,7 +515,7 @@ const lisp::BuiltinTable& builtins() {
 }
 
 Value checked(Value v) {
-  if (v.depth > lisp::kMaxNesting) throw Error("list nested deeper than " + std::to_string(lisp::kMaxNesting));
+  if (v.depth > budget::kLispNesting) throw Error("list nested deeper than " + std::to_string(budget::kLispNesting));
   return v;
 }
 

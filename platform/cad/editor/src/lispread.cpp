@@ -34,7 +34,7 @@ class Reader {
     if (mPos >= mText.size()) throw Error("malformed list on input");
     char c = mText[mPos];
     if (c == '(' || c == '\'') {
-      if (mDepth >= kMaxNesting) throw Error("malformed list on input: nested deeper than " + std::to_string(kMaxNesting));
+      if (mDepth >= budget::kLispNesting) throw Error("malformed list on input: nested deeper than " + std::to_string(budget::kLispNesting));
       ++mDepth;
       Value v;
       if (c == '(') {
@@ -303,7 +303,7 @@ Value readOne(const resbuf*& rb, int depth = 0) {
           rb = rb->rbnext;
           continue;
         }
-        if (depth >= kMaxNesting) throw Error("list nested deeper than " + std::to_string(kMaxNesting));
+        if (depth >= budget::kLispNesting) throw Error("list nested deeper than " + std::to_string(budget::kLispNesting));
         items.push_back(readOne(rb, depth + 1));
       }
       if (rb) rb = rb->rbnext;
