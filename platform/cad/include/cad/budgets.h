@@ -21,6 +21,13 @@ inline constexpr size_t kLispListItems = size_t{1} << 20;
 // The bytes a value prints (echoed at the prompt, PRINC, PRIN1, PRINT, error messages): a list
 // whose tails are shared prints exponentially longer than it is; the text is cut here.
 inline constexpr size_t kLispPrintedBytes = size_t{1} << 20;
+// A spline's degree: 25 (order 26) is the largest CAD programs make; a point of the curve costs
+// as the degree squared, so a degree of thousands would make every flattening take seconds. The
+// reader refuses a drawing with a spline beyond it, naming the entity.
+inline constexpr int kSplineDegree = 25;
+// A spline's control points or fit points: its flattening (made when it is drawn, snapped to,
+// hatched or offset) stays within a fraction of a second and some tens of megabytes.
+inline constexpr size_t kSplinePoints = size_t{1} << 20;
 // Answers of an input that has run out, taken in a row, before the host ends: code that asks
 // again and again after the input ended would never stop.
 inline constexpr int kInputEnds = 1000;

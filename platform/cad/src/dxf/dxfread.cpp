@@ -10,6 +10,7 @@
 #include <set>
 
 #include "cad/blocks.h"
+#include "cad/curves.h"
 #include "cad/dictionaries.h"
 #include "cad/dimensions.h"
 #include "cad/dxf.h"
@@ -585,6 +586,13 @@ class Reader {
     }
     const std::string blockName = blockNameOf(ent, r.items);
     apply(ent, r);
+    if (auto* sp = AcDbSpline::cast(ent)) {  // a size beyond the host's budget stops the read
+      if (const std::string why = sp->beyondBudget(); !why.empty()) {
+        mT.fail("line " + std::to_string(r.line) + ": the " + r.type + "'s " + why);
+        delete ent;
+        return;
+      }
+    }
     // the block it belongs to: its owner when that is a layout block, else the given one
     AcDbBlockTableRecord* target = btr;
     if (!target) {
