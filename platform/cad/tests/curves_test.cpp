@@ -442,6 +442,21 @@ struct Curve {
   std::string json;
 };
 
+// Whether an independent model (a script of curves/) reading the cases in `file` says "ok".
+::testing::AssertionResult modelAgrees(const std::string& script, const std::string& file) {
+  const std::string cmd = "/usr/bin/python3 " + cadtest::sourceDir() + "/platform/cad/tests/curves/" + script + " " +
+                          file + " 2>&1";
+  FILE* p = popen(cmd.c_str(), "r");
+  if (!p) return ::testing::AssertionFailure() << "cannot run " << cmd;
+  std::string text;
+  char buf[4096];
+  size_t n;
+  while ((n = fread(buf, 1, sizeof buf, p)) > 0) text.append(buf, n);
+  const int status = pclose(p);
+  if (status != 0 || text.find("\nok\n") == std::string::npos) return ::testing::AssertionFailure() << text;
+  return ::testing::AssertionSuccess();
+}
+
 Curve jLine(AcGePoint3d a, AcGePoint3d b) {
   return {std::make_shared<AcDbLine>(a, b), "{\"kind\":\"line\",\"a\":" + vec(a) + ",\"b\":" + vec(b) + "}"};
 }
@@ -539,17 +554,7 @@ TEST(CurveIndependentTest, AgreeWithNumpy) {
           << ",\"point\":" << vec(r.point) << ",\"tol\":" << num(r.tol) << ",\"host\":" << pointsJson(host) << "}\n";
     }
   }
-  std::string cmd = "/usr/bin/python3 " + cadtest::sourceDir() + "/platform/cad/tests/curves/independent.py " +
-                    file + " 2>&1";
-  FILE* p = popen(cmd.c_str(), "r");
-  ASSERT_NE(p, nullptr);
-  std::string text;
-  char buf[4096];
-  size_t n;
-  while ((n = fread(buf, 1, sizeof buf, p)) > 0) text.append(buf, n);
-  int status = pclose(p);
-  EXPECT_EQ(status, 0) << text;
-  EXPECT_NE(text.find("\nok\n"), std::string::npos) << text;
+  EXPECT_TRUE(modelAgrees("independent.py", file));
 }
 
 // A spline given by fit points alone is the curve the format defines through them, checked
@@ -615,16 +620,7 @@ TEST(CurveSnapsTest, FitPointSplinesAreTheCurveThroughTheirFitPoints) {
           << ",\"host\":" << pointsJson(flat) << "}\n";
     }
   }
-  const std::string cmd =
-      "/usr/bin/python3 " + cadtest::sourceDir() + "/platform/cad/tests/curves/fit_splines.py " + file + " 2>&1";
-  FILE* p = popen(cmd.c_str(), "r");
-  ASSERT_NE(p, nullptr);
-  std::string text;
-  char buf[4096];
-  size_t n;
-  while ((n = fread(buf, 1, sizeof buf, p)) > 0) text.append(buf, n);
-  EXPECT_EQ(pclose(p), 0) << text;
-  EXPECT_NE(text.find("\nok\n"), std::string::npos) << text;
+  EXPECT_TRUE(modelAgrees("fit_splines.py", file));
 }
 
 // A spline's degree is bounded (cad/budgets.h): one beyond it stops the read naming the entity

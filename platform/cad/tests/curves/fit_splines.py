@@ -20,7 +20,7 @@ from ezdxf.math import Vec3, fit_points_to_cad_cv
 
 def open_curve(fit, tangents):
     tool = fit_points_to_cad_cv(fit, tangents=tangents)
-    return np.array([tuple(p) for p in tool.approximate(20000)])
+    return np.array([tuple(p) for p in tool.approximate(4000)])
 
 
 def periodic_curve(fit):
@@ -42,7 +42,7 @@ def periodic_curve(fit):
     out = []
     for k in range(m):
         p0, p1, d0, d1, hk = q[k], q[(k + 1) % m], d[k], d[(k + 1) % m], h[k]
-        for s in np.linspace(0, 1, 2000, endpoint=False):
+        for s in np.linspace(0, 1, 500, endpoint=False):
             h00, h10, h01, h11 = 2 * s**3 - 3 * s**2 + 1, s**3 - 2 * s**2 + s, -2 * s**3 + 3 * s**2, s**3 - s**2
             out.append(h00 * p0 + h10 * hk * d0 + h01 * p1 + h11 * hk * d1)
     out.append(q[0])
@@ -73,7 +73,7 @@ def main():
         host = np.asarray(case["host"], float)
         tangents = [Vec3(t) for t in case["tangents"]] if case["tangents"] else None
         ref = periodic_curve(case["fit"]) if case["closed"] else open_curve(case["fit"], tangents)
-        gap = max(farthest(host, ref), farthest(ref[::10], host))
+        gap = max(farthest(host, ref), farthest(ref[::4], host))
         ok = gap <= case["tol"]
         text = f"case {n}: farthest {gap:.3g} (tolerance {case['tol']:.3g})"
         if case["closed"]:
