@@ -14,8 +14,13 @@
 // of three (wall clock and processor time), both ratios and the host's peak memory over file
 // size. The target is the wall-clock ratio (>= 30, on an idle machine); on a machine shared with
 // other work the processor-time ratio is the check, as waiting for a core counts in wall clock.
+// With Debian's libdime-dev at the build, the C++ library libdime reads and writes the same file
+// (dimeModel read + write, in a process of its own, best of three): dime_s and dime_ratio (its time
+// over ours; target >= 3) join the counters and the table; without it the table gives the host's
+// seconds per MB.
 //   dxf_bench [--sizes=1,5,20,50,100] [benchmark options]
 //   dxf_bench --measure IN OUT [WARMUP]   (the child: prints "seconds peak_kB base_kB cpu_seconds")
+//   dxf_bench --dime IN OUT               (the child: prints "seconds cpu_seconds")
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
 #include <unistd.h>
@@ -31,6 +36,11 @@
 #include <vector>
 
 #include "dxfgen.h"
+#ifdef TORQ_HAVE_DIME
+#include <dime/Input.h>
+#include <dime/Model.h>
+#include <dime/Output.h>
+#endif
 
 namespace {
 
@@ -41,6 +51,7 @@ std::string g_folder;
 struct Row {
   double fileMb = 0, host = 0, ezdxf = 0, peakPerFile = 0;
   double hostCpu = 0, ezdxfCpu = 0;  // processor seconds of the same runs
+  double dime = 0, dimeCpu = 0;      // libdime's, when built with it
 };
 std::vector<Row> g_rows;
 
@@ -81,6 +92,30 @@ int measure(const char* in, const char* out, const char* warmUp) {
   return 0;
 }
 
+// libdime's read and write of the same file, timed as the host's.
+int measureDime(const char* in, const char* out) {
+#ifdef TORQ_HAVE_DIME
+  const double cpu0 = cpuSeconds();
+  auto t0 = std::chrono::steady_clock::now();
+  dimeInput input;
+  dimeModel model;
+  dimeOutput output;
+  if (!input.setFile(in) || !model.read(&input) || !output.setFilename(out) || !model.write(&output)) return 1;
+  std::printf("%.6f %.6f\n", std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count(),
+              cpuSeconds() - cpu0);
+  return 0;
+#else
+  (void)in, (void)out;
+  return 1;
+#endif
+}
+
+#ifdef TORQ_HAVE_DIME
+constexpr bool kHaveDime = true;
+#else
+constexpr bool kHaveDime = false;
+#endif
+
 std::string run(const std::string& cmd) {
   std::string out;
   FILE* p = popen(cmd.c_str(), "r");
@@ -116,7 +151,7 @@ void BM_OpenSave(benchmark::State& state) {
   const double size = static_cast<double>(std::filesystem::file_size(in));
   const std::string warmUp = warmUpDrawing();
   const bool ezdxf = haveEzdxf();
-  double peak = 0, seconds = 1e30, cpuSecs = 1e30, ez = 1e30, ezCpu = 1e30;
+  double peak = 0, seconds = 1e30, cpuSecs = 1e30, ez = 1e30, ezCpu = 1e30, dime = 1e30, dimeCpu = 1e30;
   // The two sides take turns, so that both see the same spells of a shared machine.
   for (auto _ : state) {
     for (int run_ = 0; run_ < kRuns; ++run_) {
@@ -131,6 +166,14 @@ void BM_OpenSave(benchmark::State& state) {
       seconds = std::min(seconds, s);
       cpuSecs = std::min(cpuSecs, cpu);  // each figure the best of its own
       peak = std::max(peak, static_cast<double>(peakKb - baseKb) * 1024.0);
+      if (kHaveDime) {
+        std::istringstream d(run("'" + g_self + "' --dime '" + in + "' '" + g_folder + "/dime.dxf'"));
+        double ds = 0, dCpu = 0;
+        if (d >> ds >> dCpu) {
+          dime = std::min(dime, ds);
+          dimeCpu = std::min(dimeCpu, dCpu);
+        }
+      }
       if (!ezdxf) continue;
       std::istringstream e(run("/usr/bin/python3 -c 'import ezdxf,sys,time\n"
                                "t=time.perf_counter();c=time.process_time()\n"
@@ -164,6 +207,12 @@ void BM_OpenSave(benchmark::State& state) {
     row.ezdxf = ez;
     row.ezdxfCpu = ezCpu;
   }
+  if (dime < 1e30) {
+    state.counters["dime_s"] = dime;
+    state.counters["dime_ratio"] = dime / seconds;
+    row.dime = dime;
+    row.dimeCpu = dimeCpu;
+  }
   g_rows.push_back(row);
 }
 
@@ -181,6 +230,23 @@ void printTable() {
   }
   std::printf("targets: ratio >= 30 (ezdxf readfile + saveas over the host's open + save, wall clock; cpu_rat is\n"
               "the same of processor times, the check on a loaded machine), peak/file <= 2\n");
+  // against libdime, or the host's time per MB without it
+  if (kHaveDime)
+    std::printf("\n%8s %9s %9s %7s %9s %9s %7s\n", "file_MB", "host_s", "dime_s", "ratio", "host_cpu", "dime_cpu",
+                "cpu_rat");
+  else
+    std::printf("\n%8s %9s %9s %12s (libdime-dev is not installed: no ratio against libdime)\n", "file_MB",
+                "host_s", "host_cpu", "s_per_MB");
+  for (const Row& r : g_rows) {
+    if (kHaveDime && r.dime > 0)
+      std::printf("%8.1f %9.3f %9.3f %7.2f %9.3f %9.3f %7.2f\n", r.fileMb, r.host, r.dime, r.dime / r.host, r.hostCpu,
+                  r.dimeCpu, r.dimeCpu / r.hostCpu);
+    else if (!kHaveDime)
+      std::printf("%8.1f %9.3f %9.3f %12.4f\n", r.fileMb, r.host, r.hostCpu, r.host / r.fileMb);
+  }
+  if (kHaveDime)
+    std::printf("target: ratio >= 3 (libdime's read + write over the host's open + save; cpu_rat on a loaded "
+                "machine)\n");
 }
 
 }  // namespace
@@ -188,6 +254,7 @@ void printTable() {
 int main(int argc, char** argv) {
   if ((argc == 4 || argc == 5) && std::string(argv[1]) == "--measure")
     return measure(argv[2], argv[3], argc == 5 ? argv[4] : nullptr);
+  if (argc == 4 && std::string(argv[1]) == "--dime") return measureDime(argv[2], argv[3]);
   g_self = std::filesystem::canonical("/proc/self/exe").string();
   std::vector<int> sizes = {1, 5, 20, 50, 100};
   std::vector<char*> rest;

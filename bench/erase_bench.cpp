@@ -4,7 +4,8 @@
 // 40 000 rounds should take under a second.
 //
 // Growth with the drawing: (ssget "X") over N lines, ERASE ALL of them and its UNDO, and an
-// AutoLISP list of N items grown by CONS, at 10 000, 100 000 and 200 000. At the end a table
+// AutoLISP list of N items grown by CONS, and (ssget "WP") and (ssget "F") with N vertices over N
+// points or lines, at 10 000, 100 000 and 200 000. At the end a table
 // gives each time against the size before it: near 10 and 2 when the cost is linear.
 #include <benchmark/benchmark.h>
 
@@ -12,11 +13,13 @@
 #include <cstdio>
 #include <map>
 #include <string>
+#include <vector>
 
 #include "cad/commandline.h"
 #include "cad/curves.h"
 #include "cad/database.h"
 #include "cad/lisp.h"
+#include "cad/selection.h"
 #include "cad/tables.h"
 #include "cadscript.h"
 
@@ -131,8 +134,64 @@ void BM_ConsLoop(benchmark::State& state) {
   }
 }
 
+// A chain of RTPOINT buffers (ads points) for acedSSGet.
+std::vector<resbuf> pointChain(const std::vector<AcGePoint2d>& pts) {
+  std::vector<resbuf> chain(pts.size());
+  for (size_t k = 0; k < pts.size(); ++k) {
+    chain[k].restype = RTPOINT;
+    chain[k].resval.rpoint[0] = pts[k].x;
+    chain[k].resval.rpoint[1] = pts[k].y;
+    chain[k].resval.rpoint[2] = 0;
+    chain[k].rbnext = k + 1 < pts.size() ? &chain[k + 1] : nullptr;
+  }
+  return chain;
+}
+
+// (ssget "WP") with a polygon of n + 3 vertices (a zigzag under a row of n points) and
+// (ssget "F") with a fence of n + 1 vertices along a row of n short lines: each takes all n.
+void BM_FenceAndPolygon(benchmark::State& state) {
+  const long n = state.range(0);
+  for (auto _ : state) {
+    state.PauseTiming();
+    freshBenchDrawing();
+    AcDbDatabase* db = acdbHostApplicationServices()->workingDatabase();
+    AcDbBlockTableRecord* ms = nullptr;
+    acdbOpenObject(ms, db->modelSpaceId(), AcDb::kForWrite);
+    std::vector<AcGePoint2d> polygon, fence;
+    for (long k = 0; k < n; ++k) {
+      const double x = static_cast<double>(k) + 0.5;
+      for (AcDbEntity* e : {static_cast<AcDbEntity*>(new AcDbPoint(AcGePoint3d(x, 0, 0))),
+                            static_cast<AcDbEntity*>(new AcDbLine(AcGePoint3d(x, 2, 0), AcGePoint3d(x, 3, 0)))}) {
+        e->setDatabaseDefaults(db);
+        ms->appendAcDbEntity(e);
+        e->close();
+      }
+    }
+    ms->close();
+    for (long k = 0; k <= n; ++k) {
+      polygon.emplace_back(static_cast<double>(k), k % 2 ? -1.0 : -1.5);
+      fence.emplace_back(static_cast<double>(k), k % 2 ? 2.6 : 2.4);
+    }
+    polygon.emplace_back(static_cast<double>(n), 1.0);
+    polygon.emplace_back(0.0, 1.0);
+    std::vector<resbuf> wp = pointChain(polygon), f = pointChain(fence);
+    ads_name ss;
+    long len = 0;
+    acedSSGet("X", nullptr, nullptr, nullptr, ss);  // the pick index made before the timing
+    acedSSFree(ss);
+    state.ResumeTiming();
+    grown()["(ssget \"WP\")"][n] = timed([&] { acedSSGet("WP", wp.data(), nullptr, nullptr, ss); });
+    if (acedSSLength(ss, &len) != RTNORM || len != n) state.SkipWithError("WP did not take every point");
+    acedSSFree(ss);
+    grown()["(ssget \"F\")"][n] = timed([&] { acedSSGet("F", f.data(), nullptr, nullptr, ss); });
+    if (acedSSLength(ss, &len) != RTNORM || len != n) state.SkipWithError("F did not take every line");
+    acedSSFree(ss);
+  }
+}
+
 BENCHMARK(BM_SelectAll)->ArgName("lines")->Arg(10000)->Arg(100000)->Arg(200000)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_EraseAllAndUndo)->ArgName("lines")->Arg(10000)->Arg(100000)->Arg(200000)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_FenceAndPolygon)->ArgName("entities")->Arg(10000)->Arg(100000)->Arg(200000)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_ConsLoop)->ArgName("items")->Arg(10000)->Arg(100000)->Arg(200000)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 void printGrowth() {

@@ -8,7 +8,10 @@
 #include <functional>
 #include <memory>
 
+#include "cad/blocks.h"
+#include "cad/budgets.h"
 #include "cad/curves.h"
+#include "cad/dxf.h"
 #include "cad/polylines.h"
 #include "support.h"
 #include "testsupport/probe.h"
@@ -439,6 +442,21 @@ struct Curve {
   std::string json;
 };
 
+// Whether an independent model (a script of curves/) reading the cases in `file` says "ok".
+::testing::AssertionResult modelAgrees(const std::string& script, const std::string& file) {
+  const std::string cmd = "/usr/bin/python3 " + cadtest::sourceDir() + "/platform/cad/tests/curves/" + script + " " +
+                          file + " 2>&1";
+  FILE* p = popen(cmd.c_str(), "r");
+  if (!p) return ::testing::AssertionFailure() << "cannot run " << cmd;
+  std::string text;
+  char buf[4096];
+  size_t n;
+  while ((n = fread(buf, 1, sizeof buf, p)) > 0) text.append(buf, n);
+  const int status = pclose(p);
+  if (status != 0 || text.find("\nok\n") == std::string::npos) return ::testing::AssertionFailure() << text;
+  return ::testing::AssertionSuccess();
+}
+
 Curve jLine(AcGePoint3d a, AcGePoint3d b) {
   return {std::make_shared<AcDbLine>(a, b), "{\"kind\":\"line\",\"a\":" + vec(a) + ",\"b\":" + vec(b) + "}"};
 }
@@ -536,15 +554,107 @@ TEST(CurveIndependentTest, AgreeWithNumpy) {
           << ",\"point\":" << vec(r.point) << ",\"tol\":" << num(r.tol) << ",\"host\":" << pointsJson(host) << "}\n";
     }
   }
-  std::string cmd = "/usr/bin/python3 " + cadtest::sourceDir() + "/platform/cad/tests/curves/independent.py " +
-                    file + " 2>&1";
-  FILE* p = popen(cmd.c_str(), "r");
-  ASSERT_NE(p, nullptr);
-  std::string text;
-  char buf[4096];
-  size_t n;
-  while ((n = fread(buf, 1, sizeof buf, p)) > 0) text.append(buf, n);
-  int status = pclose(p);
-  EXPECT_EQ(status, 0) << text;
-  EXPECT_NE(text.find("\nok\n"), std::string::npos) << text;
+  EXPECT_TRUE(modelAgrees("independent.py", file));
+}
+
+// A spline given by fit points alone is the curve the format defines through them, checked
+// against ezdxf (open: given and estimated end tangents) and against a periodic cubic numpy
+// solves on its own (closed); its snaps, evaluation and samples are points of that curve.
+TEST(CurveSnapsTest, FitPointSplinesAreTheCurveThroughTheirFitPoints) {
+  if (!testsupport::havePython("ezdxf")) GTEST_SKIP() << "python3-ezdxf is not installed (scripts/deps.sh installs it)";
+  const AcGeVector3d none;
+  const struct {
+    Pts fit;
+    AcGeVector3d start, end;
+    bool closed;
+  } cases[] = {
+      {{{0, 0, 0}, {3, 2, 0}, {6, 0, 0}, {9, 3, 0}, {14, -1, 0}}, none, none, false},
+      {{{0, 0, 0}, {10, 8, 0}, {20, -3, 0}, {33, 4, 0}, {41, 9, 0}, {50, 0, 0}}, {0, 3, 0}, {2, -2, 0}, false},
+      {{{0, 0, 0}, {10, 0, 0}}, {1, 1, 0}, {1, -1, 0}, false},
+      {{{1, 2, 0}, {4, 7, 3}, {9, 5, 1}, {12, 1, -2}}, none, none, false},
+      // a closed outline of eight fit points, the last not repeated
+      {{{25, 0, 0}, {17, 18, 0}, {0, 26, 0}, {-19, 16, 0}, {-24, 0, 0}, {-16, -17, 0}, {0, -23, 0}, {18, -19, 0}},
+       none, none, true},
+  };
+  std::string file = ::testing::TempDir() + "fit_splines.jsonl";
+  {
+    std::ofstream out(file);
+    for (const auto& c : cases) {
+      // read as a file gives it: flag 1 closed, tangents 12 and 13, fit points 11
+      std::string text = "0\nSECTION\n2\nENTITIES\n0\nSPLINE\n8\n0\n100\nAcDbSpline\n70\n" +
+                         std::to_string(c.closed ? 9 : 8) + "\n71\n3\n74\n" + std::to_string(c.fit.size()) + "\n";
+      auto point = [&](int code, const AcGePoint3d& q) {
+        text += std::to_string(code) + "\n" + num(q.x) + "\n" + std::to_string(code + 10) + "\n" + num(q.y) + "\n" +
+                std::to_string(code + 20) + "\n" + num(q.z) + "\n";
+      };
+      if (!c.start.isZeroLength()) {
+        point(12, AcGePoint3d::kOrigin + c.start);
+        point(13, AcGePoint3d::kOrigin + c.end);
+      }
+      for (const auto& q : c.fit) point(11, q);
+      text += "0\nENDSEC\n0\nEOF\n";
+      AcDbDatabase db(false, true);
+      ASSERT_EQ(cad::readDxfText(&db, text), Acad::eOk);
+      AcDbBlockTableRecord* ms = nullptr;
+      ASSERT_EQ(acdbOpenObject(ms, db.modelSpaceId(), AcDb::kForRead), Acad::eOk);
+      AcDbObjectId id = ms->entityIds().front();
+      ms->close();
+      AcDbSpline* read = nullptr;
+      ASSERT_EQ(acdbOpenObject(read, id, AcDb::kForRead), Acad::eOk);
+      read->close();
+      std::shared_ptr<AcDbSpline> sp(read, [](AcDbSpline*) {});
+      EXPECT_EQ(sp->isClosed(), c.closed);
+      Pts flat;
+      AcGeVector3d t0, t1;
+      ASSERT_TRUE(sp->flattening(flat, t0, t1));
+      AcDbExtents box;
+      for (const auto& p : c.fit) box.addPoint(p);
+      const double tol = 3 * AcDbSpline::kChordTolerance * box.minPoint().distanceTo(box.maxPoint());
+      // the other roads give points of the same curve
+      for (const auto& p : sp->sample(5)) EXPECT_LT(distanceFrom(sp, p), tol);
+      for (int k = 0; k <= 10; ++k) EXPECT_LT(distanceFrom(sp, sp->evaluate(k / 10.0)), tol);
+      for (const auto& p : c.fit) EXPECT_LT(distanceFrom(sp, p), 1e-9);
+      out << "{\"fit\":" << pointsJson(c.fit) << ",\"tangents\":"
+          << (c.start.isZeroLength() ? std::string("null") : "[" + vec(c.start) + "," + vec(c.end) + "]")
+          << ",\"closed\":" << (c.closed ? "true" : "false") << ",\"tol\":" << num(tol)
+          << ",\"host\":" << pointsJson(flat) << "}\n";
+    }
+  }
+  EXPECT_TRUE(modelAgrees("fit_splines.py", file));
+}
+
+// A spline's degree is bounded (cad/budgets.h): one beyond it stops the read naming the entity
+// and its line, where a degree of 2 000 made every flattening cost seconds; one at the bound is
+// read and flattened.
+TEST(CurveSnapsTest, SplineDegreeBeyondTheBudgetIsRefusedByTheReader) {
+  auto file = [](int degree) {
+    const int count = degree + 1;
+    std::string t = "0\nSECTION\n2\nENTITIES\n0\nSPLINE\n8\n0\n100\nAcDbSpline\n70\n8\n71\n" + std::to_string(degree) +
+                    "\n72\n" + std::to_string(2 * count) + "\n73\n" + std::to_string(count) + "\n";
+    for (int k = 0; k < 2 * count; ++k) t += "40\n" + std::string(k < count ? "0" : "1") + "\n";
+    for (int k = 0; k < count; ++k)
+      t += "10\n" + std::to_string(k) + "\n20\n" + std::to_string(k % 2) + "\n30\n0\n";
+    return t + "0\nENDSEC\n0\nEOF\n";
+  };
+  {
+    AcDbDatabase db(false, true);
+    std::vector<cad::AuditEntry> audit;
+    EXPECT_EQ(cad::readDxfText(&db, file(cad::budget::kSplineDegree + 1), &audit), Acad::eDxfReadAborted);
+    ASSERT_FALSE(audit.empty());
+    EXPECT_NE(audit.back().message.find("line 5: the SPLINE's degree 26 is beyond 25, the largest a spline takes"),
+              std::string::npos)
+        << audit.back().message;
+  }
+  AcDbDatabase db(false, true);
+  ASSERT_EQ(cad::readDxfText(&db, file(cad::budget::kSplineDegree)), Acad::eOk);
+  AcDbBlockTableRecord* ms = nullptr;
+  ASSERT_EQ(acdbOpenObject(ms, db.modelSpaceId(), AcDb::kForRead), Acad::eOk);
+  AcDbSpline* sp = nullptr;
+  ASSERT_EQ(acdbOpenObject(sp, ms->entityIds().front(), AcDb::kForRead), Acad::eOk);
+  ms->close();
+  Pts flat;
+  AcGeVector3d t0, t1;
+  EXPECT_TRUE(sp->flattening(flat, t0, t1));
+  EXPECT_TRUE(flat.front().isEqualTo(AcGePoint3d(0, 0, 0)));
+  sp->close();
 }

@@ -8,6 +8,8 @@
 #include <functional>
 #include <iomanip>
 #include <map>
+#include <fstream>
+#include <set>
 #include <sstream>
 
 #include "cad/blocks.h"
@@ -1062,6 +1064,62 @@ TEST(DxfFidelityTest, TheFirstSaveIsWhatLaterSavesWrite) {
   EXPECT_NE(audit.back().message.find("the DIMENSION's group 14 (1e+167, 0, 0) lies beyond a drawing's reach"),
             std::string::npos)
       << audit.back().message;
+}
+
+// A dictionary entry is written only with the object it names. Found by the DXF fuzz run: a file
+// whose dictionaries repeat one handle and whose entry PARTS names an object owned by a dropped
+// dictionary; and entries naming objects the file lacks or drops. The open names what it drops
+// (audit 118 for objects, 120 for entries), and its first save is what later saves write.
+TEST(DxfFidelityTest, DictionaryEntriesAreWrittenWithTheirObjectsOrDroppedAtTheOpen) {
+  std::ifstream in(sourceDir() + "/platform/cad/tests/dxf/drifts-between-saves.dxf", std::ios::binary);
+  const std::string fuzzed((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  ASSERT_FALSE(fuzzed.empty());
+  const auto entryTo = [](const char* dict, const char* key, const char* handle, const char* owner) {
+    return std::vector<Tag>{{0, "DICTIONARY"}, {5, dict}, {330, owner}, {100, "AcDbDictionary"}, {3, key},
+                            {350, handle}};
+  };
+  const auto plus = [](std::vector<Tag> a, const std::vector<Tag>& b) {
+    a.insert(a.end(), b.begin(), b.end());
+    return a;
+  };
+  const std::vector<Tag> xrecord = {{0, "XRECORD"}, {5, "B0"}, {330, "A1"}, {100, "AcDbXrecord"}, {1, "kept"}};
+  const struct {
+    const char* name;
+    std::string text;
+    std::vector<std::string> dropped;  // handles of audit 118 and 120, in order
+  } cases[] = {
+      {"the fuzzed file", fuzzed, {"C", "2B", "2C", "2E"}},
+      {"an entry naming a handle the file lacks",
+       dxf(file({section("OBJECTS", entryTo("A0", "GONE", "77", "0"))})), {"A0"}},
+      {"a dictionary no one holds takes what it holds along",
+       dxf(file({section("OBJECTS", plus(plus(entryTo("A0", "NOTE", "A2", "0"), entryTo("A1", "PART", "B0", "99")),
+                                         plus(xrecord, {{0, "XRECORD"}, {5, "A2"}, {330, "A0"}})))})),
+       {"A1", "B0"}},
+      {"an object of a dropped dictionary that a kept one names stays with the kept one",
+       dxf(file({section("OBJECTS", plus(plus(entryTo("A0", "PART", "B0", "0"), entryTo("A1", "PART", "B0", "99")),
+                                         xrecord))})),
+       {"A1"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    AcDbDatabase db(false, true);
+    std::vector<cad::AuditEntry> audit;
+    ASSERT_EQ(cad::readDxfText(&db, c.text, &audit), Acad::eOk);
+    std::vector<std::string> dropped;
+    for (const auto& e : audit)
+      if (e.code == 118 || e.code == 120) dropped.push_back(e.handle);
+    EXPECT_EQ(dropped, c.dropped);
+    std::string once;
+    ASSERT_EQ(cad::writeDxfText(&db, once), Acad::eOk);
+    EXPECT_EQ(roundTrip(once), once);
+    // every entry names a record the save holds
+    std::set<std::string> written;
+    for (const char* type : {"DICTIONARY", "XRECORD", "ACMPARTREF"})
+      for (const Record& r : records(once, type))
+        for (const std::string& h : values(r, 5)) written.insert(h);
+    for (const Record& d : records(once, "DICTIONARY"))
+      for (const std::string& h : values(d, 350)) EXPECT_TRUE(written.count(h)) << h;
+  }
 }
 
 // A block holding a reference to itself (directly or through another block) is measured once:

@@ -104,7 +104,7 @@ class Feeder {
       if (t <= s) t += 2 * kPi;
       chords([&](double v) { return el->pointAtParam(v); }, s, t);
     } else if (auto* sp = AcDbSpline::cast(e)) {
-      if (!sp->knots().empty() && sp->endKnot() > sp->startKnot()) {
+      if (sp->endKnot() > sp->startKnot()) {  // the curve (through its fit points when it has no net)
         chords([&](double v) { return sp->evaluate(v); }, sp->startKnot(), sp->endKnot());
       } else {
         auto pts = sp->sample(16);

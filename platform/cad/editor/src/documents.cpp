@@ -244,6 +244,20 @@ void noteDroppedOrphans(AcDbDatabase* db, const char* path) {
             " dropped: " + nameList(objects) + ".");
 }
 
+// Dictionary entries naming objects the file does not keep (missing, or dropped above): named
+// once, when the drawing opens (the first ten, then their count), as the save leaves them out.
+void noteDroppedEntries(AcDbDatabase* db, const char* path) {
+  std::vector<std::string> entries;
+  size_t count = 0;
+  for (const auto& e : db->auditLog())
+    if (e.code == 120 && ++count <= 10) entries.push_back(e.message);
+  if (count == 0) return;
+  if (count > entries.size()) entries.push_back(std::to_string(count - entries.size()) + " more");
+  printText(std::string("\n\"") + path + "\": " + (count == 1 ? "one dictionary entry" : std::to_string(count) +
+            " dictionary entries") + " naming an object the file does not keep " + (count == 1 ? "was" : "were") +
+            " dropped: " + nameList(entries) + ".");
+}
+
 // Linetypes that entities or layers name and the file does not define (the reader made them
 // continuous): defined from the installation's linetype file where it has them, and named once,
 // when the drawing is opened.
@@ -300,6 +314,8 @@ AcApDocument* openDocument(const char* path) {
   std::string windows = win::windowsPath(native);
   forEachEditorReactor([&](AcEditorReactor* r) { r->beginDwgOpen(windows.c_str()); });
   auto* db = new AcDbDatabase(false, false);
+  // Before the read: a save between this stamp and the read makes the later save refuse.
+  const win::FileStamp stamp = win::fileStamp(native);
   errno = 0;
   Acad::ErrorStatus es = db->readDwgFileOrStream(path);
   if (es != Acad::eOk) {
@@ -327,12 +343,15 @@ AcApDocument* openDocument(const char* path) {
   defineMissingLinetypes(db, path);
   noteSelfReferences(cycles, path);
   noteDroppedOrphans(db, path);
+  noteDroppedEntries(db, path);
   forEachEditorReactor([&](AcEditorReactor* r) { r->endDwgOpen(windows.c_str()); });
   if (stream) {
     const std::string title = untitledName(win::fileNameOf(windows));
     return addDocument(db, title, title, false);
   }
-  return addDocument(db, windows, baseName(windows), true);
+  AcApDocument* doc = addDocument(db, windows, baseName(windows), true);
+  doc->impl().fileStamp = stamp;
+  return doc;
 }
 
 namespace {
@@ -375,13 +394,39 @@ void noteConversions(DocumentImpl& d) {
 
 }  // namespace
 
+namespace {
+
+std::string saveTarget(const DocumentImpl& d, const char* path) {
+  return path && *path ? std::string(path) : (d.named ? d.fileName : std::string());
+}
+
+}  // namespace
+
+bool savedElsewhereSinceRead(const AcApDocument* doc, const char* path) {
+  if (!doc) return false;
+  const DocumentImpl& d = doc->impl();
+  const std::string target = saveTarget(d, path);
+  if (!d.named || !d.fileStamp.exists || target.empty() ||
+      !equalsNoCase(win::nativePath(target), win::nativePath(d.fileName)))
+    return false;
+  // A file removed since loses nothing when written again.
+  const win::FileStamp now = win::fileStamp(win::nativePath(target));
+  return now.exists && now != d.fileStamp;
+}
+
 bool saveDocument(AcApDocument* doc, const char* path) {
   if (!doc) return false;
   DocumentImpl& d = doc->impl();
-  std::string target = path && *path ? std::string(path) : (d.named ? d.fileName : std::string());
+  std::string target = saveTarget(d, path);
   if (target.empty()) return false;
   if (commandLine().savesRefused()) {   // the run has failed: what it made is not kept
     printError("\nCannot save \"" + win::nativePath(target) + "\": a line of the input was refused (--strict).");
+    return false;
+  }
+  if (savedElsewhereSinceRead(doc, path)) {
+    noteFailedSave("\nCannot save \"" + win::nativePath(target) +
+                   "\": another program or session saved it since this drawing was read; saving would lose "
+                   "its changes. Save this drawing under another name (SAVEAS).");
     return false;
   }
   forEachEditorReactor([&](AcEditorReactor* r) { r->beginSave(d.db, target.c_str()); });
@@ -409,6 +454,7 @@ bool saveDocument(AcApDocument* doc, const char* path) {
     return false;
   }
   noteConversions(d);
+  d.fileStamp = win::fileStamp(win::nativePath(target));
   d.fileName = win::windowsPath(win::nativePath(target));
   d.title = baseName(d.fileName);
   d.named = true;

@@ -598,21 +598,33 @@ std::string dxfName(std::string name) {
 
 namespace {
 
-CommandResult saved(AcApDocument* doc, const char* name) {
-  if (!saveDocument(doc, name)) return CommandResult::Failed;
-  printText("\nSaved the drawing as \"" + win::nativePath(doc->fileName()) + "\".");
-  return CommandResult::Ended;
+CommandResult askAndSave(AcApDocument* doc, const std::string& prompt, const std::string& def);
+
+// The first name "NAME-2.dxf", "NAME-3.dxf", ... beside `file` that no file has.
+std::string freeNameBeside(const std::string& file) {
+  std::string stem = win::nativePath(file);
+  const size_t slash = stem.rfind('/'), dot = stem.rfind('.');
+  if (dot != std::string::npos && (slash == std::string::npos || dot > slash)) stem.resize(dot);
+  for (int k = 2;; ++k) {
+    std::string name = stem + "-" + std::to_string(k) + ".dxf";
+    if (!win::fileExists(name)) return name;
+  }
 }
 
-CommandResult saveAs(bool askAlways) {
-  AcApDocument* doc = curDoc();
-  if (!doc) return CommandResult::Failed;
-  if (!askAlways && doc->impl().named) return saved(doc, nullptr);
-  // A drawing with a file offers its path as the system writes it; a new one its name.
-  std::string def = dxfName(doc->fileName());
-  if (doc->impl().named) def = win::nativePath(def);
+CommandResult saved(AcApDocument* doc, const char* name) {
+  const bool overAnothersSave = savedElsewhereSinceRead(doc, name);
+  if (saveDocument(doc, name)) {
+    printText("\nSaved the drawing as \"" + win::nativePath(doc->fileName()) + "\".");
+    return CommandResult::Ended;
+  }
+  if (!overAnothersSave) return CommandResult::Failed;
+  // The other's file stays; this drawing can still be kept under a name of its own.
+  const std::string def = freeNameBeside(name && *name ? std::string(name) : doc->fileName());
+  return askAndSave(doc, "\nSave drawing under another name <" + def + ">: ", def);
+}
+
+CommandResult askAndSave(AcApDocument* doc, const std::string& prompt, const std::string& def) {
   std::string name;
-  std::string prompt = "\nSave drawing as <" + def + ">: ";
   int rc = cmd::text(prompt.c_str(), true, name);
   if (rc != RTNORM) return cmd::resultOf(rc);
   name = trim(name);
@@ -625,6 +637,16 @@ CommandResult saveAs(bool askAlways) {
     if (answer != "Yes") return CommandResult::Ended;
   }
   return saved(doc, name.c_str());
+}
+
+CommandResult saveAs(bool askAlways) {
+  AcApDocument* doc = curDoc();
+  if (!doc) return CommandResult::Failed;
+  if (!askAlways && doc->impl().named) return saved(doc, nullptr);
+  // A drawing with a file offers its path as the system writes it; a new one its name.
+  std::string def = dxfName(doc->fileName());
+  if (doc->impl().named) def = win::nativePath(def);
+  return askAndSave(doc, "\nSave drawing as <" + def + ">: ", def);
 }
 
 CommandResult qsaveCommand() { return saveAs(false); }

@@ -38,7 +38,13 @@ AcGePoint3d lift(const AcGePoint2d& p, double elev, const AcGeVector3d& n) {
 }
 AcGePoint2d flatUcs(const AcGePoint3d& ucs, const AcGeVector3d& n) { return flat(ucsToWcs(ucs), n); }
 
-bool sameNormal(const AcGeVector3d& a, const AcGeVector3d& b) { return a.normal().isEqualTo(b, AcGeTol()); }
+// The plane of n holds a curve whose normal is n or its opposite (extrusion (0,0,-1) in the XY
+// plane); `flipped` tells the second, whose arcs run clockwise seen along n.
+bool inPlaneOf(const AcGeVector3d& normal, const AcGeVector3d& n, bool& flipped) {
+  AcGeVector3d u = normal.normal();
+  flipped = u.isEqualTo(-n, AcGeTol());
+  return flipped || u.isEqualTo(n, AcGeTol());
+}
 
 // A line, arc, circle or simple 2D polyline as plane geometry.
 struct Item {
@@ -68,6 +74,21 @@ void polyVertices(const AcDbEntity* e, Item& it) {
   for (size_t k = 0; k < pts.size(); ++k) it.verts.push_back(Vertex{flat(pts[k], it.n), bulges[k]});
 }
 
+// The vertices of a polyline whose normal is opposite to n, seen along n: its points through
+// the world and its bulges turned the other way.
+void flippedPolyVertices(const AcDbEntity* e, const AcGeVector3d& own, Item& it) {
+  Item mine;
+  mine.n = own;
+  polyVertices(e, mine);
+  it.light = mine.light;
+  it.closed = mine.closed;
+  it.elev = -mine.elev;
+  for (const Vertex& v : mine.verts) {
+    AcGePoint3d w = ocsToWcs(AcGePoint3d(v.pt.x, v.pt.y, mine.elev), own);
+    it.verts.push_back(Vertex{flat(w, it.n), -v.bulge});
+  }
+}
+
 // False when the entity is of another kind or not in the plane of n.
 bool itemOf(const AcDbEntity* e, const AcGeVector3d& n, Item& it) {
   it = Item();
@@ -80,31 +101,44 @@ bool itemOf(const AcDbEntity* e, const AcGeVector3d& n, Item& it) {
     it.seg = Seg::line(a.convert2d(), b.convert2d());
     return a.distanceTo(b) > modify::kTol;
   }
+  bool flipped = false;
   if (auto* a = AcDbArc::cast(e)) {
-    if (!sameNormal(a->normal(), n)) return false;
+    if (!inPlaneOf(a->normal(), n, flipped)) return false;
     AcGePoint3d c = wcsToOcs(a->center(), n);
     it.kind = Item::Arc;
     it.elev = c.z;
-    it.seg = Seg::arcOf(c.convert2d(), a->radius(), a->startAngle(), a->endAngle());
+    double a0 = a->startAngle(), a1 = a->endAngle();
+    if (flipped) {  // counter-clockwise along n from its end to its start
+      AcGePoint2d ps = flat(a->pointAtAngle(a0), n), pe = flat(a->pointAtAngle(a1), n);
+      a0 = std::atan2(pe.y - c.y, pe.x - c.x);
+      a1 = std::atan2(ps.y - c.y, ps.x - c.x);
+    }
+    it.seg = Seg::arcOf(c.convert2d(), a->radius(), a0, a1);
     return true;
   }
   if (auto* c = AcDbCircle::cast(e)) {
-    if (!sameNormal(c->normal(), n)) return false;
+    if (!inPlaneOf(c->normal(), n, flipped)) return false;
     AcGePoint3d o = wcsToOcs(c->center(), n);
     it.kind = Item::Circle;
     it.elev = o.z;
     it.seg = Seg::circleOf(o.convert2d(), c->radius());
     return true;
   }
+  AcGeVector3d own;
   if (auto* pl = AcDbPolyline::cast(e)) {
-    if (!sameNormal(pl->normal(), n)) return false;
+    own = pl->normal();
   } else if (auto* p2 = AcDb2dPolyline::cast(e)) {
-    if (!sameNormal(p2->normal(), n) || p2->polyType() != AcDb::k2dSimplePoly) return false;
+    if (p2->polyType() != AcDb::k2dSimplePoly) return false;
+    own = p2->normal();
   } else {
     return false;
   }
+  if (!inPlaneOf(own, n, flipped)) return false;
   it.kind = Item::Poly;
-  polyVertices(e, it);
+  if (flipped)
+    flippedPolyVertices(e, own, it);
+  else
+    polyVertices(e, it);
   return it.verts.size() >= 2;
 }
 
@@ -123,6 +157,7 @@ void setSeg(AcDbEntity* e, const Seg& s, double elev, const AcGeVector3d& n) {
     l->setStartPoint(lift(s.p0, elev, n));
     l->setEndPoint(lift(s.p1, elev, n));
   } else if (auto* a = AcDbArc::cast(e)) {
+    if (!a->normal().normal().isEqualTo(n, AcGeTol())) a->setNormal(n);  // one seen from the other side
     double a0 = s.angleOf(s.p0), a1 = s.angleOf(s.p1);
     a->setStartAngle(s.ccw ? a0 : a1);
     a->setEndAngle(s.ccw ? a1 : a0);

@@ -19,6 +19,7 @@
 #include "cad/modules.h"
 #include "cad/resbuf.h"
 #include "cad/ucs.h"
+#include "win/files.h"
 
 class AcEditorReactor;
 class AcEditor;
@@ -320,6 +321,7 @@ struct DocumentImpl {
   class DbmodReactor* reactor = nullptr;
   std::vector<UcsFrame> previousUcs;  // UCS "Prev", newest last
   bool conversionsNoted = false;      // the first save said what the file format changed
+  win::FileStamp fileStamp;           // its file's stamp when this session read or last saved it
 };
 
 std::vector<AcApDocument*>& documentList();

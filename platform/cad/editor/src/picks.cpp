@@ -291,17 +291,17 @@ std::vector<AcGePoint2d> infiniteSegment(const Outline& o) {
   return {from, b + d * far};
 }
 
-bool anyPolygonHit(const Outline& o, const std::vector<AcGePoint2d>& poly, bool closed) {
+// Whether a piece of the outline touches an area: a point of it inside, or a segment meeting a
+// side.
+template <class Inside, class Crosses>
+bool anyAreaHit(const Outline& o, const Inside& inside, const Crosses& crosses) {
   auto lines = screenLines(o);
   if (o.infinite) lines.push_back(infiniteSegment(o));
-  size_t n = poly.size();
   for (const auto& line : lines) {
     for (size_t i = 0; i + 1 < line.size() || (line.size() == 1 && i == 0); ++i) {
       const AcGePoint2d& a = line[i];
       const AcGePoint2d& b = line.size() == 1 ? line[0] : line[i + 1];
-      if (closed && n >= 3 && (pointInPolygon(a, poly) || pointInPolygon(b, poly))) return true;
-      for (size_t k = 0; k + 1 < n + (closed ? 1 : 0); ++k)
-        if (segmentsCross(a, b, poly[k], poly[(k + 1) % n])) return true;
+      if (inside(a) || inside(b) || crosses(a, b)) return true;
       if (line.size() == 1) break;
     }
   }
@@ -524,38 +524,101 @@ bool insideRect(const Outline& o, const AcGePoint2d& lo, const AcGePoint2d& hi) 
 }
 
 bool crossesRect(const Outline& o, const AcGePoint2d& lo, const AcGePoint2d& hi) {
-  std::vector<AcGePoint2d> rect = {lo, AcGePoint2d(hi.x, lo.y), hi, AcGePoint2d(lo.x, hi.y)};
-  return anyPolygonHit(o, rect, true);
+  const AcGePoint2d rect[4] = {lo, AcGePoint2d(hi.x, lo.y), hi, AcGePoint2d(lo.x, hi.y)};
+  return anyAreaHit(
+      o, [&](const AcGePoint2d& p) { return p.x >= lo.x && p.x <= hi.x && p.y >= lo.y && p.y <= hi.y; },
+      [&](const AcGePoint2d& a, const AcGePoint2d& b) {
+        for (int k = 0; k < 4; ++k)
+          if (segmentsCross(a, b, rect[k], rect[(k + 1) % 4])) return true;
+        return false;
+      });
 }
 
-bool insidePolygon(const Outline& o, const std::vector<AcGePoint2d>& poly) {
-  if (o.infinite || poly.size() < 3) return false;
+AreaEdges::AreaEdges(const std::vector<AcGePoint2d>& points, bool closed) : mPoints(points), mClosed(closed) {
+  const size_t n = mPoints.size();
+  std::vector<BoxTree::Box> boxes;
+  for (size_t k = 0; k + (closed ? 0 : 1) < n; ++k) {
+    BoxTree::Box b;
+    b.add(mPoints[k]);
+    b.add(mPoints[(k + 1) % n]);
+    boxes.push_back(b);
+    mRight = std::max(mRight, b.hi[0]);
+  }
+  mTree.build(std::move(boxes));
+}
+
+bool AreaEdges::crosses(const AcGePoint2d& a, const AcGePoint2d& b, bool properly) const {
+  const double lo[2] = {std::min(a.x, b.x), std::min(a.y, b.y)}, hi[2] = {std::max(a.x, b.x), std::max(a.y, b.y)};
+  const size_t n = mPoints.size();
+  bool met = false;
+  mTree.query(lo, hi, [&](int k) {
+    if (met) return;
+    const AcGePoint2d& c = mPoints[static_cast<size_t>(k)];
+    const AcGePoint2d& d = mPoints[(static_cast<size_t>(k) + 1) % n];
+    if (!properly) {
+      met = segmentsCross(a, b, c, d);
+      return;
+    }
+    double d1 = cross2(d - c, a - c), d2 = cross2(d - c, b - c), d3 = cross2(b - a, c - a), d4 = cross2(b - a, d - a);
+    met = ((d1 > 0 && d2 < 0) || (d1 < 0 && d2 > 0)) && ((d3 > 0 && d4 < 0) || (d3 < 0 && d4 > 0));
+  });
+  return met;
+}
+
+bool AreaEdges::meetsBox(const AcGePoint2d& lo, const AcGePoint2d& hi) const {
+  const double l[2] = {lo.x, lo.y}, h[2] = {hi.x, hi.y};
+  const AcGePoint2d c[4] = {lo, AcGePoint2d(hi.x, lo.y), hi, AcGePoint2d(lo.x, hi.y)};
+  const size_t n = mPoints.size();
+  bool met = false;
+  mTree.query(l, h, [&](int k) {
+    if (met) return;
+    const AcGePoint2d& a = mPoints[static_cast<size_t>(k)];
+    const AcGePoint2d& b = mPoints[(static_cast<size_t>(k) + 1) % n];
+    met = (a.x >= lo.x && a.x <= hi.x && a.y >= lo.y && a.y <= hi.y) ||
+          (b.x >= lo.x && b.x <= hi.x && b.y >= lo.y && b.y <= hi.y);
+    for (int j = 0; j < 4 && !met; ++j) met = segmentsCross(a, b, c[j], c[(j + 1) % 4]);
+  });
+  return met;
+}
+
+bool AreaEdges::contains(const AcGePoint2d& p) const {
+  if (!mClosed || mPoints.size() < 3) return false;
+  // the sides a ray from p to the right crosses
+  const double lo[2] = {p.x, p.y}, hi[2] = {std::max(p.x, mRight), p.y};
+  const size_t n = mPoints.size();
+  bool in = false;
+  mTree.query(lo, hi, [&](int k) {
+    const AcGePoint2d& a = mPoints[static_cast<size_t>(k)];
+    const AcGePoint2d& b = mPoints[(static_cast<size_t>(k) + 1) % n];
+    if ((a.y > p.y) != (b.y > p.y) && p.x < (b.x - a.x) * (p.y - a.y) / (b.y - a.y) + a.x) in = !in;
+  });
+  return in;
+}
+
+bool insidePolygon(const Outline& o, const AreaEdges& poly) {
+  if (o.infinite || !poly.closed()) return false;
   bool any = false;
   for (const auto& line : screenLines(o))
     for (const auto& p : line) {
-      if (!pointInPolygon(p, poly)) return false;
+      if (!poly.contains(p)) return false;
       any = true;
     }
   if (!any) return false;
   // No edge of the outline may leave the polygon.
   for (const auto& line : screenLines(o))
     for (size_t i = 0; i + 1 < line.size(); ++i)
-      for (size_t k = 0; k < poly.size(); ++k) {
-        const AcGePoint2d& a = poly[k];
-        const AcGePoint2d& b = poly[(k + 1) % poly.size()];
-        double d1 = cross2(b - a, line[i] - a), d2 = cross2(b - a, line[i + 1] - a);
-        double d3 = cross2(line[i + 1] - line[i], a - line[i]), d4 = cross2(line[i + 1] - line[i], b - line[i]);
-        if (((d1 > 0 && d2 < 0) || (d1 < 0 && d2 > 0)) && ((d3 > 0 && d4 < 0) || (d3 < 0 && d4 > 0))) return false;
-      }
+      if (poly.crosses(line[i], line[i + 1], true)) return false;
   return true;
 }
 
-bool crossesPolygon(const Outline& o, const std::vector<AcGePoint2d>& poly) {
-  return poly.size() >= 3 && anyPolygonHit(o, poly, true);
+bool crossesPolygon(const Outline& o, const AreaEdges& poly) {
+  return poly.closed() && anyAreaHit(o, [&](const AcGePoint2d& p) { return poly.contains(p); },
+                                     [&](const AcGePoint2d& a, const AcGePoint2d& b) { return poly.crosses(a, b); });
 }
 
-bool crossesFence(const Outline& o, const std::vector<AcGePoint2d>& fence) {
-  return fence.size() >= 2 && anyPolygonHit(o, fence, false);
+bool crossesFence(const Outline& o, const AreaEdges& fence) {
+  return anyAreaHit(o, [](const AcGePoint2d&) { return false; },
+                    [&](const AcGePoint2d& a, const AcGePoint2d& b) { return fence.crosses(a, b); });
 }
 
 namespace {
@@ -571,35 +634,17 @@ void screenBox(const AcDbExtents& box, AcGePoint2d& lo, AcGePoint2d& hi) {
   }
 }
 
-bool inBox(const AcGePoint2d& p, const AcGePoint2d& lo, const AcGePoint2d& hi) {
-  return p.x >= lo.x && p.x <= hi.x && p.y >= lo.y && p.y <= hi.y;
-}
-
-// Whether a line of points (closed: a polygon) meets the sides of a box.
-bool crossesBoxSides(const std::vector<AcGePoint2d>& pts, bool closed, const AcGePoint2d& lo, const AcGePoint2d& hi) {
-  const AcGePoint2d c[4] = {lo, AcGePoint2d(hi.x, lo.y), hi, AcGePoint2d(lo.x, hi.y)};
-  const size_t n = pts.size();
-  for (size_t i = 0; i + (closed ? 0 : 1) < n; ++i)
-    for (int k = 0; k < 4; ++k)
-      if (segmentsCross(pts[i], pts[(i + 1) % n], c[k], c[(k + 1) % 4])) return true;
-  return false;
-}
-
 enum class BoxPlace { Outside, Inside, Across };
 
-BoxPlace placeOf(const ScreenArea& area, const AcGePoint2d& lo, const AcGePoint2d& hi) {
+BoxPlace placeOf(const ScreenArea& area, const AreaEdges& edges, const AcGePoint2d& lo, const AcGePoint2d& hi) {
   if (area.kind == ScreenArea::Window) {
     if (hi.x < area.lo.x || lo.x > area.hi.x || hi.y < area.lo.y || lo.y > area.hi.y) return BoxPlace::Outside;
     if (lo.x >= area.lo.x && hi.x <= area.hi.x && lo.y >= area.lo.y && hi.y <= area.hi.y) return BoxPlace::Inside;
     return BoxPlace::Across;
   }
-  const bool closed = area.kind == ScreenArea::Polygon;
-  const std::vector<AcGePoint2d>& pts = area.points;
-  if (crossesBoxSides(pts, closed, lo, hi)) return BoxPlace::Across;
-  for (const AcGePoint2d& p : pts)
-    if (inBox(p, lo, hi)) return BoxPlace::Across;
-  // no side meets the area and no point of it lies in the box: the box is wholly in or out
-  if (closed && pointInPolygon(lo, pts)) return BoxPlace::Inside;
+  if (edges.meetsBox(lo, hi)) return BoxPlace::Across;
+  // no side meets the box: it is wholly in or out
+  if (edges.contains(lo)) return BoxPlace::Inside;
   return BoxPlace::Outside;
 }
 
@@ -609,6 +654,7 @@ BoxPlace placeOf(const ScreenArea& area, const AcGePoint2d& lo, const AcGePoint2
 // looked into, its nested references by the same rule, each placed alike once.
 struct AreaJudge {
   const ScreenArea& area;
+  const AreaEdges* edges;  // the sides of a polygon or fence
   bool whole;
   BlockWalk walk;
   std::map<Placed, bool> known;
@@ -618,8 +664,8 @@ struct AreaJudge {
   bool piece(const Outline& o) const {
     switch (area.kind) {
       case ScreenArea::Window: return whole ? insideRect(o, area.lo, area.hi) : crossesRect(o, area.lo, area.hi);
-      case ScreenArea::Polygon: return whole ? insidePolygon(o, area.points) : crossesPolygon(o, area.points);
-      case ScreenArea::Fence: return !whole && crossesFence(o, area.points);
+      case ScreenArea::Polygon: return whole ? insidePolygon(o, *edges) : crossesPolygon(o, *edges);
+      case ScreenArea::Fence: return !whole && crossesFence(o, *edges);
     }
     return false;
   }
@@ -656,7 +702,7 @@ struct AreaJudge {
     box.transformBy(xf);
     AcGePoint2d lo, hi;
     screenBox(box, lo, hi);
-    const BoxPlace place = placeOf(area, lo, hi);
+    const BoxPlace place = placeOf(area, *edges, lo, hi);
     if (place != BoxPlace::Across) {
       e->close();
       seen = true;
@@ -798,9 +844,10 @@ std::vector<AcDbObjectId> entitiesInArea(const ScreenArea& area, bool whole, boo
   index->tree.query(lo, hi, [&](int i) { near.push_back(i); });
   std::sort(near.begin(), near.end());
   BlockExtentsScope blocks;
+  const AreaEdges edges(window ? std::vector<AcGePoint2d>() : area.points, area.kind == ScreenArea::Polygon);
   for (int i : near) {
     if (cancelPoint()) return {};
-    AreaJudge judge{area, whole, {}, {}, kMostLeaves, false};
+    AreaJudge judge{area, &edges, whole, {}, {}, kMostLeaves, false};
     bool seen = false;
     const AcDbObjectId top = index->tops[static_cast<size_t>(i)];
     const bool verdict = judge.judge(top, AcGeMatrix3d(), 0, seen);

@@ -9,6 +9,7 @@
 
 #include "cad/entity.h"
 #include "cad/geometry.h"
+#include "viewindex.h"
 
 namespace cad {
 
@@ -52,9 +53,31 @@ AcGePoint2d toScreen(const AcGePoint3d& wcs);
 double screenDistance(const Outline& o, const AcGePoint2d& p);
 bool insideRect(const Outline& o, const AcGePoint2d& lo, const AcGePoint2d& hi);
 bool crossesRect(const Outline& o, const AcGePoint2d& lo, const AcGePoint2d& hi);
-bool insidePolygon(const Outline& o, const std::vector<AcGePoint2d>& poly);
-bool crossesPolygon(const Outline& o, const std::vector<AcGePoint2d>& poly);
-bool crossesFence(const Outline& o, const std::vector<AcGePoint2d>& fence);
+
+// The sides of a selection polygon (closed) or fence on the screen in a tree of their boxes: an
+// object is tested against the sides near it, so a selection costs as its sides plus the objects
+// it meets, not as their product.
+class AreaEdges {
+ public:
+  AreaEdges(const std::vector<AcGePoint2d>& points, bool closed);
+  bool closed() const { return mClosed; }
+  // Whether a side meets the segment a..b (touching counts; `properly`: crossing inside both).
+  bool crosses(const AcGePoint2d& a, const AcGePoint2d& b, bool properly = false) const;
+  // Whether a side meets the box lo..hi or has an end inside it.
+  bool meetsBox(const AcGePoint2d& lo, const AcGePoint2d& hi) const;
+  // Whether p lies inside the closed sides (even-odd rule).
+  bool contains(const AcGePoint2d& p) const;
+
+ private:
+  std::vector<AcGePoint2d> mPoints;
+  bool mClosed;
+  BoxTree mTree;  // side k runs from mPoints[k] to the next
+  double mRight = 0;
+};
+
+bool insidePolygon(const Outline& o, const AreaEdges& poly);
+bool crossesPolygon(const Outline& o, const AreaEdges& poly);
+bool crossesFence(const Outline& o, const AreaEdges& fence);
 
 // A selection area on the screen: a window (lo..hi), a closed polygon or a fence (points).
 struct ScreenArea {

@@ -322,6 +322,21 @@ TEST_F(BoundaryCommandsTest, PlacedBlockReferenceGivesItsLoopsInPlace) {
   closeAll(regions);
 }
 
+// A closed spline of eight fit points bounds the curve through them (1 909.24, numpy's periodic
+// cubic in platform/cad/tests/curves/fit_splines.py), not the polygon of its fit points (1 717.5).
+TEST_F(BoundaryCommandsTest, AFitPointSplineBoundsTheCurveThroughItsPoints) {
+  run("(entmake '((0 . \"SPLINE\") (100 . \"AcDbEntity\") (100 . \"AcDbSpline\") (70 . 9) (71 . 3) (74 . 8)"
+      " (11 25.0 0.0 0.0) (11 17.0 18.0 0.0) (11 0.0 26.0 0.0) (11 -19.0 16.0 0.0) (11 -24.0 0.0 0.0)"
+      " (11 -16.0 -17.0 0.0) (11 0.0 -23.0 0.0) (11 18.0 -19.0 0.0)))\n"
+      "_-boundary _a _o _r\n _none 0,0\n\n");
+  auto regions = all<AcDbRegion>();
+  ASSERT_EQ(regions.size(), 1u) << transcript();
+  double area = 0;
+  ASSERT_EQ(regions[0]->getArea(area), Acad::eOk);
+  EXPECT_NEAR(area, 1909.24, 2e-3 * 1909.24);
+  closeAll(regions);
+}
+
 TEST_F(BoundaryCommandsTest, BoundaryRegionsAndPolylinesOfTheFlange) {
   flange();
   run("_-boundary _a _o _r\n _none 60,10\n\n");

@@ -160,6 +160,23 @@ TEST_F(DocumentsTest, OpeningSaysWhichNamesWereRepaired) {
             std::string::npos) << transcript();
 }
 
+// What the open drops is said: the objects whose owner the file does not hold with what they own,
+// and dictionary entries naming objects the file does not keep.
+TEST_F(DocumentsTest, OpeningSaysWhichObjectsAndEntriesItDrops) {
+  const std::string file = root.native("dropped.dxf");
+  ASSERT_TRUE(win::writeFileAtomic(
+      file, "0\nSECTION\n2\nOBJECTS\n0\nDICTIONARY\n5\nA0\n330\n0\n100\nAcDbDictionary\n3\nGONE\n350\n77\n"
+            "0\nDICTIONARY\n5\nA1\n330\n99\n100\nAcDbDictionary\n3\nPART\n350\nB0\n"
+            "0\nXRECORD\n5\nB0\n330\nA1\n100\nAcDbXrecord\n1\nkept\n0\nENDSEC\n0\nEOF\n"));
+  ASSERT_NE(cad::openDocument(file.c_str()), nullptr);
+  EXPECT_NE(transcript().find("dropped.dxf\": 2 objects whose owner the file does not hold (left by an erased object) "
+                              "were dropped: DICTIONARY A1 and XRECORD B0."),
+            std::string::npos) << transcript();
+  EXPECT_NE(transcript().find("dropped.dxf\": one dictionary entry naming an object the file does not keep was "
+                              "dropped: entry \"GONE\" of dictionary A0 -> 77."),
+            std::string::npos) << transcript();
+}
+
 // Another program's drawing (R2010, written by ezdxf) whose entities have true colours: the save
 // keeps the colours they show as the nearest indexed colours, and says so once, beside the
 // version it changed; ezdxf reads the saved drawing back with those colours.
@@ -527,4 +544,59 @@ TEST_F(DocumentsTest, BlocksOnACycleAreNamedAtTheOpenInTimeLinearInTheDrawing) {
     EXPECT_EQ(said.find("themselves") == std::string::npos && said.find("itself") == std::string::npos, !*r.said) << said;
     EXPECT_LT(said.size(), 400u) << said.substr(0, 400);
   }
+}
+
+// Two sessions on one drawing: the second save over the file the other saved since it was read is
+// refused naming the file, the other's file stays, and the command offers a name of its own. A
+// session's own saves never stand in its way.
+TEST_F(DocumentsTest, ASaveOverAFileAnotherSessionSavedSinceItWasReadIsRefused) {
+  const std::string file = root.native("plan.dxf");
+  ASSERT_TRUE(win::writeFileAtomic(file, "0\nSECTION\n2\nENTITIES\n0\nENDSEC\n0\nEOF\n"));
+  AcApDocument* mine = cad::openDocument(file.c_str());
+  AcApDocument* theirs = cad::openDocument(file.c_str());
+  ASSERT_TRUE(mine && theirs);
+  auto addLine = [](AcApDocument* d, double y) {
+    AcDbBlockTableRecord* ms = nullptr;
+    ASSERT_EQ(acdbOpenObject(ms, d->database()->modelSpaceId(), AcDb::kForWrite), Acad::eOk);
+    AcDbObjectId id;
+    auto* l = new AcDbLine(AcGePoint3d(0, y, 0), AcGePoint3d(1, y, 0));
+    l->setDatabaseDefaults(d->database());
+    ASSERT_EQ(ms->appendAcDbEntity(id, l), Acad::eOk);
+    l->close();
+    ms->close();
+  };
+  addLine(theirs, 7);
+  ASSERT_TRUE(cad::saveDocument(theirs));
+  addLine(theirs, 8);
+  ASSERT_TRUE(cad::saveDocument(theirs));  // its own save before is no other's
+  const std::string theirText = testsupport::readText(file);
+
+  addLine(mine, 5);
+  EXPECT_TRUE(cad::savedElsewhereSinceRead(mine));
+  EXPECT_FALSE(cad::saveDocument(mine));
+  const std::string refusal = "Cannot save \"" + file +
+                              "\": another program or session saved it since this drawing was read; saving would "
+                              "lose its changes. Save this drawing under another name (SAVEAS).";
+  EXPECT_NE(transcript().find(refusal), std::string::npos) << transcript();
+  EXPECT_EQ(testsupport::readText(file), theirText);
+
+  // QSAVE says the same and offers a free name beside it; Enter saves there.
+  acDocManagerPtr()->setCurDocument(mine);
+  run("QSAVE\n\n");
+  const std::string offered = root.native("plan-2.dxf");
+  EXPECT_NE(transcript().find("Save drawing under another name <" + offered + ">: "), std::string::npos)
+      << transcript();
+  EXPECT_NE(transcript().find("Saved the drawing as \"" + offered + "\"."), std::string::npos) << transcript();
+  EXPECT_EQ(testsupport::readText(file), theirText);
+  EXPECT_TRUE(win::fileExists(offered));
+  EXPECT_EQ(cad::failedSaveCount(), 2);
+  // Now its own file: QSAVE saves there again without a word against it.
+  run("QSAVE\n");
+  auto count = [&](const std::string& what) {
+    size_t n = 0;
+    for (size_t at = transcript().find(what); at != std::string::npos; at = transcript().find(what, at + 1)) ++n;
+    return n;
+  };
+  EXPECT_EQ(count("Saved the drawing as \"" + offered + "\"."), 2u) << transcript();
+  EXPECT_EQ(count("Cannot save"), 2u) << transcript();
 }

@@ -349,6 +349,49 @@ TEST_F(ModifyTest, OffsetLinesArcsCirclesAndPolylinesWithBulges) {
   EXPECT_TRUE(near(pts[0], AcGePoint3d(11, 0, 0), 1e-6));
 }
 
+// Curves of the XY plane seen from below (extrusion (0,0,-1), as other programs write them) are
+// in the plane: OFFSET and TRIM take them like their twins drawn from above.
+TEST_F(ModifyTest, CurvesWithTheOppositeExtrusionAreInThePlane) {
+  const AcGeVector3d down(0, 0, -1);
+  // A quarter arc from (-5,0) to (0,5): its own X axis is the world's -X.
+  AcDbObjectId arc = append(new AcDbArc(AcGePoint3d(0, 0, 0), down, 5, 0, cad::kPi / 2));
+  AcDbObjectId circle = append(new AcDbCircle(AcGePoint3d(30, 0, 0), down, 5));
+  auto* pl = new AcDbPolyline();  // the offset test's outline mirrored in X
+  pl->setNormal(down);
+  const double own[4][3] = {{0, 20, 0}, {10, 20, 1}, {10, 30, 0}, {0, 30, 0}};
+  for (unsigned k = 0; k < 4; ++k) pl->addVertexAt(k, AcGePoint2d(own[k][0], own[k][1]), own[k][2]);
+  pl->setClosed(true);
+  AcDbObjectId poly = append(pl);
+  size_t count = entities().size();
+  runUndoable("OFFSET 2 " + pick(arc, -3.5355, 3.5355) + " _none 0,10 " + pick(circle, 35, 0) + " _none 30,1 " +
+              pick(poly, -5, 20) + " _none 50,25 \n");
+  std::vector<AcDbObjectId> made = added(count);
+  ASSERT_EQ(made.size(), 3u) << transcript();
+  EXPECT_TRUE(arcIs(made[0], AcGePoint3d(0, 0, 0), 7, AcGePoint3d(0, 7, 0), AcGePoint3d(-7, 0, 0)));
+  AcDbCircle* ci = nullptr;
+  ASSERT_EQ(acdbOpenObject(ci, made[1], AcDb::kForRead), Acad::eOk);
+  EXPECT_TRUE(near(ci->center(), AcGePoint3d(30, 0, 0)));
+  EXPECT_NEAR(ci->radius(), 3, 1e-12);
+  ci->close();
+  AcDbPolyline* p = nullptr;
+  ASSERT_EQ(acdbOpenObject(p, made[2], AcDb::kForRead), Acad::eOk);
+  const double expected[4][3] = {{2, 18, 0}, {-10, 18, -1}, {-10, 32, 0}, {2, 32, 0}};
+  ASSERT_EQ(p->numVerts(), 4u);
+  for (unsigned k = 0; k < 4; ++k) {
+    AcGePoint3d q;
+    double bulge = 0;
+    p->getPointAt(k, q);
+    p->getBulgeAt(k, bulge);
+    EXPECT_TRUE(near(q, AcGePoint3d(expected[k][0], expected[k][1], 0), 1e-9)) << k;
+    EXPECT_NEAR(bulge, expected[k][2], 1e-12) << k;
+  }
+  p->close();
+  // TRIM at a line through (-3,4): the picked end of the arc goes, the rest keeps its place.
+  AcDbObjectId cut = line(-3, -10, -3, 10);
+  run("TRIM " + pick(cut, -3, -5) + " \n" + pick(arc, -4.6, 1.96) + " \n");
+  EXPECT_TRUE(arcIs(arc, AcGePoint3d(0, 0, 0), 5, AcGePoint3d(0, 5, 0), AcGePoint3d(-3, 4, 0))) << transcript();
+}
+
 TEST_F(ModifyTest, TrimByPickAndByFence) {
   for (bool t : {false, true}) {
     SCOPED_TRACE(t ? "tilted" : "world");

@@ -336,6 +336,63 @@ TEST_F(SelectionTest, SelectingAndErasingGrowLinearly) {
   EXPECT_LT(growth(small.erasing, large.erasing) / walk, 2.0) << "walk x" << walk;
 }
 
+// A fence or polygon of as many vertices as the drawing has entities costs about as the two
+// together, not as their product: each entity is tested against the sides near it. At eight
+// times both, a WP around a row of points and a fence along a row of short lines take them all
+// in at most sixteen times as long (the product would be sixty-four).
+TEST_F(SelectionTest, FenceAndPolygonSelectionsGrowLinearlyInTheirVertices) {
+  struct Seconds {
+    double polygon, fence;
+  };
+  auto timedAt = [&](long n) {
+    cad::closeAllDocuments();
+    doc = cad::newDocument("Row.dwg");
+    db = doc->database();
+    for (long k = 0; k < n; ++k) {
+      append(new AcDbPoint(AcGePoint3d(k + 0.5, 0, 0)));
+      line(k + 0.5, 2, k + 0.5, 3);
+    }
+    // a polygon with a zigzag bottom under the points; a fence through the lines' middles
+    std::vector<resbuf> polygon(static_cast<size_t>(n) + 3), fence(static_cast<size_t>(n) + 1);
+    for (long k = 0; k <= n; ++k) {
+      resbuf& rb = polygon[static_cast<size_t>(k)];
+      rb.restype = RTPOINT;
+      rb.resval.rpoint[0] = static_cast<double>(k);
+      rb.resval.rpoint[1] = k % 2 ? -1.0 : -1.5;
+      resbuf& f = fence[static_cast<size_t>(k)];
+      f.restype = RTPOINT;
+      f.resval.rpoint[0] = static_cast<double>(k);
+      f.resval.rpoint[1] = 2.5 + (k % 2 ? 0.1 : -0.1);
+    }
+    polygon[static_cast<size_t>(n) + 1].restype = RTPOINT;
+    polygon[static_cast<size_t>(n) + 1].resval.rpoint[0] = static_cast<double>(n);
+    polygon[static_cast<size_t>(n) + 1].resval.rpoint[1] = 1;
+    polygon[static_cast<size_t>(n) + 2].restype = RTPOINT;
+    polygon[static_cast<size_t>(n) + 2].resval.rpoint[0] = 0;
+    polygon[static_cast<size_t>(n) + 2].resval.rpoint[1] = 1;
+    for (auto* chain : {&polygon, &fence}) {
+      for (size_t k = 0; k + 1 < chain->size(); ++k) (*chain)[k].rbnext = &(*chain)[k + 1];
+      chain->back().rbnext = nullptr;
+    }
+    Seconds s{};
+    ads_name ss;
+    long len = 0;
+    s.polygon = editortest::processorSeconds([&] { EXPECT_EQ(acedSSGet("WP", polygon.data(), nullptr, nullptr, ss), RTNORM); });
+    EXPECT_EQ(acedSSLength(ss, &len), RTNORM);
+    EXPECT_EQ(len, n);
+    acedSSFree(ss);
+    s.fence = editortest::processorSeconds([&] { EXPECT_EQ(acedSSGet("F", fence.data(), nullptr, nullptr, ss), RTNORM); });
+    EXPECT_EQ(acedSSLength(ss, &len), RTNORM);
+    EXPECT_EQ(len, n);
+    acedSSFree(ss);
+    return s;
+  };
+  timedAt(2000);  // warm up (first allocations, caches)
+  const Seconds small = timedAt(2000), large = timedAt(16000);
+  EXPECT_LT(large.polygon / std::max(small.polygon, 1e-6), 16.0);
+  EXPECT_LT(large.fence / std::max(small.fence, 1e-6), 16.0);
+}
+
 // A small polygon or window in a large drawing looks only at what its box reaches: once the
 // drawing's boxes are known, a selection of the same few entities costs about the same in a
 // drawing eight times as large; the first selection after a change grows no faster than a plain

@@ -25,6 +25,13 @@ inline constexpr size_t kLispPrintedBytes = kLispStringBytes;
 // The names one message lists (blocks on a cycle, blocks or linetypes a drawing lacks, objects
 // dropped at the open); the others are counted, so the message stays one short line.
 inline constexpr size_t kNamesInAMessage = 5;
+// A spline's degree: 25 (order 26) is the largest CAD programs make; a point of the curve costs
+// as the degree squared, so a degree of thousands would make every flattening take seconds. The
+// reader refuses a drawing with a spline beyond it, naming the entity.
+inline constexpr int kSplineDegree = 25;
+// A spline's control points or fit points: its flattening (made when it is drawn, snapped to,
+// hatched or offset) stays within a fraction of a second and some tens of megabytes.
+inline constexpr size_t kSplinePoints = size_t{1} << 20;
 // Answers of an input that has run out, taken in a row, before the host ends: code that asks
 // again and again after the input ended would never stop.
 inline constexpr int kInputEnds = 1000;

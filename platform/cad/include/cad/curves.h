@@ -5,6 +5,7 @@
 #pragma once
 
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "cad/entity.h"
@@ -206,7 +207,8 @@ class AcDbSpline : public AcDbCurve {
   const std::vector<double>& knots() const { return mKnots; }
   bool isClosed() const override { return (mFlags & 1) != 0; }
   bool isRational() const { return (mFlags & 4) != 0; }
-  // A point of the curve (control points and knots when there are; else the fit polyline).
+  // A point of the curve at t from startKnot() to endKnot() (0 to 1 through fit points); the
+  // control or fit points as a polyline when it has no curve.
   AcGePoint3d evaluate(double t) const;
   double startKnot() const;
   double endKnot() const;
@@ -227,13 +229,18 @@ class AcDbSpline : public AcDbCurve {
   // Snap points and intersections of a spline are those of its flattening: chords that leave
   // the curve by at most kChordTolerance times the diagonal of the box of its control points
   // (fit points when it has none), found by halving each quarter of a knot span until the
-  // curve's middle point is that close. A spline given by fit points alone runs through them
-  // as a cubic with chord-length parameters, the end tangents given or else along the first
-  // and last chord, and inner tangents of the neighbouring points (Catmull-Rom).
+  // curve's middle point is that close. A spline given by fit points alone is the curve the
+  // format defines through them, wherever it is used (drawn, snapped to, hatched, bounded,
+  // offset): the cubic of continuous curvature with chord-length parameters from 0 to 1, whose
+  // end derivatives are the given end tangents (else the five-point estimate) scaled to the
+  // length of the fit polygon; a closed one is the periodic cubic through them.
   static constexpr double kChordTolerance = 1e-4;
   // The points of the flattening in WCS and the unit end tangents; false when the spline has
-  // no curve (fewer than two distinct points, degree outside 1..15).
+  // no curve (fewer than two distinct points, a degree or a count beyond cad/budgets.h).
   bool flattening(std::vector<AcGePoint3d>& points, AcGeVector3d& startTangent, AcGeVector3d& endTangent) const;
+  // Why the spline is beyond the host's budgets (cad/budgets.h: its degree, its control or fit
+  // points); empty when within them.
+  std::string beyondBudget() const;
   // Host internals: the flattening and its pieces, made again when the spline has changed.
   const cad::SplineFlat& flat() const;
   static void countsOut(const AcDbObject* o, cad::DxfStream& s);

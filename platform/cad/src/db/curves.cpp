@@ -6,6 +6,7 @@
 #include <cmath>
 #include <type_traits>
 
+#include "cad/budgets.h"
 #include "cad/curves.h"
 #include "cad/polylines.h"
 #include "db/core.h"
@@ -507,65 +508,6 @@ Acad::ErrorStatus AcDbSpline::getFitTangents(AcGeVector3d& s, AcGeVector3d& e) c
   return Acad::eOk;
 }
 
-double AcDbSpline::startKnot() const {
-  if (mKnots.size() > static_cast<size_t>(mDegree)) return mKnots[static_cast<size_t>(mDegree)];
-  return 0;
-}
-double AcDbSpline::endKnot() const {
-  size_t n = mControl.size();
-  if (mKnots.size() > n && n > 0) return mKnots[n];
-  return 1;
-}
-
-AcGePoint3d AcDbSpline::evaluate(double t) const {
-  size_t n = mControl.size();
-  int p = mDegree;
-  if (n == 0 || mKnots.size() != n + static_cast<size_t>(p) + 1) {
-    // no valid control net: the fit points (or control points) as a polyline
-    const auto& pts = mFit.empty() ? mControl : mFit;
-    if (pts.empty()) return AcGePoint3d::kOrigin;
-    if (pts.size() == 1) return pts[0];
-    double u = std::clamp(t, 0.0, 1.0) * static_cast<double>(pts.size() - 1);
-    size_t k = std::min(static_cast<size_t>(u), pts.size() - 2);
-    double f = u - static_cast<double>(k);
-    return pts[k] + (pts[k + 1] - pts[k]) * f;
-  }
-  t = std::clamp(t, startKnot(), endKnot());
-  size_t span = static_cast<size_t>(p);
-  while (span + 1 < n && t >= mKnots[span + 1]) ++span;
-  std::vector<AcGeVector3d> d;
-  std::vector<double> w;
-  for (int j = 0; j <= p; ++j) {
-    size_t idx = span - static_cast<size_t>(p) + static_cast<size_t>(j);
-    double wj = mWeights.size() == n ? mWeights[idx] : 1.0;
-    d.push_back(mControl[idx].asVector() * wj);
-    w.push_back(wj);
-  }
-  for (int r = 1; r <= p; ++r)
-    for (int j = p; j >= r; --j) {
-      size_t i = span - static_cast<size_t>(p) + static_cast<size_t>(j);
-      double den = mKnots[i + static_cast<size_t>(p) + 1 - static_cast<size_t>(r)] - mKnots[i];
-      double a = den == 0 ? 0 : (t - mKnots[i]) / den;
-      d[j] = d[j - 1] * (1 - a) + d[j] * a;
-      w[j] = w[j - 1] * (1 - a) + w[j] * a;
-    }
-  AcGeVector3d r = w[p] != 0 ? d[p] / w[p] : d[p];
-  return AcGePoint3d(r.x, r.y, r.z);
-}
-
-std::vector<AcGePoint3d> AcDbSpline::sample(int perSpan) const {
-  std::vector<AcGePoint3d> out;
-  size_t n = mControl.size();
-  if (n > 0 && mKnots.size() == n + static_cast<size_t>(mDegree) + 1) {
-    size_t spans = n - static_cast<size_t>(mDegree);
-    size_t steps = std::max<size_t>(1, spans * static_cast<size_t>(std::max(1, perSpan)));
-    double a = startKnot(), b = endKnot();
-    for (size_t k = 0; k <= steps; ++k) out.push_back(evaluate(a + (b - a) * static_cast<double>(k) / static_cast<double>(steps)));
-    return out;
-  }
-  return mFit.empty() ? mControl : mFit;
-}
-
 Acad::ErrorStatus AcDbSpline::getStartPoint(AcGePoint3d& p) const {
   auto pts = sample(1);
   if (pts.empty()) return Acad::eNotApplicable;
@@ -649,6 +591,13 @@ Acad::ErrorStatus AcDbArc::getTransformedCopy(const AcGeMatrix3d& m, AcDbEntity*
 
 namespace cad {
 
+// A B-spline: degree, knots, control points and their weights (none when not rational).
+struct SplineNet {
+  int degree = 0;
+  std::vector<double> knots, weights;
+  std::vector<AcGePoint3d> control;
+};
+
 struct SplineFlat {
   int degree = 3;
   int flags = 0;
@@ -656,6 +605,8 @@ struct SplineFlat {
   std::vector<AcGePoint3d> control, fit;
   AcGeVector3d startTan, endTan;
   // the result
+  bool hasNet = false;  // the curve: the spline's own net, or the cubic through its fit points
+  SplineNet net;
   bool ok = false;
   std::vector<AcGePoint3d> points;
   AcGeVector3d start, end;
@@ -666,16 +617,26 @@ struct SplineFlat {
 
 namespace {
 
+// The span of t (U[span] <= t < U[span + 1], or <= t when fromLeft), by halving: evaluation
+// costs the same whatever the number of control points.
+size_t spanOf(const cad::SplineNet& f, double t, bool fromLeft) {
+  const auto& U = f.knots;
+  const size_t p = static_cast<size_t>(f.degree), n = f.control.size();
+  auto first = U.begin() + static_cast<long>(p) + 1, last = U.begin() + static_cast<long>(n);
+  auto it = fromLeft ? std::lower_bound(first, last, t) : std::upper_bound(first, last, t);
+  return static_cast<size_t>(it - U.begin()) - 1;
+}
+
 // A point of a non-uniform rational B-spline (de Boor), t within the knots' domain, and its
 // derivative when asked: from the span that ends at t when fromLeft (a knot where pieces meet).
-AcGePoint3d deBoor(const cad::SplineFlat& f, double t, AcGeVector3d* deriv = nullptr, bool fromLeft = false) {
+// Its cost grows as the degree squared, which the budget bounds.
+AcGePoint3d deBoor(const cad::SplineNet& f, double t, AcGeVector3d* deriv = nullptr, bool fromLeft = false) {
   const auto& P = f.control;
   const auto& U = f.knots;
   int p = f.degree;
   size_t n = P.size();
-  size_t span = static_cast<size_t>(p);
-  while (span + 1 < n && (fromLeft ? t > U[span + 1] : t >= U[span + 1])) ++span;
-  std::array<std::array<double, 4>, 16> d;
+  size_t span = spanOf(f, t, fromLeft);
+  std::array<std::array<double, 4>, cad::budget::kSplineDegree + 1> d;
   bool rational = f.weights.size() == n;
   for (int j = 0; j <= p; ++j) {
     size_t i = span - static_cast<size_t>(p) + static_cast<size_t>(j);
@@ -702,44 +663,123 @@ AcGePoint3d deBoor(const cad::SplineFlat& f, double t, AcGeVector3d* deriv = nul
   return pt;
 }
 
-// The cubic a spline of fit points alone draws: through the distinct fit points with
-// chord-length parameters, tangents as the flattening describes.
-struct FitCurve {
-  std::vector<AcGePoint3d> q;
-  std::vector<double> u;
-  std::vector<AcGeVector3d> m;
+// The end tangent of fit points without a given one, at the start (or, reversed, the end): the
+// five-point estimate of Akima from the first chords, extended by their differences.
+AcGeVector3d estimatedStartTangent(const AcGePoint3d& q0, const AcGePoint3d& q1, const AcGePoint3d& q2) {
+  AcGeVector3d d1 = q1 - q0, d2 = q2 - q1;
+  AcGeVector3d d0 = d1 * 2 - d2, dm = d0 * 2 - d1;  // the chords before the first
+  double v1 = dm.crossProduct(d0).length(), v2 = d1.crossProduct(d2).length();
+  double a = v1 + v2 > 0 ? v1 / (v1 + v2) : 0.5;
+  return d0 * (1 - a) + d1 * a;
+}
 
-  bool build(const std::vector<AcGePoint3d>& fit, const AcGeVector3d& startTan, const AcGeVector3d& endTan) {
-    for (const auto& p : fit)
-      if (q.empty() || !q.back().isEqualTo(p)) q.push_back(p);
-    size_t n = q.size();
-    if (n < 2) return false;
-    u.assign(n, 0);
-    for (size_t k = 1; k < n; ++k) u[k] = u[k - 1] + q[k].distanceTo(q[k - 1]);
-    m.assign(n, AcGeVector3d());
-    for (size_t k = 1; k + 1 < n; ++k) m[k] = (q[k + 1] - q[k - 1]) / (u[k + 1] - u[k - 1]);
-    m[0] = startTan.isZeroLength() ? (q[1] - q[0]) / u[1] : startTan.normal();
-    m[n - 1] = endTan.isZeroLength() ? (q[n - 1] - q[n - 2]) / (u[n - 1] - u[n - 2]) : endTan.normal();
-    return true;
-  }
-  AcGePoint3d at(double t, AcGeVector3d* deriv = nullptr, bool fromLeft = false) const {
-    size_t n = q.size();
-    t = std::clamp(t, 0.0, u[n - 1]);
-    auto it = fromLeft ? std::lower_bound(u.begin(), u.end(), t) : std::upper_bound(u.begin(), u.end(), t);
-    size_t k = std::min(static_cast<size_t>(it - u.begin()), n - 1);
-    k = k == 0 ? 0 : k - 1;
-    double h = u[k + 1] - u[k], s = (t - u[k]) / h;
-    double h00 = 2 * s * s * s - 3 * s * s + 1, h10 = s * s * s - 2 * s * s + s;
-    double h01 = -2 * s * s * s + 3 * s * s, h11 = s * s * s - s * s;
-    AcGeVector3d r = q[k].asVector() * h00 + m[k] * (h10 * h) + q[k + 1].asVector() * h01 + m[k + 1] * (h11 * h);
-    if (deriv) {
-      double d00 = (6 * s * s - 6 * s) / h, d10 = 3 * s * s - 4 * s + 1;
-      double d01 = (-6 * s * s + 6 * s) / h, d11 = 3 * s * s - 2 * s;
-      *deriv = q[k].asVector() * d00 + m[k] * d10 + q[k + 1].asVector() * d01 + m[k + 1] * d11;
+// The curve of a spline given by fit points alone: the cubic of continuous curvature through them
+// with chord-length parameters from 0 to 1, whose end derivatives are the given end tangents
+// (else estimated) scaled to the length of the fit polygon; closed (flag 1), the periodic one
+// through them. Written as a B-spline of Bezier pieces, one per chord.
+bool fitNet(const std::vector<AcGePoint3d>& fit, bool closed, const AcGeVector3d& startTan,
+            const AcGeVector3d& endTan, cad::SplineNet& net) {
+  std::vector<AcGePoint3d> q;
+  for (const auto& p : fit)
+    if (q.empty() || !q.back().isEqualTo(p)) q.push_back(p);
+  if (closed && q.size() > 2 && q.back().isEqualTo(q.front())) q.pop_back();
+  closed = closed && q.size() >= 3;
+  const size_t m = q.size();  // points; pieces: m - 1, or m when closed
+  if (m < 2) return false;
+  const size_t pieces = closed ? m : m - 1;
+  auto at = [&](size_t k) { return q[k % m]; };
+  std::vector<double> h(pieces);
+  double total = 0;
+  for (size_t k = 0; k < pieces; ++k) total += (h[k] = at(k + 1).distanceTo(at(k)));
+  for (double& x : h) x /= total;
+  // First derivatives D at the points: h[k] D[k-1] + 2 (h[k-1] + h[k]) D[k] + h[k-1] D[k+1] =
+  // 3 (h[k] (Q[k] - Q[k-1]) / h[k-1] + h[k-1] (Q[k+1] - Q[k]) / h[k]), a tridiagonal system
+  // (cyclic when closed, solved through Sherman and Morrison).
+  std::vector<AcGeVector3d> D(m);
+  auto rhs = [&](size_t k) {
+    size_t b = (k + pieces - 1) % pieces;  // the piece before point k
+    return ((at(k) - at(k + m - 1)) * (h[k % pieces] / h[b]) + (at(k + 1) - at(k)) * (h[b] / h[k % pieces])) * 3;
+  };
+  auto solve = [](std::vector<double> a, std::vector<double> b, std::vector<double> c, std::vector<AcGeVector3d> r) {
+    const size_t n = b.size();  // Thomas: a below, b on, c above the diagonal
+    for (size_t i = 1; i < n; ++i) {
+      double w = a[i] / b[i - 1];
+      b[i] -= w * c[i - 1];
+      r[i] = r[i] - r[i - 1] * w;
     }
-    return AcGePoint3d(r.x, r.y, r.z);
+    r[n - 1] = r[n - 1] / b[n - 1];
+    for (size_t i = n - 1; i-- > 0;) r[i] = (r[i] - r[i + 1] * c[i]) / b[i];
+    return r;
+  };
+  if (!closed) {
+    auto endDerivative = [&](const AcGeVector3d& given, const AcGeVector3d& estimate) {
+      AcGeVector3d t = given.isZeroLength() ? estimate : given;
+      return t.isZeroLength() ? AcGeVector3d() : t.normal() * total;
+    };
+    D[0] = endDerivative(startTan, m >= 3 ? estimatedStartTangent(q[0], q[1], q[2]) : q[1] - q[0]);
+    D[m - 1] = endDerivative(endTan, m >= 3 ? -estimatedStartTangent(q[m - 1], q[m - 2], q[m - 3]) : q[1] - q[0]);
+    if (m > 2) {
+      const size_t n = m - 2;
+      std::vector<double> a(n), b(n), c(n);
+      std::vector<AcGeVector3d> r(n);
+      for (size_t i = 0; i < n; ++i) {
+        size_t k = i + 1;
+        a[i] = h[k];
+        b[i] = 2 * (h[k - 1] + h[k]);
+        c[i] = h[k - 1];
+        r[i] = rhs(k);
+      }
+      r[0] = r[0] - D[0] * a[0];
+      r[n - 1] = r[n - 1] - D[m - 1] * c[n - 1];
+      std::vector<AcGeVector3d> x = solve(a, b, c, r);
+      for (size_t i = 0; i < n; ++i) D[i + 1] = x[i];
+    }
+  } else {
+    std::vector<double> a(m), b(m), c(m);
+    std::vector<AcGeVector3d> r(m);
+    for (size_t k = 0; k < m; ++k) {
+      size_t before = (k + pieces - 1) % pieces;
+      a[k] = h[k];
+      b[k] = 2 * (h[before] + h[k]);
+      c[k] = h[before];
+      r[k] = rhs(k);
+    }
+    // A x = r with the corner terms a[0] (row 0, column m-1) and c[m-1] (row m-1, column 0):
+    // A = T + u v', u = (g, 0.., c[m-1]), v = (1, 0.., a[0] / g).
+    const double g = -b[0];
+    std::vector<double> bt = b;
+    bt[0] -= g;
+    bt[m - 1] -= c[m - 1] * a[0] / g;
+    std::vector<double> at(a), ct(c);
+    at[0] = 0;
+    ct[m - 1] = 0;
+    std::vector<AcGeVector3d> y = solve(at, bt, ct, r);
+    std::vector<AcGeVector3d> uvec(m);
+    uvec[0] = AcGeVector3d(g, g, g);
+    uvec[m - 1] = AcGeVector3d(c[m - 1], c[m - 1], c[m - 1]);
+    std::vector<AcGeVector3d> z = solve(at, bt, ct, uvec);
+    for (int axis = 0; axis < 3; ++axis) {
+      double vy = y[0][axis] + y[m - 1][axis] * a[0] / g, vz = z[0][axis] + z[m - 1][axis] * a[0] / g;
+      double f = vy / (1 + vz);
+      for (size_t k = 0; k < m; ++k) D[k][axis] = y[k][axis] - f * z[k][axis];
+    }
   }
-};
+  net = cad::SplineNet();
+  net.degree = 3;
+  net.knots = {0, 0, 0, 0};
+  net.control.push_back(q[0]);
+  double u = 0;
+  for (size_t k = 0; k < pieces; ++k) {
+    const AcGePoint3d& a = at(k);
+    const AcGePoint3d& b = at(k + 1);
+    net.control.push_back(a + D[k] * (h[k] / 3));
+    net.control.push_back(b - D[(k + 1) % m] * (h[k] / 3));
+    net.control.push_back(b);
+    u = k + 1 == pieces ? 1.0 : u + h[k];
+    for (int j = 0; j < (k + 1 == pieces ? 4 : 3); ++j) net.knots.push_back(u);
+  }
+  return true;
+}
 
 double boxDiagonal(const std::vector<AcGePoint3d>& pts) {
   AcDbExtents e;
@@ -747,38 +787,41 @@ double boxDiagonal(const std::vector<AcGePoint3d>& pts) {
   return e.isEmpty() ? 0 : e.minPoint().distanceTo(e.maxPoint());
 }
 
-void flattenControl(cad::SplineFlat& f) {
+bool validNet(const cad::SplineNet& f) {
   size_t n = f.control.size();
-  int p = f.degree;
-  double tol = AcDbSpline::kChordTolerance * boxDiagonal(f.control);
+  return n > 0 && f.degree >= 1 && f.degree <= cad::budget::kSplineDegree && n > static_cast<size_t>(f.degree) &&
+         n <= cad::budget::kSplinePoints && f.knots.size() == n + static_cast<size_t>(f.degree) + 1;
+}
+
+double netStart(const cad::SplineNet& f) { return f.knots[static_cast<size_t>(f.degree)]; }
+double netEnd(const cad::SplineNet& f) { return f.knots[f.control.size()]; }
+
+// The distinct knots of the domain: where the smooth pieces meet.
+std::vector<double> netBreaks(const cad::SplineNet& f) {
+  std::vector<double> out;
+  for (size_t k = static_cast<size_t>(f.degree); k <= f.control.size(); ++k)
+    if (out.empty() || f.knots[k] > out.back()) out.push_back(f.knots[k]);
+  return out;
+}
+
+void flattenNet(cad::SplineFlat& f) {
+  const cad::SplineNet& net = f.net;
+  double tol = AcDbSpline::kChordTolerance * boxDiagonal(f.control.empty() ? f.fit : net.control);
   if (tol <= 0) return;
-  double a = f.knots[static_cast<size_t>(p)], b = f.knots[n];
+  double a = netStart(net), b = netEnd(net);
   if (!(b > a)) return;
-  std::vector<double> breaks{a};
-  for (size_t k = static_cast<size_t>(p) + 1; k < n; ++k)
-    if (f.knots[k] > breaks.back() && f.knots[k] < b) breaks.push_back(f.knots[k]);
-  breaks.push_back(b);
-  auto eval = [&](double t) { return deBoor(f, std::clamp(t, a, b)); };
-  cad::ge::flatten(eval, breaks, tol, f.points);
-  double h = (b - a) * 1e-5;  // one-sided differences of second order
-  f.start = (eval(a + h).asVector() * 4 - eval(a).asVector() * 3 - eval(a + 2 * h).asVector()).normal();
-  f.end = (eval(b).asVector() * 3 - eval(b - h).asVector() * 4 + eval(b - 2 * h).asVector()).normal();
-}
-
-void flattenFit(cad::SplineFlat& f) {
-  FitCurve c;
-  if (!c.build(f.fit, f.startTan, f.endTan)) return;
-  double tol = AcDbSpline::kChordTolerance * boxDiagonal(c.q);
-  if (tol <= 0) return;
-  cad::ge::flatten([&](double t) { return c.at(t); }, c.u, tol, f.points);
-  f.start = c.m.front().normal();
-  f.end = c.m.back().normal();
-}
-
-bool hasControlNet(const cad::SplineFlat& f) {
-  size_t n = f.control.size();
-  return n > 0 && f.degree >= 1 && f.degree <= 15 && n > static_cast<size_t>(f.degree) &&
-         f.knots.size() == n + static_cast<size_t>(f.degree) + 1;
+  auto eval = [&](double t) { return deBoor(net, std::clamp(t, a, b)); };
+  cad::ge::flatten(eval, netBreaks(net), tol, f.points);
+  AcGeVector3d d;
+  deBoor(net, a, &d);
+  f.start = d.isZeroLength() ? AcGeVector3d() : d.normal();
+  deBoor(net, b, &d, true);
+  f.end = d.isZeroLength() ? AcGeVector3d() : d.normal();
+  if (f.start.isZeroLength() || f.end.isZeroLength()) {  // a derivative that vanishes: one-sided differences
+    double h = (b - a) * 1e-5;
+    f.start = (eval(a + h).asVector() * 4 - eval(a).asVector() * 3 - eval(a + 2 * h).asVector()).normal();
+    f.end = (eval(b).asVector() * 3 - eval(b - h).asVector() * 4 + eval(b - 2 * h).asVector()).normal();
+  }
 }
 
 }  // namespace
@@ -797,10 +840,16 @@ const cad::SplineFlat& AcDbSpline::flat() const {
   nf->fit = mFit;
   nf->startTan = mStartTan;
   nf->endTan = mEndTan;
-  if (hasControlNet(*nf))
-    flattenControl(*nf);
-  else if (mControl.empty())
-    flattenFit(*nf);
+  if (!mControl.empty()) {
+    nf->net.degree = mDegree;
+    nf->net.knots = mKnots;
+    nf->net.weights = mWeights;
+    nf->net.control = mControl;
+    nf->hasNet = validNet(nf->net);
+  } else if (mFit.size() <= cad::budget::kSplinePoints) {
+    nf->hasNet = fitNet(mFit, isClosed(), mStartTan, mEndTan, nf->net);
+  }
+  if (nf->hasNet) flattenNet(*nf);
   nf->ok = nf->points.size() >= 2;
   cad::ge::Shape& s = nf->shape;
   s.kind = cad::ge::Kind::Spline;
@@ -834,15 +883,7 @@ bool AcDbSpline::flattening(std::vector<AcGePoint3d>& points, AcGeVector3d& star
 std::vector<double> AcDbSpline::pieceBreaks() const {
   const cad::SplineFlat& f = flat();
   std::vector<double> out;
-  if (!f.ok) return out;
-  if (hasControlNet(f)) {
-    size_t n = f.control.size();
-    for (size_t k = static_cast<size_t>(f.degree); k <= n; ++k)
-      if (out.empty() || f.knots[k] > out.back()) out.push_back(f.knots[k]);
-  } else {
-    FitCurve c;
-    if (c.build(f.fit, f.startTan, f.endTan)) out = c.u;
-  }
+  if (f.ok) out = netBreaks(f.net);
   if (out.size() < 2) out.clear();
   return out;
 }
@@ -850,15 +891,55 @@ std::vector<double> AcDbSpline::pieceBreaks() const {
 bool AcDbSpline::curveAt(double t, AcGePoint3d& p, AcGeVector3d& derivative, bool fromLeft) const {
   const cad::SplineFlat& f = flat();
   if (!f.ok) return false;
-  if (hasControlNet(f)) {
-    double a = f.knots[static_cast<size_t>(f.degree)], b = f.knots[f.control.size()];
-    p = deBoor(f, std::clamp(t, a, b), &derivative, fromLeft);
-    return true;
-  }
-  FitCurve c;
-  if (!c.build(f.fit, f.startTan, f.endTan)) return false;
-  p = c.at(t, &derivative, fromLeft);
+  p = deBoor(f.net, std::clamp(t, netStart(f.net), netEnd(f.net)), &derivative, fromLeft);
   return true;
+}
+
+double AcDbSpline::startKnot() const {
+  const cad::SplineFlat& f = flat();
+  return f.hasNet ? netStart(f.net) : 0;
+}
+double AcDbSpline::endKnot() const {
+  const cad::SplineFlat& f = flat();
+  return f.hasNet ? netEnd(f.net) : 1;
+}
+
+AcGePoint3d AcDbSpline::evaluate(double t) const {
+  const cad::SplineFlat& f = flat();
+  if (f.hasNet) return deBoor(f.net, std::clamp(t, netStart(f.net), netEnd(f.net)));
+  // no curve: the fit points (or control points) as a polyline
+  const auto& pts = mFit.empty() ? mControl : mFit;
+  if (pts.empty()) return AcGePoint3d::kOrigin;
+  if (pts.size() == 1) return pts[0];
+  double u = std::clamp(t, 0.0, 1.0) * static_cast<double>(pts.size() - 1);
+  size_t k = std::min(static_cast<size_t>(u), pts.size() - 2);
+  double s = u - static_cast<double>(k);
+  return pts[k] + (pts[k + 1] - pts[k]) * s;
+}
+
+std::vector<AcGePoint3d> AcDbSpline::sample(int perSpan) const {
+  const cad::SplineFlat& f = flat();
+  if (!f.hasNet) return mFit.empty() ? mControl : mFit;
+  std::vector<AcGePoint3d> out;
+  const std::vector<double> breaks = netBreaks(f.net);
+  const int steps = std::max(1, perSpan);
+  out.push_back(deBoor(f.net, breaks.front()));
+  for (size_t k = 0; k + 1 < breaks.size(); ++k)
+    for (int j = 1; j <= steps; ++j)
+      out.push_back(deBoor(f.net, breaks[k] + (breaks[k + 1] - breaks[k]) * j / steps, nullptr, true));
+  return out;
+}
+
+std::string AcDbSpline::beyondBudget() const {
+  using namespace cad::budget;
+  if (mDegree > kSplineDegree)
+    return "degree " + std::to_string(mDegree) + " is beyond " + std::to_string(kSplineDegree) +
+           ", the largest a spline takes";
+  for (const auto* points : {&mControl, &mFit})
+    if (points->size() > kSplinePoints)
+      return std::to_string(points->size()) + (points == &mControl ? " control" : " fit") + " points are beyond " +
+             std::to_string(kSplinePoints) + ", the most a spline takes";
+  return {};
 }
 
 Acad::ErrorStatus AcDbSpline::setNormal(const AcGeVector3d& n) {

@@ -10,6 +10,7 @@
 #include <set>
 
 #include "cad/blocks.h"
+#include "cad/curves.h"
 #include "cad/dictionaries.h"
 #include "cad/dimensions.h"
 #include "cad/dxf.h"
@@ -585,6 +586,13 @@ class Reader {
     }
     const std::string blockName = blockNameOf(ent, r.items);
     apply(ent, r);
+    if (auto* sp = AcDbSpline::cast(ent)) {  // a size beyond the host's budget stops the read
+      if (const std::string why = sp->beyondBudget(); !why.empty()) {
+        mT.fail("line " + std::to_string(r.line) + ": the " + r.type + "'s " + why);
+        delete ent;
+        return;
+      }
+    }
     // the block it belongs to: its owner when that is a layout block, else the given one
     AcDbBlockTableRecord* target = btr;
     if (!target) {
@@ -806,6 +814,82 @@ class Reader {
       if (auto* g = AcDbGenericObject::cast(o); g && namesEqual(g->dxfName(), "LAYOUT")) mLayouts.push_back(o->objectId());
       if (first && AcDbDictionary::cast(o)) mD.nod = o->objectId();
       first = false;
+    }
+  }
+
+  // The objects of the OBJECTS section (not entities, tables or their records).
+  static bool isPlainObject(const AcDbObject* o) {
+    return o && !AcDbEntity::cast(o) && !AcDbSymbolTable::cast(o) && !AcDbSymbolTableRecord::cast(o);
+  }
+
+  // Whether an owner of the object, at any depth, is erased (the writer leaves it out then).
+  static bool ownerDropped(const AcDbObject* o) {
+    for (int depth = 0; depth < 64 && o; ++depth) {
+      const AcDbObject* owner = objectOf(o->ownerId());
+      if (!owner || owner == o) return false;
+      if (owner->isErased()) return true;
+      o = owner;
+    }
+    return false;
+  }
+
+  // The type an object was read as, printable.
+  static std::string typeOf(const AcDbObject* o) {
+    std::string type = AcDbGenericObject::cast(o) ? AcDbGenericObject::cast(o)->dxfName()
+                       : o->isA()->dxfName()     ? o->isA()->dxfName()
+                                                 : o->isA()->name();
+    for (char& c : type)
+      if (static_cast<unsigned char>(c) < 0x20 || c == 0x7f) c = '?';
+    return type;
+  }
+
+  // An object whose owner was dropped that a dictionary which stays names is that dictionary's
+  // (dictionaries so kept pass it on to what they name).
+  void keepWhatDictionariesName() {
+    std::vector<AcDbDictionary*> kept;
+    for (AcDbObjectId id : mD.all)
+      if (auto* dict = AcDbDictionary::cast(objectOf(id)); dict && !dict->isErased() && !ownerDropped(dict))
+        kept.push_back(dict);
+    while (!kept.empty()) {
+      AcDbDictionary* dict = kept.back();
+      kept.pop_back();
+      for (const auto& [key, entry] : dict->entries()) {
+        AcDbObject* o = objectOf(entry);
+        if (!isPlainObject(o) || o->isErased() || entry == mD.nod || !ownerDropped(o)) continue;
+        o->core().owner = dict->objectId();
+        note(113, o->handle().ascii(), "entry \"" + key + "\" of dictionary " + dict->handle().ascii() +
+                                           " named an object whose owner was dropped: owned by the dictionary", true);
+        if (auto* held = AcDbDictionary::cast(o)) kept.push_back(held);
+      }
+    }
+  }
+
+  // What a dropped object owns, at any depth, goes with it; each is named when the drawing opens.
+  void dropWhatDroppedObjectsOwn() {
+    std::vector<AcDbObject*> owned;
+    for (AcDbObjectId id : mD.all)
+      if (AcDbObject* o = objectOf(id); isPlainObject(o) && !o->isErased() && ownerDropped(o)) owned.push_back(o);
+    for (AcDbObject* o : owned) {
+      setErased(o, true);
+      note(118, o->handle().ascii(), typeOf(o) + " " + o->handle().ascii(), true);
+    }
+  }
+
+  // An entry naming an object the file does not hold, or one dropped, goes (the save would leave
+  // it out), named when the drawing opens.
+  void dropEntriesOfMissingObjects() {
+    for (AcDbObjectId id : mD.all) {
+      auto* dict = AcDbDictionary::cast(objectOf(id));
+      if (!dict || dict->isErased()) continue;
+      std::vector<std::string> gone;
+      for (const auto& [key, entry] : dict->entries())
+        if (AcDbObject* o = objectOf(entry); !o || o->isErased()) gone.push_back(key);
+      for (const std::string& key : gone) {
+        AcDbObjectId entry;
+        dict->remove(key.c_str(), entry);
+        note(120, dict->handle().ascii(), "entry \"" + key + "\" of dictionary " + dict->handle().ascii() + " -> " +
+                                              entry.handle().ascii(), true);
+      }
     }
   }
 
@@ -1070,16 +1154,22 @@ class Reader {
     // Dictionaries and records whose owner the file does not hold (an erased entity's extension
     // dictionary that an earlier writer left behind, and what it holds) are dropped; the
     // drawing says so when it opens.
+    std::vector<AcDbObject*> orphans;
     for (size_t i = 0; i < mD.all.size(); ++i) {
       const AcDbObjectId id = mD.all[i];
       AcDbObject* obj = objectOf(id);
       if (!obj || obj->isErased() || id == mD.nod || (!AcDbDictionary::cast(obj) && !AcDbXrecord::cast(obj))) continue;
       AcDbObject* owner = objectOf(obj->ownerId());
-      if (owner && !owner->isErased()) continue;
+      if (!owner || owner->isErased()) orphans.push_back(obj);
+    }
+    for (AcDbObject* obj : orphans) {
       setErased(obj, true);
       note(118, obj->handle().ascii(), std::string(AcDbDictionary::cast(obj) ? "DICTIONARY " : "XRECORD ") +
                                            obj->handle().ascii(), true);
     }
+    keepWhatDictionariesName();
+    dropWhatDroppedObjectsOwn();
+    dropEntriesOfMissingObjects();
     // Pointers of dimension styles to blocks and text styles the file lacks are cleared (they are
     // written as none, and dimensions made now would take them); arrow blocks the styles named
     // (R12 groups 5, 6, 7) are found or made.

@@ -138,7 +138,13 @@ std::string drawingReadFault(const AcDbDatabase* db, int error);
 // Saves the drawing under `path` (its own file name when null) as DXF. The document takes the
 // new name; DBMOD is cleared. False when the file cannot be written: the command line then
 // names the file, its folder and the system's reason, and the old file is left as it was.
+// A save over the drawing's own file that another program or session saved since this session
+// read it (or last saved it) is refused the same way, naming the file: writing it would drop
+// the other's changes without a word.
 bool saveDocument(AcApDocument* doc, const char* path = nullptr);
+// Whether saving `doc` under `path` (its own file when null) would replace a file another
+// program or session saved since this session read or last saved it.
+bool savedElsewhereSinceRead(const AcApDocument* doc, const char* path = nullptr);
 // How many saves of this session failed (QSAVE, SAVEAS, the host's own, and those noted below).
 int failedSaveCount();
 // What the last failed save said (the file and the reason); empty when none failed.
