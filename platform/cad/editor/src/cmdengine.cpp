@@ -92,16 +92,10 @@ CommandResult quitCommand() {
 
 // HELP: the commands there are (host, modules, AutoLISP "c:" functions).
 CommandResult helpCommand() {
-  std::vector<std::string> names;
-  for (const auto& [name, c] : hostCommands()) names.push_back(name);
-  std::unique_ptr<AcEdCommandIterator> it(commandStackObject()->iterator());
-  for (; it && !it->done(); it->next()) names.push_back(upper(it->command()->globalName()));
-  for (const std::string& f : commandFunctionNames()) names.push_back(f);
-  std::sort(names.begin(), names.end());
-  names.erase(std::unique(names.begin(), names.end()), names.end());
   std::string line;
   printText("\nCommands:");
-  for (const std::string& n : names) {
+  for (const CommandEntry& command : allCommands()) {
+    const std::string& n = command.name;
     if (line.size() + n.size() + 1 > 78) {
       printText("\n" + line);
       line.clear();
@@ -114,6 +108,20 @@ CommandResult helpCommand() {
 }
 
 }  // namespace
+
+std::vector<CommandEntry> allCommands() {
+  registerHostCommands();
+  std::vector<CommandEntry> all;
+  for (const auto& [name, c] : hostCommands()) all.push_back({name, CommandEntry::Host});
+  std::unique_ptr<AcEdCommandIterator> it(commandStackObject()->iterator());
+  for (; it && !it->done(); it->next()) all.push_back({upper(it->command()->globalName()), CommandEntry::Module});
+  for (const std::string& f : commandFunctionNames()) all.push_back({f, CommandEntry::Lisp});
+  // The first of a name is the one that runs (host, module, AutoLISP).
+  std::stable_sort(all.begin(), all.end(), [](const CommandEntry& a, const CommandEntry& b) { return a.name < b.name; });
+  all.erase(std::unique(all.begin(), all.end(), [](const CommandEntry& a, const CommandEntry& b) { return a.name == b.name; }),
+            all.end());
+  return all;
+}
 
 bool takeQuitRequest() {
   bool q = engine().quit;

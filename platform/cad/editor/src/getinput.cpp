@@ -88,6 +88,12 @@ Answer askAnswer(const std::string& prompt, ReadMode mode, bool allowCommands) {
   for (;;) {
     takeLoopCancel();  // a loop stopped before is settled: the user is asked anew
     bool user = input().nextFromUser();
+    Answer oracle;
+    if (user && oracleAnswers(prompt, oracle)) {
+      showPrompt(prompt, true);
+      echoAnswer(oracle, true);
+      return oracle;
+    }
     // Waiting for the user is an idle turn of the message loop: due timers run first.
     if (user && !input().typedPending()) win::runTimers();
     showPrompt(prompt, user);

@@ -103,6 +103,11 @@ class Input {
     mStreamStarted = false;
   }
   bool exhausted();
+  // Drops the input up to the next script line that reads `line` (without case); false when
+  // there is none (nothing dropped).
+  bool skipToLine(const std::string& line);
+  // The typed input goes on with a script line that reads `line` (without case).
+  bool nextLineIs(const std::string& line) const;
   // Inserts typed text in front of the typed input (queued text running now).
   void insertTyped(const std::string& text);
   // Typed text inserted by code is still waiting to be read.
@@ -160,9 +165,16 @@ class Input {
 Input& input();
 
 // The host's own script lines ("%document", "%rightclick", "%hold", "%release", "%mouse" without
-// a control id): whether a "%" line is one (its word in upper case and the rest), and running it.
+// a control id, and the test lines "%oracle", "%snapshot"): whether a "%" line is one (its word in
+// upper case and the rest), and running it.
 bool hostScriptLine(const std::string& line, std::string& word, std::string& rest);
 void runHostScriptLine(const std::string& word, const std::string& rest);
+// "%oracle on K": Escape answers the K-th prompt a command asks the user (0: none), and the
+// script's lines up to "%oracle off" are dropped; a prompt asked after that Escape is named and
+// answered Escape again; a prompt that would read "%oracle off" (the answers ran out) is answered
+// Escape and named. "%oracle off" says how many prompts the command asked. True (with the
+// answer in `a`) when the oracle answers this prompt instead of the input.
+bool oracleAnswers(const std::string& prompt, Answer& a);
 // Text typed into the command line (the main window's WM_COPYDATA): read before the rest of the
 // input; a text that does not end with a blank, a line end or Escape gets a line end.
 void typeInput(const std::string& text);

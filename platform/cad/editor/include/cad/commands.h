@@ -12,6 +12,8 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
+#include <vector>
 
 #include "cad/adesk.h"
 #include "cad/ids.h"
@@ -123,6 +125,15 @@ int commandDepth();
 enum class CommandResult { Ended, Cancelled, Failed };
 using HostCommandFn = CommandResult (*)();
 void addHostCommand(const char* name, HostCommandFn fn, bool transparent = false);
+
+// Every command there is (the host's, the modules' registered ones, AutoLISP "c:" functions),
+// by name once, sorted: what HELP lists.
+struct CommandEntry {
+  enum Source { Host, Module, Lisp };
+  std::string name;
+  Source source;
+};
+std::vector<CommandEntry> allCommands();
 
 // Runs one command line: a command name (with "_", "." or "'" prefixes) or an AutoLISP
 // expression. Answers RTNORM, RTCAN or RTERROR (unknown command, failed).
