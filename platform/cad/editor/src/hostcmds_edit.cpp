@@ -372,7 +372,7 @@ CommandResult undoCommand() {
   AcDbDatabase* db = currentDatabase();
   if (!db) return CommandResult::Failed;
   UndoJournal& j = db->undoJournal();
-  printStatus(std::string("\nCurrent settings: Auto = On, Control = ") + (j.recording() ? "All" : "None") +
+  printStatus(std::string("\nCurrent settings: Auto = On, Control = ") + (j.userRecording() ? "All" : "None") +
             ", Combine = Yes");
   int n = 1;
   std::string kw;
