@@ -272,7 +272,7 @@ TEST_P(EveryCommandShardTest, EscapeUAndUndoBackLeaveTheDrawingAsItWas) {
       else std::cout << rows[r].name << " (known failure: " << rows[r].knownFailure << "):" << faults << "\n";
       continue;
     }
-    EXPECT_EQ(faults, "") << rows[r].name << " (data/commands.tsv line " << rows[r].line << ")";
+    if (!faults.empty()) ADD_FAILURE() << rows[r].name << " (data/commands.tsv line " << rows[r].line << "):" << faults;
   }
 }
 
