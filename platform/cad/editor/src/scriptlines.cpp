@@ -204,6 +204,8 @@ void snapshotLine(const std::string& rest) {
   for (size_t k = 0; k < i && k < before.size(); ++k) {
     if (before[k].first == "0") type = before[k].second, handle.clear();
     if (before[k].first == "9") type = before[k].second, handle.clear();
+    if (before[k].first == "2" && (type == "SECTION" || type == "TABLE"))
+      type = type == "TABLE" ? "TABLE " + before[k].second : before[k].second;
     if (before[k].first == "5" || before[k].first == "105") handle = before[k].second;
   }
   auto shown = [](const std::vector<std::pair<std::string, std::string>>& p, size_t k) {
