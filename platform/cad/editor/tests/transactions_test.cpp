@@ -12,8 +12,6 @@
 #include "cad/dimensions.h"
 #include "cad/dxf.h"
 #include "cad/input.h"
-#include "cad/polylines.h"
-#include "cad/sysvars.h"
 #include "editor_fixture.h"
 
 namespace {
@@ -113,6 +111,12 @@ cad::CommandResult tables() {
   return cad::CommandResult::Ended;
 }
 
+// The same, then a failure.
+cad::CommandResult tablesThenFail() {
+  tables();
+  return cad::CommandResult::Failed;
+}
+
 // As a plug-in explodes: every reference of model space walked, exploded, the pieces appended.
 cad::CommandResult explodeAll() {
   AcDbDatabase* db = current();
@@ -150,6 +154,7 @@ class TransactionsTest : public EditorTest {
       cad::addHostCommand("TXTWICE", askNested);
       cad::addHostCommand("TXMARKS", ownMarks);
       cad::addHostCommand("TXTABLES", tables);
+      cad::addHostCommand("TXFAIL", tablesThenFail);
       cad::addHostCommand("TXEXPLODE", explodeAll);
       return true;
     }();
@@ -210,8 +215,8 @@ TEST_F(TransactionsTest, MarksInsideACommandStopNoUndo) {
 }
 
 // U after a command leaves nothing of it: records, a block made before its own group, the
-// anonymous block of a dimension, a dictionary entry, the extents; under UNDO Control None a
-// cancelled command is rolled back all the same.
+// anonymous block of a dimension, a dictionary entry, the extents; a command that fails leaves
+// nothing either.
 TEST_F(TransactionsTest, UndoTakesBackTablesBlocksEntriesAndHeader) {
   line(0, 0, 5, 5);
   const std::string before = drawing();
@@ -227,6 +232,9 @@ TEST_F(TransactionsTest, UndoTakesBackTablesBlocksEntriesAndHeader) {
   EXPECT_EQ(layer, nullptr);
   acutRelRb(layer);
   EXPECT_EQ(drawing(), before);
+  run("TXFAIL\n");
+  EXPECT_EQ(drawing(), before);
+  EXPECT_EQ(db->extmin(), extmin);
 }
 
 // A loop stopped at the cancel point (Escape held down) leaves the drawing as it was, and the
