@@ -732,9 +732,9 @@ void registerEditCommands() {
   addHostCommand("LAYER", layerCommand);
   addHostCommand("UNDO", undoCommand);
   addHostCommand("U", uCommand);
-  addHostCommand("ZOOM", zoomCommand, true);
+  addHostCommand("ZOOM", zoomCommand, kTransparent);
   addHostCommand("REGEN", regenCommand);
-  addHostCommand("REDRAW", redrawCommand, true);
+  addHostCommand("REDRAW", redrawCommand, kTransparent);
   addHostCommand("CONVERT", convertCommand);
   addHostCommand("HIDE", hideCommand);
   addHostCommand("PLOT", plotCommand);

@@ -208,11 +208,23 @@ struct CommandFrame {
   bool quiet = false;      // CMDECHO 0 at its start from code
   bool cancelled = false;  // an input of this command was cancelled
   bool failed = false;     // the command's handler ended it with an error status
+  bool keepOnEscape = false;  // an Escape ends it keeping its changes (kKeepOnEscape)
+  // Its transaction: the database whose journal holds its scope (null: none), and the
+  // transactions open when it started.
+  AcDbDatabase* db = nullptr;
+  AcApDocument* doc = nullptr;
+  int txDepth = 0;
 };
 
 std::vector<CommandFrame>& commandFrames();
-// Marks the innermost running command as cancelled by the user (Escape at one of its prompts).
+// Marks the running command as cancelled by the user (Escape at one of its prompts): the
+// innermost one and those around it up to the command the user started (or a transparent one),
+// so that the whole command ends changing nothing. An Escape in a kKeepOnEscape command ends
+// that command only.
 void noteCancel();
+// True while a command runs that was cancelled (or a loop in it stopped at the cancel point):
+// its prompts answer "cancelled" without reading input.
+bool commandCancelled();
 // Runs a command by name (prefixes allowed). RTNORM, RTCAN, RTERROR.
 int runCommand(const std::string& nameText, bool fromCode);
 // Runs the arguments of acedCommand/acedCmd/(command).
