@@ -9,9 +9,6 @@
 // gives each time against the size before it: near 10 and 2 when the cost is linear.
 #include <benchmark/benchmark.h>
 
-#include <chrono>
-#include <cstdio>
-#include <map>
 #include <string>
 #include <vector>
 
@@ -22,6 +19,7 @@
 #include "cad/selection.h"
 #include "cad/tables.h"
 #include "cadscript.h"
+#include "growth.h"
 
 namespace {
 
@@ -59,12 +57,6 @@ BENCHMARK(BM_LineAndErase)
     ->Unit(benchmark::kMillisecond)
     ->Iterations(1);
 
-// Seconds by benchmark and size, for the table of growth.
-std::map<std::string, std::map<long, double>>& grown() {
-  static std::map<std::string, std::map<long, double>> seconds;
-  return seconds;
-}
-
 // A new drawing of n lines in model space, one undo step.
 void drawingOfLines(long n) {
   freshBenchDrawing();
@@ -79,13 +71,6 @@ void drawingOfLines(long n) {
     line->close();
   }
   ms->close();
-}
-
-template <typename Fn>
-double timed(Fn&& fn) {
-  const auto start = std::chrono::steady_clock::now();
-  fn();
-  return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
 
 void BM_SelectAll(benchmark::State& state) {
@@ -194,23 +179,6 @@ BENCHMARK(BM_EraseAllAndUndo)->ArgName("lines")->Arg(10000)->Arg(100000)->Arg(20
 BENCHMARK(BM_FenceAndPolygon)->ArgName("entities")->Arg(10000)->Arg(100000)->Arg(200000)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_ConsLoop)->ArgName("items")->Arg(10000)->Arg(100000)->Arg(200000)->Unit(benchmark::kMillisecond)->Iterations(1);
 
-void printGrowth() {
-  if (grown().empty()) return;
-  std::printf("\n%-20s %10s %12s %16s\n", "growth", "size", "seconds", "x the size before");
-  for (const auto& [what, bySize] : grown()) {
-    double before = 0;
-    long sizeBefore = 0;
-    for (const auto& [size, seconds] : bySize) {
-      if (before > 0)
-        std::printf("%-20s %10ld %12.4f %9.2f (size x%ld)\n", what.c_str(), size, seconds, seconds / before,
-                    size / sizeBefore);
-      else
-        std::printf("%-20s %10ld %12.4f %9s\n", what.c_str(), size, seconds, "");
-      before = seconds;
-      sizeBefore = size;
-    }
-  }
-}
 
 }  // namespace
 

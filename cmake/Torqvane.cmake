@@ -45,15 +45,15 @@ function(torq_test_headers TARGET)
   target_precompile_headers(${TARGET} REUSE_FROM torq_test_headers)
 endfunction()
 
-# torq_tests(NAME SOURCES a.cpp b.cpp LIBS lib1 lib2)
-# One GoogleTest executable per folder. CTest runs it as one test per eight sources (a shard
-# "NAME", or "NAME.1".."NAME.N", each running a share of the cases in one process): a program's
+# torq_tests(NAME SOURCES a.cpp b.cpp LIBS lib1 lib2 [SHARDS N])
+# One GoogleTest executable per folder. CTest runs it as one test per eight sources, or as N
+# (a shard "NAME", or "NAME.1".."NAME.N", each running a share of the cases in one process): a program's
 # start under the sanitizers costs half a second, paid once per shard instead of once per case.
 # The cases of a program must therefore pass in any order and in one process (check with
 # --gtest_shuffle). A failing shard's output names its failing cases. Tests learn the build and
 # source folders from TORQVANE_BUILD and TORQVANE_SOURCE.
 function(torq_tests NAME)
-  cmake_parse_arguments(T "" "" "SOURCES;LIBS;DEPENDS" ${ARGN})
+  cmake_parse_arguments(T "" "SHARDS" "SOURCES;LIBS;DEPENDS" ${ARGN})
   add_executable(${NAME} ${T_SOURCES})
   target_link_libraries(${NAME} PRIVATE ${T_LIBS} testsupport GTest::gtest GTest::gtest_main GTest::gmock)
   target_compile_options(${NAME} PRIVATE ${TORQ_TEST_COMPILE_OPTIONS})
@@ -63,6 +63,9 @@ function(torq_tests NAME)
   add_dependencies(${NAME} root-data ${T_DEPENDS})
   list(LENGTH T_SOURCES sources)
   math(EXPR shards "(${sources} + 7) / 8")
+  if(T_SHARDS)
+    set(shards ${T_SHARDS})
+  endif()
   if(shards LESS 2)
     add_test(NAME ${NAME} COMMAND ${NAME} --gtest_brief=1)
     set_tests_properties(${NAME} PROPERTIES TIMEOUT 1500 COST ${sources})

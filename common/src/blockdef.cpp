@@ -158,9 +158,21 @@ int CTQBlockDef::setName(const char* name) {
   return renamed == Acad::eOk ? 1 : 0;
 }
 
+namespace {
+
+CString blockFile(const char* fileBase) {
+  return tqFindCoreFile((std::string("BLK\\") + (fileBase ? fileBase : "") + ".dwg").c_str());
+}
+
+}  // namespace
+
+int CTQBlockDef::canOpenOrLoad(const char* name, const char* fileBase) {
+  return name && (tqBlockExists(name) || !blockFile(fileBase).IsEmpty());
+}
+
 int CTQBlockDef::openOrLoad(const char* name, const char* fileBase) {
   if (tqBlockExists(name)) return open(name);
-  const CString path = tqFindCoreFile((std::string("BLK\\") + (fileBase ? fileBase : "") + ".dwg").c_str());
+  const CString path = blockFile(fileBase);
   if (path.IsEmpty() || !currentDatabase() || !name) return 0;
   auto* source = new AcDbDatabase(false, true);
   if (source->readDwgFile(path, 0x20) != Acad::eOk) {

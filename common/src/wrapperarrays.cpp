@@ -40,7 +40,9 @@ int CTQSelectionSet::setFromSelectionSet(const ads_name ss) {
   if (acedSSLength(ss, &length) != RTNORM) return 0;
   for (long i = 0; i < length; ++i) {
     ads_name name = {0, 0};
-    if (acedSSName(ss, i, name) == RTNORM) Add(CTQEname(name));
+    const int rc = acedSSName(ss, i, name);
+    if (rc == RTCAN) break;  // stopped at the cancel point: the command is cancelled
+    if (rc == RTNORM) Add(CTQEname(name));
   }
   return GetSize() > 0 ? 1 : 0;
 }

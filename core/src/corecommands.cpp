@@ -71,9 +71,6 @@ class Progress {
   int m_total;
 };
 
-void undoGroupBegin() { acedCommand(RTSTR, "_undo", RTSTR, "_g", RTNONE); }
-void undoGroupEnd() { acedCommand(RTSTR, "_undo", RTSTR, "_e", RTNONE); }
-
 // Every entity of the drawing matching the filter (null: all); 0 when none.
 int selectAll(const resbuf* filter, CTQEntityArray& entities) {
   ads_name ss;
@@ -209,7 +206,6 @@ void cmdUndShapeTxt() {
   const int found = selectAll(filter, texts);
   acutRelRb(filter);
   if (!found) return;
-  undoGroupBegin();
   CTQTextStyle current;
   const CString style = current.getCurrentName();
   {
@@ -222,17 +218,12 @@ void cmdUndShapeTxt() {
       progress.done(i + 1);
     }
   }
-  undoGroupEnd();
 }
 
 void cmdFixZ2d() {
-  undoGroupBegin();
   acedCommand(RTSTR, "_convert", RTSTR, "_p", RTSTR, "_a", RTNONE);
   CTQEntityArray entities;
-  if (!selectAll(nullptr, entities)) {
-    undoGroupEnd();
-    return;
-  }
+  if (!selectAll(nullptr, entities)) return;
   {
     Progress progress(entities.GetSize());
     for (int i = 0; i < entities.GetSize(); ++i) {
@@ -255,5 +246,4 @@ void cmdFixZ2d() {
     }
   }
   acedCommand(RTSTR, "_regen", RTNONE);
-  undoGroupEnd();
 }

@@ -47,6 +47,9 @@ class CTQBlockDef : public CTQObject {
   virtual int beginRedefinition(const char* name, int flags, const CTQPoint3d& basePoint);
   // Opens the block, reading it from the block file "BLK\<fileBase>.dwg" when it is missing.
   virtual int openOrLoad(const char* name, const char* fileBase);
+  // Whether openOrLoad could open the block: it exists, or its file BLK\<fileBase>.dwg is found.
+  // Nothing is loaded.
+  static int canOpenOrLoad(const char* name, const char* fileBase);
   // Moves the array's entities into this block (copies made, sources erased).
   virtual int appendEntities(CTQEntityArray& entities);
   // Closes the definition begun with `begin` and opens the wrapper on the block made.

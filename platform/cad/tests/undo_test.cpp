@@ -318,3 +318,75 @@ TEST_F(UndoTest, AnErasedEntityTakesItsDictionaryAndItsRecords) {
   EXPECT_TRUE(written(dictId));
   EXPECT_TRUE(written(recordId));
 }
+
+// A scope (a running command): its own marks and groups stop no undo of the user's, and it
+// commits as one step or rolls back whole, under Control None too.
+TEST_F(UndoTest, ScopeIsOneStepWhateverItsMarks) {
+  AcDbObjectId userLine = addLine(0);
+  undo().newStep();
+  undo().mark();  // the user's mark
+  undo().newStep();
+  AcDbObjectId line = addLine(1);
+  undo().newStep();
+  undo().openScope();
+  AcDbObjectId inside = addLine(2);
+  undo().mark();  // marks, groups and "back" of the command stay inside it
+  undo().beginGroup();
+  addLine(3);
+  undo().endGroup();
+  undo().endGroup();  // no group of its own open: the user's state is kept
+  db->setHeaderVar("USERR2", cad::HeaderValue::realValue(2.0));
+  undo().openScope();  // nested: joins the enclosing command
+  addLine(4);
+  undo().commitScope();
+  EXPECT_FALSE(undo().groupOpen());
+  EXPECT_EQ(undo().undoSteps(9), 4);  // the command's own steps, back to its start, no further
+  EXPECT_EQ(liveEntities(), 2);
+  addLine(5);
+  undo().mark();
+  addLine(6);
+  EXPECT_TRUE(undo().backToMark());
+  EXPECT_FALSE(undo().backToMark());  // no further mark inside: back to its start
+  EXPECT_EQ(liveEntities(), 2);
+  AcDbLayerTable* lt = nullptr;
+  ASSERT_EQ(db->getLayerTable(lt, AcDb::kForWrite), Acad::eOk);
+  auto* rec = new AcDbLayerTableRecord;
+  rec->setName("MADE");
+  AcDbObjectId layer;
+  ASSERT_EQ(lt->add(layer, rec), Acad::eOk);
+  rec->close();
+  lt->close();
+  addLine(7);
+  undo().commitScope();
+  EXPECT_EQ(liveEntities(), 3);
+  EXPECT_TRUE(undo().backToMark());  // the user's mark: the line and the command go
+  EXPECT_TRUE(line.isErased());
+  EXPECT_FALSE(userLine.isErased());
+  Chain gone(acdbTblSearch("LAYER", "MADE"));
+  EXPECT_EQ(gone.rb, nullptr);
+  EXPECT_TRUE(inside.isErased());
+
+  // rolled back whole, nested or not; under Control None the journal is empty afterwards
+  for (bool none : {false, true}) {
+    SCOPED_TRACE(none ? "Control None" : "Control All");
+    undo().setRecording(!none);
+    undo().newStep();
+    undo().openScope();
+    setEndX(userLine, 40);
+    undo().openScope();
+    addLine(8);
+    setEndX(userLine, 50);
+    undo().abortScope();
+    EXPECT_DOUBLE_EQ(endX(userLine), 40);
+    EXPECT_EQ(liveEntities(), 1);
+    db->setHeaderVar("USERR2", cad::HeaderValue::realValue(3.0));
+    undo().abortScope();
+    EXPECT_DOUBLE_EQ(endX(userLine), 10);
+    cad::HeaderValue v;
+    db->getHeaderVar("USERR2", v);
+    EXPECT_DOUBLE_EQ(v.r, 0.0);
+    EXPECT_EQ(undo().entryCount() == 0, none);
+    EXPECT_EQ(undo().recording(), !none);
+  }
+  undo().setRecording(true);
+}

@@ -207,10 +207,8 @@ int tqAuxConcentricCircles() {
   int made = 0;
   CArray<double, double> radii;
   while (tqAuxGetDistances(&base, tqAuxMessage(8), -1.0, radii, "GETRADIUS")) {
-    tqAuxUndo("_g");
     for (int i = 0; i < radii.GetSize(); ++i)
       if (radii[i] > 0) made = tqAuxMakeCircle(c, radii[i]);
-    tqAuxUndo("_e");
   }
   return made;
 }

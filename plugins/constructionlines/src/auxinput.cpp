@@ -242,8 +242,6 @@ int tqAuxGetDistances(const CTQPoint3d* base, const char* prompt, double default
   return answered;
 }
 
-void tqAuxUndo(const char* option) { acedCommand(RTSTR, "_undo", RTSTR, option, RTNONE); }
-
 double tqAuxMatrixScale(const CTQMatrix3d& m) {
   double largest = 0.0;
   for (int column = 0; column < 3; ++column) {

@@ -63,9 +63,6 @@ bool tqAuxTangentPoints(const CTQPoint3d& a, const CTQPoint3d& b, double r, CTQP
 int tqAuxGetDistances(const CTQPoint3d* base, const char* prompt, double defaultValue,
                       CArray<double, double>& values, const char* optionContext);
 
-// Sends the host's UNDO with the option ("_g" opens a group, "_e" ends it).
-void tqAuxUndo(const char* option);
-
 // The largest length of the three axis columns of the matrix.
 double tqAuxMatrixScale(const CTQMatrix3d& m);
 // The angle between two vectors, 0 to pi (arc cosine of the normalised dot product, clamped);

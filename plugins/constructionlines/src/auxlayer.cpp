@@ -187,8 +187,7 @@ int tqAuxSwitch() {
   return result == kTQAuxNoHostValue ? 0 : result;
 }
 
-// Every changed line is written at once, inside the undo group, so that an Escape keeps the
-// lines changed before it and one UNDO takes the whole run back.
+// Every changed line is written at once; the command is one undo step.
 int tqAuxLength() {
   TQUISrv* ui = tqUISrv();
   double length = 0.0;
@@ -202,7 +201,6 @@ int tqAuxLength() {
   if (rc != RTNORM) return 0;
   CTQEntityArray entities;
   takeConstructionEntities(set, name, entities);
-  tqAuxUndo("_g");
   ui->setProgressMeter();
   bool cancelled = false;
   const int n = entities.GetSize();
@@ -223,6 +221,5 @@ int tqAuxLength() {
   ui->restoreStatusBar();
   if (!cancelled)
     if (TQKernelSrv* kernel = tqKernelSrv()) kernel->writeProfileReal("Modelling", "XlineLength", length);
-  tqAuxUndo("_e");
   return cancelled ? 0 : 1;
 }

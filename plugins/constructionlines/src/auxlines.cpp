@@ -33,16 +33,14 @@ UcsAxes ucsAxes() {
   return axes;
 }
 
-// A line per picked point along each of the axes, in one undo group per point; the second
-// axis only when the first line was made.
+// A line per picked point along each of the axes; the second axis only when the first line was
+// made.
 int pointsAlong(const CTQPoint3d* first, const CTQPoint3d* second) {
   int made = 0;
   CTQPoint3d p;
   while (tqAuxPickPoint(p)) {
-    tqAuxUndo("_g");
     made = tqAuxMakeXline(p, *first);
     if (made && second) made = tqAuxMakeXline(p, *second);
-    tqAuxUndo("_e");
   }
   return made;
 }
@@ -237,9 +235,7 @@ int tqAuxTwoPoints() {
   int made = 0;
   CTQPoint3d a, b;
   while (tqAuxPickPoint(a) && tqAuxPickPointFrom(a, b)) {
-    tqAuxUndo("_g");
     made = tqAuxLineThrough(a, b);
-    tqAuxUndo("_e");
   }
   return made;
 }
@@ -249,9 +245,7 @@ int tqAuxSuccessivePoints() {
   CTQPoint3d a, b;
   if (!tqAuxPickPoint(a)) return 0;
   while (tqAuxPickPointFrom(a, b)) {
-    tqAuxUndo("_g");
     made = tqAuxLineThrough(a, b);
-    tqAuxUndo("_e");
     a = b;
   }
   return made;
@@ -261,9 +255,7 @@ int tqAuxThroughSegment() {
   int made = 0;
   CTQPoint3d s, e;
   while (tqAuxPickSegment(s, e)) {
-    tqAuxUndo("_g");
     made = tqAuxLineThrough(s, e);
-    tqAuxUndo("_e");
   }
   return made;
 }
@@ -272,9 +264,7 @@ int tqAuxParallelThroughPoint() {
   int made = 0;
   CTQPoint3d s, e, p;
   while (tqAuxPickSegment(s, e) && tqAuxPickPoint(p)) {
-    tqAuxUndo("_g");
     made = tqAuxMakeXline(p, e - s);
-    tqAuxUndo("_e");
   }
   return made;
 }
@@ -320,14 +310,12 @@ int tqAuxParallelsBothSides() {
   CArray<double, double> distances;
   while (tqAuxPickSegment(s, e) && askDistances(distances)) {
     const CTQPoint3d u = (e - s).normal(), n = u.arbitraryAxis();
-    tqAuxUndo("_g");
     for (int i = 0; i < distances.GetSize(); ++i) {
       const double m = distances[i];
       rememberedDistance = m;
       made = tqAuxMakeXline(s + n * m, u);
       if (made) made = tqAuxMakeXline(s - n * m, u);
     }
-    tqAuxUndo("_e");
   }
   return made;
 }
@@ -342,14 +330,12 @@ int tqAuxParallelsOneSide() {
     if (!ui || ui->getPointNoBase(tqAuxMessage(6), side) != 1) break;
     const CTQPoint3d q = tqUcsToWcs(tqPoint3dFromAds(side));
     const CTQPoint3d u = (e - s).normal(), n = u.arbitraryAxis();
-    tqAuxUndo("_g");
     for (int i = 0; i < distances.GetSize(); ++i) {
       const double m = distances[i];
       rememberedDistance = m;
       const CTQPoint3d a = s + n * m, b = s - n * m;
       made = tqAuxMakeXline(b.distanceTo(q) > a.distanceTo(q) ? a : b, u);
     }
-    tqAuxUndo("_e");
   }
   return made;
 }

@@ -252,9 +252,9 @@ TEST_F(AuxgeomCommandsTest, LockAndSwitchWithoutTheLayerSaySo) {
             "layer 0 on\nlayer CONSTRUCTION locked\n");
 }
 
-// One UNDO takes back each grouped cycle: the last radius cycle of XCCONCEN (10 and 12 stay, 7
-// goes) and a whole XLLENGTH run.
-TEST_F(AuxgeomCommandsTest, OneUndoRemovesEachGroupedCycle) {
+// One UNDO takes back the whole command: every radius cycle of XCCONCEN (10, 12 and 7) and a
+// whole XLLENGTH run.
+TEST_F(AuxgeomCommandsTest, OneUndoRemovesTheWholeCommand) {
   const std::string script =
       "CIRCLE\n0,0\n3\nTQXCCONCEN\n3,0\n10;12\n7\n^C\nUNDO\n1\n"
       "(entmake '((0 . \"LINE\") (8 . \"CONSTRUCTION\") (10 0.0 20.0 0.0) (11 10.0 20.0 0.0)))\n"
@@ -263,8 +263,7 @@ TEST_F(AuxgeomCommandsTest, OneUndoRemovesEachGroupedCycle) {
   const std::string drawing = run(script, "Undo.dxf", transcript);
   SKIP_WITHOUT_EZDXF();
   EXPECT_EQ(drawing,
-            "errors 0\nCIRCLE 0 0,0 3\nCIRCLE CONSTRUCTION 0,0 10\nCIRCLE CONSTRUCTION 0,0 12\n"
-            "LINE CONSTRUCTION 0,20 10,20\nlayer 0 on\nlayer CONSTRUCTION on\n");
+            "errors 0\nCIRCLE 0 0,0 3\nLINE CONSTRUCTION 0,20 10,20\nlayer 0 on\nlayer CONSTRUCTION on\n");
 }
 
 // XLGRID counts its lines before it makes one: 2 x 10^8 lines (100 000 square at 0.001) are

@@ -94,9 +94,9 @@ TEST_F(AuxgeomHostTest, EveryCaseMakesTheComputedLines) {
   }
 }
 
-// One UNDO takes back each cycle that made its lines in one group: both lines of XLHORVER, all
-// four of XLPARDIST "2;3", the last of two XLHOR points (the first stays).
-TEST_F(AuxgeomHostTest, OneUndoRemovesEachGroupedCycle) {
+// One UNDO takes back the whole command: both lines of XLHORVER, all four of XLPARDIST "2;3",
+// both XLHOR points.
+TEST_F(AuxgeomHostTest, OneUndoRemovesTheWholeCommand) {
   const std::string drawing = root.native("D.dxf");
   const std::string script =
       "LINE\n0,0\n10,0\n\n"
@@ -107,7 +107,7 @@ TEST_F(AuxgeomHostTest, OneUndoRemovesEachGroupedCycle) {
   std::string transcript;
   ASSERT_EQ(session(script, transcript, drawing), 0) << transcript;
   if (!haveEzdxf()) GTEST_SKIP() << "python3-ezdxf or numpy is not installed (scripts/deps.sh installs them)";
-  EXPECT_EQ(entities(drawing), "errors 0\nLINE 0\nXLINE CONSTRUCTION 8 ISO02W100 5,5 1,0\n") << transcript;
+  EXPECT_EQ(entities(drawing), "errors 0\nLINE 0\n") << transcript;
 }
 
 // Escape at any prompt of a command leaves nothing and ends the command quietly; refused input

@@ -19,7 +19,6 @@
 #include "companions.h"
 #include "dimapp.h"
 #include "eventhandler.h"
-#include "undogroup.h"
 
 namespace {
 
@@ -185,7 +184,6 @@ void cmdDimaudit() {
   CTQDimEventHandler* handler = tqDimApp() ? tqDimApp()->eventHandler() : nullptr;
   if (handler) handler->setWatch(0);
   {
-    CTQDimUndoGroup undo;
     std::map<std::string, int> styles;
     for (int i = 0; i < names.GetSize(); ++i) {
       CTQObject* object = CTQObject::createFromName(names[i]);

@@ -13,7 +13,6 @@
 #include "common/utilssrv.h"
 #include "dimmessages.h"
 #include "halfholes.h"
-#include "undogroup.h"
 
 namespace {
 
@@ -407,7 +406,6 @@ int CTQDimContSpacing::run() {
 }
 
 void cmdDimbaseedit() {
-  CTQDimUndoGroup undo;
   tqDimWatchOff();
   {
     CTQDimSpacing chain;
@@ -417,7 +415,6 @@ void cmdDimbaseedit() {
 }
 
 void cmdDimcontedit() {
-  CTQDimUndoGroup undo;
   tqDimWatchOff();
   {
     CTQDimContSpacing chain;

@@ -23,7 +23,6 @@
 #include "dimmessages.h"
 #include "eventhandler.h"
 #include "smart.h"
-#include "undogroup.h"
 
 namespace {
 
@@ -286,7 +285,6 @@ int tqFollowChamferLine(const long* line) {
 void cmdDimcham() {
   TQUISrv* ui = tqUISrv();
   if (!ui || !tqUtilsSrv()) return;
-  CTQDimUndoGroup undo;
   CTQPoint3d a, b;
   ads_name line = {0, 0};
   if (!tqPickWorldLine(tqDimMessage(59), a, b, not45, line)) return;
@@ -339,7 +337,6 @@ void cmdDimcham3() {
   CTQPoint3d a, b, side;
   TQUtilsSrv* utils = tqUtilsSrv();
   if (!utils || !pickChamferLine(a, b, side, false)) return;
-  CTQDimUndoGroup undo;
   const CTQPoint3d x = utils->getUcsXDir(), y = utils->getUcsYDir();
   const double theta = ucsAngle();
   int precision = -1;
@@ -368,7 +365,6 @@ void cmdDimcham1() {
   const CTQPoint3d x = utils->getUcsXDir(), y = utils->getUcsYDir(), z = utils->getUcsZDir();
   const CTQPoint3d g = b - a, m = a + g * 0.5;
   const double d = dimdli() * drawingScale();
-  CTQDimUndoGroup undo;
   const double theta = ucsAngle();
   const double q = x.angleTo(p - m, z);
   CTQPoint3d o, e;
@@ -404,7 +400,6 @@ void cmdDimcham2() {
   const CTQPoint3d x = utils->getUcsXDir(), y = utils->getUcsYDir();
   const CTQPoint3d g = b - a, m = a + g * 0.5;
   const double d = dimdli() * drawingScale();
-  CTQDimUndoGroup undo;
   const double theta = ucsAngle();
   const CTQPoint3d t = p - m;
   const CTQPoint3d u = (t - y * t.dotProduct(y)).normal();

@@ -21,7 +21,6 @@
 #include "dimmessages.h"
 #include "halfholes.h"
 #include "stretchedit.h"
-#include "undogroup.h"
 
 namespace {
 
@@ -273,7 +272,6 @@ void cmdDimgeomedt() {
   CTQDimension* picked = nullptr;
   if (!CTQDimApp::selectDimension(&picked) || !picked) return;
   std::unique_ptr<CTQDimension> dimension(picked);
-  CTQDimUndoGroup undo;
   tqDimWatchOff();
   int result = 0;
   if (CTQDiametricDimension::cast(picked) || CTQRadialDimension::cast(picked)) {

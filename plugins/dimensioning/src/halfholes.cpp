@@ -19,7 +19,6 @@
 #include "dimapp.h"
 #include "dimmessages.h"
 #include "eventhandler.h"
-#include "undogroup.h"
 
 namespace {
 
@@ -118,7 +117,6 @@ void tqDimensionHoles(CTQEntityArray& selected, double angle) {
   CTQPoint3d direction = utils->getUcsXDir();
   direction.rotateBy(angle, utils->getUcsZDir());
   {
-    CTQDimUndoGroup undo;
     CTQEntityArray parts;
     const int count = static_cast<int>(selected.GetSize());
     for (int i = 0; i < count; ++i) selected[i]->explode(parts);

@@ -22,7 +22,6 @@
 #include "dimapp.h"
 #include "dimmessages.h"
 #include "eventhandler.h"
-#include "undogroup.h"
 
 namespace {
 
@@ -50,7 +49,6 @@ void cmdDimleax() {
   CString name;
   if (!app || !ui || !ui->getString(tqDimMessage(100), &name) || name.IsEmpty()) return;
   {
-    CTQDimUndoGroup undo;
     tqDimWatchOff();
     CTQBlockDef block;
     block.openOrLoad(name, name);
@@ -149,7 +147,6 @@ void cmdDimvallea() {
   if (!CTQDimApp::selectDimension(&dimension)) return;
   CTQSelectionSet created;
   {
-    CTQDimUndoGroup undo;
     tqDimWatchOff();
     const double scale = dimension->getDimscale();
     CTQEllipse ellipse;

@@ -20,7 +20,6 @@
 #include "common/wrapperarrays.h"
 #include "dimmessages.h"
 #include "quickdim.h"
-#include "undogroup.h"
 
 namespace {
 
@@ -229,7 +228,6 @@ int CTQQuickDim::run() {
 }
 
 void cmdDimquick() {
-  CTQDimUndoGroup undo;
   tqDimWatchOff();
   {
     CTQQuickDim quick;

@@ -18,7 +18,6 @@
 #include "eventhandler.h"
 #include "runs.h"
 #include "smart.h"
-#include "undogroup.h"
 
 namespace {
 
@@ -191,7 +190,6 @@ void cmdDimsmart() {
   TQUtilsSrv* utils = tqUtilsSrv();
   TQKernelSrv* kernel = tqKernelSrv();
   if (!ui || !utils) return;
-  CTQDimUndoGroup undo;
   tqDimWatchOff();
   int osmode = 0, snap = 0;
   const bool changeSnap = kernel && kernel->getProfileInt("Dimstyle", "_zlq_dimosnap", &snap) &&

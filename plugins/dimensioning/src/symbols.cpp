@@ -21,7 +21,6 @@
 #include "common/wrappers.h"
 #include "dimapp.h"
 #include "dimmessages.h"
-#include "undogroup.h"
 
 namespace {
 
@@ -156,18 +155,15 @@ namespace {
 
 template <const char* Code, const char* Block>
 void dimensionSymbol() {
-  CTQDimUndoGroup undo;
   if (tqToggleGdtSymbol(Code) != 1) tqInsertSymbolBlock(Block);
 }
 
 template <const char* Block>
 void technicalSymbol() {
-  CTQDimUndoGroup undo;
   tqInsertSymbolBlock(Block);
 }
 
 void removeSymbol() {
-  CTQDimUndoGroup undo;
   tqToggleGdtSymbol(nullptr);
 }
 

@@ -33,7 +33,6 @@
 #include "runs.h"
 #include "symbols.h"
 #include "textmodel.h"
-#include "undogroup.h"
 
 namespace {
 
@@ -41,7 +40,7 @@ constexpr int kMsgPrefix = 5, kMsgSuffix = 6, kMsgAngle = 7, kMsgPosition = 8, k
               kMsgGdtFont = 58;
 
 // The optional steps of the editing frame a command takes.
-enum Frame : unsigned { kUndo = 1, kWatch = 2, kAdjust = 4 };
+enum Frame : unsigned { kWatch = 2, kAdjust = 4 };
 
 void adjust(const CTQEname& name) {
   ads_name ename;
@@ -58,16 +57,13 @@ CTQDimension* open(const CTQEname& name) {
   return dimension;
 }
 
-// The editing frame around `change` on a picked dimension: the undo group and the watch flag as
-// the frame says, the dimension written, then adjusted when asked.
-// `after` runs last inside the undo group, on the dimension's name.
+// The editing frame around `change` on a picked dimension: the watch flag as the frame says, the
+// dimension written, then adjusted when asked. `after` runs last, on the dimension's name.
 template <class Change, class After = void (*)(const CTQEname&)>
 void editPicked(unsigned frame, Change change, After after = [](const CTQEname&) {}) {
   CTQDimension* picked = nullptr;
   if (!CTQDimApp::selectDimension(&picked) || !picked) return;
   std::unique_ptr<CTQDimension> dimension(picked);
-  std::optional<CTQDimUndoGroup> undo;
-  if (frame & kUndo) undo.emplace();
   if (frame & kWatch) tqDimWatchOff();
   change(*dimension);
   const CTQEname name = dimension->getEntityName();
@@ -151,16 +147,16 @@ void loadArrow(const char* name) {
 // --- the bodies the command families share ----------------------------------------------------
 
 void CTQDimApp::setDimPrecision(int decimals) {
-  editPicked(kUndo | kWatch, [&](CTQDimension& d) { d.setDimdec(decimals); });
+  editPicked(kWatch, [&](CTQDimension& d) { d.setDimdec(decimals); });
 }
 
 void CTQDimApp::setTolPrecision(int decimals) {
-  editPicked(kUndo | kWatch, [&](CTQDimension& d) { d.setDimtdec(decimals); });
+  editPicked(kWatch, [&](CTQDimension& d) { d.setDimtdec(decimals); });
 }
 
 void CTQDimApp::setTextJustification(int justification) {
   editPicked(
-      kUndo | kWatch | kAdjust,
+      kWatch | kAdjust,
       [&](CTQDimension& d) {
         d.setDimjust(justification);
         d.setDimtix(justification == 0 ? 1 : 0);
@@ -202,12 +198,12 @@ void CTQDimApp::setDimensionSuffix(const CString& text, CTQDimension* given, int
 
 void CTQDimApp::setFirstArrow(const char* name) {
   loadArrow(name);
-  editPicked(kUndo | kWatch, [&](CTQDimension& d) { d.setFirstArrowBlock(name); });
+  editPicked(kWatch, [&](CTQDimension& d) { d.setFirstArrowBlock(name); });
 }
 
 void CTQDimApp::setSecondArrow(const char* name) {
   loadArrow(name);
-  editPicked(kUndo | kWatch, [&](CTQDimension& d) { d.setSecondArrowBlock(name); });
+  editPicked(kWatch, [&](CTQDimension& d) { d.setSecondArrowBlock(name); });
 }
 
 int CTQDimApp::markChangedValue(CTQDimension& dimension) {
@@ -264,7 +260,6 @@ void cmdDimtxtangle() {
   CTQDimension* picked = nullptr;
   if (!CTQDimApp::selectDimension(&picked) || !picked) return;
   std::unique_ptr<CTQDimension> dimension(picked);
-  CTQDimUndoGroup undo;
   const double angle = askAngle(kMsgAngle);
   dimension->setTextRotation(angle);
   dimension->update();
@@ -275,7 +270,6 @@ void cmdDimtxtmove() {
   TQUISrv* ui = tqUISrv();
   if (!ui || !CTQDimApp::selectDimension(&picked) || !picked) return;
   std::unique_ptr<CTQDimension> dimension(picked);
-  CTQDimUndoGroup undo;
   tqDimWatchOff();
   ads_point base, at;
   tqWcsToUcs(dimension->getTextPosition()).toAds(base);
@@ -297,7 +291,6 @@ void cmdDimtxthome() {
   if (!CTQDimApp::selectDimension(&picked) || !picked) return;
   const CTQEname name = picked->getEntityName();
   delete picked;
-  CTQDimUndoGroup undo;
   tqDimWatchOff();
   hostOnDimension("_DIMTEDIT", name, "_Home");
   // Opened again: the host command changed it.
@@ -311,15 +304,15 @@ void cmdDimtxthome() {
 }
 
 void cmdDimtheoval() {
-  editPicked(kUndo | kWatch, [](CTQDimension& d) { d.setDimgap(-d.getDimgap()); });
+  editPicked(kWatch, [](CTQDimension& d) { d.setDimgap(-d.getDimgap()); });
 }
 
 void cmdDimextl1() {
-  editPicked(kUndo | kWatch, [](CTQDimension& d) { d.setDimse1(d.isFirstExtensionLineShown() ? 0 : 1); });
+  editPicked(kWatch, [](CTQDimension& d) { d.setDimse1(d.isFirstExtensionLineShown() ? 0 : 1); });
 }
 
 void cmdDimextl2() {
-  editPicked(kUndo | kWatch, [](CTQDimension& d) { d.setDimse2(d.isSecondExtensionLineShown() ? 0 : 1); });
+  editPicked(kWatch, [](CTQDimension& d) { d.setDimse2(d.isSecondExtensionLineShown() ? 0 : 1); });
 }
 
 void cmdDimoblique() {
@@ -327,18 +320,17 @@ void cmdDimoblique() {
   if (!CTQDimApp::selectDimension(&picked) || !picked) return;
   const CTQEname name = picked->getEntityName();
   delete picked;
-  CTQDimUndoGroup undo;
   tqDimWatchOff();
   obliqueByHost(name, askAngle(kMsgOblique));
   tqDimWatchOn();
 }
 
 void cmdDimbrack() {
-  editPicked(kUndo, [](CTQDimension& d) { d.toggleParentheses(); });
+  editPicked(0, [](CTQDimension& d) { d.toggleParentheses(); });
 }
 
 void cmdDimlimitsonoff() {
-  editPicked(kUndo | kWatch, [](CTQDimension& d) {
+  editPicked(kWatch, [](CTQDimension& d) {
     if (d.getDimlim()) {
       CTQDimstyle style(d.getDimstyleName());
       d.setDimlim(0);
@@ -356,7 +348,6 @@ void cmdDimval() {
   TQUISrv* ui = tqUISrv();
   if (!ui || !CTQDimApp::selectDimension(&picked) || !picked) return;
   std::unique_ptr<CTQDimension> dimension(picked);
-  CTQDimUndoGroup undo;
   tqDimWatchOff();
   double value = 0.0;
   if (ui->getDistNoBase(tqDimMessage(kMsgValue), &value, "GETDISTANCE") == 1) {
@@ -411,7 +402,7 @@ void cmdDimarcsym() {
 }
 
 void cmdDimtxtdef() {
-  editPicked(kUndo | kWatch, [](CTQDimension& d) { tqResetDimensionText(d); });
+  editPicked(kWatch, [](CTQDimension& d) { tqResetDimensionText(d); });
 }
 
 void cmdDimdef() {
@@ -423,7 +414,6 @@ void cmdDimdef() {
   const double oblique = rotated && rotation ? rotation->resval.rreal - M_PI / 2 : 0.0;
   const CTQEname name = picked->getEntityName();
   delete picked;
-  CTQDimUndoGroup undo;
   tqDimWatchOff();
   ads_name ename;
   name.getAdsName(ename);
@@ -447,7 +437,6 @@ void cmdDimdef() {
 void cmdDimprefu() {
   CString text;
   if (!askText(kMsgPrefix, text)) return;
-  CTQDimUndoGroup undo;
   CTQDimApp::setDimensionPrefix(text, nullptr);
 }
 
@@ -457,14 +446,12 @@ void cmdDimprefu2() {
   std::unique_ptr<CTQDimension> dimension(picked);
   CString text;
   if (!askText(kMsgPrefix, text)) return;
-  CTQDimUndoGroup undo;
   CTQDimApp::setDimensionPrefix(text, dimension.get());
 }
 
 void cmdDimsuffu() {
   CString text;
   if (!askText(kMsgSuffix, text)) return;
-  CTQDimUndoGroup undo;
   CTQDimApp::setDimensionSuffix(text, nullptr, 1);
 }
 
@@ -474,7 +461,6 @@ void cmdDimsuffu2() {
   std::unique_ptr<CTQDimension> dimension(picked);
   CString text;
   if (!askText(kMsgSuffix, text)) return;
-  CTQDimUndoGroup undo;
   CTQDimApp::setDimensionSuffix(text, dimension.get(), 1);
 }
 
@@ -482,7 +468,6 @@ void cmdDimsuffang() {
   CTQDimension* picked = nullptr;
   if (!CTQDimApp::selectDimension(&picked) || !picked) return;
   std::unique_ptr<CTQDimension> dimension(picked);
-  CTQDimUndoGroup undo;
   CStringList configured;
   tqDimChamferTexts(configured);
   CTQResourceOverride resources;
@@ -503,23 +488,20 @@ void tolPrecision() { CTQDimApp::setTolPrecision(N); }
 template <int N>
 void justification() { CTQDimApp::setTextJustification(N); }
 
-// Prefixes and symbol parts, each toggled inside one undo group.
+// Prefixes and symbol parts, each toggled.
 template <const char* Text>
 void prefix() {
-  CTQDimUndoGroup undo;
   CTQDimApp::setDimensionPrefix(Text, nullptr);
 }
 // A prefix in the GD&T shape font; without the font the message and the bar symbol's block.
 template <const char* Text, const char* Block>
 void gdtPrefix() {
-  CTQDimUndoGroup undo;
   if (tqGdtFontFound()) return CTQDimApp::setDimensionPrefix(Text, nullptr);
   acutPrintf("%s", tqDimMessage(kMsgGdtFont));
   tqInsertSymbolBlock(Block);
 }
 template <const char* Text>
 void suffix() {
-  CTQDimUndoGroup undo;
   CTQDimApp::setDimensionSuffix(Text, nullptr, 1);
 }
 template <const char* Name>
@@ -537,7 +519,6 @@ void removePrefix() {
   CTQDimension* picked = nullptr;
   if (!CTQDimApp::selectDimension(&picked) || !picked) return;
   std::unique_ptr<CTQDimension> dimension(picked);
-  CTQDimUndoGroup undo;
   tqDimWatchOff();
   dimension->setPrefix("");
   dimension->update();
@@ -548,7 +529,6 @@ void removeSuffix() {
   CTQDimension* picked = nullptr;
   if (!CTQDimApp::selectDimension(&picked) || !picked) return;
   std::unique_ptr<CTQDimension> dimension(picked);
-  CTQDimUndoGroup undo;
   tqDimWatchOff();
   dimension->setSymbolPart("");
   dimension->update();

@@ -21,7 +21,6 @@
 #include "textmodel.h"
 #include "tolformatpictures.h"
 #include "tolerances.h"
-#include "undogroup.h"
 #include "win/windows.h"
 
 namespace {
@@ -506,7 +505,6 @@ void cmdDimtolsymb() {
   if (owner) DestroyWindow(owner);
   double size = 0.0;
   if (item == 0 || !dimension->getMeasurement(size)) return;
-  CTQDimUndoGroup undo;
   tqDimWatchOff();
   if (item == kItemDeviations) {
     CString symbol = dimension->getSymbolPart();

@@ -27,7 +27,6 @@
 #include "dimmessages.h"
 #include "toleranceformat.h"
 #include "tolerancetable.h"
-#include "undogroup.h"
 
 namespace {
 
@@ -321,7 +320,6 @@ void CTQDimApp::editTolerance(int kind) {
   }
   if (status == RTNORM && std::fabs(upper) < kZero && std::fabs(lower) < kZero) mode = Mode::kRemove;
   {
-    CTQDimUndoGroup undo;
     tqDimWatchOff();
     if (status == RTNORM) {
       applyMode(*dimension, mode, upper, lower);
@@ -538,7 +536,6 @@ void tolerance() {
 }
 
 void cmdDimtformat() {
-  CTQDimUndoGroup undo;
   CTQToleranceRequest request;
   tqEditToleranceFormat(request);
 }

@@ -28,7 +28,6 @@
 #include "dimmessages.h"
 #include "textmodel.h"
 #include "tolerances.h"
-#include "undogroup.h"
 
 namespace {
 
@@ -350,7 +349,6 @@ int CTQToleranceTable::loadFromInsert(const CTQEname& reference) {
 
 void cmdDimtoltbl() {
   if (!tqKernelSrv()) return;
-  CTQDimUndoGroup undo;
   CTQToleranceTable table;
   if (table.selectSource()) table.place();
 }
@@ -362,7 +360,6 @@ void cmdDimtolref() {
   filter.resval.rstring = const_cast<char*>("INSERT");
   CTQSelectionSet references;
   if (!references.select(nullptr, &filter)) return;
-  CTQDimUndoGroup undo;
   for (int i = 0; i < references.GetSize(); ++i) {
     CTQToleranceTable table;
     if (!table.loadFromInsert(references[i])) continue;

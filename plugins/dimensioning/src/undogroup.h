@@ -1,5 +1,6 @@
-// One host undo step around a command's own edits: "_undo" "_be" when made, "_undo" "_e" when
-// it goes, on every path.
+// "_undo" "_be" when made, "_undo" "_e" when it goes, on every path. The command is one undo step
+// anyway; the two nested commands remain for the runs, whose members the dimension adjuster
+// takes up between them.
 #pragma once
 
 #include "cad/adscodes.h"

@@ -117,10 +117,9 @@ void closeEdit(const CTQBlockEditSettings& settings, const CTQEname& reference) 
   if (settings.hideLayerOn) hideMaskLayer();
 }
 
-// Ends the command's undo group and brings the display up to date.
+// Brings the display up to date.
 void finish() {
   if (TQUISrv* ui = tqUISrv()) ui->updateDisplay();
-  tqDraftUndo("_e");
 }
 
 }  // namespace
@@ -142,7 +141,6 @@ void cmdBlockCompose() {
   CString editedBlock, editedHandle;
   tqGetBlockEditRecord(editedBlock, editedHandle);
   const bool editMode = !editedBlock.IsEmpty();
-  tqDraftUndo("_g");
 
   int flags = 0;
   CTQPoint3d base = tqOrigin;

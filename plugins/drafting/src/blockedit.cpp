@@ -152,7 +152,6 @@ int tqOpenBlockEdit(CTQBlock& reference) {
     acutPrintf("%s", tqDraftMessage(kMsgXref));
     return 0;
   }
-  tqDraftUndo("_g");
   const CTQBlockEditSettings& settings = loadBlockEditSettings();
   const CTQEname name = reference.getEntityName();
   reference.setVisible(0);
@@ -170,7 +169,6 @@ int tqOpenBlockEdit(CTQBlock& reference) {
     if (TQLayerSrv* layers = tqLayerSrv()) layers->setLayerStateByIndex(kEditMaskLayer, kEditLayerOn);
   }
   if (TQUISrv* ui = tqUISrv()) ui->updateDisplay();
-  tqDraftUndo("_e");
   return 1;
 }
 

@@ -315,7 +315,6 @@ int tqDrawBoundaryAround(CTQEntityArray& view, const ads_point point) {
   // The point prompt answers in the current UCS; the geometry is fed in world coordinates.
   ads_point world = {point[0], point[1], point[2]};
   if (!transformPoint(world, kUcs, kWorld)) return 0;
-  tqDraftUndo("_m");
   CTQEntityArray aids;
   aids.setOwns(0);
   tqCollectBoundaryAids(view, aids);
@@ -328,6 +327,5 @@ int tqDrawBoundaryAround(CTQEntityArray& view, const ads_point point) {
   else
     acutPrintf("%s", tqDraftMessage(kBoundaryMsgNotFound));
   for (int i = 0; i < aids.GetSize(); ++i) eraseAid(*aids[i]);
-  tqDraftUndo("_e");
   return ok;
 }

@@ -109,7 +109,6 @@ int tqArcToCircle() {
     delete picked;
     return kArcToCircleStopped;
   }
-  convertUndo("_g");
   if (k == 1) {
     arc->erase();
     CTQResbufList list(picked->getList());
@@ -142,7 +141,6 @@ int tqArcToCircle() {
     picked = nullptr;
     ui->updateDisplay();
   }
-  convertUndo("_e");
   acedRetVoid();
   return kArcToCircleDone;
 }

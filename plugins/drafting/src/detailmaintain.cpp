@@ -169,13 +169,11 @@ void cmdDetailScale() {
     scale = DetailViewMaker::readLabelScale(label->getText());
     detailName = maker.readLabelName(label->getText());
   }
-  tqDraftUndo("_m");
   double dimscale = 1.0;
   if (TQUtilsSrv* utils = tqUtilsSrv(); !utils || !utils->getVarReal("DIMSCALE", &dimscale)) dimscale = 1.0;
   TQUISrv* ui = tqUISrv();
   double chosen = scale;
   if (!ui || !ui->chooseScale(tqDraftMessage(kMaintainMsgScale), scale, &chosen)) {
-    tqDraftUndo("_e");
     return;
   }
   CTQScale3d factors;
@@ -186,7 +184,6 @@ void cmdDetailScale() {
     label->setText(maker.formatLabel(chosen, detailName));
     label->update();
   }
-  tqDraftUndo("_e");
 }
 
 void cmdDetailRename() {
@@ -205,7 +202,6 @@ void cmdDetailRename() {
     nameText = openAs<CTQText>(n);
     label = openAs<CTQText>(l);
   }
-  tqDraftUndo("_m");
   if (nameText) {
     nameText->setText(state.lastDetailName);
     nameText->update();
@@ -214,7 +210,6 @@ void cmdDetailRename() {
     label->setText(maker.formatLabel(DetailViewMaker::readLabelScale(label->getText()), state.lastDetailName));
     label->update();
   }
-  tqDraftUndo("_e");
 }
 
 void cmdDetailUpdate() {
@@ -243,7 +238,6 @@ void cmdDetailUpdate() {
   }
   if (!marker && !outline) return;
 
-  tqDraftUndo("_g");
   const CTQEname before = lastMaintainedEntity();
   CTQPoint3d centre;
   if (marker) {
@@ -274,7 +268,6 @@ void cmdDetailUpdate() {
       made.getAdsName(n);
       acdbEntDel(n);
     }
-    tqDraftUndo("_e");
     return;
   }
   if (!marker) {
@@ -285,7 +278,6 @@ void cmdDetailUpdate() {
   const int cut = maker.cutOutDetail(*boundary, centre);
   boundary->erase();
   if (cut) maker.redefineBlockFromFile();
-  tqDraftUndo("_e");
 }
 
 void cmdDetailSetDim() {

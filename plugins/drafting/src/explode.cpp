@@ -143,11 +143,7 @@ void CTQExplodeSettings::run() {
 }
 
 void cmdExplode() {
-  tqDraftUndo("_m");
-  {
-    CTQExplodeSettings settings;
-    settings.run();
-    tqDraftUndo("_e");
-    acedRetVoid();
-  }
+  CTQExplodeSettings settings;
+  settings.run();
+  acedRetVoid();
 }

@@ -231,15 +231,6 @@ int polylineCornerWithAid(bool fillet, double a, double b, const Segment& first,
   return 1;
 }
 
-// Runs the body inside one undo group that closes on every path.
-int inUndoGroup(int (*body)(int), int mode) {
-  acedCommand(RTNONE);
-  tqDraftUndo("_g");
-  const int done = body(mode);
-  tqDraftUndo("_e");
-  return done;
-}
-
 }  // namespace
 
 int tqAskFilletRadius(double& radius) {
@@ -356,7 +347,7 @@ void cmdChamfer() {
   if (TQUtilsSrv* utils = tqUtilsSrv()) utils->sendCommand("_chamfer", 1);
 }
 
-void cmdFilletWhole() { inUndoGroup(tqFilletWithAid, 1); }
-void cmdFilletDim() { inUndoGroup(tqFilletWithAid, 0); }
-void cmdChamferWhole() { inUndoGroup(tqChamferWithAid, 1); }
-void cmdChamferDim() { inUndoGroup(tqChamferWithAid, 0); }
+void cmdFilletWhole() { tqFilletWithAid(1); }
+void cmdFilletDim() { tqFilletWithAid(0); }
+void cmdChamferWhole() { tqChamferWithAid(1); }
+void cmdChamferDim() { tqChamferWithAid(0); }

@@ -73,14 +73,12 @@ int tqHatchByPoints(double spacing, double angleDegrees, int crossed) {
   ads_point p;
   while (ui->getPointNoBase(tqDraftMessage(kHatchMsgInternalPoint), p)) points.Add(tqPoint3dFromAds(p));
   if (points.GetSize() == 0) return 0;
-  tqDraftUndo("_m");
   TQLayerSrv* layers = tqLayerSrv();
   if (layers) layers->setCurrentLayer(kHatchLayer);
   resbuf* command = tqBuildHatchCommand(angleDegrees, spacing, crossed, points, 1);
   acedCmd(command);
   acutRelRb(command);
   if (layers) layers->restoreCurrentLayer();
-  tqDraftUndo("_e");
   return 1;
 }
 

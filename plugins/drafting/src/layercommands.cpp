@@ -68,16 +68,13 @@ void placeTextWithHeight(const char* heightKey, int definedLayer) {
   app->runCommandList("_dtext", definedLayer, answers, variables);
 }
 
-void undo(const char* option) { acedCommand(RTSTR, "_undo", RTSTR, option, RTNONE); }
-
+// The marker block is loaded when the mark is placed; without it (nor its file) nothing is asked.
 void drawCircleMark(int definedLayer) {
-  CTQBlockDef marker;
-  if (!marker.openOrLoad(kMarkerBlock, kMarkerBlock)) return;
+  if (!CTQBlockDef::canOpenOrLoad(kMarkerBlock, kMarkerBlock)) return;
   TQUISrv* ui = tqUISrv();
   TQUtilsSrv* utils = tqUtilsSrv();
   ads_point centre;
   if (!ui || !utils || !ui->getPointNoBase(message(kMsgCentre), centre)) return;
-  undo("_m");
   const CTQPoint3d world = CTQPoint3d(centre[0], centre[1], centre[2]).ucsToWcs();
   CTQDefinedLayerSwitch layer;
   layer.set(definedLayer);
@@ -89,14 +86,14 @@ void drawCircleMark(int definedLayer) {
   ads_point end;
   const int dragged = ui->dragObjects(5, message(kMsgScaleByDrag), nullptr, &set, centre, end, nullptr, 1);
   circle.erase();
-  if (dragged == RTNORM) {
+  CTQBlockDef marker;
+  if (dragged == RTNORM && marker.openOrLoad(kMarkerBlock, kMarkerBlock)) {
     const double radius = CTQPoint3d(centre[0], centre[1], centre[2]).distanceTo(CTQPoint3d(end[0], end[1], end[2]));
     layer.set(definedLayer);
     CTQBlock reference;
     reference.createInsert(kMarkerBlock, world, 0.0, radius, radius, radius, 1);
     layer.restore();
   }
-  undo("_e");
 }
 
 }  // namespace

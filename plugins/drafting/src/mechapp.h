@@ -53,5 +53,6 @@ int tqGetMsgText();
 
 // Message n of the module's message file; "" before the module has started.
 const char* tqDraftMessage(int number);
-// Sends the host command "_undo" with the option ("_m", "_b", "_g", "_e") at once.
+// Sends the host command "_undo" with the option ("_m", "_b", "_g", "_e") at once: marks and
+// groups inside a command only (the command itself is one undo step).
 void tqDraftUndo(const char* option);

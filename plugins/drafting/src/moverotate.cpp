@@ -1,4 +1,4 @@
-// MOVEX/Y/Z, MOVEANDROT, COPYANDROT and MIRROR. Each move or rotation is one undo group; a
+// MOVEX/Y/Z, MOVEANDROT, COPYANDROT and MIRROR. Each command is one undo step; a
 // COPYANDROT that is cancelled erases the copies it made, so nothing is left on the originals.
 #include "moverotate.h"
 
@@ -27,16 +27,14 @@ int selectWithToolbar(const char* toolbarName, Selection& selection) {
   return selected && selection.GetSize() > 0;
 }
 
-// Moves along one UCS axis (drag kind 2, 3 or 4) in one undo group.
+// Moves along one UCS axis (drag kind 2, 3 or 4).
 void moveAlongAxis(int kind, const char* toolbarName) {
   TQUISrv* ui = tqUISrv();
   CTQSelectionSet set;
   if (!ui || !selectWithToolbar(toolbarName, set)) return;
   ads_point base, result;
   if (!ui->getPointNoBase(tqDraftMessage(kMsgBasePoint), base)) return;
-  tqDraftUndo("_g");
   ui->dragObjects(kind, tqDraftMessage(kMsgMoveTo), nullptr, &set, base, result, nullptr, 1);
-  tqDraftUndo("_e");
 }
 
 // Move then rotate about the new point; on the keyword rotate about the base point, then move.
@@ -82,9 +80,7 @@ void cmdMoveAndRotate() {
   if (!ui || !selectWithToolbar("MOVEANDROT", set)) return;
   ads_point base;
   if (!ui->getPointNoBase(tqDraftMessage(kMsgBasePoint), base)) return;
-  tqDraftUndo("_g");
   moveAndRotate(ui, set, base);
-  tqDraftUndo("_e");
 }
 
 void cmdCopyAndRotate() {
@@ -93,7 +89,6 @@ void cmdCopyAndRotate() {
   if (!ui || !selectWithToolbar("COPYANDROT", entities)) return;
   ads_point base;
   if (!ui->getPointNoBase(tqDraftMessage(kMsgBasePoint), base)) return;
-  tqDraftUndo("_g");
   entities.duplicateAllWithXData();
   CTQSelectionSet copies;
   for (int i = 0; i < entities.GetSize(); ++i) copies.Add(entities[i]->getEntityName());
@@ -105,7 +100,6 @@ void cmdCopyAndRotate() {
       if (copy.open(copies[i])) copy.erase();
     }
   }
-  tqDraftUndo("_e");
 }
 
 void cmdMirror() {

@@ -86,7 +86,6 @@ int tqGetSheetCorners(CTQBlock& reference, CTQPoint3d& lowerLeft, CTQPoint3d& up
 
 void tqZoomToSheet(const CTQPoint3d& lowerLeft, const CTQPoint3d& upperRight, double scale) {
   TQUtilsSrv* utils = tqUtilsSrv();
-  tqDraftUndo("_g");
   int osmode = 0;
   const int saved = utils && utils->getVarInt("osmode", &osmode);
   if (utils) utils->setVarInt("osmode", 0);
@@ -100,7 +99,6 @@ void tqZoomToSheet(const CTQPoint3d& lowerLeft, const CTQPoint3d& upperRight, do
     utils->setVarPoint("limmax", upperRight);
   }
   if (TQKernelSrv* kernel = tqKernelSrv()) kernel->setScale(scale);
-  tqDraftUndo("_e");
 }
 
 int CTQSheetOverview::set(const CTQPoint3d& low, const CTQPoint3d& high, double viewSize, double screenWidth,

@@ -11,8 +11,7 @@ class CTQBlock;
 // both were found.
 int tqGetSheetCorners(CTQBlock& reference, CTQPoint3d& lowerLeft, CTQPoint3d& upperRight);
 
-// Zooms to the window (UCS corners), sets LIMMIN and LIMMAX to it and the drawing scale, in one
-// undo group.
+// Zooms to the window (UCS corners), sets LIMMIN and LIMMAX to it and the drawing scale.
 void tqZoomToSheet(const CTQPoint3d& lowerLeft, const CTQPoint3d& upperRight, double scale);
 
 // The overview of the sheets' extents min-max in the current view: 95 % of the view's width

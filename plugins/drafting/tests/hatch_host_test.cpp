@@ -127,14 +127,13 @@ TEST_F(HatchHostTest, EachHatchCommandSendsItsPattern) {
   for (const Row& row : rows) {
     SCOPED_TRACE(row.command);
     const std::string text = commandText(row.command);
-    // One undo step around one -BHATCH with a user-defined pattern on the hatch layer.
-    EXPECT_EQ(answer(text, "Enter the number of operations"), "_m");
+    // One -BHATCH with a user-defined pattern on the hatch layer, and no undo mark of its own.
+    EXPECT_EQ(text.find("Enter the number of operations"), std::string::npos) << text;
     EXPECT_EQ(answer(text, "Enter a pattern name"), "_u");
     EXPECT_NEAR(std::atof(answer(text, "Specify angle for crosshatch lines").c_str()), row.angle, 1e-5);
     EXPECT_EQ(answer(text, "Specify spacing between the lines"), row.spacing);
     EXPECT_EQ(answer(text, "Double hatch area?"), row.crossed);
     EXPECT_NE(text.find("Specify internal point or [Properties]: _none"), std::string::npos) << text;
-    EXPECT_NE(text.find("[Auto/Control/BEgin/End/Mark/Back] <1>: _e"), std::string::npos) << text;
   }
   EXPECT_TRUE(contains("Command: TQHATCH\nHatch angle <135>: 30\nHatch spacing <10>: 4\nCrossed hatch? [Yes/No] <No>: Yes"))
       << transcript;
@@ -220,7 +219,7 @@ TEST_F(HatchHostTest, BoundaryWithNothingInTheView) {
   EXPECT_EQ(commandText("TQBOUNDARY", 0), "Command: TQBOUNDARY\n" + nothing + "1050,1040\n" + nothing + "\n");
   const std::string zoomed = commandText("TQBOUNDARY", 1);
   EXPECT_NE(zoomed.find(nothing + "'ZOOM\n"), std::string::npos) << zoomed;
-  EXPECT_NE(zoomed.find("_E\nPoint inside the area: 1050,1040\nCommand: _undo\n"), std::string::npos) << zoomed;
+  EXPECT_NE(zoomed.find("_E\nPoint inside the area: 1050,1040\nSearching the boundary"), std::string::npos) << zoomed;
   EXPECT_EQ(zoomed.find("No closed boundary"), std::string::npos) << zoomed;
   EXPECT_EQ(transcript.find("Unknown command"), std::string::npos) << transcript;  // no answer ran as a command
   if (testsupport::CadhostRoot::haveEzdxf()) {

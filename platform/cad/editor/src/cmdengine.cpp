@@ -24,6 +24,7 @@ struct HostCommand {
   std::string name;
   HostCommandFn fn = nullptr;
   bool transparent = false;
+  bool keepOnEscape = false;
 };
 
 std::map<std::string, HostCommand>& hostCommands() {
@@ -68,7 +69,21 @@ std::vector<CommandFrame>& commandFrames() { return engine().frames; }
 int commandDepth() { return static_cast<int>(engine().frames.size()); }
 
 void noteCancel() {
-  if (!engine().frames.empty()) engine().frames.back().cancelled = true;
+  std::vector<CommandFrame>& frames = engine().frames;
+  if (frames.empty()) return;
+  if (frames.back().keepOnEscape) {
+    frames.back().cancelled = true;
+    return;
+  }
+  for (size_t k = frames.size(); k-- > 0;) {
+    frames[k].cancelled = true;
+    if (frames[k].transparent) break;  // a transparent command's cancel is its own
+  }
+}
+
+bool commandCancelled() {
+  const std::vector<CommandFrame>& frames = engine().frames;
+  return !frames.empty() && (frames.back().cancelled || loopCancelled());
 }
 
 bool quietCommands() {
@@ -77,9 +92,10 @@ bool quietCommands() {
   return false;
 }
 
-void addHostCommand(const char* name, HostCommandFn fn, bool transparent) {
+void addHostCommand(const char* name, HostCommandFn fn, int flags) {
   if (!name || !fn) return;
-  hostCommands()[upper(name)] = HostCommand{upper(name), fn, transparent};
+  hostCommands()[upper(name)] =
+      HostCommand{upper(name), fn, (flags & kTransparent) != 0, (flags & kKeepOnEscape) != 0};
 }
 
 namespace {
@@ -92,16 +108,10 @@ CommandResult quitCommand() {
 
 // HELP: the commands there are (host, modules, AutoLISP "c:" functions).
 CommandResult helpCommand() {
-  std::vector<std::string> names;
-  for (const auto& [name, c] : hostCommands()) names.push_back(name);
-  std::unique_ptr<AcEdCommandIterator> it(commandStackObject()->iterator());
-  for (; it && !it->done(); it->next()) names.push_back(upper(it->command()->globalName()));
-  for (const std::string& f : commandFunctionNames()) names.push_back(f);
-  std::sort(names.begin(), names.end());
-  names.erase(std::unique(names.begin(), names.end()), names.end());
   std::string line;
   printText("\nCommands:");
-  for (const std::string& n : names) {
+  for (const CommandEntry& command : allCommands()) {
+    const std::string& n = command.name;
     if (line.size() + n.size() + 1 > 78) {
       printText("\n" + line);
       line.clear();
@@ -115,6 +125,20 @@ CommandResult helpCommand() {
 
 }  // namespace
 
+std::vector<CommandEntry> allCommands() {
+  registerHostCommands();
+  std::vector<CommandEntry> all;
+  for (const auto& [name, c] : hostCommands()) all.push_back({name, CommandEntry::Host});
+  std::unique_ptr<AcEdCommandIterator> it(commandStackObject()->iterator());
+  for (; it && !it->done(); it->next()) all.push_back({upper(it->command()->globalName()), CommandEntry::Module});
+  for (const std::string& f : commandFunctionNames()) all.push_back({f, CommandEntry::Lisp});
+  // The first of a name is the one that runs (host, module, AutoLISP).
+  std::stable_sort(all.begin(), all.end(), [](const CommandEntry& a, const CommandEntry& b) { return a.name < b.name; });
+  all.erase(std::unique(all.begin(), all.end(), [](const CommandEntry& a, const CommandEntry& b) { return a.name == b.name; }),
+            all.end());
+  return all;
+}
+
 bool takeQuitRequest() {
   bool q = engine().quit;
   engine().quit = false;
@@ -126,7 +150,7 @@ void registerHostCommands() {
   engine().registered = true;
   addHostCommand("QUIT", quitCommand);
   addHostCommand("EXIT", quitCommand);
-  addHostCommand("HELP", helpCommand, true);
+  addHostCommand("HELP", helpCommand, kTransparent);
   registerDrawCommands();
   registerCreateCommands();
   registerBlockCommands();
@@ -161,8 +185,30 @@ std::string cmdNames() {
 
 void setLispActive(int delta) { engine().lispDepth += delta; }
 
+namespace {
+
+// Ends a command's transaction: its changes kept as one undo step, or rolled back whole (with
+// the transactions it left open). Nothing when its drawing was closed.
+void endTransaction(const CommandFrame& f, bool rollback) {
+  if (!f.db) return;
+  const auto& docs = documentList();
+  if (std::find(docs.begin(), docs.end(), f.doc) == docs.end() || f.doc->database() != f.db) return;
+  UndoJournal& j = f.db->undoJournal();
+  if (!rollback) {
+    j.commitScope();
+    return;
+  }
+  AcDbTransactionManager* tm = f.db->transactionManager();
+  while (tm->numActiveTransactions() > f.txDepth) tm->abortTransaction();
+  j.abortScope();
+}
+
+}  // namespace
+
 int runCommand(const std::string& nameText, bool fromCode) {
   registerHostCommands();
+  // A cancelled command runs nothing more: (command), acedCommand and acedCmd answer at once.
+  if (fromCode && commandCancelled()) return RTCAN;
   bool transparentRequest = false;
   std::string name = stripPrefixes(nameText, transparentRequest);
   if (name.empty()) return RTNORM;
@@ -193,13 +239,23 @@ int runCommand(const std::string& nameText, bool fromCode) {
   }
 
   AcDbDatabase* db = currentDatabase();
-  if (!nested && db && global != "UNDO" && global != "U") db->undoJournal().newStep();
+  // UNDO and U typed at the prompt work on the steps of the commands before them: no step, no
+  // transaction of their own. Every other command is one transaction (nested ones join it).
+  const bool undoing = !nested && (global == "UNDO" || global == "U");
+  if (!nested && db && !undoing) db->undoJournal().newStep();
 
   CommandFrame frame;
   frame.name = global;
   frame.transparent = nested && !fromCode;
   frame.fromCode = fromCode;
   frame.quiet = fromCode && getSysVarInt("CMDECHO", 1) == 0;
+  frame.keepOnEscape = host && host->keepOnEscape;
+  if (db && !undoing) {
+    frame.db = db;
+    frame.doc = curDoc();
+    frame.txDepth = db->transactionManager()->numActiveTransactions();
+    db->undoJournal().openScope();
+  }
   e.frames.push_back(frame);
   if (reg && !nested && !(reg->commandFlags() & ACRX_CMD_USEPICKSET)) acedSSSetFirst(nullptr, nullptr);
 
@@ -211,26 +267,41 @@ int runCommand(const std::string& nameText, bool fromCode) {
   forEachEditorReactor([&](AcEditorReactor* r) { r->commandWillStart(global.c_str()); });
 
   CommandResult result = CommandResult::Ended;
-  if (host) {
-    result = host->fn();
-  } else if (reg) {
-    Module* owner = moduleOwning(reinterpret_cast<const void*>(reg->functionAddr()));
-    ModuleScope scope(owner ? owner : static_cast<Module*>(reg->commandApp()));
-    reg->functionAddr()();
-    if (!e.frames.empty() && e.frames.back().failed) result = CommandResult::Failed;
-  } else {
-    setLispActive(+1);
-    if (runCommandFunction(name) != RTNORM) result = CommandResult::Failed;
-    setLispActive(-1);
+  const size_t depth = e.frames.size();
+  try {
+    if (host) {
+      result = host->fn();
+    } else if (reg) {
+      Module* owner = moduleOwning(reinterpret_cast<const void*>(reg->functionAddr()));
+      ModuleScope scope(owner ? owner : static_cast<Module*>(reg->commandApp()));
+      reg->functionAddr()();
+      if (e.frames.size() == depth && e.frames.back().failed) result = CommandResult::Failed;
+    } else {
+      setLispActive(+1);
+      if (runCommandFunction(name) != RTNORM) result = CommandResult::Failed;
+      setLispActive(-1);
+    }
+  } catch (...) {  // nothing of a command that threw is kept
+    if (e.frames.size() == depth) {
+      const CommandFrame ended = e.frames.back();
+      e.frames.pop_back();
+      takeLoopCancel();
+      endTransaction(ended, true);
+    }
+    throw;
   }
-  bool cancelled = result == CommandResult::Cancelled ||
-                   (result == CommandResult::Ended && !e.frames.empty() && e.frames.back().cancelled && !host);
+  CommandFrame ended = e.frames.size() == depth ? e.frames.back() : frame;
+  bool cancelled = result == CommandResult::Cancelled || (result == CommandResult::Ended && ended.cancelled);
   // A loop stopped at the cancel point (Escape held, Ctrl-C) cancelled the command: said once.
-  if (takeLoopCancel()) {
+  const bool loopStop = takeLoopCancel();
+  if (loopStop) {
     if (result != CommandResult::Failed) cancelled = true;
     printText("\n*Cancel*");
   }
-  if (!e.frames.empty()) e.frames.pop_back();
+  // LINE and PLINE, cancelled by an Escape, keep what they drew.
+  const bool kept = ended.keepOnEscape && !loopStop;
+  if (e.frames.size() == depth) e.frames.pop_back();
+  endTransaction(ended, result == CommandResult::Failed || (cancelled && !kept));
 
   // The command may have closed its document.
   if (locked && std::find(documentList().begin(), documentList().end(), doc) != documentList().end())

@@ -86,8 +86,16 @@ bool InitGet::match(const std::string& text, std::string& keyword) const {
 // A prompt and its answer, with transparent commands and AutoLISP handled.
 Answer askAnswer(const std::string& prompt, ReadMode mode, bool allowCommands) {
   for (;;) {
-    takeLoopCancel();  // a loop stopped before is settled: the user is asked anew
+    // A cancelled command asks nothing more: its later prompts answer at once.
+    if (commandCancelled()) return Answer::of(Answer::Cancel);
+    if (commandFrames().empty()) takeLoopCancel();  // a loop stopped before is settled: asked anew
     bool user = input().nextFromUser();
+    Answer oracle;
+    if (user && oracleAnswers(prompt, oracle)) {
+      showPrompt(prompt, true);
+      echoAnswer(oracle, true);
+      return oracle;
+    }
     // Waiting for the user is an idle turn of the message loop: due timers run first.
     if (user && !input().typedPending()) win::runTimers();
     showPrompt(prompt, user);

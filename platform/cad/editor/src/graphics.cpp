@@ -86,6 +86,7 @@ int acedGrRead(int track, int* type, struct resbuf* result) {
   if (!type || !result) return RTERROR;
   result->rbnext = nullptr;
   for (;;) {
+    if (cad::commandCancelled()) return RTCAN;  // a cancelled command reads nothing more
     if (!s.pendingKeys.empty()) {
       auto [t, v] = s.pendingKeys.front();
       s.pendingKeys.pop_front();
@@ -98,6 +99,7 @@ int acedGrRead(int track, int* type, struct resbuf* result) {
     Answer a = cad::input().next(cad::ReadMode::Word);
     if (a.kind == Answer::End || a.kind == Answer::Cancel) {
       s.log.push_back("grread cancel");
+      cad::noteCancel();
       return RTCAN;
     }
     AcGePoint3d p;

@@ -283,7 +283,7 @@ void registerCreateCommands() {
   addHostCommand("XLINE", xlineCommand);
   addHostCommand("RAY", rayCommand);
   addHostCommand("SOLID", solidCommand);
-  addHostCommand("DIST", distCommand, true);
+  addHostCommand("DIST", distCommand, kTransparent);
 }
 
 }  // namespace cad

@@ -413,6 +413,11 @@ CommandResult plineCommand() {
   AcGeVector3d dir(1, 0, 0);
   bool arcMode = false;
   std::vector<AcGeVector3d> dirs;  // direction before each segment (for Undo)
+  // Escape ends the command keeping what was drawn, as in LINE
+  auto keepDrawn = [&] {
+    makePolyline(v, false);
+    return CommandResult::Cancelled;
+  };
   for (;;) {
     AcGePoint3d last = v.back().pt, p;
     std::string kw;
@@ -426,7 +431,7 @@ CommandResult plineCommand() {
                                : "\nSpecify next point or [Arc/Halfwidth/Length/Undo/Width]: ",
                       &last, p, 0, "Arc Close Halfwidth Length Undo Width", &kw);
     }
-    if (rc == RTCAN) return CommandResult::Cancelled;
+    if (rc == RTCAN) return keepDrawn();
     if (rc == RTNONE) {
       makePolyline(v, false);
       return CommandResult::Ended;
@@ -451,12 +456,12 @@ CommandResult plineCommand() {
         std::string p0 = std::string(half ? "\nSpecify starting half-width <" : "\nSpecify starting width <") +
                          cmd::distText(half ? width / 2 : width) + ">: ";
         rc = cmd::distance(p0.c_str(), &last, w0, RSG_NONEG);
-        if (rc == RTCAN) return CommandResult::Cancelled;
+        if (rc == RTCAN) return keepDrawn();
         if (rc == RTNONE) w0 = half ? width / 2 : width;
         std::string p1 = std::string(half ? "\nSpecify ending half-width <" : "\nSpecify ending width <") +
                          cmd::distText(w0) + ">: ";
         rc = cmd::distance(p1.c_str(), &last, w1, RSG_NONEG);
-        if (rc == RTCAN) return CommandResult::Cancelled;
+        if (rc == RTCAN) return keepDrawn();
         if (rc == RTNONE) w1 = w0;
         if (half) {
           w0 *= 2;
@@ -470,7 +475,7 @@ CommandResult plineCommand() {
       if (kw == "Length" && !arcMode) {
         double len = 0;
         rc = cmd::distance("\nSpecify length of line: ", &last, len, RSG_NONEG);
-        if (rc == RTCAN) return CommandResult::Cancelled;
+        if (rc == RTCAN) return keepDrawn();
         if (rc != RTNORM) continue;
         p = last + dir * len;
       } else if (kw == "Close" || kw == "CLose") {
@@ -620,10 +625,10 @@ CommandResult textCommand() {
 }  // namespace
 
 void registerDrawCommands() {
-  addHostCommand("LINE", lineCommand);
+  addHostCommand("LINE", lineCommand, kKeepOnEscape);
   addHostCommand("CIRCLE", circleCommand);
   addHostCommand("ARC", arcCommand);
-  addHostCommand("PLINE", plineCommand);
+  addHostCommand("PLINE", plineCommand, kKeepOnEscape);
   addHostCommand("TEXT", textCommand);
   addHostCommand("DTEXT", textCommand);
 }

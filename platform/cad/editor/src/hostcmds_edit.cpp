@@ -372,7 +372,7 @@ CommandResult undoCommand() {
   AcDbDatabase* db = currentDatabase();
   if (!db) return CommandResult::Failed;
   UndoJournal& j = db->undoJournal();
-  printStatus(std::string("\nCurrent settings: Auto = On, Control = ") + (j.recording() ? "All" : "None") +
+  printStatus(std::string("\nCurrent settings: Auto = On, Control = ") + (j.userRecording() ? "All" : "None") +
             ", Combine = Yes");
   int n = 1;
   std::string kw;
@@ -754,9 +754,9 @@ void registerEditCommands() {
   addHostCommand("LAYER", layerCommand);
   addHostCommand("UNDO", undoCommand);
   addHostCommand("U", uCommand);
-  addHostCommand("ZOOM", zoomCommand, true);
+  addHostCommand("ZOOM", zoomCommand, kTransparent);
   addHostCommand("REGEN", regenCommand);
-  addHostCommand("REDRAW", redrawCommand, true);
+  addHostCommand("REDRAW", redrawCommand, kTransparent);
   addHostCommand("CONVERT", convertCommand);
   addHostCommand("HIDE", hideCommand);
   addHostCommand("PLOT", plotCommand);

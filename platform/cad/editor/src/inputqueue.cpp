@@ -160,6 +160,26 @@ bool Input::exhausted() {
   }
 }
 
+bool Input::skipToLine(const std::string& line) {
+  for (size_t at = mPos; at < mBuf.size();) {
+    size_t end = mBuf.find('\n', at);
+    if (end == std::string::npos) end = mBuf.size();
+    if ((at == 0 || mBuf[at - 1] == '\n') && equalsNoCase(trim(mBuf.substr(at, end - at)), line)) {
+      mPos = at;
+      return true;
+    }
+    at = end + 1;
+  }
+  return false;
+}
+
+bool Input::nextLineIs(const std::string& line) const {
+  if (!mFeeds.empty() && !mFeeds.back().empty()) return false;
+  if (mPos >= mBuf.size() || !atLineStart()) return false;
+  size_t end = mBuf.find('\n', mPos);
+  return equalsNoCase(trim(mBuf.substr(mPos, end == std::string::npos ? std::string::npos : end - mPos)), line);
+}
+
 void Input::handleDialogLine(const std::string& raw, int lineNumber) {
   std::string line = trim(raw.substr(1));
   std::string word = line, rest;

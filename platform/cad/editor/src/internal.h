@@ -104,6 +104,11 @@ class Input {
     mStreamStarted = false;
   }
   bool exhausted();
+  // Drops the input up to the next script line that reads `line` (without case); false when
+  // there is none (nothing dropped).
+  bool skipToLine(const std::string& line);
+  // The typed input goes on with a script line that reads `line` (without case).
+  bool nextLineIs(const std::string& line) const;
   // Inserts typed text in front of the typed input (queued text running now).
   void insertTyped(const std::string& text);
   // Typed text inserted by code is still waiting to be read.
@@ -164,12 +169,19 @@ class Input {
 Input& input();
 
 // The host's own script lines ("%document", "%rightclick", "%hold", "%release", "%mouse" without
-// a control id): whether a "%" line is one (its word in upper case and the rest), and running it.
+// a control id, and the test lines "%oracle", "%snapshot"): whether a "%" line is one (its word in
+// upper case and the rest), and running it.
 bool hostScriptLine(const std::string& line, std::string& word, std::string& rest);
 // evalLisp that also says whether the text was refused by the reader, before any evaluation.
 bool evalLisp(const std::string& text, std::string* printed, resbuf** result, bool* unread);
 // Runs one of them (`line`: its line, 0 when queued by code); one that does nothing is refused.
 void runHostScriptLine(const std::string& word, const std::string& rest, int line);
+// "%oracle on K": Escape answers the K-th prompt a command asks the user (0: none), and the
+// script's lines up to "%oracle off" are dropped; a prompt asked after that Escape is named and
+// answered Escape again; a prompt that would read "%oracle off" (the answers ran out) is answered
+// Escape and named. "%oracle off" says how many prompts the command asked. True (with the
+// answer in `a`) when the oracle answers this prompt instead of the input.
+bool oracleAnswers(const std::string& prompt, Answer& a);
 // Text typed into the command line (the main window's WM_COPYDATA): read before the rest of the
 // input; a text that does not end with a blank, a line end or Escape gets a line end.
 void typeInput(const std::string& text);
@@ -203,11 +215,23 @@ struct CommandFrame {
   bool quiet = false;      // CMDECHO 0 at its start from code
   bool cancelled = false;  // an input of this command was cancelled
   bool failed = false;     // the command's handler ended it with an error status
+  bool keepOnEscape = false;  // an Escape ends it keeping its changes (kKeepOnEscape)
+  // Its transaction: the database whose journal holds its scope (null: none), and the
+  // transactions open when it started.
+  AcDbDatabase* db = nullptr;
+  AcApDocument* doc = nullptr;
+  int txDepth = 0;
 };
 
 std::vector<CommandFrame>& commandFrames();
-// Marks the innermost running command as cancelled by the user (Escape at one of its prompts).
+// Marks the running command as cancelled by the user (Escape at one of its prompts): the
+// innermost one and those around it up to the command the user started (or a transparent one),
+// so that the whole command ends changing nothing. An Escape in a kKeepOnEscape command ends
+// that command only.
 void noteCancel();
+// True while a command runs that was cancelled (or a loop in it stopped at the cancel point):
+// its prompts answer "cancelled" without reading input.
+bool commandCancelled();
 // Runs a command by name (prefixes allowed). RTNORM, RTCAN, RTERROR.
 int runCommand(const std::string& nameText, bool fromCode);
 // Runs the arguments of acedCommand/acedCmd/(command).

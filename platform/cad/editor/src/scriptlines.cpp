@@ -1,11 +1,18 @@
 // The host's own script lines, for what a user does with the mouse and the keyboard outside the
 // command line: switching drawings, the object context menu, keys held down, the mouse over the
-// drawing; and text typed into the command line by another program.
+// drawing; and text typed into the command line by another program. For the tests that hold
+// every command to its undo step: Escape at a chosen prompt, and the drawing kept and compared.
 #include <cctype>
 #include <cstdlib>
+#include <map>
+#include <sstream>
 #include <utility>
+#include <vector>
 
 #include "cad/commands.h"
+#include "cad/database.h"
+#include "cad/dxf.h"
+#include "cad/undo.h"
 #include "cad/hostwindows.h"
 #include "cad/selection.h"
 #include "cad/commandline.h"
@@ -119,7 +126,128 @@ void mouseLine(const std::string& rest) {
   SendMessage(window, msg, msg == WM_MOUSEMOVE || msg == WM_LBUTTONUP ? 0 : MK_LBUTTON, MAKELPARAM(xy[0], xy[1]));
 }
 
+struct Oracle {
+  bool on = false;
+  int escapeAt = 0;  // 0: never
+  int asked = 0;
+  bool fired = false;
+  int firedAt = 0;
+  int afterEscape = 0;
+};
+
+Oracle& oracle() {
+  static Oracle o;
+  return o;
+}
+
+// Code that asks on and on gets Escape after this many prompts.
+constexpr int kOraclePrompts = 300;
+
+void oracleLine(const std::string& rest) {
+  std::istringstream words(rest);
+  std::string what, k, extra;
+  words >> what >> k >> extra;
+  Oracle& o = oracle();
+  if (equalsNoCase(what, "ON")) {
+    char* end = nullptr;
+    const long at = std::strtol(k.c_str(), &end, 10);
+    if (k.empty() || *end || at < 0 || at > kOraclePrompts || !extra.empty())
+      return fail("oracle " + rest, "give on and a prompt number (0: none)");
+    if (!atCommandPrompt("oracle " + rest)) return;
+    o = Oracle{true, static_cast<int>(at), 0, false, 0, 0};
+    return;
+  }
+  if (!equalsNoCase(what, "OFF") || !k.empty())
+    return fail("oracle " + rest, "give on K or off");
+  if (!o.on) return fail("oracle off", "the oracle is not on");
+  std::string said = "\n%oracle off: " + std::to_string(o.asked) + " prompts";
+  if (o.fired) said += ", Escape at " + std::to_string(o.firedAt);
+  if (o.afterEscape) said += ", asked " + std::to_string(o.afterEscape) + " times after Escape";
+  if (!commandFrames().empty()) said += ", the command still runs";
+  printText(said + ".");
+  o = Oracle();
+}
+
+// The drawing as DXF text without what changes by itself (the next handle, the times), and the
+// undo steps: pairs of a group code line and a value line.
+std::vector<std::pair<std::string, std::string>> snapshotOf(AcDbDatabase* db, bool& ok) {
+  std::string text;
+  ok = writeDxfText(db, text) == Acad::eOk;
+  std::vector<std::pair<std::string, std::string>> pairs;
+  std::istringstream lines(text);
+  std::string code, value;
+  bool skipping = false;
+  while (std::getline(lines, code) && std::getline(lines, value)) {
+    code = trim(code);
+    if (code == "9" || code == "0") skipping = code == "9" && (value == "$HANDSEED" || value.rfind("$TD", 0) == 0);
+    if (!skipping) pairs.emplace_back(code, value);
+  }
+  pairs.emplace_back("steps", std::to_string(db->undoJournal().stepCount()));
+  return pairs;
+}
+
+// "%snapshot NAME" keeps the drawing under NAME (in place of one kept before); "%snapshot = NAME"
+// compares the drawing with it and names the first difference (the object's type and handle).
+void snapshotLine(const std::string& rest) {
+  static std::map<std::string, std::vector<std::pair<std::string, std::string>>> kept;
+  const bool compare = !rest.empty() && rest[0] == '=';
+  const std::string name = compare ? trim(rest.substr(1)) : rest;
+  const std::string line = "snapshot " + rest;
+  if (name.empty()) return fail(line, "name the snapshot");
+  AcDbDatabase* db = currentDatabase();
+  if (!db) return fail(line, "no drawing is open");
+  bool ok = false;
+  auto now = snapshotOf(db, ok);
+  if (!ok) return fail(line, "the drawing could not be written");
+  if (!compare) {
+    kept[name] = std::move(now);
+    return;
+  }
+  auto it = kept.find(name);
+  if (it == kept.end()) return fail(line, "no drawing is kept under that name");
+  const auto& before = it->second;
+  size_t i = 0;
+  while (i < before.size() && i < now.size() && before[i] == now[i]) ++i;
+  if (i == before.size() && i == now.size()) return printText("\n%snapshot " + name + ": same.");
+  std::string type, handle;
+  for (size_t k = 0; k < i && k < before.size(); ++k) {
+    if (before[k].first == "0") type = before[k].second, handle.clear();
+    if (before[k].first == "9") type = before[k].second, handle.clear();
+    if (before[k].first == "2" && (type == "SECTION" || type == "TABLE"))
+      type = type == "TABLE" ? "TABLE " + before[k].second : before[k].second;
+    if (before[k].first == "5" || before[k].first == "105") handle = before[k].second;
+  }
+  auto shown = [](const std::vector<std::pair<std::string, std::string>>& p, size_t k) {
+    return k < p.size() ? p[k].first + " " + p[k].second : std::string("the end");
+  };
+  printText("\n%snapshot " + name + ": differs in " + (handle.empty() ? type : type + " " + handle) + ": " +
+            shown(now, i) + " where it was " + shown(before, i) + ".");
+}
+
 }  // namespace
+
+bool oracleAnswers(const std::string& prompt, Answer& a) {
+  Oracle& o = oracle();
+  if (!o.on || commandFrames().empty()) return false;
+  a = Answer::of(Answer::Cancel);
+  if (!o.fired && input().nextLineIs("%oracle off")) {
+    o.firedAt = ++o.asked;
+    o.fired = true;
+    printText("\n%oracle: the answers ran out at prompt " + std::to_string(o.asked) + ": \"" + trim(prompt) + "\"");
+    return true;
+  }
+  if (!o.fired && ++o.asked < (o.escapeAt ? o.escapeAt : kOraclePrompts + 1)) return false;
+  if (o.fired) {
+    ++o.afterEscape;
+    printText("\n%oracle: asked after Escape: \"" + trim(prompt) + "\"");
+    return true;
+  }
+  if (!o.escapeAt) printText("\n%oracle: asks forever");
+  o.fired = true;
+  o.firedAt = o.asked;
+  input().skipToLine("%oracle off");
+  return true;
+}
 
 bool hostScriptLine(const std::string& raw, std::string& word, std::string& rest) {
   std::string line = trim(raw.substr(1));
@@ -128,7 +256,8 @@ bool hostScriptLine(const std::string& raw, std::string& word, std::string& rest
   rest = sp == std::string::npos ? std::string() : trim(line.substr(sp));
   // "%mouse ID ..." (an id first) is a dialog's line; without one the mouse is over the drawing.
   const bool drawingMouse = word == "MOUSE" && (rest.empty() || !std::isdigit(static_cast<unsigned char>(rest[0])));
-  return word == "DOCUMENT" || word == "RIGHTCLICK" || word == "HOLD" || word == "RELEASE" || drawingMouse;
+  return word == "DOCUMENT" || word == "RIGHTCLICK" || word == "HOLD" || word == "RELEASE" || drawingMouse ||
+         word == "ORACLE" || word == "SNAPSHOT";
 }
 
 void runHostScriptLine(const std::string& word, const std::string& rest, int line) {
@@ -138,6 +267,8 @@ void runHostScriptLine(const std::string& word, const std::string& rest, int lin
   else if (word == "HOLD") keyLine(true, rest);
   else if (word == "RELEASE") keyLine(false, rest);
   else if (word == "MOUSE") mouseLine(rest);
+  else if (word == "ORACLE") oracleLine(rest);
+  else if (word == "SNAPSHOT") snapshotLine(rest);
 }
 
 void typeInput(const std::string& text) {

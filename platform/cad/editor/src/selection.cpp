@@ -644,6 +644,7 @@ int acedSSLength(const ads_name sname, int* len) {
 }
 
 int acedSSName(const ads_name ss, long i, ads_name entres) {
+  if (cad::cancelPoint()) return RTCAN;  // every loop over a selection set stops here
   auto* s = cad::setOf(ss);
   if (!s || i < 0 || i >= static_cast<long>(s->size()) || !entres) return RTERROR;
   return acdbGetAdsName(*reinterpret_cast<ads_name*>(entres), (*s)[i].id) == Acad::eOk ? RTNORM : RTERROR;
@@ -685,6 +686,7 @@ int acedSSMemb(const ads_name ename, const ads_name ss) {
 int acedSSNameX(struct resbuf** rbpp, const ads_name ss, long i) {
   if (!rbpp) return RTERROR;
   *rbpp = nullptr;
+  if (cad::cancelPoint()) return RTCAN;
   auto* s = cad::setOf(ss);
   if (!s) return RTERROR;
   long from = i < 0 ? 0 : i, to = i < 0 ? static_cast<long>(s->size()) : i + 1;

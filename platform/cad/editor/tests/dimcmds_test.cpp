@@ -446,7 +446,8 @@ class DimModuleTest : public DimCommandsTest {
 
 // A module runs DIMRADIUS through acedCommand (the circle with its pick point, PAUSE for the
 // location) and queues a DIMLINEAR: the reactors see the nested and the queued command by their
-// names, and each dimension holds the variables set before it (and only those).
+// names, and each dimension holds the variables set before it (and only those). An Escape in the
+// nested command cancels the module's command too.
 TEST_F(DimModuleTest, AcedCommandWithPauseAndQueuedText) {
   shape();
   ASSERT_EQ(acedArxLoad(dimProbePath().c_str()), RTNORM);
@@ -459,7 +460,7 @@ TEST_F(DimModuleTest, AcedCommandWithPauseAndQueuedText) {
   EXPECT_EQ(events,
             "start PROBEDIMRAD; start DIMRADIUS; end DIMRADIUS; end PROBEDIMRAD; "
             "start PROBEDIMQUEUE; end PROBEDIMQUEUE; start DIMLINEAR; end DIMLINEAR; "
-            "start PROBEDIMRAD; start DIMRADIUS; cancel DIMRADIUS; end PROBEDIMRAD; ")
+            "start PROBEDIMRAD; start DIMRADIUS; cancel DIMRADIUS; cancel PROBEDIMRAD; ")
       << transcript();
   EXPECT_NE(transcript().find("DIMRADIUS answered -5002"), std::string::npos);
   std::vector<AcDbObjectId> ids = modelSpaceIds();

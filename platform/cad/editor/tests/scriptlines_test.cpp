@@ -318,3 +318,24 @@ TEST_F(ScriptLinesTest, RefusedInputsSayWhatIsWrongAndChangeNothing) {
 }
 
 }  // namespace
+
+// "%oracle on K": Escape at the command's K-th prompt, the rest of its answers dropped up to
+// "%oracle off", which counts the prompts; a prompt that would read "%oracle off" is Escape and
+// named. "%snapshot NAME" keeps the drawing, "%snapshot = NAME" compares it.
+TEST_F(ScriptLinesTest, TheOracleEscapesAtAPromptAndSnapshotsCompareTheDrawing) {
+  run("%snapshot s0\n"
+      "%oracle on 0\nCIRCLE\n5,5\n2\n%oracle off\n%snapshot = s0\n"
+      "%snapshot s1\n%oracle on 2\nCIRCLE\n5,5\n2\n%oracle off\n%snapshot = s1\n"
+      "%oracle on 0\nCIRCLE\n5,5\n%oracle off\n"
+      "%snapshot = s0\n%snapshot = nothing\n%oracle on x\n");
+  const std::string said = transcript();
+  for (const char* line : {"%oracle off: 2 prompts.", "%snapshot s0: differs in ", "%oracle off: 2 prompts, Escape at 2.",
+                           "%snapshot s1: same.", "%oracle: the answers ran out at prompt 2: \"Specify radius",
+                           "%oracle off: 2 prompts, Escape at 2.", "%snapshot = nothing: no drawing is kept under that name.",
+                           "%oracle on x: give on and a prompt number (0: none)."})
+    EXPECT_NE(said.find(line), std::string::npos) << line << "\n" << said;
+  // The answer after the Escape was dropped, not run as a command.
+  EXPECT_EQ(said.find("Unknown command"), std::string::npos) << said;
+  // The circle made grew the extents: the first difference, named by its header variable.
+  EXPECT_NE(said.find("%snapshot s0: differs in $EXTMIN: 10 3.0 where it was 10 1e+20."), std::string::npos) << said;
+}

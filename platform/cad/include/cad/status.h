@@ -64,6 +64,7 @@ enum ErrorStatus {
   eNullExtents = 312,
   eMakeMeProxy = 301,
   eInvalidContext = 302,
+  eUserBreak = 303,
 };
 
 }  // namespace Acad

@@ -55,8 +55,11 @@ class AcDbSymbolTable : public AcDbObject {
 };
 
 namespace cad {
+bool cancelPoint();  // cad/terminal.h
+
 // Walks a copy of a list of ids (table records, a block's entities) forward or back, skipping
-// erased ones when asked, and opens the current one as a T.
+// erased ones when asked, and opens the current one as a T. A loop stopped at the cancel point
+// ends the walk.
 template <class T>
 class IdIterator {
  public:
@@ -70,6 +73,7 @@ class IdIterator {
   void step(bool forward = true, bool skipDeleted = true) {
     mSkip = skipDeleted;
     mPos += forward ? 1 : -1;
+    if (cancelPoint()) mPos = static_cast<int>(mIds.size());  // stopped: done
     skip(forward);
   }
   Acad::ErrorStatus seek(AcDbObjectId id) {

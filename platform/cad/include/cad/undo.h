@@ -2,6 +2,8 @@
 // object is recorded (and the creation of new objects, and old values of header variables);
 // undoing restores it. An entity appended to a block is recorded as that append alone. Steps are separated by newStep (one per command); a group (Begin/End)
 // undoes as one step; marks let "back" undo to the last mark. Transactions use the same journal.
+// A running command is a scope: what it records is one step whatever marks and groups it set
+// inside itself, and it is committed or rolled back whole.
 #pragma once
 
 #include <cstddef>
@@ -27,9 +29,22 @@ class UndoJournal {
   virtual int undoSteps(int n) = 0;
   virtual int stepCount() const = 0;
   virtual bool isUndoing() const = 0;
-  // Recording can be switched off (UNDO Control None); the journal is then emptied.
+  // Recording can be switched off (UNDO Control None); the journal is then emptied (inside a
+  // scope when the outermost one ends).
   virtual void setRecording(bool on) = 0;
+  // Whether changes are journaled now: always while a scope is open (so that it can roll back).
   virtual bool recording() const = 0;
+  // The user's setting (UNDO Control), whatever the scopes.
+  virtual bool userRecording() const = 0;
+  // A command's scope. While one is open, marks, groups and undoing stop at the start of the
+  // outermost one (a group open there stays open).
+  virtual void openScope() = 0;
+  // Ends the innermost scope keeping its changes. The outermost one drops the marks, groups and
+  // step boundaries set inside it, so that its changes undo as one step.
+  virtual void commitScope() = 0;
+  // Ends the innermost scope undoing every change made since its start.
+  virtual void abortScope() = 0;
+  virtual int scopeDepth() const = 0;
   virtual size_t entryCount() const = 0;
   // The bytes of object states and entity lists the journal holds.
   virtual size_t stateBytes() const = 0;

@@ -489,7 +489,13 @@ Acad::ErrorStatus AcDbBlockReference::explode(AcDbVoidPtrArray& set) const {
   auto* btr = cad::blockRecordOf(mBlock);
   if (!btr) return Acad::eInvalidInput;
   if (static_cast<double>(copyCount()) * btr->entityIds().size() > cad::kMostExploded) return Acad::eInvalidInput;
+  const int before = set.length();
   for (long k = 0; k < copyCount(); ++k) {
+    if (cad::cancelPoint()) {  // stopped: none of the copies is handed out
+      for (int i = before; i < set.length(); ++i) delete static_cast<AcDbEntity*>(set[i]);
+      set.setLogicalLength(before);
+      return Acad::eUserBreak;
+    }
     const AcGeMatrix3d m = copyTransform(k) * AcGeMatrix3d::translation(-btr->origin().asVector());
     for (auto id : btr->entityIds()) {
       auto* ent = AcDbEntity::cast(cad::objectOf(id));

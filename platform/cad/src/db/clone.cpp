@@ -8,6 +8,7 @@
 #include "cad/dictionaries.h"
 #include "cad/dxf.h"
 #include "cad/tables.h"
+#include "cad/terminal.h"
 #include "db/core.h"
 #include "db/filers.h"
 
@@ -313,6 +314,7 @@ Acad::ErrorStatus deepCloneObjects(AcDbDatabase* db, const AcDbObjectIdArray& id
   Cloner c(db, db, map, AcDb::kDrcIgnore);
   std::vector<std::pair<AcDbObjectId, AcDbObjectId>> primaries;
   for (auto id : ids) {
+    if (cancelPoint()) break;  // stopped: the command is rolled back
     AcDbObjectId cl = c.clone(id, ownerId, true);
     if (!cl.isNull()) primaries.push_back({cl, id});
   }
@@ -409,6 +411,7 @@ Acad::ErrorStatus explodeReference(const AcDbBlockReference* ref, std::vector<Ac
   if (!db || !btr) return Acad::eInvalidInput;
   if (static_cast<double>(ref->copyCount()) * btr->entityIds().size() > kMostExploded) return Acad::eInvalidInput;
   for (long k = 0; k < ref->copyCount(); ++k) {
+    if (cancelPoint()) return Acad::eUserBreak;
     const AcGeMatrix3d m = ref->copyTransform(k) * AcGeMatrix3d::translation(-btr->origin().asVector());
     if (Acad::ErrorStatus es = explodeCopy(ref, btr, m, made); es != Acad::eOk) return es;
   }
@@ -430,6 +433,7 @@ Acad::ErrorStatus AcDbDatabase::wblockCloneObjects(const AcDbObjectIdArray& ids,
   std::vector<std::pair<AcDbObjectId, AcDbObjectId>> primaries;
   for (auto id : ids) {
     if (id.database() != this) return Acad::eWrongDatabase;
+    if (cad::cancelPoint()) break;  // stopped: the command is rolled back
     AcDbObjectId cl = c.clone(id, ownerId, true);
     if (!cl.isNull()) primaries.push_back({cl, id});
   }

@@ -133,7 +133,12 @@ class Journal : public UndoJournal {
   int stepCount() const override;
   bool isUndoing() const override { return mUndoing; }
   void setRecording(bool on) override;
-  bool recording() const override { return mRecording; }
+  bool recording() const override { return mRecording || !mScopes.empty(); }
+  bool userRecording() const override { return mRecording; }
+  void openScope() override;
+  void commitScope() override;
+  void abortScope() override;
+  int scopeDepth() const override { return static_cast<int>(mScopes.size()); }
   size_t entryCount() const override { return mEntries.size(); }
   size_t stateBytes() const override;
 
@@ -165,7 +170,17 @@ class Journal : public UndoJournal {
  private:
   void rollbackEntry(JournalEntry& e);
   void handBackOpenStates();  // before entries are removed
+  // The outermost scope's start and group depth: nothing undoes past them (0 and 0 without one).
+  size_t floor() const { return mScopes.empty() ? 0 : mScopes.front().start; }
+  int floorDepth() const { return mScopes.empty() ? 0 : mScopes.front().groupDepth; }
+  struct Scope {
+    size_t start;
+    int groupDepth;
+  };
+  void endOutermostScope(const Scope& s);
   AcDbDatabase* mDb;
+  std::vector<Scope> mScopes;
+  bool mClearAtCommit = false;  // Control None was set inside a scope
   std::deque<JournalEntry> mEntries;  // no moves of earlier entries as it grows
   std::unordered_map<AcDbObject*, size_t> mOpenStates;  // open objects -> entry of their open state
   uint64_t mSegment = 1;

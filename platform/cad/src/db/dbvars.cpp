@@ -169,8 +169,7 @@ Acad::ErrorStatus AcDbDatabase::updateExt(bool) {
       AcDbExtents e;
       if (ent->getGeomExtents(e) == Acad::eOk) ext.addExt(e);
     }
-  bool was = mImpl->loading;
-  mImpl->loading = true;  // extents are not an undoable change
+  // journaled as any header change: undoing the command that asked takes them back
   if (ext.isEmpty()) {
     setHeaderVar("EXTMIN", HeaderValue::point3(AcGePoint3d(1e20, 1e20, 1e20)));
     setHeaderVar("EXTMAX", HeaderValue::point3(AcGePoint3d(-1e20, -1e20, -1e20)));
@@ -178,7 +177,6 @@ Acad::ErrorStatus AcDbDatabase::updateExt(bool) {
     setHeaderVar("EXTMIN", HeaderValue::point3(ext.minPoint()));
     setHeaderVar("EXTMAX", HeaderValue::point3(ext.maxPoint()));
   }
-  mImpl->loading = was;
   return Acad::eOk;
 }
 

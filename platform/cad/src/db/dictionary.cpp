@@ -5,6 +5,7 @@
 
 #include "cad/dictionaries.h"
 #include "cad/surfaces.h"
+#include "cad/terminal.h"
 #include "db/core.h"
 #include "db/fields.h"
 #include "db/generic.h"
@@ -312,6 +313,7 @@ bool AcDbDictionaryIterator::done() const { return mPos >= mEntries.size(); }
 bool AcDbDictionaryIterator::next() {
   if (done()) return false;
   ++mPos;
+  if (cad::cancelPoint()) mPos = mEntries.size();  // stopped: done
   skipErased();
   return !done();
 }

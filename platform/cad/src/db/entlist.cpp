@@ -10,6 +10,7 @@
 #include "cad/entlist.h"
 #include "cad/polylines.h"
 #include "cad/tables.h"
+#include "cad/terminal.h"
 #include "cad/text.h"
 #include "db/core.h"
 #include "db/fields.h"
@@ -295,7 +296,7 @@ int acdbEntDel(const ads_name ent) {
 
 int acdbEntNext(const ads_name ent, ads_name result) {
   AcDbDatabase* db = cad::listDatabase();
-  if (!result) return RTERROR;
+  if (!result || cad::cancelPoint()) return RTERROR;  // a stopped walk ends
   AcDbObjectId next;
   if (!ent || (ent[0] == 0 && ent[1] == 0)) {
     if (!db) return RTERROR;

@@ -4,6 +4,7 @@
 #include "cad/dictionaries.h"
 #include "cad/entity.h"
 #include "cad/tables.h"
+#include "cad/terminal.h"
 #include "db/core.h"
 #include "db/fields.h"
 #include "db/filers.h"
@@ -133,6 +134,9 @@ Acad::ErrorStatus openObject(AcDbObject*& obj, AcDbObjectId id, AcDb::OpenMode m
   if (!o) return Acad::eUnknownHandle;
   auto& c = o->core();
   if (c.erased && !openErased) return Acad::eWasErased;
+  // Every loop that changes the drawing passes here: once the cancel point stopped it, nothing
+  // more is changed (the command that ran it is rolled back whole).
+  if (mode == AcDb::kForWrite && !quiet(c.db) && cancelPoint()) return Acad::eUserBreak;
   DatabaseImpl& d = dbi(c.db);
   if (tx > 0 && c.txDepth > 0) {
     if (mode == AcDb::kForWrite) {

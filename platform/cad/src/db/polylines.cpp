@@ -5,6 +5,7 @@
 
 #include "cad/curves.h"
 #include "cad/polylines.h"
+#include "cad/terminal.h"
 #include "db/core.h"
 #include "db/curveshape.h"
 #include "db/fields.h"
@@ -661,6 +662,7 @@ void AcDbObjectIterator::skip(bool backwards) {
 bool AcDbObjectIterator::done() const { return mPos < 0 || mPos >= static_cast<int>(mIds.size()); }
 void AcDbObjectIterator::step(bool backwards, bool skipErased) {
   mPos += backwards ? -1 : 1;
+  if (cad::cancelPoint()) mPos = static_cast<int>(mIds.size());  // stopped: done
   if (skipErased) skip(backwards);
 }
 void AcDbObjectIterator::start(bool atEnd) {

@@ -111,9 +111,10 @@ void AcDbSymbolTable::appendRecordId(AcDbObjectId id) {
 }
 
 void AcDbSymbolTable::removeRecordId(AcDbObjectId id) {
-  for (auto it = mRecords.begin(); it != mRecords.end(); ++it)
-    if (*it == id) {
-      mRecords.erase(it);
+  // from the back: undo takes the records appended last first
+  for (size_t k = mRecords.size(); k-- > 0;)
+    if (mRecords[k] == id) {
+      mRecords.erase(mRecords.begin() + static_cast<long>(k));
       mIndexEpoch = 0;
       return;
     }

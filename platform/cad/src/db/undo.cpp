@@ -23,7 +23,7 @@ void Journal::beginGroup() {
 
 void Journal::endGroup() {
   ++mSegment;
-  if (mGroupDepth == 0) return;  // harmless without an open group
+  if (mGroupDepth <= floorDepth()) return;  // harmless without an open group of its own
   if (--mGroupDepth == 0 && mRecording) mEntries.push_back({JournalEntry::GroupEnd, {}, {}, {}, {}});
 }
 
@@ -35,12 +35,60 @@ void Journal::mark() {
 
 void Journal::setRecording(bool on) {
   mRecording = on;
-  if (!on) {
+  if (!on && !mScopes.empty()) {
+    mClearAtCommit = true;  // the running command can still be rolled back
+  } else if (!on) {
     handBackOpenStates();
     mEntries.clear();
     mGroupDepth = 0;
   }
   ++mSegment;
+}
+
+void Journal::openScope() {
+  ++mSegment;  // objects changed before are journaled again: the scope can roll back to here
+  mScopes.push_back({mEntries.size(), mGroupDepth});
+}
+
+namespace {
+bool isMarker(const JournalEntry& e) {
+  return e.kind == JournalEntry::Boundary || e.kind == JournalEntry::Mark || e.kind == JournalEntry::GroupBegin ||
+         e.kind == JournalEntry::GroupEnd;
+}
+}  // namespace
+
+void Journal::endOutermostScope(const Scope& s) {
+  mGroupDepth = s.groupDepth;
+  if (!mRecording || mClearAtCommit) {
+    mClearAtCommit = false;
+    handBackOpenStates();
+    mEntries.clear();
+    mGroupDepth = 0;
+    return;
+  }
+  const size_t start = std::min(s.start, mEntries.size());
+  for (size_t at : dbi(mDb).txStart)
+    if (at > start) return;  // a transaction left open keeps its position
+  handBackOpenStates();  // entries move
+  mEntries.erase(std::remove_if(mEntries.begin() + static_cast<long>(start), mEntries.end(), isMarker),
+                 mEntries.end());
+}
+
+void Journal::commitScope() {
+  if (mScopes.empty()) return;
+  const Scope s = mScopes.back();
+  mScopes.pop_back();
+  ++mSegment;
+  if (mScopes.empty()) endOutermostScope(s);  // else it joins the enclosing command
+}
+
+void Journal::abortScope() {
+  if (mScopes.empty()) return;
+  const Scope s = mScopes.back();
+  rollbackTo(s.start);
+  mScopes.pop_back();
+  mGroupDepth = s.groupDepth;
+  if (mScopes.empty()) endOutermostScope(s);
 }
 
 void Journal::recordChange(AcDbObject* obj, const std::string* taken) {
@@ -203,29 +251,32 @@ void Journal::rollbackTo(size_t position) {
 
 bool Journal::backToMark() {
   ++mSegment;
-  for (size_t k = mEntries.size(); k-- > 0;)
+  const size_t low = floor();
+  for (size_t k = mEntries.size(); k-- > low;)
     if (mEntries[k].kind == JournalEntry::Mark) {
       rollbackTo(k);  // the mark goes too
       return true;
     }
-  rollbackTo(0);
+  rollbackTo(low);
+  if (!mScopes.empty()) mGroupDepth = std::max(mGroupDepth, floorDepth());
   return false;
 }
 
 int Journal::undoSteps(int n) {
   int done = 0;
   ++mSegment;
+  const size_t low = floor();
   while (done < n) {
-    if (!mEntries.empty() && mEntries.back().kind == JournalEntry::Boundary) handBackOpenStates();
-    while (!mEntries.empty() && mEntries.back().kind == JournalEntry::Boundary) mEntries.pop_back();
-    if (mEntries.empty()) break;
+    if (mEntries.size() > low && mEntries.back().kind == JournalEntry::Boundary) handBackOpenStates();
+    while (mEntries.size() > low && mEntries.back().kind == JournalEntry::Boundary) mEntries.pop_back();
+    if (mEntries.size() <= low) break;
     JournalEntry::Kind last = mEntries.back().kind;
-    size_t stop = 0;
+    size_t stop = low;
     if (last == JournalEntry::Mark) {
       stop = mEntries.size() - 1;
     } else if (last == JournalEntry::GroupEnd) {
       int depth = 0;
-      for (size_t k = mEntries.size(); k-- > 0;) {
+      for (size_t k = mEntries.size(); k-- > low;) {
         if (mEntries[k].kind == JournalEntry::GroupEnd) ++depth;
         if (mEntries[k].kind == JournalEntry::GroupBegin && --depth == 0) {
           stop = k;
@@ -233,7 +284,7 @@ int Journal::undoSteps(int n) {
         }
       }
     } else {
-      for (size_t k = mEntries.size(); k-- > 0;) {
+      for (size_t k = mEntries.size(); k-- > low;) {
         auto kind = mEntries[k].kind;
         if (kind == JournalEntry::Boundary || kind == JournalEntry::Mark || kind == JournalEntry::GroupEnd) {
           stop = k + 1;
@@ -246,6 +297,7 @@ int Journal::undoSteps(int n) {
       }
     }
     rollbackTo(stop);
+    if (!mScopes.empty()) mGroupDepth = std::max(mGroupDepth, floorDepth());
     ++done;
   }
   return done;

@@ -269,7 +269,10 @@ namespace {
 Acad::ErrorStatus prepare(AcDbDatabase* db) {
   if (!db) return Acad::eNoDatabase;
   if (dbi(db).tables[kBlockTbl].isNull()) return Acad::eInvalidInput;
+  bool was = dbi(db).loading;
+  dbi(db).loading = true;  // the extents written are no change of the drawing to undo
   db->updateExt();
+  dbi(db).loading = was;
   // every record made for the file exists before the header states the next handle
   if (auto* table = tableOf(db, kBlockTbl))
     for (auto id : table->recordIds())

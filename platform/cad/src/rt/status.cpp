@@ -7,6 +7,7 @@ const char* acadErrorStatusText(Acad::ErrorStatus es) {
     case eOk: return "eOk";
     case eNotImplementedYet: return "eNotImplementedYet";
     case eNotApplicable: return "eNotApplicable";
+    case eUserBreak: return "eUserBreak";
     case eInvalidInput: return "eInvalidInput";
     case eInvalidOpenState: return "eInvalidOpenState";
     case eHandleExists: return "eHandleExists";

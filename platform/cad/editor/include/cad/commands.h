@@ -12,6 +12,8 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
+#include <vector>
 
 #include "cad/adesk.h"
 #include "cad/ids.h"
@@ -120,9 +122,23 @@ namespace cad {
 int commandDepth();
 
 // The host's own commands: a name (upper case) and a function answering how it ended.
+// Every command is one undo step: one that is cancelled (Escape or the end of the input at a
+// prompt, a loop stopped at the cancel point) or fails changes nothing, and once cancelled each
+// of its later prompts answers "cancelled" without reading input. kKeepOnEscape: an Escape at a
+// prompt ends the command keeping what it made (LINE, PLINE); not passed to a command around it.
 enum class CommandResult { Ended, Cancelled, Failed };
 using HostCommandFn = CommandResult (*)();
-void addHostCommand(const char* name, HostCommandFn fn, bool transparent = false);
+enum HostCommandFlags { kTransparent = 1, kKeepOnEscape = 2 };
+void addHostCommand(const char* name, HostCommandFn fn, int flags = 0);
+
+// Every command there is (the host's, the modules' registered ones, AutoLISP "c:" functions),
+// by name once, sorted: what HELP lists.
+struct CommandEntry {
+  enum Source { Host, Module, Lisp };
+  std::string name;
+  Source source;
+};
+std::vector<CommandEntry> allCommands();
 
 // Runs one command line: a command name (with "_", "." or "'" prefixes) or an AutoLISP
 // expression. Answers RTNORM, RTCAN or RTERROR (unknown command, failed).

@@ -1,0 +1,299 @@
+// Every command one transaction: U takes back all a command made (table records, anonymous
+// blocks, dictionary entries, header variables), marks a command sets inside itself are no stops
+// for the user's UNDO Back, a cancelled command takes no further input and changes nothing, and
+// loops stopped at the cancel point are rolled back; LINE and PLINE keep what an Escape ends.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "cad/commands.h"
+#include "cad/dictionaries.h"
+#include "cad/dimensions.h"
+#include "cad/dxf.h"
+#include "cad/input.h"
+#include "editor_fixture.h"
+
+namespace {
+
+using editortest::EditorTest;
+
+std::vector<int>& asked() {
+  static std::vector<int> rcs;
+  return rcs;
+}
+
+AcDbObjectId appendTo(AcDbObjectId space, AcDbEntity* e) {
+  AcDbBlockTableRecord* btr = nullptr;
+  AcDbObjectId id;
+  if (acdbOpenObject(btr, space, AcDb::kForWrite) != Acad::eOk) {
+    delete e;
+    return id;
+  }
+  e->setDatabaseDefaults(btr->database());
+  if (btr->appendAcDbEntity(id, e) == Acad::eOk) e->close();
+  else delete e;
+  btr->close();
+  return id;
+}
+
+AcDbDatabase* current() { return acDocManagerPtr()->curDocument()->database(); }
+
+AcDbObjectId lineAt(double y) {
+  return appendTo(current()->modelSpaceId(), new AcDbLine(AcGePoint3d(0, y, 0), AcGePoint3d(5, y, 0)));
+}
+
+// Three prompts, their answers' codes kept.
+cad::CommandResult askThrice() {
+  for (int k = 0; k < 3; ++k) {
+    ads_point p;
+    asked().push_back(acedGetPoint(nullptr, "\nPoint: ", p));
+  }
+  return cad::CommandResult::Ended;
+}
+
+// TXASK nested, then a LINE: the codes of both acedCommand calls kept.
+cad::CommandResult askNested() {
+  asked().push_back(acedCommand(RTSTR, "TXASK", RTSTR, PAUSE, RTNONE));
+  asked().push_back(acedCommand(RTSTR, "_.LINE", RTSTR, "0,0", RTSTR, "1,1", RTSTR, "", RTNONE));
+  return cad::CommandResult::Ended;
+}
+
+// As plug-ins mark their work: a line, its own mark, a line, its own group, an "_e" of a
+// group it never began.
+cad::CommandResult ownMarks() {
+  lineAt(100);
+  acedCommand(RTSTR, "_.UNDO", RTSTR, "_M", RTNONE);
+  lineAt(101);
+  acedCommand(RTSTR, "_.UNDO", RTSTR, "_BE", RTNONE);
+  lineAt(102);
+  acedCommand(RTSTR, "_.UNDO", RTSTR, "_E", RTNONE);
+  acedCommand(RTSTR, "_.UNDO", RTSTR, "_E", RTNONE);
+  return cad::CommandResult::Ended;
+}
+
+// A block made before the command's own group; a layer, a dimension (an anonymous block), a
+// dictionary entry and the extents inside it.
+cad::CommandResult tables() {
+  AcDbDatabase* db = current();
+  AcDbBlockTable* blocks = nullptr;
+  AcDbObjectId block;
+  if (db->getBlockTable(blocks, AcDb::kForWrite) == Acad::eOk) {
+    auto* rec = new AcDbBlockTableRecord;
+    rec->setName("TXBLOCK");
+    if (blocks->add(block, rec) == Acad::eOk) rec->close();
+    else delete rec;
+    blocks->close();
+  }
+  appendTo(block, new AcDbLine(AcGePoint3d(0, 0, 0), AcGePoint3d(1, 0, 0)));
+  acedCommand(RTSTR, "_.UNDO", RTSTR, "_BE", RTNONE);
+  AcDbLayerTable* layers = nullptr;
+  if (db->getLayerTable(layers, AcDb::kForWrite) == Acad::eOk) {
+    auto* rec = new AcDbLayerTableRecord;
+    rec->setName("TXLAYER");
+    AcDbObjectId id;
+    if (layers->add(id, rec) == Acad::eOk) rec->close();
+    else delete rec;
+    layers->close();
+  }
+  appendTo(db->modelSpaceId(), new AcDbRotatedDimension(0, AcGePoint3d(-500, -500, 0), AcGePoint3d(500, -500, 0),
+                                                       AcGePoint3d(0, -600, 0), nullptr, AcDbObjectId()));
+  AcDbDictionary* nod = nullptr;
+  if (db->getNamedObjectsDictionary(nod, AcDb::kForWrite) == Acad::eOk) {
+    auto* x = new AcDbXrecord;
+    AcDbObjectId id;
+    if (nod->setAt("TXENTRY", x, id) == Acad::eOk) x->close();
+    else delete x;
+    nod->close();
+  }
+  db->updateExt();
+  acedCommand(RTSTR, "_.UNDO", RTSTR, "_E", RTNONE);
+  return cad::CommandResult::Ended;
+}
+
+// The same, then a failure.
+cad::CommandResult tablesThenFail() {
+  tables();
+  return cad::CommandResult::Failed;
+}
+
+// As a plug-in explodes: every reference of model space walked, exploded, the pieces appended.
+cad::CommandResult explodeAll() {
+  AcDbDatabase* db = current();
+  AcDbBlockTableRecord* ms = nullptr;
+  if (acdbOpenObject(ms, db->modelSpaceId(), AcDb::kForRead) != Acad::eOk) return cad::CommandResult::Failed;
+  AcDbBlockTableRecordIterator* it = nullptr;
+  ms->newIterator(it);
+  ms->close();
+  std::vector<AcDbObjectId> refs;
+  for (; !it->done(); it->step()) {
+    AcDbObjectId id;
+    it->getEntityId(id);
+    refs.push_back(id);
+  }
+  delete it;
+  for (AcDbObjectId id : refs) {
+    AcDbBlockReference* ref = nullptr;
+    if (acdbOpenObject(ref, id, AcDb::kForWrite) != Acad::eOk) continue;
+    AcDbVoidPtrArray pieces;
+    if (ref->explode(pieces) == Acad::eOk) {
+      for (void* p : pieces) appendTo(db->modelSpaceId(), static_cast<AcDbEntity*>(p));
+      ref->erase();
+    }
+    ref->close();
+  }
+  return cad::CommandResult::Ended;
+}
+
+class TransactionsTest : public EditorTest {
+ protected:
+  void SetUp() override {
+    EditorTest::SetUp();
+    static const bool registered = [] {
+      cad::addHostCommand("TXASK", askThrice);
+      cad::addHostCommand("TXTWICE", askNested);
+      cad::addHostCommand("TXMARKS", ownMarks);
+      cad::addHostCommand("TXTABLES", tables);
+      cad::addHostCommand("TXFAIL", tablesThenFail);
+      cad::addHostCommand("TXEXPLODE", explodeAll);
+      return true;
+    }();
+    (void)registered;
+    asked().clear();
+  }
+  // The drawing as a file holds it, less the next handle (handles taken are not given back).
+  std::string drawing() {
+    std::string text;
+    EXPECT_EQ(cad::writeDxfText(db, text), Acad::eOk);
+    const size_t at = text.find("$HANDSEED\n");
+    if (at != std::string::npos) {
+      const size_t end = text.find('\n', text.find('\n', text.find('\n', at) + 1) + 1);
+      text.erase(at, end - at);
+    }
+    return text;
+  }
+  int blockCount() {
+    AcDbBlockTable* t = nullptr;
+    if (db->getBlockTable(t, AcDb::kForRead) != Acad::eOk) return -1;
+    int n = 0;
+    for (AcDbObjectId id : t->recordIds())
+      if (!id.isErased()) ++n;
+    t->close();
+    return n;
+  }
+  bool said(const std::string& text) { return transcript().find(text) != std::string::npos; }
+};
+
+// After an Escape the command's later prompts answer "cancelled" at once: the next line of the
+// input is read at the command prompt, not taken as an answer.
+TEST_F(TransactionsTest, AnEscapeCancelsEveryLaterPrompt) {
+  run("TXASK 1,1\n^C\n(princ \"NEXT\")\n");
+  EXPECT_EQ(asked(), (std::vector<int>{RTNORM, RTCAN, RTCAN}));
+  EXPECT_TRUE(said("NEXT")) << transcript();
+  // an Escape in a nested command cancels the command around it: its acedCommand runs nothing
+  asked().clear();
+  run("TXTWICE 1,1 ^C\n(princ \"NEXT\")\n");
+  EXPECT_EQ(asked(), (std::vector<int>{RTNORM, RTCAN, RTCAN, RTCAN, RTCAN}));
+  EXPECT_EQ(countEntities(), 0);
+}
+
+// The user's UNDO Back goes back to the user's mark, through every mark and group a command set
+// inside itself; U takes such a command back whole.
+TEST_F(TransactionsTest, MarksInsideACommandStopNoUndo) {
+  line(0, -1, 5, -1);
+  run("UNDO M\nLINE 0,0 5,0 \nTXMARKS\n");
+  EXPECT_EQ(countEntities(), 5);
+  run("UNDO B\n");
+  EXPECT_EQ(countEntities(), 1);
+  run("LINE 0,0 5,0 \nTXMARKS\nU\n");
+  EXPECT_EQ(countEntities(), 2);
+  run("U\n");
+  EXPECT_EQ(countEntities(), 1);
+  // a group the user began stays open through a command that ends a group it never began
+  run("UNDO BE\nTXMARKS\nLINE 0,0 5,0 \nUNDO E\nU\n");
+  EXPECT_EQ(countEntities(), 1);
+}
+
+// U after a command leaves nothing of it: records, a block made before its own group, the
+// anonymous block of a dimension, a dictionary entry, the extents; a command that fails leaves
+// nothing either.
+TEST_F(TransactionsTest, UndoTakesBackTablesBlocksEntriesAndHeader) {
+  line(0, 0, 5, 5);
+  const std::string before = drawing();
+  const int blocks = blockCount();
+  const AcGePoint3d extmin = db->extmin();
+  run("TXTABLES\n");
+  ASSERT_EQ(blockCount(), blocks + 2);  // TXBLOCK and the dimension's
+  EXPECT_DOUBLE_EQ(db->extmin().x, -500);
+  run("U\n");
+  EXPECT_EQ(blockCount(), blocks);
+  EXPECT_EQ(db->extmin(), extmin);
+  resbuf* layer = acdbTblSearch("LAYER", "TXLAYER", 0);
+  EXPECT_EQ(layer, nullptr);
+  acutRelRb(layer);
+  EXPECT_EQ(drawing(), before);
+  run("TXFAIL\n");
+  EXPECT_EQ(drawing(), before);
+  EXPECT_EQ(db->extmin(), extmin);
+}
+
+// A loop stopped at the cancel point (Escape held down) leaves the drawing as it was, and the
+// session reads on at the command prompt.
+TEST_F(TransactionsTest, AStoppedLoopChangesNothing) {
+  run("LINE 0,0 1,0 \nBLOCK M 0,0 L \n");
+  const struct {
+    const char* what;
+    std::string lines;  // run with Escape held from the prompt after the selection
+    bool none;          // under UNDO Control None
+  } cases[] = {
+      {"COPY", "COPY ALL \n%hold Escape\n0,0 3,3\n", false},
+      {"COPY, Control None", "COPY ALL \n%hold Escape\n0,0 3,3\n", true},
+      {"MOVE", "MOVE ALL \n%hold Escape\n0,0 3,3\n", false},
+      {"MIRROR", "MIRROR ALL \n%hold Escape\n0,0 0,1 N\n", false},
+      {"EXPLODE of a multiple insert", "%hold Escape\nEXPLODE L \n", false},
+      {"a plug-in's explode", "%hold Escape\nTXEXPLODE\n", false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    run("ERASE ALL \n");
+    if (c.lines.find("EXPLODE") != std::string::npos) {
+      run("(entmake '((0 . \"INSERT\") (2 . \"M\") (10 5.0 0.0 0.0) (70 . 300) (71 . 60) (44 . 2.0) (45 . 2.0)))\n");
+    } else {
+      for (int i = 0; i < 20000; ++i) line(i, 0, i, 1);
+    }
+    if (c.none) run("UNDO C N\n");
+    const std::string before = drawing();
+    const int steps = db->undoJournal().stepCount();
+    cad::commandLine().clearTranscript();
+    run(c.lines + "%release Escape\n(princ \"NEXT\")\n");
+    EXPECT_TRUE(said("*Cancel*")) << transcript();
+    EXPECT_TRUE(said("NEXT")) << transcript();
+    EXPECT_EQ(drawing(), before);
+    EXPECT_EQ(db->undoJournal().stepCount(), steps);
+    run("UNDO C A\n");
+  }
+}
+
+// LINE and PLINE keep what an Escape ends; other commands cancelled at a prompt change nothing.
+TEST_F(TransactionsTest, LineAndPlineKeepWhatEscapeEnds) {
+  const struct {
+    const char* lines;
+    int entities;
+  } cases[] = {
+      {"LINE 0,0 1,0 2,2 ^C\n", 2},
+      {"PLINE 0,0 1,0 2,2 ^C\n", 1},
+      {"PLINE 0,0 1,0 W ^C\n", 1},
+      {"COPY ALL \nM 0,0 5,5 6,6 ^C\n", 0},
+      {"CIRCLE 0,0 ^C\n", 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.lines);
+    run("ERASE ALL \n");
+    if (std::string(c.lines).rfind("COPY", 0) == 0) line(0, 0, 1, 1);
+    const int before = countEntities();
+    run(c.lines);
+    EXPECT_EQ(countEntities(), before + c.entities);
+  }
+}
+
+}  // namespace

@@ -1,0 +1,279 @@
+// Every command of the host and the modules held to its undo step, on one drawing with a bit of
+// everything (everycommand_drawing.py, a bill with balloons made first). data/commands.tsv gives
+// each command HELP lists a row: its class and a drafter's answers. Each command runs four ways:
+// to its end (a "change" changes the drawing, a "no-change" does not); to its end then U; UNDO
+// Mark, the command, UNDO Back; Escape at each of its prompts (the oracle's "%oracle on K"). All
+// but the first must leave the drawing and its tables as they were ("%snapshot"), and after the
+// Escape the command asks nothing more and the next line is read at the Command prompt. A row
+// marked "known failure: reason" is run and its results printed, not held.
+#include <unistd.h>
+
+#include <fstream>
+#include <map>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "core_session.h"
+#include "testsupport/cadhost.h"
+
+namespace {
+
+using testsupport::env;
+using testsupport::readText;
+
+struct Row {
+  int line = 0;
+  std::string name, kind;
+  std::vector<std::string> answers;
+  std::string knownFailure;  // the reason; empty when the row is held
+};
+
+std::vector<Row> readTable(std::string& error) {
+  std::vector<Row> rows;
+  std::ifstream in(env("TORQVANE_SOURCE") + "/tests/hostsession/data/commands.tsv");
+  std::string text;
+  for (int n = 1; std::getline(in, text); ++n) {
+    if (text.empty() || text[0] == '#') continue;
+    std::vector<std::string> cells;
+    std::istringstream split(text);
+    for (std::string cell; std::getline(split, cell, '\t');) cells.push_back(cell);
+    Row row;
+    row.line = n;
+    row.name = cells.size() > 0 ? cells[0] : "";
+    row.kind = cells.size() > 1 ? cells[1] : "";
+    if (cells.size() > 2 && !cells[2].empty() && row.kind != "excluded") {
+      std::string answers = cells[2];
+      for (size_t at = 0;;) {
+        const size_t bar = answers.find('|', at);
+        row.answers.push_back(answers.substr(at, bar == std::string::npos ? std::string::npos : bar - at));
+        if (bar == std::string::npos) break;
+        at = bar + 1;
+      }
+    }
+    const std::string note = cells.size() > 3 ? cells[3] : "";
+    const std::string mark = "known failure: ";
+    if (note.rfind(mark, 0) == 0) row.knownFailure = note.substr(mark.size());
+    const bool known = row.kind == "change" || row.kind == "no-change" || row.kind == "keep-on-escape" ||
+                       row.kind == "excluded";
+    if (row.name.empty() || !known || (row.kind == "excluded" && (cells.size() < 3 || cells[2].empty())))
+      error += "line " + std::to_string(n) + ": " + text + "\n";
+    rows.push_back(row);
+  }
+  return rows;
+}
+
+// Drawn first: the objects the answers pick (a column for each module), the bill of the parts
+// and their balloons.
+const char kPrelude[] =
+    "LINE 1500,0 1600,0 \n"
+    "LINE 1500,0 1500,50 \n"
+    "CIRCLE 1550,50 10\n"
+    "LINE 1620,0 1640,0 \n"
+    "LINE 1620,20 1640,20 \n"
+    "LINE 1620,40 1640,40 \n"
+    "LINE 1620,60 1640,60 \n"
+    "LINE 1620,80 1640,80 \n"
+    "LINE 1620,100 1640,100 \n"
+    "LINE 1800,0 1820,0 \n"
+    "LINE 1800,0 1800,20 \n"
+    "LINE 1840,0 1870,0 \n"
+    "LINE 1840,0 1840,30 \n"
+    "LINE 1900,0 1920,0 \n"
+    "LINE 1900,0 1900,20 \n"
+    "LINE 1940,0 1970,0 \n"
+    "LINE 1940,0 1940,30 \n"
+    "PLINE 1700,0 1740,0 1740,40 1700,40 C\n"
+    "PLINE 1700,100 1740,100 1740,140 1700,140 C\n"
+    "PLINE 1700,200 1740,200 1740,240 1700,240 C\n"
+    "PLINE 1700,300 1740,300 1740,340 1700,340 C\n"
+    "PLINE 1700,400 1740,400 1740,440 1700,440 C\n"
+    "PLINE 1700,500 1740,500 1740,540 1700,540 C\n"
+    "PLINE 1700,600 1740,600 1740,640 1700,640 C\n"
+    "PLINE 1700,700 1740,700 1740,740 1700,740 C\n"
+    "DIMLINEAR 3000,0 3020,0 3010,10\n"
+    "DIMLINEAR 3000,100 3020,100 3010,110\n"
+    "DIMLINEAR 3000,200 3020,200 3010,210\n"
+    "DIMLINEAR 3000,300 3020,300 3010,310\n"
+    "DIMLINEAR 3000,400 3020,400 3010,410\n"
+    "DIMLINEAR 3000,500 3020,500 3010,510\n"
+    "DIMLINEAR 3000,600 3020,600 3010,610\n"
+    "DIMLINEAR 3000,700 3020,700 3010,710\n"
+    "DIMLINEAR 3000,800 3020,800 3010,810\n"
+    "CIRCLE 3050,0 10\n"
+    "LINE 3100,0 3105,5 \n"
+    "LINE 3100,50 3140,90 \n"
+    "ARC C 3400,0 3410,0 3390,0\n"
+    "LINE 3500,0 3502,2 \n"
+    "LINE 3510,0 3514,3 \n"
+    "LINE 3520,0 3523,3 \n"
+    "LINE 3600,0 3700,0 \n"
+    "LINE 4500,0 4510,0 \n"
+    "LINE 4490,-30 4510,-30 \n"
+    "LINE 4490,-40 4510,-40 \n"
+    "CIRCLE 4560,0 5\n"
+    "LINE 6000,0 6010,0 \n"
+    "TQCREATEBOM\nAll\n%set 1000 GEARBOX\n%click 1\n400,100\n\n"
+    "TQAUTOMATICBALLX\n290,15\n390,40\n\n\n300,60\n\n"
+    "(princ \"\\n#READY\")\n";
+
+constexpr int kShards = 8;
+constexpr int kMaxEscapes = 40;
+
+class EveryCommandTest : public hostsession::CoreSessionTest {
+ protected:
+  // A session on the drawing, the transcript in `said`; false when the session failed.
+  bool session(const std::string& script, std::string& said) {
+    runs_.emplace_back();
+    testsupport::CadhostRoot& root = runs_.back();
+    std::string missing;
+    EXPECT_TRUE(root.layOut(hostsession::pluginFiles(), missing)) << missing;
+    const std::string drawing = root.root.native("drawing.dxf");
+    const std::string make = "/usr/bin/python3 " + env("TORQVANE_SOURCE") +
+                             "/tests/hostsession/everycommand_drawing.py " + drawing;
+    EXPECT_EQ(std::system(make.c_str()), 0);
+    const int status = root.session({"torqvane.arx"}, kPrelude + script, said, "", drawing);
+    // Kept beside the test program for a look at what a command said.
+    static int sessions = 0;
+    std::ofstream(env("TORQVANE_BUILD") + "/tests-bin/everycommand-" + std::to_string(getpid()) + "-" +
+                  std::to_string(++sessions) + ".txt")
+        << said;
+    EXPECT_EQ(status, 0) << said.substr(said.size() > 4000 ? said.size() - 4000 : 0);
+    return status == 0;
+  }
+};
+
+// The command and its answers, one a line, inside the oracle's lines.
+std::string commandLines(const Row& row, int escapeAt) {
+  std::string s = "%oracle on " + std::to_string(escapeAt) + "\n" + row.name + "\n";
+  for (const std::string& a : row.answers) s += a + "\n";
+  return s + "%oracle off\n";
+}
+
+// What the transcript says from `at` on: the next line beginning with `head` (and moves `at`
+// past it); "" when there is none.
+std::string nextSaid(const std::string& said, const std::string& head, size_t& at) {
+  const size_t found = said.find("\n" + head, at);
+  if (found == std::string::npos) return "";
+  const size_t end = said.find('\n', found + 1);
+  at = end == std::string::npos ? said.size() : end;
+  return said.substr(found + 1, at - found - 1);
+}
+
+// The faults of one command's run in a stretch of the transcript.
+struct CommandRun {
+  std::string name;
+  std::vector<std::string> faults;
+};
+
+class EveryCommandShardTest : public EveryCommandTest, public ::testing::WithParamInterface<int> {};
+
+}  // namespace
+
+TEST_F(EveryCommandTest, EveryCommandHasARowAndEveryRowACommand) {
+  if (!testsupport::CadhostRoot::haveEzdxf()) GTEST_SKIP() << "python3-ezdxf is not installed";
+  std::string error;
+  const std::vector<Row> rows = readTable(error);
+  EXPECT_EQ(error, "") << "rows of data/commands.tsv without a name, a class (change, no-change, keep-on-escape, "
+                          "excluded) or an excluded's reason";
+  std::string said;
+  ASSERT_TRUE(session("HELP\n", said));
+  const size_t from = said.find("\nCommands:\n"), to = said.find("\nA line in parentheses");
+  ASSERT_NE(from, std::string::npos) << said;
+  std::set<std::string> listed, tabled;
+  std::istringstream words(said.substr(from + 11, to - from - 11));
+  for (std::string w; words >> w;) listed.insert(w);
+  for (const Row& row : rows) EXPECT_TRUE(tabled.insert(row.name).second) << row.name << " has two rows";
+  for (const std::string& name : listed)
+    EXPECT_TRUE(tabled.count(name)) << name << " has no row in data/commands.tsv";
+  for (const std::string& name : tabled) EXPECT_TRUE(listed.count(name)) << name << " is no command HELP lists";
+}
+
+TEST_P(EveryCommandShardTest, EscapeUAndUndoBackLeaveTheDrawingAsItWas) {
+  if (!testsupport::CadhostRoot::haveEzdxf()) GTEST_SKIP() << "python3-ezdxf is not installed";
+  std::string error;
+  std::vector<Row> rows;
+  int index = 0;
+  for (const Row& row : readTable(error))
+    if (row.kind != "excluded" && index++ % kShards == GetParam()) rows.push_back(row);
+  ASSERT_EQ(error, "");
+
+  // To its end (counting its prompts), then U; UNDO Mark, the command, UNDO Back.
+  std::string script;
+  for (const Row& row : rows) {
+    script += "%snapshot " + row.name + "\n" + commandLines(row, 0) + "%snapshot = " + row.name + "\n";
+    if (row.kind != "no-change") script += "U\n%snapshot = " + row.name + "\n";
+    script += "%snapshot " + row.name + "\nUNDO\nM\n" + commandLines(row, 0) + "UNDO\nB\n%snapshot = " + row.name + "\n";
+  }
+  std::string said;
+  ASSERT_TRUE(session(script, said));
+  std::map<std::string, int> prompts;
+  std::vector<CommandRun> runs;
+  size_t at = said.find("\n#READY");
+  for (const Row& row : rows) {
+    CommandRun run{row.name, {}};
+    const size_t start = at;
+    const std::string ended = nextSaid(said, "%oracle off: ", at);
+    const std::string stretch = said.substr(start, at - start);
+    for (const char* fault : {"%oracle: the answers ran out", "%oracle: asks forever", "Unknown command"}) {
+      const size_t f = stretch.find(fault);
+      if (f != std::string::npos) run.faults.push_back("to its end: " + stretch.substr(f, stretch.find('\n', f) - f));
+    }
+    prompts[row.name] = std::atoi(ended.c_str() + std::string("%oracle off: ").size());
+    const std::string atEnd = nextSaid(said, "%snapshot " + row.name + ": ", at);
+    const bool changed = atEnd.find(": differs") != std::string::npos;
+    if (row.kind == "no-change" && changed) run.faults.push_back("to its end it changed the drawing: " + atEnd);
+    if (row.kind != "no-change" && !changed) run.faults.push_back("to its end it changed nothing");
+    if (row.kind != "no-change") {
+      const std::string afterU = nextSaid(said, "%snapshot " + row.name + ": ", at);
+      if (afterU.find(": same.") == std::string::npos) run.faults.push_back("U: " + afterU);
+    }
+    nextSaid(said, "%oracle off: ", at);
+    const std::string back = nextSaid(said, "%snapshot " + row.name + ": ", at);
+    if (back.find(": same.") == std::string::npos) run.faults.push_back("UNDO Back: " + back);
+    runs.push_back(run);
+  }
+
+  // Escape at each prompt.
+  script.clear();
+  for (const Row& row : rows)
+    for (int k = 1; k <= std::min(prompts[row.name], kMaxEscapes); ++k) {
+      script += "%snapshot " + row.name + "\n" + commandLines(row, k);
+      if (row.kind == "keep-on-escape") script += "%snapshot " + row.name + "\n";
+      script += "%snapshot = " + row.name + "\n";
+    }
+  ASSERT_TRUE(session(script, said));
+  at = said.find("\n#READY");
+  for (size_t r = 0; r < rows.size(); ++r) {
+    const Row& row = rows[r];
+    for (int k = 1; k <= std::min(prompts[row.name], kMaxEscapes); ++k) {
+      const size_t start = at;
+      const std::string ended = nextSaid(said, "%oracle off: ", at);
+      const std::string stretch = said.substr(start, at - start);
+      const std::string where = "Escape at prompt " + std::to_string(k) + ": ";
+      if (ended.find(", Escape at " + std::to_string(k) + ".") == std::string::npos)
+        runs[r].faults.push_back(where + ended);
+      const size_t asked = stretch.find("%oracle: asked after Escape");
+      if (asked != std::string::npos)
+        runs[r].faults.push_back(where + stretch.substr(asked, stretch.find('\n', asked) - asked));
+      const std::string same = nextSaid(said, "%snapshot " + row.name + ": ", at);
+      if (same.find(": same.") == std::string::npos) runs[r].faults.push_back(where + same);
+    }
+  }
+
+  for (size_t r = 0; r < rows.size(); ++r) {
+    std::string faults;
+    for (const std::string& f : runs[r].faults) faults += "\n  " + f;
+    if (!rows[r].knownFailure.empty()) {
+      if (faults.empty()) std::cout << rows[r].name << " (a known failure) passes now\n";
+      else std::cout << rows[r].name << " (known failure: " << rows[r].knownFailure << "):" << faults << "\n";
+      continue;
+    }
+    if (!faults.empty()) ADD_FAILURE() << rows[r].name << " (data/commands.tsv line " << rows[r].line << "):" << faults;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Shards, EveryCommandShardTest, ::testing::Range(0, kShards));
