@@ -523,10 +523,18 @@ bool CalcInputPage::SelectMaterial() {
     return chosen;
 }
 
+// The typed material value against the calculation's rule for it; the rule's text when refused.
+std::string CalcInputPage::MaterialRefusal(double ShaftModel::*field, const char* name, double v) const {
+    ShaftModel trial = model_;
+    trial.*field = v;
+    return InputRules::MaterialFault(trial, name);
+}
+
 void CalcInputPage::CommitModulus(forms::TextBox& box, double& value, std::optional<double> typed) {
     double v = typed.value_or(value);
-    if (!InputRules::Material(v, v, model_.Density, model_.ShearFactor)) {
-        Refuse(kMsgBadMaterial, "");
+    const bool isE = &value == &model_.E;
+    if (std::string fault = MaterialRefusal(isE ? &ShaftModel::E : &ShaftModel::G, isE ? "E" : "G", v); !fault.empty()) {
+        Refuse(kMsgBadMaterial, fault);
     } else if (v != value) {
         value = v;
         model_.MatID.clear();
@@ -540,8 +548,8 @@ void CalcInputPage::CommitModulus(forms::TextBox& box, double& value, std::optio
 
 void CalcInputPage::CommitRo(std::optional<double> typed) {
     double v = typed.value_or(model_.Density);
-    if (!InputRules::Material(model_.E, model_.G, v, model_.ShearFactor)) {
-        Refuse(kMsgBadMaterial, "");
+    if (std::string fault = MaterialRefusal(&ShaftModel::Density, "ro", v); !fault.empty()) {
+        Refuse(kMsgBadMaterial, fault);
     } else if (v != model_.Density) {
         model_.Density = v;
         model_.ApplyMaterialSwitches();
@@ -556,11 +564,11 @@ void CalcInputPage::CommitRo(std::optional<double> typed) {
 
 void CalcInputPage::CommitBeta(std::optional<double> typed) {
     double v = typed.value_or(model_.ShearFactor);
-    if (InputRules::Material(model_.E, model_.G, model_.Density, v)) {
+    if (std::string fault = MaterialRefusal(&ShaftModel::ShearFactor, "Beta", v); fault.empty()) {
         model_.ShearFactor = v;
         model_.ApplyMaterialSwitches();
     } else {
-        Refuse(kMsgBadMaterial, "");
+        Refuse(kMsgBadMaterial, fault);
     }
     c_.TextBeta->SetText(NumberText(model_.ShearFactor));
 }
