@@ -13,6 +13,7 @@
 #include "forms/dialogs.h"
 #include "forms/form.h"
 #include "forms/keys.h"
+#include "materials/calc_material.h"
 #include "materials/mat_db.h"
 #include "materials/matdb_module.h"
 #include "shaft/calculation.h"
@@ -496,7 +497,8 @@ void CalcInputPage::MaterialTyped() {
 }
 
 bool CalcInputPage::SelectMaterial() {
-    const std::string query = Common::GlobalStandard == "ANS" ? "MatTypes" : "MatTypes.SI";
+    // The table of the calculation's unit system first; the values come in its units from any.
+    const std::string query = CalcMaterialTable(model_.IsInch());
     forms::Form& form = c_.cmdSelMat->Parent();
     form.SetMousePointer(forms::vbHourglass);
     materialFilling_ = true;
@@ -504,18 +506,24 @@ bool CalcInputPage::SelectMaterial() {
     std::string id = model_.MatID;
     bool chosen = MatDB::GetMatDB().GetSelectedMaterial(true, query, "", "Material,E,ro,G", row, id,
                                                         "Material,Heat,E,ro,G,Desc", "", true, 7000, 5000);
+    CalcMaterialValues values;
+    std::string fault;
+    if (chosen && !ReadCalcMaterial(MatDB::GetMatDB(), query, row, model_.IsInch(), values, fault)) {
+        // A value the calculation cannot take in its units changes nothing, and is said.
+        forms::MsgBox(row.value("Material") + ": " + fault, forms::vbExclamation);
+        chosen = false;
+    }
     if (chosen) {
         model_.MatID = id;
         model_.Material = row.value("Material");
         c_.txtMat->SetText(model_.Material);
-        std::string ro = row.value("ro"), G = row.value("G"), E = row.value("E");
         // The density switch stays as it is: switched off, the shaft's own weight stays out.
-        model_.Density = CommonFunctions::ToDouble(ro);
+        model_.Density = values.density;
         model_.ApplyMaterialSwitches();
         c_.TextRo->SetText(NumberText(model_.Density));
-        model_.G = CommonFunctions::ToDouble(G);
+        model_.G = values.G;
         c_.TextG->SetText(NumberText(model_.G));
-        model_.E = CommonFunctions::ToDouble(E);
+        model_.E = values.E;
         c_.TextE->SetText(NumberText(model_.E));
     }
     materialFilling_ = false;
