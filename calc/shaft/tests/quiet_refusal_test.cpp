@@ -74,6 +74,7 @@ const std::vector<Refusal> kRefusals = {
     {"CountBeyondTheElements", {"\"#xavCount\"=5"},                       "[Data] d_3 = (missing)"},
     {"CountBeyondTheTable",    {"\"#xavCount\"=26"},                      "[Data] #xavCount = 26"},
     {"TextForANumber",         {"E=steel"},                               "[Data] E = steel"},
+    {"ControlCharactersShownEscaped", {"E=\x1b[31m5"},                    "[Data] E = \\x1B[31m5"},
     {"NotANumber",             {"ZF0_0=nan"},                             "[Data] ZF0_0 = nan"},
     {"Infinity",               {"G=inf"},                                 "[Data] G = inf"},
     {"IntervalsOutOfRange",    {"ndx=5"},                                 "[Data] ndx = 5"},
