@@ -22,6 +22,7 @@
 #include "shell/common.h"
 #include "shell/msgboxex.h"
 #include "shell/multimsg.h"
+#include "shell/protocol.h"
 #include "shell/settings.h"
 #include "shell/startup.h"
 #include "shell/tools0.h"
@@ -260,6 +261,14 @@ void ReportInputCheck(bool passed, int offset) {
         } else {
             s.lastCheckOK = false;
             log.SetCheckSummary(MultiMsg::GetCalcMessage(108), FalseMessageColor(), "txtcheck");
+            // The protocol says the last check's result, not the one that passed before it.
+            const std::string& p = Common::GlobalProtocolName;
+            if (!p.empty() && Protocol::ProtocolExists(p)) {
+                Protocol::ChangeBatch batch(p);
+                if (KeepMessageHistory()) log.SaveMessagesToProtocol(p);
+                else Protocol::PutKeyWord(p, "CalcData", "CalcResult", "False");
+                batch.End();
+            }
             forms::Control *control = nullptr, *container = nullptr;
             if (gContainerHook && gContainerHook(control, container))
                 ShowErrorMarker("check", control, "txtcheck", container, 7, offset, IsInfoWindowMode());

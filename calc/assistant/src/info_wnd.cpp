@@ -131,12 +131,7 @@ bool CInfoWnd::SetCheckSummary(const std::string& text, int32_t textColor, const
     }
     CInfoWndMess entry{DatePrefix(), text, textColor, "", "", controlId};
     entries_.push_back(entry);
-    if (removed && !logFile_.empty() && !rewriteLogFile_) {
-        RewriteLogSection();
-        if (window_ && window_->IsLoaded() && window_->Visible() && pr_FillWnd(window_->txtLogs))
-            pr_DoColors(window_->txtLogs);
-        return true;
-    }
+    (void)removed;  // the window shows the entries anew; the file gets the summary as a record
     EntryAdded(entry);
     return true;
 }
@@ -147,8 +142,6 @@ void CInfoWnd::EntryAdded(const CInfoWndMess& entry) {
     if (logFile_.empty()) return;
     if (rewriteLogFile_) {
         rewriteLogFile_ = false;
-        const auto info = win::fileInfo(logFile_);
-        logSectionStart_ = info ? info->size : 0;
         WriteLogFile(logFile_, true);
     } else {
         WriteFile(logFile_, FileLine(entry), true);

@@ -3,7 +3,9 @@
 // goes on) and the log window's text saved through its save dialog.
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 
 #include "assistant/frm_iwnd.h"
 #include "assistant/info_wnd.h"
@@ -16,6 +18,8 @@
 #include "shell/tools0.h"
 #include "win/clock.h"
 #include "win/files.h"
+#include "win/folderlock.h"
+#include "win/paths.h"
 
 std::string LogTitle(bool keepAccelerator) {
     std::string caption;
@@ -56,19 +60,60 @@ std::string CInfoWnd::FileHeader() const {
     return rule + "\r\n" + title + "\r\n" + rule + "\r\n\r\n";
 }
 
+namespace {
+
+// A file of log records kept within kLogFileLimit: the oldest lines go, from the first session's
+// header on that leaves the rest within it (one line at a time when a single session is larger).
+void KeepWithinLimit(std::string& text) {
+    if (text.size() <= kLogFileLimit) return;
+    size_t cut = text.size() - kLogFileLimit;
+    size_t line = text.find("\r\n", cut == 0 ? 0 : cut - 1);
+    line = line == std::string::npos ? text.size() : line + 2;
+    // A header: a line of dashes, the title, the same line of dashes.
+    for (size_t at = line; at < text.size();) {
+        size_t end = text.find("\r\n", at);
+        if (end == std::string::npos) break;
+        size_t title = end + 2, titleEnd = text.find("\r\n", title);
+        if (end > at && text.find_first_not_of('-', at) >= end && titleEnd != std::string::npos &&
+            text.compare(titleEnd + 2, end - at + 2, text, at, end - at + 2) == 0) {
+            line = at;
+            break;
+        }
+        at = end + 2;
+    }
+    text.erase(0, line);
+}
+
+}  // namespace
+
 bool CInfoWnd::WriteFile(const std::string& path, const std::string& text, bool append) {
     bool written = false;
+    int error = 0;
+    const std::string native = win::nativePath(path);
     if (append) {
-        if (std::FILE* f = win::openFile(path, "ab")) {
+        // One record a write, under the folder's lock, so that sessions appending to one log at
+        // the same time keep every record; a file past its limit loses its oldest sessions.
+        const win::FolderLock lock(native.substr(0, native.find_last_of('/')));
+        std::string kept;
+        const auto info = win::fileInfo(path);
+        if (info && info->size + text.size() > kLogFileLimit && win::readFile(path, kept)) {
+            kept += text;
+            KeepWithinLimit(kept);
+            written = win::writeFileAtomic(path, kept);
+        } else if (std::FILE* f = win::openFile(path, "ab")) {
             written = std::fwrite(text.data(), 1, text.size(), f) == text.size();
-            written = (std::fclose(f) == 0) && written;
+            if (!written) error = errno;
+            if (std::fclose(f) != 0 && written) written = false, error = errno;
         }
+        if (!written && error == 0) error = errno;
     } else {
         written = win::writeFileAtomic(path, text);
+        if (!written) error = errno;
     }
     if (!written && !failureReported_) {
         failureReported_ = true;
-        std::string message = "The message log cannot be written to " + path + ".";
+        std::string message = "The message log cannot be written to " + native + ": " +
+                              std::string(std::strerror(error != 0 ? error : EIO)) + ".";
         if (reporter_)
             reporter_(message);
         else
@@ -81,15 +126,6 @@ bool CInfoWnd::WriteLogFile(const std::string& path, bool append) {
     std::string text = FileHeader();
     for (const CInfoWndMess& entry : entries_) text += FileLine(entry);
     return WriteFile(path, text, append);
-}
-
-void CInfoWnd::RewriteLogSection() {
-    std::string text;
-    win::readFile(logFile_, text);
-    text.resize(std::min<std::uintmax_t>(logSectionStart_, text.size()));
-    text += FileHeader();
-    for (const CInfoWndMess& entry : entries_) text += FileLine(entry);
-    WriteFile(logFile_, text, false);
 }
 
 void CInfoWnd::SetLogFile(const std::string& path) {

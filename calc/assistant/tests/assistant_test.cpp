@@ -196,6 +196,14 @@ TEST_F(AssistantTest, CharacterSpeaksReportsChecksAndPointsAtTheLog) {
     EXPECT_NE(Did().find("PopupMenu(800,"), std::string::npos);
     InfoWnd::PointAtLogWindow();
     EXPECT_NE(Did().find("Play(GestureRight)"), std::string::npos);
+
+    // A check that fails after one that passed: the protocol says so, in its result and its log.
+    log.SetOnStartCalculation();
+    InfoWnd::ReportInputCheck(false, 3);
+    EXPECT_EQ(Key(p, "CalcData", "CalcResult"), "False");
+    std::string last;
+    for (int i = 1; !Key(p, "LOGS", std::to_string(i)).empty(); ++i) last = Key(p, "LOGS", std::to_string(i));
+    EXPECT_NE(last.find(MultiMsg::GetCalcMessage(108)), std::string::npos) << last;
 }
 
 TEST_F(AssistantTest, VisibilityFollowsTheProgramInFront) {

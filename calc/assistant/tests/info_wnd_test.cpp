@@ -196,9 +196,10 @@ TEST_F(InfoWndTest, TheLogEndsWithTheLastChecksResult) {
     EXPECT_TRUE(log.SetCheckSummary(passed, 2, "txtcheck"));
     EXPECT_EQ(Texts(), (std::vector<std::string>{"first error", "second error", passed}));
 
+    // The file is appended, one record a write: every check's summary, the last one at its end.
     std::string text = win::readFile(path).value_or("");
     EXPECT_EQ(text.rfind("earlier run\r\n", 0), 0u) << text;
-    EXPECT_EQ(text.find(failed), std::string::npos) << text;
+    EXPECT_NE(text.find(failed), std::string::npos) << text;
     EXPECT_EQ(text.substr(text.size() - passed.size() - 2), passed + "\r\n") << text;
     EXPECT_NE(text.find(MultiMsg::GetProgramMessage(0) + "  (Version "), std::string::npos) << text;
     EXPECT_EQ(text.find(program.MainForm().Name() + "  ("), std::string::npos) << text;
@@ -219,6 +220,43 @@ TEST_F(InfoWndTest, LogFileKeepsTheEarlierRuns) {
     EXPECT_NE(text.find("this run\r\n"), std::string::npos);
 }
 
+// Two sessions writing one log at the same time (two shafts, two users of a root) keep both
+// blocks whole, each entry a record appended; past its limit the file drops its oldest sessions
+// whole.
+TEST_F(InfoWndTest, SessionsAppendToOneLogAndItStaysBounded) {
+    std::string path = root.native("tmp/messages.txt");
+    AssistantState other = state;
+    CInfoWnd second(other);
+    log.SetLogFile(path);
+    second.SetLogFile(path);
+    Add("first session one");
+    ASSERT_TRUE(second.AddNewMessage("second session one", 0, "", "", "", false));
+    Add("first session two");
+    ASSERT_TRUE(second.AddNewMessage("second session two", 0, "", "", "", false));
+    EXPECT_TRUE(log.SetCheckSummary(MultiMsg::GetCalcMessage(108), 1, "txtcheck"));
+    std::string text = win::readFile(path).value_or("");
+    for (const char* line : {"first session one", "second session one", "first session two", "second session two"})
+        EXPECT_NE(text.find(line), std::string::npos) << line << "\n" << text;
+    size_t headers = 0;
+    for (size_t at = text.find("  (Version "); at != std::string::npos; at = text.find("  (Version ", at + 1)) ++headers;
+    EXPECT_EQ(headers, 2u) << text;
+
+    // Far past the limit: the file keeps within it and starts with a whole session's header.
+    std::string big(2000, 'z');
+    for (int i = 0; i < 700; ++i) {
+        CInfoWnd session(other);
+        session.SetLogFile(path);
+        ASSERT_TRUE(session.AddNewMessage(big + std::to_string(i), 0, "", "", "", false));
+    }
+    text = win::readFile(path).value_or("");
+    EXPECT_LE(text.size(), kLogFileLimit);
+    EXPECT_GT(text.size(), kLogFileLimit / 2);
+    EXPECT_EQ(text.find_first_not_of('-'), text.find("\r\n")) << text.substr(0, 200);
+    EXPECT_NE(text.find(big + "699\r\n"), std::string::npos);
+    EXPECT_EQ(text.find("first session one"), std::string::npos);
+    EXPECT_TRUE(reports.empty());
+}
+
 TEST_F(InfoWndTest, UnwritableLogFileIsToldOnceAndTheLogGoesOn) {
     std::string file = root.native("tmp/blocker");
     root.write("tmp/blocker", "x");
@@ -227,6 +265,8 @@ TEST_F(InfoWndTest, UnwritableLogFileIsToldOnceAndTheLogGoesOn) {
     EXPECT_EQ(log.LogFile(), "");
     EXPECT_FALSE(log.WriteLogFile(path));
     EXPECT_TRUE(Add("still logged"));
-    EXPECT_EQ(reports.size(), 1u);
+    ASSERT_EQ(reports.size(), 1u);
+    // The native path and the system's reason.
+    EXPECT_NE(reports[0].find(path + ": Not a directory"), std::string::npos) << reports[0];
     EXPECT_EQ(log.Entries().size(), 1u);
 }

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "forms/uiscript.h"
+#include "materials/calc_material.h"
 #include "materials/mat_db.h"
 #include "materials/matdb_module.h"
 #include "matdb_fixture.h"
@@ -165,6 +166,51 @@ TEST_F(FacadeTest, AValueTheCalculationTakesIsANumberWhateverFormChoseIt) {
     // Not asked for as a value the calculation needs, it is taken as it stands.
     ASSERT_TRUE(db.GetSelectedMaterial(true, "Imported", "", "Material,ro", chosen, id, "", "", true, 0, 0));
     EXPECT_EQ(chosen.value("E"), "210 GPa");
+}
+
+// A chosen material's values reach a calculation in its units, whatever table and column units
+// they are stored in: E in GPa, the density in g/cm^3, an inch table read by a metric calculation.
+TEST_F(FacadeTest, ACalculationTakesTheMaterialInItsOwnUnits) {
+    InstallShippedDatabase();
+    WriteDb("Gpa.tb", "Torqvane Material Database Table\nImporter\n2.0\nISO\nEN\nMaterial,E,G,ro\n"
+                      "ND,GPa,GPa,g/cm^3\n\n[0]\nEN=\"Material\tE\tG\tro\"\n\n"
+                      "[1]\nEN=\"Steel\t210\t81\t7.85\"\nID=000000000000000000000000000000A1\n");
+    WriteDb("Odd.tb", "Torqvane Material Database Table\nImporter\n2.0\nISO\nEN\nMaterial,E,G,ro\n"
+                      "ND,furlong,MPa,kg/m^3\n\n[0]\nEN=\"Material\tE\tG\tro\"\n\n"
+                      "[1]\nEN=\"Steel\t210000\t81000\t7850\"\nID=000000000000000000000000000000A2\n");
+    CMatDB& db = MatDB::GetMatDB();
+    const double psi = 145.03773773020923, lbft3 = 0.06242796057614462;
+    CMatDataRow metric, inch;
+    ASSERT_EQ(metric.SetData2("Material\tSteel\tE\t210\tG\t81\tro\t7.85"), 1);
+    ASSERT_EQ(inch.SetData2("Material\tSteel\tE\t30457924.9\tG\t11748056.8\tro\t490.06"), 1);
+    const struct {
+        const char* table;
+        const CMatDataRow* row;
+        bool inch;
+        double E, G, density;
+    } rows[] = {
+        {"Gpa", &metric, false, 210000, 81000, 7850},
+        {"Gpa", &metric, true, 210000 * psi, 81000 * psi, 7850 * lbft3},
+        {"MatTypes", &inch, false, 30457924.9 / psi, 11748056.8 / psi, 490.06 / lbft3},
+        {"MatTypes", &inch, true, 30457924.9, 11748056.8, 490.06},
+    };
+    for (const auto& r : rows) {
+        SCOPED_TRACE(std::string(r.table) + (r.inch ? " inch" : " mm"));
+        CalcMaterialValues values;
+        std::string fault;
+        ASSERT_TRUE(ReadCalcMaterial(db, r.table, *r.row, r.inch, values, fault)) << fault;
+        EXPECT_NEAR(values.E, r.E, 1e-9 * r.E);
+        EXPECT_NEAR(values.G, r.G, 1e-9 * r.G);
+        EXPECT_NEAR(values.density, r.density, 1e-9 * r.density);
+    }
+    EXPECT_EQ(CalcMaterialTable(true), "MatTypes");
+    EXPECT_EQ(CalcMaterialTable(false), "MatTypes.SI");
+    // A unit the calculation cannot convert is named, and nothing is taken.
+    CalcMaterialValues values;
+    std::string fault;
+    EXPECT_FALSE(ReadCalcMaterial(db, "Odd", metric, false, values, fault));
+    EXPECT_EQ(fault, "E = 210 furlong: the unit cannot be converted to MPa");
+    EXPECT_EQ(values.E, 0);
 }
 
 TEST_F(FacadeTest, EditsTheUserKeepsAreSavedWithOrWithoutAChosenRow) {

@@ -198,7 +198,7 @@ TEST_F(CalcInputsTest, MaterialBoxesAndSettings) {
     Type(form.TextE, "0");
     EXPECT_DOUBLE_EQ(model.E, 210000);
     EXPECT_EQ(form.TextE.Text(), "210000");
-    EXPECT_EQ(refusals, std::vector<std::string>{"904"});
+    EXPECT_EQ(refusals, std::vector<std::string>{"904 E = 0 N/mm2 (expected 1 - 1e+07 N/mm2)"});
     Type(form.TextG, "80000");
     EXPECT_DOUBLE_EQ(model.G, 80000);
     EXPECT_EQ(form.txtMat.Text(), MultiMsg::GetCalcMessage(82));
@@ -260,12 +260,14 @@ TEST_F(CalcInputsTest, TheBoxesFollowTheCalculationsRules) {
         const char* shown;
         const char* refusal;  // message number and suffix; "" for none
     } rows[] = {
-        {&form.TextE, "0", "210000", "904"},
+        {&form.TextE, "0", "210000", "904 E = 0 N/mm2 (expected 1 - 1e+07 N/mm2)"},
+        {&form.TextE, "1e-30", "210000", "904 E = 1e-30 N/mm2 (expected 1 - 1e+07 N/mm2)"},
         {&form.TextE, "", "210000", ""},
-        {&form.TextG, "-1", "81000", "904"},
+        {&form.TextG, "-1", "81000", "904 G = -1 N/mm2 (expected 1 - 1e+07 N/mm2)"},
         {&form.TextRo, "", "7850", ""},
-        {&form.TextRo, "-5", "7850", "904"},
+        {&form.TextRo, "-5", "7850", "904 ro = -5 kg/m3 (expected 0 - 100000 kg/m3)"},
         {&form.TextBeta, "", "1.188", ""},
+        {&form.TextBeta, "1e300", "1.188", "904 Beta = 1e+300 (expected 0 - 10)"},
         {&form.TextNdx, "0", "400", "900 10 - 30000"},
         {&form.TextNdx, "2", "400", "900 10 - 30000"},
         {&form.TextNdx, "100000", "400", "900 10 - 30000"},
@@ -346,7 +348,7 @@ TEST_F(CalcInputsTest, EveryBoxStoresTheNumberAsTyped) {
         {&form.TextE, "200'000", [&] { return model.E; }, 200000},
         {&form.TextG, "81'000", [&] { return model.G; }, 81000},
         {&form.TextRo, "7'850", [&] { return model.Density; }, 7850},
-        {&form.TextBeta, "1'000", [&] { return model.ShearFactor; }, 1000},
+        {&form.TextBeta, "1.2e0", [&] { return model.ShearFactor; }, 1.2},
         {&form.TextNdx, "1'200", [&] { return double(model.ndx); }, 1200},
         {&form.TextD, "1'000", [&] { return model.Supports[0].Pdd; }, 1000},
         {&form.TextB, "1'000", [&] { return model.Supports[0].Pb; }, 1000},
@@ -406,7 +408,7 @@ TEST_F(CalcInputsTest, SwitchingTheDensityOnReadsItsBox) {
         EXPECT_EQ(form.TextRo.Text(), row.shown);
         EXPECT_EQ(win::recorder().events("messagebox").size() - boxes, row.said);
     }
-    EXPECT_EQ(refusals, std::vector<std::string>{"904"});
+    EXPECT_EQ(refusals, std::vector<std::string>{"904 ro = -5 kg/m3 (expected 0 - 100000 kg/m3)"});
 }
 
 TEST_F(CalcInputsTest, LoadedShaftFillsThePage) {

@@ -28,17 +28,19 @@ std::vector<std::string> Parts(const std::vector<ExtDB::StoredShaft>& shafts) {
 
 TEST(StoredShafts, PartNumbersOrderFilterAndRealFileNames) {
     using V = std::vector<std::string>;
-    EXPECT_EQ(Parts(ExtDB::ListStoredShafts("", "")), V{});
-    EXPECT_EQ(Parts(ExtDB::ListStoredShafts("Shaft12.cal,SHAFT9.CAL,shaft100.cal,", "")),
+    EXPECT_EQ(Parts(ExtDB::ListStoredShafts(V{}, "")), V{});
+    EXPECT_EQ(Parts(ExtDB::ListStoredShafts({"Shaft12.cal", "SHAFT9.CAL", "shaft100.cal"}, "")),
               (V{"9|SHAFT9.CAL", "12|Shaft12.cal", "100|shaft100.cal"}));
-    EXPECT_EQ(Parts(ExtDB::ListStoredShafts("Shaft3.cal,MyShaft7.cal,", "")), (V{"MY7|MyShaft7.cal", "3|Shaft3.cal"}));
-    std::string many = "Shaft2.cal,Shaft20.cal,Shaft120.cal,Shaft200.cal,Shaft210.cal,Shaft2045.cal,";
+    EXPECT_EQ(Parts(ExtDB::ListStoredShafts({"Shaft3.cal", "MyShaft7.cal"}, "")), (V{"MY7|MyShaft7.cal", "3|Shaft3.cal"}));
+    const V many{"Shaft2.cal", "Shaft20.cal", "Shaft120.cal", "Shaft200.cal", "Shaft210.cal", "Shaft2045.cal"};
     EXPECT_EQ(Parts(ExtDB::ListStoredShafts(many, "20")),
               (V{"20|Shaft20.cal", "120|Shaft120.cal", "200|Shaft200.cal", "2045|Shaft2045.cal"}));
     EXPECT_EQ(ExtDB::ListStoredShafts(many, "").size(), 6u);
     // A part number beyond the range of a number counts as 0, like one that is no number.
-    EXPECT_EQ(Parts(ExtDB::ListStoredShafts("Shaft5.cal,SHAFT-3e999.cal,Shaft1e999.cal,", "")),
+    EXPECT_EQ(Parts(ExtDB::ListStoredShafts({"Shaft5.cal", "SHAFT-3e999.cal", "Shaft1e999.cal"}, "")),
               (V{"-3E999|SHAFT-3e999.cal", "1E999|Shaft1e999.cal", "5|Shaft5.cal"}));
+    // A file name holding a comma is one stored shaft, its name whole.
+    EXPECT_EQ(Parts(ExtDB::ListStoredShafts({"Shaft4,5.cal", "Shaft3.cal"}, "")), (V{"3|Shaft3.cal", "4,5|Shaft4,5.cal"}));
 
     struct Picture {
         const char *calc, *picture;

@@ -52,7 +52,7 @@ TEST(Graphs, SimplySupportedStressesAndDiameter) {
     EXPECT_EQ(g.Twist, 0);
     ComputeShaftGraph(m, r, g);
     EXPECT_NEAR(g.GraphValues[50], 37.067, 1e-3);
-    EXPECT_NEAR(GetMaxDeflection(m, r), 323.3301, 2e-4);
+    EXPECT_NEAR(GetMaxDeflection(m, r), 1000 * 1e9 / (48 * 210000 * kPi * std::pow(50, 4) / 64) * 1000, 1e-9);  // 323.362 um
     // Transverse force: left of the load +500, right of it -500; its stress over the area.
     ComputeForceGraph(r, g);
     EXPECT_NEAR(g.GraphValues[0], 500, 1e-9);
@@ -209,6 +209,7 @@ TEST(Graphs, InchShaftRequiredDiameterAndDeflection) {
     in.Unit = "in";
     in.E = 210000 * lbf * inch * inch;
     in.G = 81000 * lbf * inch * inch;
+    in.Density = 490;  // lb/ft^3
     AddSupport(in, 0);
     AddSupport(in, 1000 / inch);
     AddLoad(in, 500 / inch).ZF0 = 1000 * lbf;

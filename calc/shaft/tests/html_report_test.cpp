@@ -296,4 +296,32 @@ TEST_F(ReportCommandsTest, TextReportCalculatesFirst) {
     EXPECT_NE(report.find(" = " + StringsUtils::FormatRounded(expected.ShaftMass, 3) + " "), std::string::npos) << report;
 }
 
+// A report the user asks for says why it was not written, also when the refusal of that input
+// was shown before (the once-per-input rule is for the program's own calculations).
+TEST_F(ReportCommandsTest, AReportOfARefusedInputSaysWhy) {
+    AddSupport(model(), 0);
+    AddSupport(model(), 120);
+    AddLoad(model(), 60).ZM2 = 5000;  // a torque nothing takes
+    const std::string torques = MultiMsg::GetProgramMessage(kMsgTorqueSum);
+    auto boxes = [] {
+        std::vector<std::string> said;
+        for (const win::Event& e : win::recorder().events("messagebox")) said.push_back(e.field("text"));
+        return said;
+    };
+    ASSERT_FALSE(Vypocet::RunCalculation(model(), program->results, program->graphs));
+    const size_t shown = boxes().size();
+    ASSERT_GE(shown, 1u);
+    EXPECT_NE(boxes().back().find(torques), std::string::npos) << boxes().back();
+    ASSERT_FALSE(Vypocet::RunCalculation(model(), program->results, program->graphs));
+    EXPECT_EQ(boxes().size(), shown);  // the program's own run says it once
+    int n = 0;
+    for (forms::Menu* command : {&form().mnuToolsHTMLRecord, &form().mnuToolsRecord}) {
+        SCOPED_TRACE(command->Name());
+        command->OnClick();
+        ASSERT_EQ(boxes().size(), shown + ++n);
+        EXPECT_NE(boxes().back().find(torques), std::string::npos) << boxes().back();
+    }
+    EXPECT_FALSE(std::filesystem::exists(root.path() + "/tmp/CalcProt.htm"));
+}
+
 }  // namespace

@@ -16,6 +16,7 @@
 #include "forms/picturebox.h"
 #include "forms/runtime.h"
 #include "forms/timer.h"
+#include "forms/uiscript.h"
 #include "shaft/picture_mouse.h"
 #include "shaft/shaft_picture.h"
 #include "shaft/supports_loads.h"
@@ -346,6 +347,19 @@ TEST(PictureMouse, LengthLabelWhileTheMouseIsOver) {
     EXPECT_FALSE(b.mouse->MouseInPicture());
     EXPECT_EQ(timer.Interval(), 0);
     EXPECT_TRUE(b.Now().SamePixels(before));
+
+    // A UI script's tick moves the clock on at once: the hover check runs once, as after a
+    // while the program did not pump, not once for every 100 ms of the longest tick.
+    b.Mouse(Action::Move, 150, 30);
+    ASSERT_EQ(timer.Interval(), 100);
+    int checks = 0;
+    auto check = timer.OnTimer;
+    timer.OnTimer = [&] { ++checks, check(); };
+    forms::UiScript script(b.runtime);
+    script.Load("tick 2147483647\n");
+    script.Run();
+    EXPECT_EQ(checks, 1);
+    EXPECT_TRUE(b.mouse->MouseInPicture());
 }
 
 }  // namespace

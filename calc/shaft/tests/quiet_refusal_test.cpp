@@ -48,7 +48,11 @@ const std::vector<Refusal> kRefusals = {
     {"SupportOffItsElement",   {"PXrel_1=600"},                           "support 2"},
     {"TorquesNotSummingToZero",{"ZM2_0=5"},                               "torques"},
     {"AxialForceNoSupportTakes",{"ZF2_0=5000"},                           "No support takes the axial force"},
-    {"ZeroModulus",            {"E=0"},                                   "E and G"},
+    {"ZeroModulus",            {"E=0"},                                   "E = 0 N/mm2 (expected 1 - 1e+07 N/mm2)"},
+    {"TinyModulus",            {"E=1e-30"},                               "E = 1e-30 N/mm2"},
+    {"TinyShearModulus",       {"G=1e-30"},                               "G = 1e-30 N/mm2"},
+    {"HugeShearFactor",        {"ChkBeta=1", "Beta=1e300"},               "Beta = 1e+300 (expected 0 - 10)"},
+    {"NegativeDensityWithoutOwnWeight", {"ro=-5"},                        "ro = -5 kg/m3 (expected 0 - 100000 kg/m3)"},
     {"SingularSystem",         {"PShaftID_1=1", "PXrel_1=0"},             "XY"},
     {"RigidSupportsAtOnePlace",{"\"#xavnSupports\"=4", "PShaftID_1=1", "PXrel_1=500", "PShaftID_2=2", "PXrel_2=0",
                                 "PShaftID_3=2", "PXrel_3=500"},          "Supports 2, 3 (x = 500 mm)"},
@@ -70,6 +74,7 @@ const std::vector<Refusal> kRefusals = {
     {"CountBeyondTheElements", {"\"#xavCount\"=5"},                       "[Data] d_3 = (missing)"},
     {"CountBeyondTheTable",    {"\"#xavCount\"=26"},                      "[Data] #xavCount = 26"},
     {"TextForANumber",         {"E=steel"},                               "[Data] E = steel"},
+    {"ControlCharactersShownEscaped", {"E=\x1b[31m5"},                    "[Data] E = \\x1B[31m5"},
     {"NotANumber",             {"ZF0_0=nan"},                             "[Data] ZF0_0 = nan"},
     {"Infinity",               {"G=inf"},                                 "[Data] G = inf"},
     {"IntervalsOutOfRange",    {"ndx=5"},                                 "[Data] ndx = 5"},
@@ -79,6 +84,13 @@ const std::vector<Refusal> kRefusals = {
     // A count that names a support or load no key holds invents none.
     {"SupportCountBeyondTheSupports", {"\"#xavnSupports\"=3"}, "[Data] PShaftID_2 = (missing) (expected the keys of support 3, which #xavnSupports = 3 names)"},
     {"LoadCountBeyondTheLoads", {"\"#xavnForces\"=2"},       "[Data] ZShaftID_1 = (missing) (expected the keys of load 2, which #xavnForces = 2 names)"},
+    // A stored support, load or bore lacking a key of its place or size: none is made up.
+    {"SupportWithoutItsElement", {"PShaftID_1="},  "[Data] PShaftID_1 = (missing) (expected the place of support 2)"},
+    {"SupportWithoutItsPosition", {"PXrel_1="},    "[Data] PXrel_1 = (missing) (expected the place of support 2)"},
+    {"LoadWithoutItsElement",  {"ZShaftID_0="},    "[Data] ZShaftID_0 = (missing) (expected the place of load 1)"},
+    {"LoadWithoutItsPosition", {"ZXrel_0="},       "[Data] ZXrel_0 = (missing) (expected the place of load 1)"},
+    {"BoresWithoutTheirKeys",  {"Holes=3"},        "[Data] HoleD_1 = (missing) (expected the size of bore 1, which Holes = 3 names)"},
+    {"BoreWithoutItsLength",   {"Holes=2", "HoleD_1=10", "HoleD_2=0", "HoleL_2=500"}, "[Data] HoleL_1 = (missing)"},
 };
 // clang-format on
 

@@ -110,6 +110,23 @@ TEST_F(ShaftShellTest, ReportWithoutLoads) {
     EXPECT_NE(text.find(loads), std::string::npos) << text;
 }
 
+// The stresses are those of the nominal section: a shaft with a keyway or a groove says so
+// beside its largest stress, a plain one does not.
+TEST_F(ShaftShellTest, ReportSaysTheStressIsNominalBesideIt) {
+    const std::string note = MultiMsg::GetProgramMessage(kMsgNominalSection);
+    ASSERT_NE(note.find("nominal section"), std::string::npos);
+    for (int feature : {Plain, Keyway, RingGroove, CrossHole}) {
+        SCOPED_TRACE(feature);
+        Calculated c = ReportShaft(false);
+        c.model.Outer(2).at(kFeatureType) = feature;
+        std::string text = Vypocet::BuildTextReport(c.model, c.results, c.graphs, kStamp);
+        size_t stress = text.find(MultiMsg::GetProgramMessage(201) + " = ");
+        ASSERT_NE(stress, std::string::npos);
+        std::string line = text.substr(stress, text.find("\r\n", stress) - stress);
+        EXPECT_EQ(line.find(note) != std::string::npos, feature != Plain) << line;
+    }
+}
+
 TEST_F(ShaftShellTest, InteractiveReportOpensInNotepad) {
     Calculated c = ReportShaft(false);
     ASSERT_TRUE(Vypocet::WriteTextReport(c.model, c.results, c.graphs));

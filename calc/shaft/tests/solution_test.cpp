@@ -16,8 +16,7 @@ namespace {
 
 const double kEJ50 = 210000 * Vypocet::kPi * std::pow(50, 4) / 64;  // d = 50
 
-// Closed formulas hold to 2e-4 at ndx 100: the sampling integrates the slope and the deflection
-// with the trapezoid rule.
+// Closed formulas hold to rounding at any ndx: every step of the sampling is integrated exactly.
 
 TEST(Solution, SimplySupportedCentralForce) {
     ShaftModel m = SimplySupported();
@@ -32,9 +31,8 @@ TEST(Solution, SimplySupportedCentralForce) {
     EXPECT_NEAR(r.ResultMoment[0][50], 250, 1e-9);  // F L / 4 in N*m
     EXPECT_NEAR(r.ResultSlope[0][50], 0, 1e-9);
     EXPECT_NEAR(r.ResultSlope[0][0], -0.000970087, 1e-9);
-    EXPECT_NEAR(r.ResultDeflection[0][50], -0.3233301, 2e-7);  // the sampled value
-    double exact = -1000 * 1e9 / (48 * kEJ50);                  // -0.323362
-    EXPECT_NEAR(r.ResultDeflection[0][50], exact, 1e-4 * -exact);
+    double exact = -1000 * 1e9 / (48 * kEJ50);  // -0.323362
+    EXPECT_NEAR(r.ResultDeflection[0][50], exact, 1e-12);
     EXPECT_NEAR(r.ResultDeflection[0][100], 0, 1e-12);
     // Plane XZ carries nothing.
     EXPECT_EQ(m.Supports[0].PF1, 0);
@@ -43,7 +41,7 @@ TEST(Solution, SimplySupportedCentralForce) {
     EXPECT_NEAR(r.SupportSlope[0], -0.000970087, 1e-9);
     EXPECT_NEAR(r.SupportSlope[1], 0.000970087, 1e-9);
     EXPECT_NEAR(r.SupportDeflection[1], 0, 1e-12);
-    EXPECT_NEAR(r.LoadDeflection[0], 0.3233301, 2e-7);
+    EXPECT_NEAR(r.LoadDeflection[0], -exact, 1e-12);
     // Shear left of the load and at the right end.
     EXPECT_NEAR(r.ResultShear[0][50], 500, 1e-9);
     EXPECT_NEAR(r.ResultShear[0][100], -500, 1e-9);
@@ -112,18 +110,16 @@ TEST(Solution, ThreeSupportsUniformLoad) {
     AddLoad(m, 0).ZQ0 = 2;
     AddLoad(m, 1000).ZQ0 = -2;
     ShaftResults r = Solve(m);
-    EXPECT_NEAR(m.Supports[0].PF0, 375.0094, 1e-3);
-    EXPECT_NEAR(m.Supports[1].PF0, 1249.9812, 1e-3);
-    EXPECT_NEAR(m.Supports[2].PF0, 375.0094, 1e-3);
-    EXPECT_NEAR(m.Supports[0].PF0, 375, 1e-4 * 375);
-    EXPECT_NEAR(m.Supports[1].PF0, 1250, 1e-4 * 1250);
+    EXPECT_NEAR(m.Supports[0].PF0, 375, 1e-9);
+    EXPECT_NEAR(m.Supports[1].PF0, 1250, 1e-9);
+    EXPECT_NEAR(m.Supports[2].PF0, 375, 1e-9);
     // Rigid supports stay where they are and the shear closes at the end.
     for (double x : {0.0, 500.0, 1000.0}) EXPECT_NEAR(r.At(r.ResultDeflection[0], x), 0, 1e-12) << x;
     EXPECT_NEAR(r.ResultShear[0].back(), -m.Supports[2].PF0, 1e-9);
-    // The finer the grid, the closer to the formula.
-    m.ndx = 1000;
+    // Whatever the grid.
+    m.ndx = 13;
     Solve(m);
-    EXPECT_NEAR(m.Supports[0].PF0, 375, 1e-3);
+    EXPECT_NEAR(m.Supports[0].PF0, 375, 1e-9);
 }
 
 TEST(Solution, SupportsInAnyOrder) {
@@ -146,7 +142,7 @@ TEST(Solution, CompliantSupportMovesByCompliancetimesReaction) {
     m.Supports[1].Pp = 1e-4;
     ShaftResults r = Solve(m);
     EXPECT_NEAR(r.ResultDeflection[0][100], -0.05, 1e-12);
-    EXPECT_NEAR(r.ResultDeflection[0][50], -0.34833, 1e-5);
+    EXPECT_NEAR(r.ResultDeflection[0][50], -0.05 / 2 - 1000 * 1e9 / (48 * kEJ50), 1e-12);
 }
 
 TEST(Solution, SelfWeightOfACylinder) {
@@ -346,6 +342,7 @@ TEST(Solution, InchShaftMatchesItsMetricTwin) {
     in.Beta = 1.188;
     in.E = 210000 * lbf * inch * inch;
     in.G = 81000 * lbf * inch * inch;
+    in.Density = 490;  // lb/ft^3
     for (double x : {0.0, 300.0, 1000.0}) AddSupport(in, x / inch);
     in.Supports[1].Pp = mm.Supports[1].Pp / inch / lbf;
     for (int i = 0; i < 2; ++i) {
@@ -408,6 +405,7 @@ TEST(Solution, BearingsSettleFromADefinedStart) {
 TEST(Solution, PlainSupportsSolveOnceAndKeepTheirCompliance) {
     ShaftModel m = SimplySupported();
     m.Unit = "in";
+    m.Density = 490;  // lb/ft^3
     m.Supports[1].Pp = 3e-6;
     ShaftResults r = Solve(m);
     EXPECT_EQ(r.BearingPasses, 1);

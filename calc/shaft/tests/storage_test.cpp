@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdlib>
 
 #include "shaft/element_keys.h"
 #include "shaft/graphs.h"
@@ -165,8 +166,15 @@ TEST_F(ShaftShellTest, StoredCountsStayWithinTheTables) {
             Protocol::PutDataParam(protocol, "l_" + std::to_string(i), "10", "mm");
         }
         Protocol::PutDataParam(protocol, "Holes", row.holes, "ND");
+        // Stretches without a bore that reach the end of the 20 mm shaft.
+        for (int k = 1; k <= std::atoi(row.holes); ++k) {
+            Protocol::PutDataParam(protocol, "HoleD_" + std::to_string(k), "0", "mm");
+            Protocol::PutDataParam(protocol, "HoleL_" + std::to_string(k), k < 6 ? "3" : "5", "mm");
+        }
         Protocol::PutDataParam(protocol, "#xavnSupports", row.supports, "ND");
+        Protocol::PutDataParam(protocol, "PShaftID_0", "1", "ND");
         Protocol::PutDataParam(protocol, "PXrel_0", "3", "mm");
+        Protocol::PutDataParam(protocol, "PShaftID_1", "1", "ND");
         Protocol::PutDataParam(protocol, "PXrel_1", "5", "mm");
         ShaftModel m;
         m.OuterCount = 1;  // what the program held before
@@ -248,7 +256,12 @@ TEST_F(ShaftShellTest, InsertionPointUnitsAndMaterialSwitches) {
     Protocol::PutDataParam(protocol, "#xavnForces", "1", "ND");
     Protocol::PutDataParam(protocol, "ZM0_0", "5", "lbf ft");
     Protocol::PutDataParam(protocol, "Pp_0", "2", "uin/lbf");
+    Protocol::PutDataParam(protocol, "PShaftID_0", "1", "ND");
+    Protocol::PutDataParam(protocol, "PXrel_0", "0", "in");
     Protocol::PutDataParam(protocol, "PShaftID_1", "2", "ND");
+    Protocol::PutDataParam(protocol, "PXrel_1", "25", "in");
+    Protocol::PutDataParam(protocol, "ZShaftID_0", "1", "ND");
+    Protocol::PutDataParam(protocol, "ZXrel_0", "10", "in");
     ShaftModel m;
     m.Unit.clear();  // a program without a unit system takes the protocol's
     RecordingMessages messages;
@@ -335,10 +348,14 @@ TEST_F(ShaftShellTest, KeepingOwnUnitsConvertsTheStoredValues) {
         Protocol::PutDataParam(protocol, "E", "30000000", "psi");
         Protocol::PutDataParam(protocol, "ro", "490", "lb/ft3");
         Protocol::PutDataParam(protocol, "#xavnSupports", "2", "ND");
+        Protocol::PutDataParam(protocol, "PShaftID_0", "1", "ND");
         Protocol::PutDataParam(protocol, "PXrel_0", "1", row.stored);
         Protocol::PutDataParam(protocol, "Pp_0", "2", "uin/lbf");
+        Protocol::PutDataParam(protocol, "PShaftID_1", "1", "ND");
         Protocol::PutDataParam(protocol, "PXrel_1", "20", row.stored);
         Protocol::PutDataParam(protocol, "#xavnForces", "1", "ND");
+        Protocol::PutDataParam(protocol, "ZShaftID_0", "1", "ND");
+        Protocol::PutDataParam(protocol, "ZXrel_0", "0", row.stored);
         Protocol::PutDataParam(protocol, "ZF0_0", "100", "lbf");
         Protocol::PutDataParam(protocol, "ZM0_0", "5", "lbf ft");
         Protocol::PutDataParam(protocol, "ZQ0_0", "3", "lbf/in");

@@ -37,8 +37,29 @@ void LoadFault::Note(const std::string& s, const std::string& k, const std::stri
     section = s, key = k, value = v, range = r;
 }
 
+namespace {
+
+// A protocol's text as a message shows it: control characters (an ESC sequence) as "\x1B", so
+// that none reaches a terminal or the log raw.
+std::string Shown(const std::string& text) {
+    static const char kHex[] = "0123456789ABCDEF";
+    std::string shown;
+    for (unsigned char c : text) {
+        if (c < 0x20 || c == 0x7F) {
+            shown += "\\x";
+            shown += kHex[c >> 4];
+            shown += kHex[c & 15];
+        } else {
+            shown += static_cast<char>(c);
+        }
+    }
+    return shown;
+}
+
+}  // namespace
+
 std::string LoadFault::Describe() const {
-    std::string text = "[" + section + "] " + key + " = " + (value.empty() ? "(missing)" : value);
+    std::string text = "[" + section + "] " + Shown(key) + " = " + (value.empty() ? "(missing)" : Shown(value));
     if (ExactNumbers::MayGroupThousands(value) || range.empty()) return text + " (" + ExactNumbers::RefusalReason(value) + ")";
     return text + " (expected " + range + ")";
 }

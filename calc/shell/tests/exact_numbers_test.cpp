@@ -85,6 +85,10 @@ TEST(ExactNumbers, ACommaThatMayGroupThousandsIsRefused) {
     fault.Note("Data", "ZF0_0", "1,000", "");
     EXPECT_EQ(fault.Describe(),
               "[Data] ZF0_0 = 1,000 (\",\" may group thousands here: write the number with \".\" as the decimal point)");
+    // A protocol's control characters are shown, never passed on raw.
+    Common::LoadFault coloured;
+    coloured.Note("Data", "E", "\x1b[31m5\x7f", "");
+    EXPECT_EQ(coloured.Describe().substr(0, 25), "[Data] E = \\x1B[31m5\\x7F ");
 }
 
 TEST(ExactNumbers, RoundedTextKeptWhereItReadsBack) {

@@ -185,6 +185,13 @@ void Runtime::Advance(uint32_t milliseconds) {
   if (static_cast<int32_t>(target - now) > 0) win::advanceClock(target - now);
 }
 
+void Runtime::Elapse(uint32_t milliseconds) {
+  if (!win::clockFixed()) win::setTickCount(GetTickCount());
+  DoEvents();
+  win::advanceClock(milliseconds);
+  DoEvents();
+}
+
 void Runtime::Post(std::function<void()> work) { posted_.push_back(std::move(work)); }
 
 void Runtime::DoEvents() {

@@ -276,7 +276,7 @@ void UiScript::execute(const Line& line) {
   } else if (cmd == "tick") {
     need(IsInteger(rest) && rest[0] != '-', "tick MS");
     // The timers compare due times as signed 32-bit differences.
-    runtime_.Advance(static_cast<uint32_t>(Whole(line.number, rest, "tick MS", 0, INT_MAX)));
+    runtime_.Elapse(static_cast<uint32_t>(Whole(line.number, rest, "tick MS", 0, INT_MAX)));
   } else if (cmd == "doevents") {
     runtime_.DoEvents();
   } else if (cmd == "show") {

@@ -200,7 +200,7 @@ TEST_F(Script, DrivesASampleForm) {
   EXPECT_EQ(calc.ComboUnit.Text(), "in");
   EXPECT_EQ(calc.lblName.Caption(), "Beam 1");
   EXPECT_TRUE(calc.FrameGraph.Visible());
-  EXPECT_EQ(calc.blinks, 2);
+  EXPECT_EQ(calc.blinks, 1);  // a tick of 250 ms fires the 100 ms timer once
   // Enter in TextE moved the focus on to the next control.
   const auto ui = win::recorder().events("ui");
   ASSERT_EQ(ui.size(), 21u);

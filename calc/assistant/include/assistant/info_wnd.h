@@ -102,10 +102,11 @@ public:
     // Writes the whole log as a text file (header and one entry a line), replacing the file or
     // appended to it; false when it cannot be written, which is reported once.
     bool WriteLogFile(const std::string& path, bool append = false);
-    // Keeps the log file up to date, appended to what earlier runs wrote: the first new entry
-    // appends the header (the program's caption is known by then) with the log so far, every
-    // later entry its line.
-    // An empty path stops it.
+    // Keeps the log file up to date, appended to what earlier runs and other programs wrote, one
+    // record a write: the first new entry appends the header (the program's caption is known by
+    // then) with the log so far, every later entry its line (a check's summary too, so the file
+    // ends with the last check's result). Beyond kLogFileLimit the oldest sessions' blocks go
+    // whole. An empty path stops it.
     void SetLogFile(const std::string& path);
     const std::string& LogFile() const { return logFile_; }
     // Where a log file that cannot be written is reported (once a run); the message output by
@@ -137,8 +138,6 @@ private:
     bool WriteFile(const std::string& path, const std::string& text, bool append);
     // The new entry written to the log file, and shown in the log window when it is open.
     void EntryAdded(const CInfoWndMess& entry);
-    // The log file's part of this run written again from the entries.
-    void RewriteLogSection();
 
     AssistantState& state_;
     std::unique_ptr<frmIWnd> window_;
@@ -147,10 +146,13 @@ private:
     bool calcProcess_ = false;
     std::string logFile_;
     bool rewriteLogFile_ = false;  // the first entry appends the header (then known) and the log so far
-    std::uintmax_t logSectionStart_ = 0;  // the log file's size before this run's part
     bool failureReported_ = false;
     std::function<void(const std::string&)> reporter_;
 };
+
+// The size the log file keeps (as the start-up logs keep theirs): past it the oldest whole
+// session blocks are dropped.
+constexpr size_t kLogFileLimit = 1024 * 1024;
 
 // "<main window caption>  (Version M.m.r)": the title line of saved and printed logs; the first
 // "&" of the caption is dropped unless keepAccelerator.

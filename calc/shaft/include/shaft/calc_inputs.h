@@ -110,6 +110,7 @@ private:
     void CommitM(int i, std::optional<double> typed);
     void CommitQ(int i, std::optional<double> typed);
     // E or G: above 0; a changed value forgets the database material.
+    std::string MaterialRefusal(double ShaftModel::*field, const char* name, double v) const;
     void CommitModulus(forms::TextBox& box, double& value, std::optional<double> typed);
     void CommitRo(std::optional<double> typed);
     void CommitBeta(std::optional<double> typed);

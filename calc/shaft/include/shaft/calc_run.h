@@ -11,6 +11,8 @@ namespace Vypocet {
 // The calculation state bit of a failed run in automatic mode (saved as "Ready").
 constexpr int kCalcStateFailed = 8;
 
-bool RunCalculation(ShaftModel& model, ShaftResults& results, ShaftGraphs& graphs);
+// `requested`: the user asked for this run (a report), so a refusal is said again even when it
+// was shown before for the same input.
+bool RunCalculation(ShaftModel& model, ShaftResults& results, ShaftGraphs& graphs, bool requested = false);
 
 }  // namespace Vypocet

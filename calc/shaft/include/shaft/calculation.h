@@ -33,6 +33,7 @@ enum CalcMessage : int {
     kMsgSupportsAtOnePlace = 919,  // followed by the supports' numbers and their place
     kMsgBadFeature = 920,          // followed by the element's number
     kMsgInchForce = 921,           // "lbf", the force unit of inch calculations
+    kMsgNominalSection = 923,      // beside a stress of a shaft with features the section leaves out
 };
 
 // Accepted range of the result intervals ndx.
@@ -51,8 +52,12 @@ bool FeatureFits(const ShaftElement& e);
 // MinBearingWidth wide (else kMsgBadBearing); any other support always.
 bool Bearing(const ShaftModel& m, const SupportRecord& s);
 double MinBearingWidth(const ShaftModel& m);  // 1 mm, in the model's unit
-// E and G above zero, the density and the shear factor not negative (else kMsgBadMaterial).
-bool Material(double E, double G, double density, double shearFactor);
+// The material values the calculation takes: E and G 1 - 1e7 N/mm^2, the density 0 - 100000
+// kg/m^3 and the shear factor 0 - 10 (in inch mode the same in psi and lb/ft^3), whether the own
+// weight and the shear deflection are switched on or not. The first value outside, named with
+// its value and range (" E = 1e-30 N/mm2 (expected 1 - 1e+07 N/mm2)", after kMsgBadMaterial);
+// empty when all are taken. With `only` ("E", "G", "ro", "Beta") that value alone is checked.
+std::string MaterialFault(const ShaftModel& m, const char* only = nullptr);
 // kMinResultIntervals .. kMaxResultIntervals, whole (else kMsgResultIntervals with Range()).
 bool ResultIntervals(double n);
 std::string ResultIntervalsRange();  // " 10 - 30000"

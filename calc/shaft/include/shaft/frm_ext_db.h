@@ -23,10 +23,10 @@ struct StoredShaft {
     std::string file;        // the real file name, as the folder holds it
 };
 
-// The stored shafts among the file names (as Common::ListFiles gives them: each followed by
-// ","), ascending by the part number's numeric value (one that is not a number counts as 0),
+// The stored shafts among the file names (a name may hold any character a file name takes, a
+// comma too), ascending by the part number's numeric value (one that is not a number counts as 0),
 // those whose part number contains the filter (the empty filter keeps all).
-std::vector<StoredShaft> ListStoredShafts(const std::string& fileList, const std::string& filter);
+std::vector<StoredShaft> ListStoredShafts(const std::vector<std::string>& files, const std::string& filter);
 // The picture file of a calculation file: its extension (any case) replaced by ".bmp", or
 // ".bmp" added when it has none.
 std::string PictureFileOf(const std::string& calcFile);

@@ -39,6 +39,11 @@ struct Section {
 };
 Section SectionAt(const ShaftElement& element, double a, double boreD);
 
+// The section values are those of the nominal section: grooves, keyways, threads, undercuts,
+// cross holes, notches and flats take nothing out of it (nor out of the mass); a bore does. True
+// when an element of the shaft carries such a feature, so that its stresses are nominal ones.
+bool HasFeatureLeftOutOfTheSection(const ShaftModel& model);
+
 // Unit factor that turns a result moment (N*m or lbf*ft) over W (mm^3 or in^3) into N/mm^2 or
 // psi: 0.001 in millimetre mode, 1/12 in inch mode.
 double MomentUnitFactor(const ShaftModel& model);

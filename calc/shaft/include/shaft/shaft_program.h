@@ -64,7 +64,8 @@ public:
     // parameter table and inputs, the texts, and the window's handlers.
     void InitMainWindow();
     // A whole calculation with the supports and loads lined up first; the mode stays as it was.
-    bool CalculateWithAssistant();
+    // `requested`: a report the user asked for, which says a refusal again (see RunCalculation).
+    bool CalculateWithAssistant(bool requested = false);
     // Paste from the parts program into the current element, support or load.
     void Paste();
     // The shaft (or in the detail view the current element) drawn on the shaft picture.

@@ -9,6 +9,9 @@
 
 class ShellCalcMessages : public CalcMessages {
 public:
+    // `always`: for a request the user made, every message is shown, also one shown before for
+    // the same input (otherwise each is shown once for one input).
+    explicit ShellCalcMessages(bool always = false) : always_(always) {}
     void Warning(int message, int then, const std::string& suffix) override;
     void InputError(int first, int second, const std::string& control, const std::string& helpTopic) override;
 
@@ -18,5 +21,6 @@ public:
     const std::string& FirstText() const { return first_; }
 
 private:
+    bool always_;
     std::string first_;
 };

@@ -63,8 +63,27 @@ bool Bearing(const ShaftModel& m, const SupportRecord& s) {
 
 double MinBearingWidth(const ShaftModel& m) { return m.IsInch() ? 1 / 25.4 : 1; }
 
-bool Material(double E, double G, double density, double shearFactor) {
-    return E > 0 && G > 0 && density >= 0 && shearFactor >= 0;
+std::string MaterialFault(const ShaftModel& m, const char* only) {
+    const bool inch = m.IsInch();
+    const double stress = inch ? 145.0377 : 1, density = inch ? 0.06242796 : 1;
+    const char* stressUnit = inch ? " psi" : " N/mm2";
+    const char* densityUnit = inch ? " lb/ft3" : " kg/m3";
+    struct Rule {
+        const char* name;
+        double value, lo, hi;
+        const char* unit;
+    } rules[] = {{"E", m.E, stress, 1e7 * stress, stressUnit},
+                 {"G", m.G, stress, 1e7 * stress, stressUnit},
+                 {"ro", m.Density, 0, 1e5 * density, densityUnit},
+                 {"Beta", m.ShearFactor, 0, 10, ""}};
+    for (const Rule& r : rules) {
+        if ((only && std::string(only) != r.name) || (r.value >= r.lo && r.value <= r.hi)) continue;
+        std::ostringstream text;
+        text << std::setprecision(6) << " " << r.name << " = " << r.value << r.unit << " (expected " << r.lo << " - " << r.hi
+             << r.unit << ")";
+        return text.str();
+    }
+    return "";
 }
 
 bool ResultIntervals(double n) { return n >= kMinResultIntervals && n <= kMaxResultIntervals && n == std::floor(n); }
@@ -105,7 +124,7 @@ int CheckModel(const ShaftModel& m, std::string& suffix) {
         if (!InputRules::FeatureFits(m.Outer(k))) return fault(kMsgBadFeature, Number(k));
     for (int k = 1; k <= m.InnerCount; ++k)
         if (!(m.Inner(k).l() >= 0) || !(m.Inner(k).d() >= 0)) return fault(kMsgBadBore, Number(k));
-    if (!InputRules::Material(m.E, m.G, m.ro, m.Beta) || !(m.Alfa >= 0)) return fault(kMsgBadMaterial, "");
+    if (std::string material = InputRules::MaterialFault(m); !material.empty()) return fault(kMsgBadMaterial, material);
     if (!InputRules::ResultIntervals(m.ndx)) return fault(kMsgResultIntervals, InputRules::ResultIntervalsRange());
     return 0;
 }

@@ -1,7 +1,7 @@
 // Result graphs. Sections are taken from the segment of the step that ends at a point (point 0:
-// the first segment), so a point on a shoulder carries the section left of it (the reduced
-// stress takes the larger of both sides); loads and the axial support count from the point at
-// their position on.
+// the first segment), so a point on a shoulder carries the section left of it; loads and the
+// axial support count from the point at their position on. The reduced stress takes the larger
+// of both sides of a point: the section, moment, torque and axial force left and right of it.
 
 #include "shaft/graphs.h"
 
@@ -10,6 +10,7 @@
 #include <numeric>
 
 #include "shaft/sections.h"
+#include "walks.h"
 
 namespace Vypocet {
 
@@ -41,8 +42,8 @@ int FirstMaxIndex(const std::vector<double>& values) {
 }
 
 // Running sum of a load value over the loads passed at every point (all loads at a point's
-// position count from that point on).
-std::vector<double> RunningLoadSum(const ShaftModel& m, const ShaftResults& r, double LoadRecord::*field) {
+// position count from that point on; with `before`, only those left of the point).
+std::vector<double> RunningLoadSum(const ShaftModel& m, const ShaftResults& r, double LoadRecord::*field, bool before = false) {
     const ShaftLayout& lay = r.Layout;
     std::vector<int> order(m.Loads.size());
     std::iota(order.begin(), order.end(), 0);
@@ -51,7 +52,9 @@ std::vector<double> RunningLoadSum(const ShaftModel& m, const ShaftResults& r, d
     double running = 0;
     size_t k = 0;
     for (size_t i = 0; i < Points(r); ++i) {
-        while (k < order.size() && lay.stations[lay.loadStation[order[k]]] <= r.ResultX[i] + lay.tolerance)
+        double reach = before ? r.ResultX[i] - lay.tolerance : r.ResultX[i] + lay.tolerance;
+        while (k < order.size() && (before ? lay.stations[lay.loadStation[order[k]]] < reach
+                                           : lay.stations[lay.loadStation[order[k]]] <= reach))
             running += m.Loads[order[k++]].*field;
         sum[i] = running;
     }
@@ -67,14 +70,28 @@ const SupportRecord* AxialSupport(const ShaftModel& m) {
 // Axial force at every point: that of the loads passed, less the reaction of the axially fixed
 // support once it is passed. Without such a support the loads' axial forces balance each other
 // (the calculation refuses any other).
-std::vector<double> AxialForce(const ShaftModel& m, const ShaftResults& r) {
-    std::vector<double> force = RunningLoadSum(m, r, &LoadRecord::ZF2);
+std::vector<double> AxialForce(const ShaftModel& m, const ShaftResults& r, bool before = false) {
+    std::vector<double> force = RunningLoadSum(m, r, &LoadRecord::ZF2, before);
     const SupportRecord* support = AxialSupport(m);
     if (!support) return force;
     double at = r.Layout.stations[r.Layout.supportStation[support - m.Supports.data()]];
     for (size_t i = 0; i < Points(r); ++i)
-        if (at <= r.ResultX[i] + r.Layout.tolerance) force[i] -= support->PF2;
+        if (before ? at < r.ResultX[i] - r.Layout.tolerance : at <= r.ResultX[i] + r.Layout.tolerance) force[i] -= support->PF2;
     return force;
+}
+
+// The moment of a plane right of every point: the sampled moment is the one left of a point
+// (right of point 0), so the moments of the loads at a point's station are taken off.
+std::vector<double> MomentRightOfPoints(const ShaftModel& m, const ShaftResults& r, int plane) {
+    std::vector<double> moment = r.ResultMoment[plane];
+    const ShaftLayout& lay = r.Layout;
+    double unit = MomentUnitFactor(m);
+    for (size_t i = 1; i < Points(r); ++i) {
+        int st = lay.StationAt(r.ResultX[i]);
+        if (st < 0) continue;
+        for (int k : lay.loadsAt[st]) moment[i] -= m.Loads[k].ZM(plane) * unit;
+    }
+    return moment;
 }
 
 // Axial stress at every point.
@@ -124,8 +141,8 @@ void ComputeTorsionStressGraph(const ShaftModel& m, const ShaftResults& r, Shaft
         if (i == 0) continue;
         // The step up to point i carries the torque of the loads passed at the point before.
         const ShaftSegment& seg = r.Layout.segments[r.PointSegment[i]];
-        double dx = r.ResultX[i] - r.ResultX[i - 1];
-        twist += dx * T[i - 1] / (m.G * seg.SectionAt(m, (r.ResultX[i] + r.ResultX[i - 1]) / 2).Jp);
+        twist += T[i - 1] / m.G *
+                 detail::IntegrateAlong(m, seg, r.ResultX[i - 1], r.ResultX[i], [](double, const Section& sec) { return 1 / sec.Jp; });
     }
     g.Twist = twist * 180 / kPi;
 }
@@ -137,20 +154,25 @@ void ComputeReducedStressGraph(const ShaftModel& m, const ShaftResults& r, Shaft
     ComputeTorsionStressGraph(m, r, torsion);
     g.Twist = torsion.Twist;
     g.BendingMaxIndex = FirstMaxIndex(BendingStress(m, r, 2));
-    std::vector<double> N = AxialForce(m, r);
-    std::vector<double> T = RunningLoadSum(m, r, &LoadRecord::ZM2);
     double unit = MomentUnitFactor(m);
+    struct Side {
+        std::array<std::vector<double>, 2> M;
+        std::vector<double> N, T;
+    };
+    // Left of point 0 and right of the last point there is no shaft: those sides are skipped.
+    Side left{r.ResultMoment, AxialForce(m, r, true), RunningLoadSum(m, r, &LoadRecord::ZM2, true)};
+    Side right{{MomentRightOfPoints(m, r, 0), MomentRightOfPoints(m, r, 1)}, AxialForce(m, r), RunningLoadSum(m, r, &LoadRecord::ZM2)};
     g.GraphValues.resize(Points(r));
-    // At a joint the sections on both sides carry the same moment and forces: the point takes
-    // the larger stress of the two, so a thinner section right of a shoulder is not missed.
     for (size_t i = 0; i < Points(r); ++i) {
-        double M = Plane(r.ResultMoment, i, 2);
-        auto reduced = [&](const Section& sec) {
-            double s = M / (sec.W * unit) + std::fabs(N[i] / sec.A);
-            double tau = T[i] / sec.Wk;
+        auto reduced = [&](const Side& side, const Section& sec) {
+            double s = Plane(side.M, i, 2) / (sec.W * unit) + std::fabs(side.N[i] / sec.A);
+            double tau = side.T[i] / sec.Wk;
             return std::sqrt(s * s + m.Alfa * tau * tau);
         };
-        g.GraphValues[i] = std::max(reduced(SectionAtPoint(m, r, i)), reduced(SectionRightOfPoint(m, r, i)));
+        double value = 0;
+        if (i > 0) value = reduced(left, SectionAtPoint(m, r, i));
+        if (i + 1 < Points(r)) value = std::max(value, reduced(right, SectionRightOfPoint(m, r, i)));
+        g.GraphValues[i] = value;
     }
     g.SigmaMaxIndex = FirstMaxIndex(g.GraphValues);
     g.SigmaMax = g.GraphValues.empty() ? 0 : g.GraphValues[g.SigmaMaxIndex];

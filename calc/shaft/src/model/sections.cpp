@@ -28,6 +28,14 @@ double Pow4(double x) { return x * x * x * x; }
 
 }  // namespace
 
+bool HasFeatureLeftOutOfTheSection(const ShaftModel& m) {
+    for (int k = 1; k <= m.OuterCount; ++k) {
+        int type = m.Outer(k).type();
+        if (type != Plain && type != Cone && type != Prism && type >= RingGroove && type <= SpannerFlats) return true;
+    }
+    return false;
+}
+
 PrismFactors GetPrismFactors(double n) {
     if (n == 3) return kTriangle;
     if (n == 4) return kSquare;

@@ -1,7 +1,7 @@
-// The walks of the shaft calculation. Every walk steps through the same stations and grid
-// points with the same rules (exact moment from the shear, trapezoid rule for the slope and the
-// deflection, shear deflection from the shear in the middle of the step), so that the final
-// sampling is exactly the superposition of the load walk and the unit-load walks.
+// The walks of the shaft calculation. Every step is integrated exactly (moment from the shear,
+// rotation from the moment, deflection from the rotation and the shear), so the final sampling
+// on the result grid meets at every station the superposition of the load walk and the
+// unit-load walks, which step from station to station.
 
 #include "walks.h"
 
@@ -44,21 +44,46 @@ struct Walker {
     double sign;
     double M = 0, theta = 0, y = 0;
 
-    // One step from x to X in segment seg under the shear Va - p.Integral(t) (t from seg.a).
+    // One step from x to X in segment seg under the shear Va - p.Integral(t) (t from seg.a),
+    // integrated exactly: the moment is a polynomial in t; over a constant section so are the
+    // rotation and the deflection, over a cone they are integrated along it.
     void Step(const ShaftSegment& seg, const Intensity& p, double Va, double x, double X) {
         double t0 = x - seg.a, t1 = X - seg.a, dx = X - x;
-        double Mnew = M + Va * dx - (p.DoubleIntegral(t1) - p.DoubleIntegral(t0));
-        double Vmid = Va - p.Integral((t0 + t1) / 2);
-        Section sec = seg.cone ? seg.SectionAt(model, (x + X) / 2) : seg.section;
-        double v = ShearCompliance(model, sec.A);
-        double thetaNew = theta + sign * (M + Mnew) / 2 * dx / (model.E * sec.J);
-        y += ((theta + thetaNew) / 2 - sign * Vmid * v) * dx;
-        theta = thetaNew;
+        double P2 = p.DoubleIntegral(t0), P3 = p.TripleIntegral(t0);
+        double Mnew = M + Va * dx - (p.DoubleIntegral(t1) - P2);
+        double bend = 0, bendLever = 0, shear = 0;  // of M / EJ, (X - t) M / EJ and V v
+        if (!seg.cone) {
+            double EJ = model.E * seg.section.J;
+            bend = (M * dx + Va * dx * dx / 2 - (p.TripleIntegral(t1) - P3 - P2 * dx)) / EJ;
+            bendLever = (M * dx * dx / 2 + Va * dx * dx * dx / 6 -
+                         (p.FourfoldIntegral(t1) - p.FourfoldIntegral(t0) - P3 * dx - P2 * dx * dx / 2)) / EJ;
+            shear = (Mnew - M) * ShearCompliance(model, seg.section.A);
+        } else {
+            double M0 = M;
+            auto moment = [&](double at) { return M0 + Va * (at - x) - (p.DoubleIntegral(at - seg.a) - P2); };
+            bend = IntegrateAlong(model, seg, x, X, [&](double at, const Section& sec) { return moment(at) / (model.E * sec.J); });
+            bendLever = IntegrateAlong(model, seg, x, X,
+                                       [&](double at, const Section& sec) { return (X - at) * moment(at) / (model.E * sec.J); });
+            shear = IntegrateAlong(model, seg, x, X, [&](double at, const Section& sec) {
+                return (Va - p.Integral(at - seg.a)) * ShearCompliance(model, sec.A);
+            });
+        }
+        y += theta * dx + sign * bendLever - sign * shear;
+        theta += sign * bend;
         M = Mnew;
     }
 };
 
 }  // namespace
+
+int ConePieces(const ShaftModel& model, const ShaftSegment& seg, double x0, double x1) {
+    const ShaftElement& e = model.Outer(seg.element);
+    double d0 = SectionDiameter(e, x0 - seg.elementStart), d1 = SectionDiameter(e, x1 - seg.elementStart);
+    double gap = std::min(d0, d1) - seg.boreD;
+    double change = std::fabs(d1 - d0);
+    if (!(gap > 0) || change <= 0.25 * gap) return 1;
+    return static_cast<int>(std::min(4096.0, std::ceil(change / (0.25 * gap))));
+}
 
 WalkContext::WalkContext(const ShaftModel& m, const ShaftLayout& lay, int ndx)
     : model(m), layout(lay), h(lay.length / ndx) {
@@ -128,7 +153,7 @@ std::vector<double> LoadDeflections(const WalkContext& ctx, int plane) {
         const ShaftSegment& seg = lay.segments[s];
         Intensity p = plane == 0 ? ctx.weight[s] : Intensity{};
         p.c0 += q;
-        ForEachStep(seg, ctx.h, lay.tolerance, [&](double x, double X) { walk.Step(seg, p, V, x, X); });
+        walk.Step(seg, p, V, seg.a, seg.b);
         V -= p.Integral(seg.b - seg.a);
     }
     return result;
@@ -149,7 +174,7 @@ std::vector<std::vector<double>> FlexibilityColumns(const WalkContext& ctx) {
                 for (int i : lay.supportsAt[s]) f[i][j] = walk.y;
             if (s >= last) break;
             const ShaftSegment& seg = lay.segments[s];
-            ForEachStep(seg, ctx.h, lay.tolerance, [&](double x, double X) { walk.Step(seg, none, -1.0, x, X); });
+            walk.Step(seg, none, -1.0, seg.a, seg.b);
         }
     }
     return f;

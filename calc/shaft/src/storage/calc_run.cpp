@@ -45,10 +45,10 @@ std::string InputState(const ShaftModel& m) {
 
 }  // namespace
 
-bool RunCalculation(ShaftModel& model, ShaftResults& results, ShaftGraphs& graphs) {
+bool RunCalculation(ShaftModel& model, ShaftResults& results, ShaftGraphs& graphs, bool requested) {
     // A refusal is said once for one input, whichever command calculates it.
     const Common::CalculationInput input(InputState(model));
-    ShellCalcMessages messages;
+    ShellCalcMessages messages(requested);
     if (!Calculate(model, results, messages)) {
         if (Common::GlobalAutomatic) Common::GlobalCalcState |= kCalcStateFailed;
         // A run the host started hands no results back for this input.

@@ -51,14 +51,9 @@ double NumberOrZero(const std::string& text) {
 
 namespace ExtDB {
 
-std::vector<StoredShaft> ListStoredShafts(const std::string& fileList, const std::string& filter) {
+std::vector<StoredShaft> ListStoredShafts(const std::vector<std::string>& files, const std::string& filter) {
     std::vector<StoredShaft> shafts;
-    size_t start = 0;
-    while (start < fileList.size()) {
-        size_t comma = fileList.find(',', start);
-        if (comma == std::string::npos) comma = fileList.size();
-        std::string file = fileList.substr(start, comma - start);
-        start = comma + 1;
+    for (const std::string& file : files) {
         if (file.empty()) continue;
         StoredShaft shaft{PartNumberOf(file), file};
         if (shaft.partNumber.find(filter) != std::string::npos) shafts.push_back(shaft);
@@ -224,7 +219,9 @@ void frmExtDB::LoadPictures(const std::string& filter) {
     const int width = static_cast<int>(std::nearbyint(pctLoad.ScaleWidth() / forms::Screen().TwipsPerPixelX()));
     const int height = static_cast<int>(std::nearbyint(pctLoad.ScaleHeight() / forms::Screen().TwipsPerPixelY()));
     int count = 0;
-    for (const ExtDB::StoredShaft& shaft : ExtDB::ListStoredShafts(Common::ListFiles(folder, "cal"), filter)) {
+    std::string base = folder;
+    if (base.empty() || base.back() != '\\') base += '\\';
+    for (const ExtDB::StoredShaft& shaft : ExtDB::ListStoredShafts(win::listFiles(base + "*.cal", false), filter)) {
         // A stored shaft without its picture gets a blank thumbnail, not its neighbour's.
         ImgList.Add("", ExtDB::LoadThumbnail(folder + ExtDB::PictureFileOf(shaft.file), width, height));
         if (!lsvDB.SmallIcons()) lsvDB.SetSmallIcons(&ImgList);

@@ -12,6 +12,7 @@
 #include "forms/picturebox.h"
 #include "shaft/calculation.h"
 #include "shaft/graph_drawing.h"
+#include "shaft/sections.h"
 #include "shaft/picture_graph_canvas.h"
 #include "shell/html_report.h"
 #include "shell/multimsg.h"
@@ -90,6 +91,7 @@ std::string ShaftReportMarks::Value(const std::string& name, int16_t& colour) {
     }
     if (name == "SHAFT2") return std::to_string(model_.OuterCount);
     if (name == "RES01") return R(graphs_.SigmaMax, 1);
+    if (name == "RES01N") return Vypocet::HasFeatureLeftOutOfTheSection(model_) ? Msg(kMsgNominalSection) : "";
     if (name == "RES02") return R(graphs_.Twist, 4);
     if (name == "RES04") return R(results_.ShaftMass, 3);
     if (name == "RES05") return R(Vypocet::GetMaxDeflection(model_, results_), 4);

@@ -335,14 +335,21 @@ void ReadCalculationData(const Reading& in, ShaftModel& m) {
     };
     // A count names stored items: one no key holds is not made up (a strict reading refuses it
     // naming its first key).
+    // One that is stored has its place: neither its element nor its position is made up.
     auto stored = [&](const std::string& countKey, size_t n, int item, const char* what,
                       std::initializer_list<const char*> keys) {
-        if (!strict || !in.Has(countKey)) return;
-        for (const char* key : keys)
-            if (in.Has(key + Suffix(item))) return;
-        in.fault->Note("Data", *keys.begin() + Suffix(item), "",
-                       "the keys of " + std::string(what) + " " + std::to_string(item + 1) + ", which " + countKey + " = " +
-                           std::to_string(n) + " names");
+        if (!strict) return;
+        bool any = false;
+        for (const char* key : keys) any = any || in.Has(key + Suffix(item));
+        std::string name = std::string(what) + " " + std::to_string(item + 1);
+        if (!any) {
+            if (in.Has(countKey))
+                in.fault->Note("Data", *keys.begin() + Suffix(item), "",
+                               "the keys of " + name + ", which " + countKey + " = " + std::to_string(n) + " names");
+            return;
+        }
+        for (const char* key : {*keys.begin(), *(keys.begin() + 1)})
+            if (!in.Has(key + Suffix(item))) in.fault->Note("Data", key + Suffix(item), "", "the place of " + name);
     };
     size_t supports = count("#xavnSupports", "0", kMaxSupports);
     m.Supports.assign(supports, SupportRecord{});
@@ -417,6 +424,11 @@ void ReadBores(const Reading& in, ShaftModel& m) {
         ShaftElement& bore = m.Inner(k);
         bore.at(kDiameter) = in.Number("HoleD" + Suffix(k), m.Unit, "0", 0, HUGE_VAL, "0 or more");
         bore.at(kLength) = in.Number("HoleL" + Suffix(k), m.Unit, "0", 0, HUGE_VAL, "0 or more");
+        // A counted bore has its size: none is made up, none taken as solid.
+        if (in.fault)
+            for (const char* key : {"HoleD", "HoleL"})
+                if (!in.Has(key + Suffix(k)))
+                    in.fault->Note("Data", key + Suffix(k), "", "the size of bore " + std::to_string(k) + ", which Holes = " + holes + " names");
     }
     // Every mode reads the row as the window holds it, so all of them calculate the same bore.
     if (in.fault && in.fault->Empty() && !InnerElements::SettleLoadedBores(m))

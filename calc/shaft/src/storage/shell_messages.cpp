@@ -33,11 +33,11 @@ std::string ShellCalcMessages::Text(int message, int then, const std::string& su
 void ShellCalcMessages::Warning(int message, int then, const std::string& suffix) {
     std::string text = Text(message, then, suffix);
     if (first_.empty()) first_ = text;
-    if (Common::FirstShowing(text)) Show(text, "");
+    if (Common::FirstShowing(text) || always_) Show(text, "");
 }
 
 void ShellCalcMessages::InputError(int first, int second, const std::string& control, const std::string& /*helpTopic*/) {
     std::string text = Text(first, second, "");
     if (first_.empty()) first_ = text;
-    if (Common::FirstShowing(text)) Show(text, control);
+    if (Common::FirstShowing(text) || always_) Show(text, control);
 }

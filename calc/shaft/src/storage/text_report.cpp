@@ -9,6 +9,7 @@
 #include "forms/app.h"
 #include "forms/form.h"
 #include "forms/runtime.h"
+#include "shaft/sections.h"
 #include "shaft/shell_messages.h"
 #include "shell/calc_program.h"
 #include "shell/common.h"
@@ -82,7 +83,8 @@ std::string BuildResultsText(const ShaftModel& m, const ShaftResults& r, const S
     for (size_t i = 0; i < m.Loads.size(); ++i)
         lines.push_back(F(at(r.LoadDeflection, i), 11, 6) + "," + F(at(r.LoadSlope, i), 10, 6));
     lines.push_back("");
-    lines.push_back(Msg(201) + " = " + R(g.SigmaMax, 1) + " " + unit(115, 241));
+    lines.push_back(Msg(201) + " = " + R(g.SigmaMax, 1) + " " + unit(115, 241) +
+                    (HasFeatureLeftOutOfTheSection(m) ? " " + Msg(kMsgNominalSection) : ""));
     lines.push_back(Msg(202) + " = " + R(g.Twist, 4) + " " + Msg(80));
     lines.push_back(Msg(203) + " = " + R(r.ShaftMass, 3) + " " + unit(204, 240));
     lines.push_back(Msg(279) + " = " + R(GetMaxDeflection(m, r), 4) + " " + unit(113, 280));

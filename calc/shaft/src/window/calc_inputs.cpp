@@ -13,6 +13,7 @@
 #include "forms/dialogs.h"
 #include "forms/form.h"
 #include "forms/keys.h"
+#include "materials/calc_material.h"
 #include "materials/mat_db.h"
 #include "materials/matdb_module.h"
 #include "shaft/calculation.h"
@@ -496,7 +497,8 @@ void CalcInputPage::MaterialTyped() {
 }
 
 bool CalcInputPage::SelectMaterial() {
-    const std::string query = Common::GlobalStandard == "ANS" ? "MatTypes" : "MatTypes.SI";
+    // The table of the calculation's unit system first; the values come in its units from any.
+    const std::string query = CalcMaterialTable(model_.IsInch());
     forms::Form& form = c_.cmdSelMat->Parent();
     form.SetMousePointer(forms::vbHourglass);
     materialFilling_ = true;
@@ -504,18 +506,24 @@ bool CalcInputPage::SelectMaterial() {
     std::string id = model_.MatID;
     bool chosen = MatDB::GetMatDB().GetSelectedMaterial(true, query, "", "Material,E,ro,G", row, id,
                                                         "Material,Heat,E,ro,G,Desc", "", true, 7000, 5000);
+    CalcMaterialValues values;
+    std::string fault;
+    if (chosen && !ReadCalcMaterial(MatDB::GetMatDB(), query, row, model_.IsInch(), values, fault)) {
+        // A value the calculation cannot take in its units changes nothing, and is said.
+        forms::MsgBox(row.value("Material") + ": " + fault, forms::vbExclamation);
+        chosen = false;
+    }
     if (chosen) {
         model_.MatID = id;
         model_.Material = row.value("Material");
         c_.txtMat->SetText(model_.Material);
-        std::string ro = row.value("ro"), G = row.value("G"), E = row.value("E");
         // The density switch stays as it is: switched off, the shaft's own weight stays out.
-        model_.Density = CommonFunctions::ToDouble(ro);
+        model_.Density = values.density;
         model_.ApplyMaterialSwitches();
         c_.TextRo->SetText(NumberText(model_.Density));
-        model_.G = CommonFunctions::ToDouble(G);
+        model_.G = values.G;
         c_.TextG->SetText(NumberText(model_.G));
-        model_.E = CommonFunctions::ToDouble(E);
+        model_.E = values.E;
         c_.TextE->SetText(NumberText(model_.E));
     }
     materialFilling_ = false;
@@ -523,10 +531,18 @@ bool CalcInputPage::SelectMaterial() {
     return chosen;
 }
 
+// The typed material value against the calculation's rule for it; the rule's text when refused.
+std::string CalcInputPage::MaterialRefusal(double ShaftModel::*field, const char* name, double v) const {
+    ShaftModel trial = model_;
+    trial.*field = v;
+    return InputRules::MaterialFault(trial, name);
+}
+
 void CalcInputPage::CommitModulus(forms::TextBox& box, double& value, std::optional<double> typed) {
     double v = typed.value_or(value);
-    if (!InputRules::Material(v, v, model_.Density, model_.ShearFactor)) {
-        Refuse(kMsgBadMaterial, "");
+    const bool isE = &value == &model_.E;
+    if (std::string fault = MaterialRefusal(isE ? &ShaftModel::E : &ShaftModel::G, isE ? "E" : "G", v); !fault.empty()) {
+        Refuse(kMsgBadMaterial, fault);
     } else if (v != value) {
         value = v;
         model_.MatID.clear();
@@ -540,8 +556,8 @@ void CalcInputPage::CommitModulus(forms::TextBox& box, double& value, std::optio
 
 void CalcInputPage::CommitRo(std::optional<double> typed) {
     double v = typed.value_or(model_.Density);
-    if (!InputRules::Material(model_.E, model_.G, v, model_.ShearFactor)) {
-        Refuse(kMsgBadMaterial, "");
+    if (std::string fault = MaterialRefusal(&ShaftModel::Density, "ro", v); !fault.empty()) {
+        Refuse(kMsgBadMaterial, fault);
     } else if (v != model_.Density) {
         model_.Density = v;
         model_.ApplyMaterialSwitches();
@@ -556,11 +572,11 @@ void CalcInputPage::CommitRo(std::optional<double> typed) {
 
 void CalcInputPage::CommitBeta(std::optional<double> typed) {
     double v = typed.value_or(model_.ShearFactor);
-    if (InputRules::Material(model_.E, model_.G, model_.Density, v)) {
+    if (std::string fault = MaterialRefusal(&ShaftModel::ShearFactor, "Beta", v); fault.empty()) {
         model_.ShearFactor = v;
         model_.ApplyMaterialSwitches();
     } else {
-        Refuse(kMsgBadMaterial, "");
+        Refuse(kMsgBadMaterial, fault);
     }
     c_.TextBeta->SetText(NumberText(model_.ShearFactor));
 }

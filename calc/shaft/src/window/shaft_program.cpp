@@ -79,10 +79,10 @@ ShaftProgram::ShaftProgram()
     editor.RedrawShaft = [this] { RedrawShaft(); };
     // Both reports calculate first, so that they never show results of older inputs.
     frmMain.mnuToolsRecord.OnClick = [this] {
-        if (Vypocet::RunCalculation(model, results, graphs)) WriteTextReport();
+        if (Vypocet::RunCalculation(model, results, graphs, true)) WriteTextReport();
     };
     frmMain.mnuToolsHTMLRecord.OnClick = [this] {
-        if (!CalculateWithAssistant()) return;
+        if (!CalculateWithAssistant(true)) return;
         frmMain.SetMousePointer(forms::vbHourglass);
         HTML::ShowHtmlReport(false);
         frmMain.SetMousePointer(forms::vbDefault);
@@ -235,13 +235,13 @@ void ShaftProgram::InstallPictureMouse() {
     frmMain.ElementDragging = [this] { return pictureMouse_ && pictureMouse_->ElementDragging(); };
 }
 
-bool ShaftProgram::CalculateWithAssistant() {
+bool ShaftProgram::CalculateWithAssistant(bool requested) {
     const bool calculationMode = model.CalcRunning;
     model.CalcRunning = true;
     frmMain.RezimVypocet();
     if (frmMain.TextNdx.Text().empty() && frmMain.InitCalc) frmMain.InitCalc();
     bool ok = results.CalcValid;
-    if (!ok) ok = Vypocet::RunCalculation(model, results, graphs);
+    if (!ok) ok = Vypocet::RunCalculation(model, results, graphs, requested);
     SkipStep([&] {
         if (frmMain.PictureShaft.Width() > 0)
             frmMain.MinMove = static_cast<float>(frmMain.PictureShaft.ScaleWidth() * 30 / frmMain.PictureShaft.Width());

@@ -57,6 +57,9 @@ class Runtime {
   // it forward, running every timer that falls due on the way, in time order.
   uint32_t Now() const;
   void Advance(uint32_t milliseconds);
+  // Moves the clock forward at once, then pumps: each timer due by then fires once, as after a
+  // time in which the program did not pump messages (a UI script's tick).
+  void Elapse(uint32_t milliseconds);
   // Runs the posted work and the timers that are due now. Re-entrant calls return at once.
   void DoEvents();
   // Work to run at the next DoEvents (messages arriving from outside, such as host callbacks).
