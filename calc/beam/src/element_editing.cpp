@@ -19,6 +19,7 @@
 #include "forms/app.h"
 #include "forms/dialogs.h"
 #include "forms/keys.h"
+#include "materials/calc_material.h"
 #include "materials/mat_db.h"
 #include "materials/matdb_module.h"
 #include "shell/calc_files.h"
@@ -309,20 +310,27 @@ void frmBeamMain::SelectMaterial() {
         BeamElement& e = model_.Element(model_.CurrentElement);
         CMatDataRow row;
         std::string id = e.MatID;
-        // The table follows the unit system, so that its values are in the units the beam keeps.
-        const std::string query = model_.IsInch() ? "MatTypes" : "MatTypes.SI";
+        // The table follows the unit system; its values are converted from their columns' units
+        // into the beam's, as the shaft program takes them.
+        const std::string query = CalcMaterialTable(model_.IsInch());
         if (!MatDB::GetMatDB().GetSelectedMaterial(true, query, "", "Material,E,ro,G", row, id,
                                                    "Material,Heat,E,ro,G,Desc", "", true, 7000, 5000))
             return;
+        CalcMaterialValues values;
+        std::string fault;
+        if (!ReadCalcMaterial(MatDB::GetMatDB(), query, row, model_.IsInch(), values, fault)) {
+            // A value the beam cannot take in its units changes nothing, and is said.
+            forms::MsgBox(row.value("Material") + ": " + fault, forms::vbExclamation);
+            return;
+        }
         e.MatID = id;
         e.Material = row.value("Material");
         txtMat.SetText(e.Material);
-        std::string ro = row.value("ro"), G = row.value("G"), E = row.value("E");
-        e.ro = CommonFunctions::ToDouble(ro) / DensityFactor(model_);
+        e.ro = values.density / DensityFactor(model_);
         ShowValue(TextRo, vbrt::CStr(e.ro * DensityFactor(model_)));
-        e.G = CommonFunctions::ToDouble(G);
+        e.G = values.G;
         ShowValue(TextG, vbrt::CStr(e.G));
-        e.E = CommonFunctions::ToDouble(E);
+        e.E = values.E;
         ShowValue(TextE, vbrt::CStr(e.E));
     });
     fillingValues_ = false;

@@ -259,6 +259,28 @@ TEST_F(ElementEditingTest, MaterialWindowShowsEveryColumnItTakes) {
     for (const char* column : {"Material", "E", "G", "ro"}) EXPECT_TRUE(shown[column]) << column << ": " << columns;
 }
 
+// A table whose columns hold E and G in GPa and the density in g/cm^3: the beam takes them in
+// its own units (N/mm^2, kg/m^3), as the shaft program does, not as the bare numbers.
+TEST_F(ElementEditingTest, MaterialValuesAreTakenInTheBeamsUnits) {
+    namespace fs = std::filesystem;
+    const std::string install = std::getenv("TORQVANE_INSTALL");
+    fs::copy(install + "/bin/Mat", root.native("data/Mat"), fs::copy_options::recursive);
+    fs::copy_file(install + "/bin/matdb.lng", root.native("bin/matdb.lng"));
+    root.write("data/Mat/MatTypes.SI.tb",
+               "Torqvane Material Database Table\nImporter\n2.0\nISO\nEN\nMaterial,E,G,ro\n"
+               "ND,GPa,GPa,g/cm^3\n\n[0]\nEN=\"Material\tE\tG\tro\"\n\n"
+               "[1]\nEN=\"Steel\t210\t81\t7.85\"\nID=000000000000000000000000000000A1\n");
+    forms::UiScript script(runtime);
+    script.Load("key frmMatSelect.grdTable {ENTER}\n");
+    script.Install();
+    main().cmdSelMat.UserClick();
+    const BeamElement& e = model().Element(1);
+    EXPECT_EQ(e.Material, "Steel");
+    EXPECT_NEAR(e.E, 210000, 1e-6);
+    EXPECT_NEAR(e.G, 81000, 1e-6);
+    EXPECT_NEAR(e.ro, 7850e-9, 1e-15);
+}
+
 TEST_F(ElementEditingTest, StandardSectionTypeTakesItsPartsValues) {
     frmBeamMain& w = main();
     ASSERT_EQ(w.cboSections.List(1), "IPE");
