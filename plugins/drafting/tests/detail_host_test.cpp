@@ -302,9 +302,14 @@ TEST_F(DetailHostTest, TemporaryDrawingsAreTheSessionsOwnAndGo) {
 }
 
 TEST_F(DetailHostTest, RefusalsChangeNothing) {
-  // Nothing inside either boundary; DETELLIP is not built.
+  // Nothing inside either boundary, said by each; DETELLIP is not built.
   const std::string empty = run("TQDETCIRC\n200,200\n205,200\nTQDETRECT\n200,200\n220,220\nTQDETELLIP\n");
   ASSERT_EQ(status, 0) << transcript;
+  const std::string nothing = "\nThe boundary holds nothing of the drawing: no detail is made.\nCommand: ";
+  const size_t circle = transcript.find("Command: TQDETCIRC\n"), rectangle = transcript.find("Command: TQDETRECT\n");
+  ASSERT_NE(rectangle, std::string::npos) << transcript;
+  EXPECT_LT(transcript.find(nothing, circle), rectangle) << transcript;
+  EXPECT_LT(transcript.find(nothing, rectangle), transcript.find("Command: TQDETELLIP\n")) << transcript;
   EXPECT_TRUE(contains("TQDETELLIP\nNot implemented yet!\n")) << transcript;
   EXPECT_FALSE(contains("Name of the detail")) << transcript;
   if (testsupport::CadhostRoot::haveEzdxf()) {
