@@ -324,8 +324,16 @@ TEST_F(DetailHostTest, RefusalsChangeNothing) {
   for (const std::string& selection : {two, three, seven})
     for (const char* command : {"TQDETSCALE", "TQDETRENAME", "TQDETUPDATE", "TQDETSETDIM"})
       script += std::string(command) + "\n" + selection;
+  // The label alone: no detail reference, said.
+  for (const char* command : {"TQDETSCALE", "TQDETRENAME", "TQDETSETDIM"}) script += std::string(command) + "\n150,-13\n\n";
   const std::string after = run(script);
   ASSERT_EQ(status, 0) << transcript;
+  const std::string noDetail =
+      "\nThe selection holds no detail view: select the detail itself (its block reference), not only its label or "
+      "name.\nCommand: ";
+  size_t said = 0;
+  for (size_t at = transcript.find(noDetail); at != std::string::npos; at = transcript.find(noDetail, at + 1)) ++said;
+  EXPECT_EQ(said, 3u) << transcript;
   EXPECT_FALSE(contains("Name of the detail <A>")) << transcript;
   EXPECT_FALSE(contains("of the detail 0")) << transcript;
   EXPECT_FALSE(contains("redefined")) << transcript;
