@@ -11,8 +11,7 @@
 namespace {
 
 struct LoadedLibrary {
-  HMODULE handle = nullptr;
-  bool ownLoad = false;   // loaded by CTQXavLink::load, so released by unload
+  HMODULE handle = nullptr;   // one reference of this module's own, released by unload
 };
 
 LoadedLibrary gXavcomm;
@@ -25,11 +24,15 @@ void bind(HMODULE library, const char* name, F& entry) {
   entry = reinterpret_cast<F>(GetProcAddress(library, name));
 }
 
-// Finds the library in the process, else loads it from the folder, else by its plain name.
+// Takes a reference of the library: the one in the process (whichever module loaded it, which
+// may let it go before this one does), else the one in the folder, else by its plain name.
 // On failure answers false with the two load errors.
 bool obtain(LoadedLibrary& library, const char* moduleName, const CString& folderFile, DWORD errors[2]) {
-  library.handle = GetModuleHandleA(moduleName);
-  library.ownLoad = false;
+  library.handle = nullptr;
+  char present[MAX_PATH] = {};
+  const HMODULE loaded = GetModuleHandleA(moduleName);
+  const DWORD length = isValid(loaded) ? GetModuleFileNameA(loaded, present, sizeof present) : 0;
+  if (length > 0 && length < sizeof present) library.handle = LoadLibraryA(present);
   if (isValid(library.handle)) return true;
   library.handle = LoadLibraryA(folderFile);
   errors[0] = GetLastError();
@@ -41,7 +44,6 @@ bool obtain(LoadedLibrary& library, const char* moduleName, const CString& folde
     library.handle = nullptr;
     return false;
   }
-  library.ownLoad = true;
   return true;
 }
 
@@ -123,9 +125,8 @@ void bindXavlink(HMODULE h, CTQXavFunctions& t) {
 }
 
 void release(LoadedLibrary& library) {
-  if (isValid(library.handle) && library.ownLoad) FreeLibrary(library.handle);
+  if (isValid(library.handle)) FreeLibrary(library.handle);
   library.handle = nullptr;
-  library.ownLoad = false;
 }
 
 }  // namespace

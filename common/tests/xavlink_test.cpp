@@ -143,3 +143,25 @@ TEST_F(XavLinkTest, LibrariesLoadedByAnotherModuleAreUsedAndKept) {
   EXPECT_TRUE(FreeLibrary(link));
   EXPECT_EQ(GetModuleHandleA("XavComm.dll"), nullptr);
 }
+
+// The module that loaded the libraries first may let them go before this one (the core unloaded
+// while the parts list module stays): this module's references keep them, and its table, until
+// its own unload.
+TEST_F(XavLinkTest, LibrariesOutliveTheModuleThatLoadedThemFirst) {
+  install("xavcomm.dll", "tools");
+  install("XavLink.dll", "tools");
+  HMODULE comm = LoadLibraryA("xavcomm.dll");
+  HMODULE link = LoadLibraryA("XavLink.dll");
+  ASSERT_NE(comm, nullptr);
+  ASSERT_NE(link, nullptr);
+  ASSERT_EQ(CTQXavLink::load(), 1);
+  EXPECT_TRUE(FreeLibrary(comm));
+  EXPECT_TRUE(FreeLibrary(link));
+  EXPECT_EQ(GetModuleHandleA("XavComm.dll"), comm);
+  EXPECT_EQ(GetModuleHandleA("XavLink.dll"), link);
+  EXPECT_EQ(reinterpret_cast<FARPROC>(tqXavFunctions().Link_CreateUniquePID),
+            GetProcAddress(link, "Link_CreateUniquePID"));
+  CTQXavLink::unload();
+  EXPECT_EQ(GetModuleHandleA("XavComm.dll"), nullptr);
+  EXPECT_EQ(GetModuleHandleA("XavLink.dll"), nullptr);
+}

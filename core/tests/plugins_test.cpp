@@ -193,9 +193,23 @@ TEST_F(PluginsTest, AModuleWithoutTheCoreSaysItNeedsTheCore) {
   }
 }
 
+// Four equal parts: the block PIN with NAME, DESIGNATION and QTY, placed four times with the same
+// values.
+const char kFourEqualParts[] =
+    "(entmake '((0 . \"BLOCK\") (2 . \"PIN\") (70 . 2) (10 0.0 0.0 0.0)))\n"
+    "(entmake '((0 . \"CIRCLE\") (10 0.0 0.0 0.0) (40 . 2.0)))\n"
+    "(foreach a '((\"NAME\" 0.0) (\"DESIGNATION\" -2.5) (\"QTY\" -5.0)) (entmake (list '(0 . \"ATTDEF\") "
+    "(list 10 3.0 (cadr a) 0.0) '(40 . 2.0) '(1 . \"\") (cons 3 (car a)) (cons 2 (car a)) '(70 . 0))))\n"
+    "(entmake '((0 . \"ENDBLK\")))\n"
+    "(foreach x '(0.0 20.0 40.0 60.0) (entmake (list '(0 . \"INSERT\") '(2 . \"PIN\") '(66 . 1) (list 10 x 100.0 0.0))) "
+    "(foreach a '((\"NAME\" \"Pin\" 0.0) (\"DESIGNATION\" \"P-1\" -2.5) (\"QTY\" \"1\" -5.0)) (entmake (list "
+    "'(0 . \"ATTRIB\") (list 10 (+ x 3.0) (+ 100.0 (caddr a)) 0.0) '(40 . 2.0) (cons 1 (cadr a)) (cons 2 (car a)) "
+    "'(70 . 0)))) (entmake '((0 . \"SEQEND\"))))\n";
+
 // The core unloaded and loaded again under the feature modules it loaded from its list: each
 // module says that it lost the core, its commands then refuse with that reason (and fail); after
-// the core is back they run again, with the module's messages and services.
+// the core is back each module's first command runs again, with the module's messages, services
+// and the outside libraries the core had loaded first: the bill of four equal parts is made.
 TEST(CoreReloadTest, PluginCommandsStopWithoutTheCoreAndRunAgainWhenItIsBack) {
   testsupport::CadhostRoot host;
   std::string missing;
@@ -206,25 +220,31 @@ TEST(CoreReloadTest, PluginCommandsStopWithoutTheCoreAndRunAgainWhenItIsBack) {
                            "popsel.ini", "drawlib.arx", "solidlink.arx", "solidlink.msg", "solidlink.mnu", "zelkpin.dbx"},
                           missing))
       << missing;
+  ASSERT_TRUE(host.root.write("drive_c/Rundholm/Formats/ISO_BOM.dft",
+                              readText(env("TORQVANE_SOURCE") + "/data/drive_c/Rundholm/Formats/ISO_BOM.dft")));
   const struct {
     const char* command;
+    const char* answers;   // after the core is back
     const char* ranAgain;  // what the command says when it runs
   } kCommands[] = {
-      {"TQZIGZAG", "First point of the break line"},
-      {"TQDIMALI", "Specify first extension line origin"},
-      {"TQCREATEBOM", "Parts of the bill of materials"},
-      {"TQMANUALBALL", "The balloon block BALLOON_ISO cannot be loaded"},
-      {"TQLINE", "Tracking mode"},
-      {"TQXLGRID", "First corner of the grid"},
-      {"TQCMENUREAD", ""},   // reads the menus in silence
-      {"TQTOPIN", "Select the parent part near its pin"},
+      {"TQZIGZAG", "^C\n", "First point of the break line"},
+      {"TQDIMTEST", "", "Dim test"},
+      {"TQDIMALI", "^C\n", "Specify first extension line origin"},
+      {"TQCREATEBOM", "All\n%set 1000 PARTS\n%click 1\n300,100\n\n", "Upper end of the page"},
+      {"TQMANUALBALL", "^C\n", "The balloon block BALLOON_ISO cannot be loaded"},
+      {"TQLINE", "^C\n", "Tracking mode"},
+      {"TQXC2PTS", "^C\n", "Point: "},
+      {"TQXLGRID", "^C\n", "First corner of the grid"},
+      {"TQCMENUREAD", "^C\n", ""},   // reads the menus in silence
+      {"TQPIN2D", "^C\n", "Select the part for the pin"},
+      {"TQTOPIN", "^C\n", "Select the parent part near its pin"},
   };
   // drawlib's AutoLISP functions alike.
   const std::string line = "(_xavline (list 0 0 0) (list 10 10 0))\n";
-  std::string script = "(arxunload \"torqvane.arx\")\n" + line;
+  std::string script = std::string(kFourEqualParts) + "(arxunload \"torqvane.arx\")\n" + line;
   for (const auto& c : kCommands) script += std::string(c.command) + "\n";
   script += "(arxload \"torqvane.arx\")\n" + line + "(cdr (assoc 0 (entget (entlast))))\n";
-  for (const auto& c : kCommands) script += std::string(c.command) + "\n^C\n";
+  for (const auto& c : kCommands) script += std::string(c.command) + "\n" + c.answers;
   std::string said;
   ASSERT_EQ(host.session({"torqvane.arx"}, script, said), 0) << said;
   const size_t unloaded = said.find("Command: (arxunload"), reloaded = said.find("Command: (arxload");

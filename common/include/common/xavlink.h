@@ -95,11 +95,12 @@ CTQXavFunctions& tqXavFunctions();
 // handle below 32 counts as not loaded).
 class CTQXavLink {
  public:
-  // 1 when both libraries are bound. A library already loaded in the process is used as it is;
-  // otherwise it is loaded from the shared-tools folder (tqFindRundholmExe), else by its plain
-  // name. A library that cannot be loaded is reported in a message box and answers 0.
+  // 1 when both libraries are bound. A library already loaded in the process is used, with a
+  // reference of this module's own (the module that loaded it may release it first); otherwise it
+  // is loaded from the shared-tools folder (tqFindRundholmExe), else by its plain name. A library
+  // that cannot be loaded is reported in a message box and answers 0.
   static int load();
-  // Releases what load loaded itself (not libraries it found loaded) and clears both handles.
+  // Releases this module's references and clears both handles.
   static void unload();
 
   static HMODULE xavcommHandle();

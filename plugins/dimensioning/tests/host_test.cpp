@@ -4,6 +4,7 @@
 // DIMRAD6/DIMDIAM6 with their extension arcs; a second drawing with its own request; a start
 // without the core; and the whole command table registered.
 #include <algorithm>
+#include <cctype>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -198,8 +199,8 @@ TEST_F(MeasuraHostTest, WithoutTheCoreTheModuleDoesNotStart) {
   EXPECT_NE(transcript.find("Unknown command \"TQDIMLIN\""), std::string::npos) << transcript;
 }
 
-// All 122 commands are registered as "TQ" + name; those not built yet record that they ran (none
-// is left: the last one built is run and cancelled instead). No test command ships.
+// All 123 commands are registered as "TQ" + name; those not built yet record that they ran (none
+// is left: the last one built is run and cancelled instead). TQDIMTEST prints its line.
 TEST_F(MeasuraHostTest, EveryCommandOfTheTableIsRegistered) {
   const std::vector<std::string> built = {"DIMLIN",   "DIMALI",   "DIMROT",   "DIMRAD1",  "DIMRAD2",
                                           "DIMRAD3", "DIMRAD4",  "DIMRAD5",  "DIMRAD6",  "DIMDIAM1", "DIMDIAM2",
@@ -216,6 +217,7 @@ TEST_F(MeasuraHostTest, EveryCommandOfTheTableIsRegistered) {
     if (tqDimTextCommand(name.c_str()) || tqDimSymbolCommand(name.c_str()) || tqDimToleranceCommand(name.c_str()))
       continue;
     if (tqDimQuickCommand(name.c_str())) continue;   // quick dimensioning and the chain commands
+    if (name == "DIMTest") continue;                  // the diagnostic command, run below
     stubs.push_back("TQ" + name);
     script += "TQ" + name + "\n";
   }
@@ -229,16 +231,19 @@ TEST_F(MeasuraHostTest, EveryCommandOfTheTableIsRegistered) {
   for (const std::string& stub : stubs)
     EXPECT_NE(transcript.find("Command: " + stub + "\n[stub name=\"" + stub + "\"]"), std::string::npos) << stub;
   transcript.clear();
-  session({"torqvane.arx"}, "TQDIMTEST\n", transcript);
-  EXPECT_NE(transcript.find("Unknown command \"TQDIMTEST\""), std::string::npos) << transcript;
+  ASSERT_EQ(session({"torqvane.arx"}, "TQDIMTEST\n", transcript), 0) << transcript;
+  EXPECT_NE(transcript.find("Command: TQDIMTEST\nDim test\nCommand: "), std::string::npos) << transcript;
 }
 
 // Every command of the table is named on the module's page.
 TEST(MeasuraDocsTest, EveryCommandIsOnThePage) {
-  const std::string page = readText(testsupport::env("TORQVANE_SOURCE") + "/docs/measura.md");
+  std::string page = readText(testsupport::env("TORQVANE_SOURCE") + "/docs/measura.md");
   ASSERT_FALSE(page.empty());
+  // Command names are without case.
+  for (char& c : page) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
   for (int i = 0; i < kTQDimCommandCount; ++i) {
-    const std::string name = std::string("`TQ") + tqDimCommandName(i);
+    std::string name = std::string("`TQ") + tqDimCommandName(i);
+    for (char& c : name) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
     bool named = false;
     for (size_t at = page.find(name); at != std::string::npos && !named; at = page.find(name, at + 1)) {
       const char next = page[at + name.size()];

@@ -38,7 +38,7 @@ constexpr int kCentreMsgSecondLine = 12;
 constexpr int kCentreMsgSize = 23;
 constexpr int kCentreMsgCentre = 44;
 constexpr int kCentreMsgSecondPoint = 58;
-constexpr int kCentreMsgNoCurve = 180, kCentreMsgNoSide = 181;
+constexpr int kCentreMsgNoCurve = 180, kCentreMsgNoSide = 181, kCentreMsgNoAxis = 195;
 
 constexpr int kOutlineKind = 0, kCentreLineKind = 4;
 constexpr int kDragScale = 5;
@@ -373,6 +373,8 @@ void cmdDrawAxis() {
     drawEllipseAxes(settings, picked.getList());
   else if (type.CompareNoCase("LINE") == 0)
     drawAxisBetweenLines(settings, picked.getList());
+  else
+    acutPrintf(centreMessage(kCentreMsgNoAxis), static_cast<const char*>(type));
 }
 
 void cmdDrawCircleWithAxes() {

@@ -31,7 +31,7 @@ namespace {
 
 constexpr int kCreateMsgFactor = 17, kCreateMsgNewPosition = 18, kCreateMsgScale = 20, kCreateMsgOtherCorner = 21,
               kCreateMsgFirstCorner = 22, kCreateMsgSize = 23, kCreateMsgCentre = 33, kCreateMsgNoCutFile = 183,
-              kCreateMsgSplinesLeftOut = 188;
+              kCreateMsgSplinesLeftOut = 188, kCreateMsgNothingInside = 196;
 constexpr int kDetailAidLayer = 5;
 constexpr char kDetailMarkerBlock[] = "zlcirtop";
 
@@ -178,7 +178,10 @@ int DetailViewMaker::cutOutDetail(CTQPolyline& boundary, const CTQPoint3d& centr
   CTQEntityArray selected;
   const int found = selectInPolygon(region.enclosingPolygon(1.1), 0, selected);
   boundary.erase();
-  if (!found) return 0;
+  if (!found) {
+    acutPrintf("%s", tqDraftMessage(kCreateMsgNothingInside));
+    return 0;
+  }
   tqDraftUndo("_m");
   CTQEntityArray parts;
   CTQBlockWalk walk;

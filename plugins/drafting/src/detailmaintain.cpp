@@ -26,7 +26,8 @@
 
 namespace {
 
-constexpr int kMaintainMsgScale = 20, kMaintainMsgDetailFactor = 42, kMaintainMsgDrawingFactor = 43;
+constexpr int kMaintainMsgScale = 20, kMaintainMsgDetailFactor = 42, kMaintainMsgDrawingFactor = 43,
+              kMaintainMsgNoDetail = 197;
 
 CTQEname lastMaintainedEntity() {
   ads_name name = {0, 0};
@@ -125,6 +126,10 @@ int pickDetailParts(CString& reference, CString& marker, CString& nameText, CStr
       if (!value.IsEmpty() && value.Find('(') >= 0 && value.Find(':') >= 0) label = e.getHandle();
       else nameText = e.getHandle();
     }
+  }
+  if (reference.IsEmpty()) {
+    acutPrintf("%s", tqDraftMessage(kMaintainMsgNoDetail));
+    return 0;
   }
   return 1;
 }

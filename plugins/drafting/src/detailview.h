@@ -109,7 +109,8 @@ void tqGroupDetailParts(const CTQSelectionSet& names);
 
 // The user's selection of a detail's parts, by handle: the detail reference, the marker, the
 // name text and the label (a text with "(" and ":"); a later object of a kind replaces an
-// earlier one. Only selections of 1, 4, 5 or 6 objects are classified; 0 when none was made.
+// earlier one. Only selections of 1, 4, 5 or 6 objects are classified; 0 when none was made, or
+// (said) when it holds no detail reference.
 int pickDetailParts(CString& reference, CString& marker, CString& nameText, CString& label);
 // The name text and label the record of the reference names (null when not made); 0 without
 // a whole record.

@@ -302,9 +302,14 @@ TEST_F(DetailHostTest, TemporaryDrawingsAreTheSessionsOwnAndGo) {
 }
 
 TEST_F(DetailHostTest, RefusalsChangeNothing) {
-  // Nothing inside either boundary; DETELLIP is not built.
+  // Nothing inside either boundary, said by each; DETELLIP is not built.
   const std::string empty = run("TQDETCIRC\n200,200\n205,200\nTQDETRECT\n200,200\n220,220\nTQDETELLIP\n");
   ASSERT_EQ(status, 0) << transcript;
+  const std::string nothing = "\nThe boundary holds nothing of the drawing: no detail is made.\nCommand: ";
+  const size_t circle = transcript.find("Command: TQDETCIRC\n"), rectangle = transcript.find("Command: TQDETRECT\n");
+  ASSERT_NE(rectangle, std::string::npos) << transcript;
+  EXPECT_LT(transcript.find(nothing, circle), rectangle) << transcript;
+  EXPECT_LT(transcript.find(nothing, rectangle), transcript.find("Command: TQDETELLIP\n")) << transcript;
   EXPECT_TRUE(contains("TQDETELLIP\nNot implemented yet!\n")) << transcript;
   EXPECT_FALSE(contains("Name of the detail")) << transcript;
   if (testsupport::CadhostRoot::haveEzdxf()) {
@@ -319,8 +324,16 @@ TEST_F(DetailHostTest, RefusalsChangeNothing) {
   for (const std::string& selection : {two, three, seven})
     for (const char* command : {"TQDETSCALE", "TQDETRENAME", "TQDETUPDATE", "TQDETSETDIM"})
       script += std::string(command) + "\n" + selection;
+  // The label alone: no detail reference, said.
+  for (const char* command : {"TQDETSCALE", "TQDETRENAME", "TQDETSETDIM"}) script += std::string(command) + "\n150,-13\n\n";
   const std::string after = run(script);
   ASSERT_EQ(status, 0) << transcript;
+  const std::string noDetail =
+      "\nThe selection holds no detail view: select the detail itself (its block reference), not only its label or "
+      "name.\nCommand: ";
+  size_t said = 0;
+  for (size_t at = transcript.find(noDetail); at != std::string::npos; at = transcript.find(noDetail, at + 1)) ++said;
+  EXPECT_EQ(said, 3u) << transcript;
   EXPECT_FALSE(contains("Name of the detail <A>")) << transcript;
   EXPECT_FALSE(contains("of the detail 0")) << transcript;
   EXPECT_FALSE(contains("redefined")) << transcript;

@@ -202,6 +202,20 @@ TEST_F(DraftkitHostTest, RefusedStartsAndMissingPiecesEndQuietly) {
   EXPECT_EQ(entities(drawing), "errors 0\n");
 }
 
+// A construction line, which the pick gives as an object of its own, is named: no axis is drawn.
+TEST_F(DraftkitHostTest, AnAxisOfAnObjectWithoutOneSaysWhatItTakes) {
+  const std::string script =
+      "(entmake '((0 . \"XLINE\") (100 . \"AcDbEntity\") (100 . \"AcDbXline\") (10 0.0 20.0 0.0) (11 1.0 0.0 0.0)))\n"
+      "TQAXIS\n\n5,20\n(sslength (ssget \"X\"))\n";
+  std::string transcript;
+  ASSERT_EQ(session({"torqvane.arx"}, script, transcript), 0) << transcript;
+  EXPECT_NE(transcript.find("\nThe axis needs a circle, an arc, an ellipse or a line; the object picked is of type XLINE.\nCommand: "),
+            std::string::npos)
+      << transcript;
+  EXPECT_EQ(testsupport::answersTo(transcript, "(sslength (ssget \"X\"))"), std::vector<std::string>{"1"})
+      << transcript;
+}
+
 // A size of nothing (the size point on the centre, or a typed 0) is refused with the host's
 // words and asked again, under --strict too: the marker, the circle scaled by SCALECIRC and the
 // circle of CIRCLEAXIS and the tube's diameter shown by two points (the first typed with its z,

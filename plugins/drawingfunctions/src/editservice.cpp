@@ -10,6 +10,7 @@
 #include "cad/input.h"
 #include "cad/selection.h"
 #include "cad/surfaces.h"
+#include "cad/terminal.h"
 #include "common/transaction.h"
 #include "services.h"
 
@@ -180,6 +181,7 @@ int XavEditSrv::arrayIds(const AcDbObjectIdArray& ids, const AcGePoint3d& center
   const AcGeMatrix3d step = AcGeMatrix3d::rotation(2 * cad::kPi / n, AcGeVector3d::kZAxis, center);
   AcDbObjectIdArray source = ids;
   for (int i = 0; i < n - 1; ++i) {
+    if (cad::cancelPoint()) return 0;
     AcDbObjectIdArray copies;
     if (!copyIds(source, copies) || !transformObjects(copies, step)) return 0;
     result.append(copies);

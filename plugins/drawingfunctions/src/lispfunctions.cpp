@@ -8,9 +8,11 @@
 
 #include "adapter/otherservices.h"
 #include "adapter/utilsrxsrv.h"
+#include "cad/clone.h"
 #include "cad/entlist.h"
 #include "cad/input.h"
 #include "cad/lisp.h"
+#include "cad/selection.h"
 #include "cad/services.h"
 #include "cad/surfaces.h"
 #include "common/lispargs.h"
@@ -452,6 +454,16 @@ int farray() {
     TQXavEditSrv* service = edit();
     if (!args.getSelectionSet(ss) || !readPoints(args, center) || !args.getInt(count) || !service) return RSERR;
     if (count < 2) return refuse("the count must be 2 or more (the objects themselves are the first): nothing is copied.");
+    // The copies at most a multiple insert explodes into at a time, for the same reason: memory.
+    long selected = 0;
+    if (acedSSLength(ss, &selected) == RTNORM &&
+        static_cast<double>(count - 1) * static_cast<double>(selected) > static_cast<double>(cad::kMostExploded)) {
+      const std::string reason = std::to_string(count - 1) + " copies of " + std::to_string(selected) +
+                                 " objects would make " +
+                                 std::to_string(static_cast<long long>(count - 1) * selected) + " objects, more than " +
+                                 std::to_string(cad::kMostExploded) + " at a time: nothing is copied.";
+      return refuse(reason.c_str());
+    }
     return voidResult(service->array(ss, center[0], static_cast<short>(count)));
   });
 }

@@ -275,6 +275,23 @@ TEST_F(DrawlibHostTest, ArgumentListsThatDoNotFitAndDegenerateInputAreSaid) {
       << said;
 }
 
+// A polar array whose copies exceed what a multiple insert explodes into at a time is refused
+// naming the numbers, before any copy is made (the largest count over 100 lines made 3.3 million).
+TEST_F(DrawlibHostTest, AnArrayBeyondTheCopiesAtATimeIsRefused) {
+  std::string script = "(repeat 4 (_xavline '(0 0) '(0 1)))\n(setq s (ssget \"X\"))\n(_array s '(0 0) 32767)\n";
+  script += "(_array s '(0 0) 3)\n";
+  const std::string drawing = host.root.native("array.dxf");
+  std::string said;
+  ASSERT_EQ(host.session({"torqvane.arx"}, script, said, drawing), 0) << said;
+  EXPECT_NE(said.find("Command: (_array s '(0 0) 32767)\n_array: 32766 copies of 4 objects would make 131064 "
+                      "objects, more than 100000 at a time: nothing is copied.\nnil"),
+            std::string::npos)
+      << said;
+  if (!testsupport::CadhostRoot::haveEzdxf()) GTEST_SKIP() << "python3-ezdxf is not installed";
+  // The four lines and the two copies of each the count of 3 makes.
+  EXPECT_EQ(linesOf(host.report("plugins/drawingfunctions/tests/drawlib_dxf.py", drawing)).size(), 1u + 12u) << said;
+}
+
 // After a second drawing is opened, the first call fetches that drawing's space.
 TEST_F(DrawlibHostTest, ASecondDrawingGetsTheNextCalls) {
   const std::string drawing = host.root.native("second.dxf");

@@ -32,7 +32,6 @@
 
 namespace {
 
-constexpr int kMsgBalloonNoPartWithRow = 3;
 constexpr int kMsgBalloonSelectPart = 12;
 constexpr int kMsgBalloonNotABalloon = 15;
 constexpr int kMsgBalloonManualText = 22;
@@ -337,7 +336,7 @@ void tqAutomaticBalloons(CTQBalloonCommand& command, bool byY) {
   bool anyPart = false;
   if (!selectPartsForBalloons(command, picked, anyPart)) return;
   if (picked.empty()) {
-    say(anyPart ? kMsgBalloonNoPartWithRow : kMsgBalloonNoPartSelected);
+    say(anyPart ? kMsgBalloonNoRow : kMsgBalloonNoPartSelected);
     return;
   }
   std::vector<AcGePoint3d> anchors;

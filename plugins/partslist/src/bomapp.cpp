@@ -71,6 +71,7 @@ int CTQBomApp::ExitInstance() {
   m_classesRegistered = false;
   tqDeleteService("TQPBOMSrv");
   tqRemoveBomCommands();
+  CTQXavLink::unload();
   mfc::registerResources(m_hModule, nullptr);
   return CTQModuleApp::ExitInstance();
 }

@@ -248,7 +248,9 @@ TEST_F(BalloonCommandsTest, PartsWithoutARowAndMissingSettingsDrawNothing) {
   ASSERT_TRUE(command.openBom(empty));
   script("25,20\n65,20\n\n");
   tqAutomaticBalloons(command, false);
-  EXPECT_TRUE(said(3));
+  // The parts are no parts of this bill: said as a picked one is (not as unreadable part data).
+  EXPECT_TRUE(said(47));
+  EXPECT_FALSE(said(3));
 }
 
 // A row or column of balloons over a selection without parts says that no part was selected,
@@ -633,7 +635,7 @@ TEST_F(BalloonCommandsTest, APickWhereALeaderStartsTakesThePart) {
   EXPECT_FALSE(said(47));
   script("120,80\n\n\n200,150\n\n");
   tqCmdAutomaticBallX();
-  EXPECT_FALSE(said(3));
+  EXPECT_FALSE(said(47));
   const AcDbObjectIdArray marks = rowBalloons();
   ASSERT_EQ(marks.length(), 3);
   for (const AcDbObjectId& mark : marks) EXPECT_EQ(positionOf(mark), positionOf(marks[0]));
