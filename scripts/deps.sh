@@ -15,6 +15,7 @@ PACKAGES=(
   gsfonts        # the Type 1 fonts wmf2gd loads before it draws anything
   pxlib-dev libfreexl-dev  # Paradox tables and Excel workbooks of the material import
   strace         # kills a program at a chosen call in the tests of interrupted writes
+  acl            # setfacl/getfacl: the ACL entries an upgrade keeps
 )
 missing=()
 for p in "${PACKAGES[@]}"; do
