@@ -82,8 +82,10 @@ class UpgradeLayoutTest : public ::testing::Test {
     said_ = (base_ / "said.txt").string();
   }
   void TearDown() override { fs::remove_all(base_); }
+  // The root is a copy of its own, programs too: its layout changes their group, which must not
+  // reach the build's root through a link.
   void copyBoth() {
-    testsupport::copyRoot(testsupport::env("TORQVANE_INSTALL"), root_);
+    fs::copy(testsupport::env("TORQVANE_INSTALL"), root_, fs::copy_options::recursive);
     testsupport::copyRoot(testsupport::env("TORQVANE_INSTALL"), fresh_);
     ::chmod(root_.c_str(), 0755);
   }
