@@ -16,6 +16,7 @@ PACKAGES=(
   pxlib-dev libfreexl-dev  # Paradox tables and Excel workbooks of the material import
   strace         # kills a program at a chosen call in the tests of interrupted writes
   libdime-dev    # the DXF library the drawing-file benchmark compares against
+  acl            # setfacl/getfacl: the ACL entries an upgrade keeps
 )
 missing=()
 for p in "${PACKAGES[@]}"; do

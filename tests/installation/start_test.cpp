@@ -321,8 +321,7 @@ TEST_F(ProgramStartTest, ARootBelowFoldersWithOddNamesWorksOrIsRefusedForItsName
       << readText(scratch("err.txt"));
 }
 
-// A root an office prepared for a group as docs/root.md says; the folders the programs make are
-// not there yet.
+// A root an office laid out for a group as docs/root.md says, with a folder of each member's own.
 constexpr gid_t kGroup = 54320;
 constexpr uid_t kFirstUser = 54321, kSecondUser = 54322;
 
@@ -330,9 +329,7 @@ fs::path prepareGroupRoot(const fs::path& from, const fs::path& shared) {
   testsupport::copyRoot(from, shared);
   fs::remove_all(shared / "protocols");
   fs::remove_all(shared / "tmp");
-  if (!testsupport::shareRoot(shared.string(), kGroup)) return {};
-  fs::remove(shared / "protocols");
-  fs::remove(shared / "tmp");
+  if (!testsupport::shareRoot(shared.string(), kGroup, {{kFirstUser, kGroup}, {kSecondUser, kGroup}})) return {};
   return shared;
 }
 
@@ -373,8 +370,8 @@ class GroupRootTest : public ProgramStartTest {
   fs::path shared_;
 };
 
-// Two users of one group share a root with umask 002: the folders and files the first one's
-// programs make (protocols/, tmp/, the counter of new names) are the group's too, so the second
+// Two users of one group share a root with umask 002: the files the first one's programs make
+// (protocols, the counter of new names) are the group's too, so the second
 // one's run, while the first one's lasts, makes its protocol and its socket there, and a new name.
 TEST_F(GroupRootTest, TwoUsersOfOneGroupShareARootWithUmask002) {
   const fs::path& shared = shared_;
@@ -408,9 +405,10 @@ TEST_F(GroupRootTest, TwoUsersOfOneGroupShareARootWithUmask002) {
   fs::remove_all(shared);
 }
 
-// The first user of a root prepared for a group works with umask 022: the folders the programs
-// make in it (protocols/, tmp/, windows/system...) and the files they write there are still the
-// group's to write, so that a user with umask 002 calculates and changes the other's protocol.
+// The first user of a root laid out for a group works with umask 022: the folders of the layout
+// (protocols/, tmp/, windows/system...) stay the group's, and the files the programs write there
+// are the group's to write, so that a user with umask 002 calculates and changes the other's
+// protocol.
 TEST_F(GroupRootTest, WhatAUserWithUmask022MakesInAGroupsRootStaysTheGroups) {
   const fs::path& shared = shared_;
   const std::string calchost = (shared / "bin" / "calchost").string();
@@ -524,9 +522,10 @@ TEST_F(GroupRootTest, WhatAnotherUserMadeUnreadableIsSaidToBeUnreadable) {
 }
 
 // A run asked for its report (1010) whose report could not be written fails, naming the file with
-// its folder and the reason, whoever runs it and whatever stands in the way: a users/NAME another
-// member made ahead, a users/ the user may not write, a users/ another member made (who could
-// rename or lock what it holds), a write-protected report of the administrator.
+// its folder and the reason, whoever runs it and whatever stands in the way (in a users/ of the
+// earlier recipe, which members could write): a users/NAME another member made ahead, a missing
+// users/NAME, a users/ another member made (who could rename or lock what it holds), a
+// write-protected report of the administrator.
 TEST_F(GroupRootTest, ARunWhoseReportIsNotWrittenFails) {
   const fs::path& shared = shared_;
   const std::string calchost = (shared / "bin" / "calchost").string();
@@ -545,11 +544,11 @@ TEST_F(GroupRootTest, ARunWhoseReportIsNotWrittenFails) {
   } rows[] = {
       {"b's folder made by a", [&] { ASSERT_EQ(run({"/bin/mkdir", "-m", "777", second.string()}, a), 0); }, &b,
        second / "tmp" / "CalcProt.txt", "Permission denied: " + second.string() + " is not your own folder"},
-      {"a users/ a may not write", [&] { ASSERT_EQ(::chmod((shared / "users").c_str(), 02755), 0); }, &a,
-       first / "tmp" / "CalcProt.txt", "Permission denied: " + first.string() + ": Permission denied"},
+      {"a's folder missing", [&] {}, &a, first / "tmp" / "CalcProt.txt",
+       "Permission denied: " + first.string() + ": No such file or directory"},
       {"a users/ made by a", [&] {
-         fs::remove_all(shared / "users");
-         ASSERT_EQ(run({"/bin/mkdir", "-m", "3775", (shared / "users").string()}, a), 0);
+         ASSERT_EQ(::chown((shared / "users").c_str(), kFirstUser, kGroup), 0);
+         ASSERT_EQ(::chmod((shared / "users").c_str(), 03775), 0);
        }, &b, second / "tmp" / "CalcProt.txt", "Permission denied: " + (shared / "users").string() + " is uid " +
        std::to_string(kFirstUser) + "'s, who may remove, rename or lock what it holds"},
       {"the administrator's write-protected report", [&] {
@@ -580,6 +579,9 @@ TEST_F(GroupRootTest, TheTemporaryFilesOfARefusedFolderNameItAndTheReason) {
   Start a, b;
   a.prepare = asUser(kFirstUser, 002);
   a.err = scratch("err.txt");
+  // users/ of the earlier recipe, which members could write.
+  fs::remove(second);
+  ASSERT_EQ(::chmod((shared / "users").c_str(), 03775), 0);
   ASSERT_EQ(run({"/bin/mkdir", "-m", "777", second.string()}, a), 0);
   ASSERT_TRUE(writeText(scratch("record.ui"), "click frmWizard.OptionWiz(2)\nclick frmWizard.cmdNav(3)\n"
                                               "click frmMain.miRecord\n"));
@@ -609,13 +611,12 @@ TEST_F(GroupRootTest, TheTemporaryFilesOfARefusedFolderNameItAndTheReason) {
 
 // What is a user's own (their folder, settings and reports) stays theirs alone whatever their
 // umask: written with 002 it is writable by nobody else, the administrator's report in the
-// group's tmp/ too; a users/ the programs make is sticky, so no member removes or renames
-// another's folder; a hive that others could write is said, and made the user's alone.
+// group's tmp/ too; users/ is the administrator's, so no member adds, removes or renames a folder
+// there; a hive that others could write is said, and made the user's alone, and so is the hive's
+// folder (an ACL entry giving the group its write is taken back with it).
 TEST_F(GroupRootTest, WhatIsAUsersOwnIsWritableByThemAlone) {
   const fs::path& shared = shared_;
   const std::string calchost = (shared / "bin" / "calchost").string();
-  fs::remove_all(shared / "users");
-  fs::remove_all(shared / "outbox");
   Start a, asRoot;
   a.prepare = asUser(kFirstUser, 002);
   asRoot.prepare = [] { ::umask(002); };
@@ -633,9 +634,14 @@ TEST_F(GroupRootTest, WhatIsAUsersOwnIsWritableByThemAlone) {
   }
   struct stat st {};
   ASSERT_EQ(::stat((shared / "users").c_str(), &st), 0);
-  EXPECT_TRUE(st.st_mode & S_ISVTX);
-  // A hive another could write: said once, and made the user's alone.
+  EXPECT_EQ(st.st_mode & 022, 0u);
+  EXPECT_EQ(st.st_uid, 0u);
+  // A hive another could write, in a folder the group may write: said once, both made the user's alone.
   ASSERT_EQ(::chmod((own / "registry" / "HKCU.reg").c_str(), 0664), 0);
+  ASSERT_EQ(::chmod((own / "registry").c_str(), 0775), 0);
+  if (::access("/usr/bin/setfacl", X_OK) == 0)
+    ASSERT_EQ(std::system(("setfacl -m g:" + std::to_string(kGroup) + ":rwx '" + (own / "registry").string() + "'").c_str()),
+              0);
   ASSERT_EQ(run({calchost, "run", "rotacalc", "OWN", "--send", "1010", "--send", "1003"}, a), 0);
   const std::string said = readText(scratch("err.txt"));
   EXPECT_NE(said.find("your settings " + (own / "registry" / "HKCU.reg").string() +
@@ -644,6 +650,13 @@ TEST_F(GroupRootTest, WhatIsAUsersOwnIsWritableByThemAlone) {
       << said;
   ASSERT_EQ(::stat((own / "registry" / "HKCU.reg").c_str(), &st), 0);
   EXPECT_EQ(st.st_mode & 0777, 0644u);
+  ASSERT_EQ(::stat((own / "registry").c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 022, 0u);
+  // A member may no more write the hive's folder (the ACL entry's write is masked off).
+  Start b;
+  b.prepare = asUser(kSecondUser, 002);
+  EXPECT_NE(run({"/usr/bin/touch", (own / "registry" / "planted").string()}, b), 0);
+  EXPECT_FALSE(fs::exists(own / "registry" / "planted"));
   fs::remove_all(shared);
 }
 

@@ -4,10 +4,11 @@
 // protocol and message 4102, and when the program has ended prints its exit code, the protocol's
 // DDErrCode and the protocol. A program that fails (a non-zero exit code, a signal, an end without
 // logging in or before the messages to send reached it) makes the run fail with exit status 3;
-// one that does not end in time is stopped (status 2). The sockets that runs killed outright left
-// in tmp/ are removed.
+// one that does not end in time is stopped (status 2). The socket lies in tmp/calchost-PID/, a
+// folder of the run's user alone; those the user's runs killed outright left are removed.
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <limits.h>
 #include <signal.h>
 #include <unistd.h>
@@ -19,9 +20,7 @@
 #include <cstring>
 #include <deque>
 #include <filesystem>
-#include <fstream>
 #include <optional>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -48,6 +47,11 @@ class Host {
 
   void serve(pylarn::Connection& program) {
     for (const auto& message : program.receive(0)) handle(program, message);
+    if (program.overlong() && !saidOverlong_) {
+      out_ << "calchost: a message line longer than " << pylarn::kMaxLine
+           << " bytes came: that connection is closed\n";
+      saidOverlong_ = true;
+    }
   }
 
   // Why the program cannot have done what the run asked of it: it never logged in, or the
@@ -67,7 +71,7 @@ class Host {
   void handle(pylarn::Connection& program, const pylarn::Message& m) {
     if (m.fields.empty()) return;
     if (m.verb() == "LOGIN") {
-      out_ << "calchost: login " << m.field(2) << "\n";
+      out_ << "calchost: login " << pylarn::shown(m.field(2)) << "\n";
       loggedIn_ = true;
       unsent_.clear();
       for (const auto& send : options_.sends) {
@@ -81,7 +85,7 @@ class Host {
     } else if (m.verb() == "SEND" && m.field(1) == "4101") {
       measure(program, m.field(3));
     } else if (m.verb() == "SEND") {
-      out_ << "calchost: message " << m.field(1) << " " << m.field(3) << "\n";
+      out_ << "calchost: message " << pylarn::shown(m.field(1)) << " " << pylarn::shown(m.field(3)) << "\n";
     }
     out_.flush();
   }
@@ -90,7 +94,8 @@ class Host {
   void measure(pylarn::Connection& program, const std::string& request) {
     auto asked = store_.read(request);
     const std::string type = asked ? asked->value("PylarnCallParam", "MeasureType") : "";
-    out_ << "calchost: measuring request " << request << " (MeasureType " << (type.empty() ? "?" : type) << ")\n";
+    out_ << "calchost: measuring request " << pylarn::shown(request) << " (MeasureType "
+         << (type.empty() ? "?" : pylarn::shown(type)) << ")\n";
     MeasureAnswer answer;   // none when no answer was given
     if (!answers_.empty()) {
       answer = answers_.front();
@@ -113,6 +118,7 @@ class Host {
   std::deque<MeasureAnswer> answers_;
   xavcomm::ProtocolStore store_;
   bool loggedIn_ = false;
+  bool saidOverlong_ = false;
   std::vector<int> unsent_;   // codes of --send that did not reach the program
 };
 
@@ -138,43 +144,23 @@ std::string failure(DWORD exitCode) {
   return text;
 }
 
-// Whether a socket is bound at `path` in this system (/proc/net/unix), for a socket this user may
-// not connect to; true when that cannot be read.
-bool boundSocket(const std::string& path) {
-  std::ifstream table("/proc/net/unix");
-  if (!table) return true;
-  std::string line;
-  std::getline(table, line);   // the header
-  while (std::getline(table, line)) {
-    // "Num RefCount Protocol Flags Type St Inode Path": the path is the eighth field.
-    std::istringstream fields(line);
-    std::string field, bound;
-    for (int i = 0; i < 7 && fields >> field; ++i) {}
-    std::getline(fields >> std::ws, bound);
-    if (bound == path) return true;
-  }
-  return false;
-}
-
-// Sockets of runs killed outright stay in tmp/: one whose process is gone and on which nobody
-// listens is removed, whichever user's run left it. A socket of a live process stays.
+// The socket folders of this user's runs killed outright stay in tmp/: one whose process is gone
+// is removed with its socket. Other users' are theirs alone to enter, and left to their runs.
 void removeStaleSockets() {
   std::error_code ec;
+  const uid_t self = ::geteuid();
   for (const auto& entry : std::filesystem::directory_iterator(win::rootPath("tmp"), ec)) {
     const std::string name = entry.path().filename().string();
-    const std::string prefix = "calchost-", suffix = ".sock";
-    if (name.size() <= prefix.size() + suffix.size() || name.rfind(prefix, 0) != 0 ||
-        name.compare(name.size() - suffix.size(), suffix.size(), suffix) != 0)
-      continue;
-    const std::string number = name.substr(prefix.size(), name.size() - prefix.size() - suffix.size());
+    const std::string prefix = "calchost-";
+    if (name.size() <= prefix.size() || name.rfind(prefix, 0) != 0) continue;
+    const std::string number = name.substr(prefix.size());
     if (number.find_first_not_of("0123456789") != std::string::npos || number.size() > 9) continue;
+    struct stat st {};
+    if (::lstat(entry.path().c_str(), &st) != 0 || !S_ISDIR(st.st_mode) || st.st_uid != self) continue;
     const pid_t pid = static_cast<pid_t>(std::stol(number));
     if (pid <= 0 || ::kill(pid, 0) == 0 || errno != ESRCH) continue;
-    // A socket made before sockets took the group's bits may refuse this user's connection.
-    pylarn::Connection probe;
-    if (probe.connect(entry.path().string())) continue;
-    if (errno != ECONNREFUSED && (errno != EACCES || boundSocket(entry.path().string()))) continue;
-    ::unlink(entry.path().c_str());
+    ::unlink((entry.path() / "calchost.sock").c_str());
+    ::rmdir(entry.path().c_str());
   }
 }
 
@@ -201,6 +187,9 @@ class HeldFolder {
   // Removes a name in the folder wherever it lies; true also when it is not there.
   bool remove(const std::string& name) const {
     return fd_ >= 0 && (::unlinkat(fd_, name.c_str(), 0) == 0 || errno == ENOENT);
+  }
+  bool removeFolder(const std::string& name) const {
+    return fd_ >= 0 && (::unlinkat(fd_, name.c_str(), AT_REMOVEDIR) == 0 || errno == ENOENT);
   }
 
  private:
@@ -293,25 +282,25 @@ int runCommand(const RunOptions& options, std::ostream& out, std::ostream& err) 
     return 128 + signal;
   };
   if (const int signal = interrupt.signal()) return interrupted(signal, "");
-  // One socket per run, so that several hosts can run on one root.
-  const std::string socketName = "calchost-" + std::to_string(GetCurrentProcessId()) + ".sock";
-  const std::string socket = win::rootPath("tmp/" + socketName);
+  // One socket per run, so that several hosts can run on one root, in a folder of the run's user
+  // alone.
+  const std::string socketName = "calchost-" + std::to_string(GetCurrentProcessId());
+  const std::string socket = win::rootPath("tmp/" + socketName + "/calchost.sock");
   removeStaleSockets();
   pylarn::Listener listener;
   std::optional<HeldFolder> sockets;
   // The socket goes wherever tmp/ now lies.
   auto closeSocket = [&] {
     listener.close();
-    if (sockets) sockets->remove(socketName);
+    if (sockets) sockets->remove(socketName + "/calchost.sock"), sockets->removeFolder(socketName);
   };
   if (!listener.listen(socket)) {
     const int error = errno;
+    ::rmdir(win::rootPath("tmp/" + socketName).c_str());   // when this run made it
     unmake();
     return err << "calchost: cannot listen on " << socket << ": " << std::strerror(error) << "\n", 2;
   }
   sockets.emplace(win::rootPath("tmp"));
-  // Every user of a group's root may probe it, and remove it should this run be killed.
-  win::shareWithGroup(socket);
   ::setenv(pylarn::kSocketVariable, socket.c_str(), 1);
 
   const std::vector<std::string> command =
@@ -332,6 +321,8 @@ int runCommand(const RunOptions& options, std::ostream& out, std::ostream& err) 
   bool ended = false, timedOut = false;
   while (!ended) {
     if (auto c = listener.accept(programs.empty() ? 50 : 0)) programs.push_back(std::move(*c));
+    for (const std::string& other : listener.refused())
+      err << "calchost: a connection of " << other << " was refused: only the run's own user talks to it\n";
     for (auto& p : programs)
       if (p.wait(programs.size() == 1 ? 50 : 10)) host.serve(p);
     ended = WaitForSingleObject(process, 0) == WAIT_OBJECT_0;

@@ -115,12 +115,14 @@ pid_t startAndAwait(const std::vector<std::string>& args, const std::string& out
   return -1;
 }
 
-// Binds a socket at `path` and closes it: a socket file nobody listens on, as a run killed
-// outright leaves.
+// Binds a socket at `path` in a folder of its own and closes it: a socket file nobody listens on,
+// as a run killed outright leaves.
 bool bindOnly(const std::string& path) {
+  ::mkdir(path.substr(0, path.rfind('/')).c_str(), 0700);
   const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
   socklen_t length = 0;
-  const sockaddr_un address = pylarn::socketAddress(path, length);
+  int folderFd = -1;
+  const sockaddr_un address = pylarn::socketAddress(path, length, folderFd);
   const bool bound = ::bind(fd, reinterpret_cast<const sockaddr*>(&address), length) == 0;
   ::close(fd);
   return bound;
@@ -595,13 +597,13 @@ TEST_F(CalchostTest, ARunThatCannotListenSaysWhy) {
   EXPECT_EQ(readOnly, 0);
 }
 
-// The sockets of runs killed outright go with the next run; those of live processes stay, as
-// does any other file.
+// The sockets of runs killed outright go with the next run, with their folders; those of live
+// processes stay, as does any other file.
 TEST_F(CalchostTest, ARunRemovesTheSocketsOfKilledRuns) {
   ASSERT_TRUE(root.copyFromInstall("tools"));
   const std::string calchost = env("TORQVANE_INSTALL") + "/bin/calchost";
   const std::string probe = env("TORQVANE_BUILD") + "/tests-bin/calchost_probe";
-  auto socketOf = [&](pid_t pid) { return root.native("tmp/calchost-" + std::to_string(pid) + ".sock"); };
+  auto socketOf = [&](pid_t pid) { return root.native("tmp/calchost-" + std::to_string(pid) + "/calchost.sock"); };
   // Killed runs: each made its socket and ended without removing it.
   std::vector<std::string> stale;
   for (int i = 0; i < 3; ++i) {
@@ -621,16 +623,17 @@ TEST_F(CalchostTest, ARunRemovesTheSocketsOfKilledRuns) {
 
   Output run = runProgram({calchost, "--root", root.path(), "run", probe, "S1", "--create", "--send", "1003"});
   EXPECT_EQ(run.status, 0) << run.out;
-  for (const std::string& gone : stale) EXPECT_FALSE(std::filesystem::exists(gone)) << gone;
+  for (const std::string& gone : stale)
+    EXPECT_FALSE(std::filesystem::exists(gone.substr(0, gone.rfind('/')))) << gone;
   for (const std::string& kept : {socketOf(::getpid()), quiet, root.native("tmp/calchost-notes.sock")})
     EXPECT_TRUE(std::filesystem::exists(kept)) << kept;
   ::unlink(quiet.c_str());
 }
 
-// On a root a group shares, a run removes the sockets every member's and root's killed runs left,
-// whatever their umask: sockets take the folder's group bits, and one made before they did (no
-// connection allowed) is removed when no socket is bound there.
-TEST_F(CalchostTest, EveryMemberRemovesTheSocketsOfAnyUsersKilledRuns) {
+// On a root a group shares, a run's socket lies in a folder of its user alone, whatever the umask:
+// another member neither reaches nor removes it, and the user's next run removes what their run
+// killed outright left.
+TEST_F(CalchostTest, ARunsSocketIsItsUsersAlone) {
   if (const std::string why = testsupport::whyNoOtherUsers(); !why.empty()) GTEST_SKIP() << why;
   ASSERT_NO_FATAL_FAILURE(layOutWaitingProgram("1003"));
   ASSERT_TRUE(testsupport::shareRoot(root.path(), testsupport::kOfficeGroup));
@@ -648,44 +651,29 @@ TEST_F(CalchostTest, EveryMemberRemovesTheSocketsOfAnyUsersKilledRuns) {
     std::filesystem::copy_file(probe, copy + "/tests-bin/calchost_probe");
     probe = copy + "/tests-bin/calchost_probe";
   }
-  auto socketOf = [&](pid_t pid) { return root.native("tmp/calchost-" + std::to_string(pid) + ".sock"); };
-  // Sockets of earlier runs killed outright, made under umask 022: a member's and root's.
-  std::vector<std::string> stale;
-  ASSERT_EQ(testsupport::inChildAs(testsupport::kMemberA, 022, [&] { return bindOnly(socketOf(::getpid())); }), 0);
-  for (const auto& entry : std::filesystem::directory_iterator(root.native("tmp"))) {
-    struct stat st {};
-    if (::lstat(entry.path().c_str(), &st) == 0 && S_ISSOCK(st.st_mode)) stale.push_back(entry.path().string());
-  }
-  ASSERT_EQ(stale.size(), 1u);
-  const pid_t byRoot = ::fork();
-  if (byRoot == 0) {
-    ::umask(022);
-    ::_exit(bindOnly(socketOf(::getpid())) ? 0 : 1);
-  }
-  int status = 0;
-  ASSERT_EQ(::waitpid(byRoot, &status, 0), byRoot);
-  ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
-  stale.push_back(socketOf(byRoot));
-  // A member's run killed outright: its socket is writable by the group.
+  auto folderOf = [&](pid_t pid) { return root.native("tmp/calchost-" + std::to_string(pid)); };
+  // A member's run under umask 002, killed outright.
   const std::string out = root.path() + "-out.txt", err = root.path() + "-err.txt";
-  const pid_t killed = startAndAwait(testsupport::asUser(testsupport::kMemberB, waitingRunArgs("SOCK1")), out, err,
-                                     "calchost: login");
+  const pid_t killed = startAndAwait(testsupport::asUser(testsupport::kMemberB, waitingRunArgs("SOCK1"), "002"), out,
+                                     err, "calchost: login");
   ASSERT_GT(killed, 0) << testsupport::readText(out) << testsupport::readText(err);
+  struct stat st {};
+  ASSERT_EQ(::lstat(folderOf(killed).c_str(), &st), 0);
+  EXPECT_EQ(st.st_uid, testsupport::kMemberB.uid);
+  EXPECT_EQ(st.st_mode & 0777, 0700u);
+  EXPECT_EQ(testsupport::reaches(testsupport::kMemberA, folderOf(killed) + "/calchost.sock"), EACCES);
   ::kill(killed, SIGKILL);
   ::waitpid(killed, nullptr, 0);
-  struct stat st {};
-  ASSERT_EQ(::lstat(socketOf(killed).c_str(), &st), 0);
-  EXPECT_EQ(st.st_mode & 0060, 0060u);
-  stale.push_back(socketOf(killed));
   ::unlink(out.c_str());
   ::unlink(err.c_str());
 
-  for (const TestRun& run : {TestRun{testsupport::kMemberB, "S1"}, TestRun{testsupport::kMemberA, "S2"}}) {
+  for (const TestRun& run : {TestRun{testsupport::kMemberA, "S2"}, TestRun{testsupport::kMemberB, "S1"}}) {
     Output result = runProgram(testsupport::asUser(
         run.user, {calchost, "--root", root.path(), "run", probe, run.protocol, "--create", "--send", "1003"}));
     EXPECT_EQ(result.status, 0) << result.out;
+    // Only B's own run removes B's folder.
+    EXPECT_EQ(std::filesystem::exists(folderOf(killed)), run.user.uid == testsupport::kMemberA.uid);
   }
-  for (const std::string& gone : stale) EXPECT_FALSE(std::filesystem::exists(gone)) << gone;
 }
 
 // A --create run whose root is renamed while it lasts removes the protocol it made, and its
@@ -712,7 +700,7 @@ TEST_F(CalchostTest, ACreateRunRemovesWhatItMadeWhereTheMovedRootNowLies) {
             std::string::npos)
       << said;
   EXPECT_FALSE(std::filesystem::exists(root.native("protocols/L1.txt")));
-  EXPECT_FALSE(std::filesystem::exists(root.native("tmp/calchost-" + std::to_string(host) + ".sock")));
+  EXPECT_FALSE(std::filesystem::exists(root.native("tmp/calchost-" + std::to_string(host))));
 }
 
 // A terminating signal while a program runs (Ctrl-C, SIGTERM, a closed terminal's SIGHUP, ...) or
@@ -750,7 +738,7 @@ TEST_F(CalchostTest, AnInterruptedRunStopsItsProgramAndRemovesItsProtocol) {
         << complaint;
     EXPECT_FALSE(xavcomm::ProtocolStore::atRoot().exists("INT1"));
     EXPECT_FALSE(std::filesystem::exists(root.native("protocols/.INT1.txt.run")));
-    EXPECT_FALSE(std::filesystem::exists(root.native("tmp/calchost-" + std::to_string(host) + ".sock")));
+    EXPECT_FALSE(std::filesystem::exists(root.native("tmp/calchost-" + std::to_string(host))));
   }
 }
 

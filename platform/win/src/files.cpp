@@ -118,18 +118,23 @@ std::string userName(uid_t uid) {
 
 // A link in a folder that other users may write (group- or world-writable, or another user's) is
 // followed only when it is this user's own or the folder owner's, the rule the kernel applies in
-// shared sticky folders: another's link would take this user's write or read where they chose.
+// shared sticky folders: another's link would take this user's write or read where they chose. In
+// a folder its group or everybody may write, the owner's link counts only where that owner is root
+// or the root's administrator: a member who made such a folder speaks for nobody else.
 bool mayFollow(const std::string& link, const struct stat& st) {
   const uid_t me = geteuid();
   if (st.st_uid == me) return true;
   struct stat folder;
   if (stat(parentFolder(link).c_str(), &folder) == 0) {
-    const bool othersWrite = (folder.st_mode & (S_IWGRP | S_IWOTH)) != 0 || folder.st_uid != me;
-    if (!othersWrite || st.st_uid == folder.st_uid) return true;
+    const bool shared = (folder.st_mode & (S_IWGRP | S_IWOTH)) != 0;
+    const bool othersWrite = shared || folder.st_uid != me;
+    const bool trustedOwner = !shared || folder.st_uid == 0 || folder.st_uid == win::rootOwner();
+    if (!othersWrite || (st.st_uid == folder.st_uid && trustedOwner)) return true;
   }
   return refuse(EACCES, std::string(std::strerror(EACCES)) + " (the link " + link + " is " + userName(st.st_uid) +
                             "'s, in a folder other users may write: only a link of " + userName(me) +
-                            " or of the folder's owner is followed there)");
+                            " or of the folder's owner, where that is root or the root's administrator, is "
+                            "followed there)");
 }
 
 // The file that `native` names through links: a chain is followed, a relative target taken in
@@ -572,6 +577,13 @@ bool AtomicFile::openNative(const std::string& native, unsigned mode) {
   for (int attempt = 0; attempt < 8; ++attempt) {
     mTemp = parentFolder(mTarget) + "/." + baseOf(mTarget) + ".XXXXXX";
     mFd = mkstemp(mTemp.data());
+    if (mFd < 0 && errno == ENOENT) {
+      // A missing folder of the root's layout is its administrator's to make: said with the command.
+      std::string folder = parentFolder(mTarget), refusal;
+      for (struct stat st; lstat(parentFolder(folder).c_str(), &st) != 0 && folder != "/";) folder = parentFolder(folder);
+      if (!detail::mayLayOut(folder, &refusal)) refuse(ENOENT, std::string(std::strerror(ENOENT)) + " (" + refusal + ")");
+      errno = ENOENT;
+    }
     if (mFd < 0) return fail();
     struct stat mine {}, named {};
     if (flock(mFd, LOCK_EX) == 0 && fstat(mFd, &mine) == 0 && stat(mTemp.c_str(), &named) == 0 &&
@@ -719,15 +731,29 @@ mode_t sharedGroupBits(const std::string& folder) {
   return st.st_mode & S_IRWXG;
 }
 
+namespace {
+
+// A folder of the root's layout is made by its administrator only (mayLayOut).
+bool mayMake(const std::string& native) {
+  struct stat st;
+  if (lstat(native.c_str(), &st) == 0) return errno = EEXIST, false;
+  std::string refusal;
+  if (mayLayOut(native, &refusal)) return true;
+  // Missing it stays: every use of it then fails with this reason.
+  return refuse(ENOENT, std::string(std::strerror(ENOENT)) + " (" + refusal + ")");
+}
+
+}  // namespace
+
 int makeFolder(const std::string& native) {
-  if (mkdir(native.c_str(), 0777) != 0) return -1;
+  if (!mayMake(native) || mkdir(native.c_str(), 0777) != 0) return -1;
   shareWithGroup(native);
   return 0;
 }
 
 int makeStickyFolder(const std::string& native) {
   // Sticky from its making on: another program meeting it at once finds it so.
-  if (mkdir(native.c_str(), 01777) != 0) return -1;
+  if (!mayMake(native) || mkdir(native.c_str(), 01777) != 0) return -1;
   shareWithGroup(native);
   return 0;
 }

@@ -64,6 +64,14 @@ int makeFolder(const std::string& native);
 // The same, sticky: a folder where each user keeps their own (users/, outbox/), whose entries
 // nobody but their owner and the folder's may remove or rename.
 int makeStickyFolder(const std::string& native);
+// The root's own folders (those right in it, and those right in users/ and windows/) are laid out
+// by its administrator's tool: a program run by another user than the administrator and root never
+// makes one, so that no member owns a folder every member relies on. Whether this run may make
+// `native`; when not, the refusal names the folder and the administrator's command.
+bool mayLayOut(const std::string& native, std::string* refusal = nullptr);
+// The command that lays out the root for the group it is shared with:
+// "ROOT/bin/upgrade-root --setup GROUP ROOT" (paths quoted where they need it).
+std::string layoutCommand();
 // Whether a file (native path) is the running user's own state: their settings hive or a file of
 // their temporary folder, which is made writable by them alone whatever the umask.
 bool isUsersOwn(const std::string& native);

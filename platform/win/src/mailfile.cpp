@@ -1,5 +1,7 @@
 // Mail files: the message text (headers, MIME parts, quoted-printable and base64), the outbox of
 // the installation root and the hand-over to a sendmail-compatible program.
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cctype>
@@ -218,18 +220,22 @@ std::string writeOutboxMail(const MailFile& mail) {
     return std::string();
   };
   const std::string folder = rootPath("outbox");
-  // Each sender's mails are their own: nobody else removes them from the sticky folder.
-  if (detail::makeStickyFolder(folder) != 0 && errno != EEXIST) {
+  // Each sender's mails are their own: nobody else removes them from the sticky folder (which
+  // only the root's administrator makes; another user is told the command).
+  if (!isDirectory(folder) && detail::makeStickyFolder(folder) != 0 && errno != EEXIST) {
     const int error = errno;
     detail::failErrno();
-    return failed(folder, error);
+    why = folder + ": " + fileFailure(error);
+    return {};
   }
   if (!isDirectory(folder)) return failed(folder, ENOTDIR);
   for (int n = 1; n < 100000; ++n) {
     char name[32];
     std::snprintf(name, sizeof name, "mail-%04d.eml", n);
     std::string file = folder + "/" + name;
-    if (fileExists(file)) continue;
+    // Whatever stands under a name (a mail, a link, a FIFO) is another's: the next name is taken.
+    struct stat st {};
+    if (lstat(file.c_str(), &st) == 0) continue;
     SYSTEMTIME now;
     GetSystemTime(&now);
     std::string text;
@@ -238,19 +244,28 @@ std::string writeOutboxMail(const MailFile& mail) {
       why = "an attachment cannot be read: " + std::string(std::strerror(errno ? errno : EIO));
       return {};
     }
-    std::FILE* f = openFile(file, "wbx");   // fails when another writer took the name meanwhile
-    if (!f) {
+    // Made new, never through what another put there meanwhile; the sender's alone to read and
+    // write, whatever the umask and the folder's group.
+    const int fd = ::open(file.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+    if (fd < 0) {
+      if (errno == EEXIST) continue;
       const int error = errno;
-      if (fileExists(file)) continue;
+      detail::failErrno();
       return failed(file, error);
     }
-    bool ok = std::fwrite(text.data(), 1, text.size(), f) == text.size();
-    ok = std::fflush(f) == 0 && ok;
-    const int error = errno;
-    ok = std::fclose(f) == 0 && ok;
+    bool ok = ::fchmod(fd, 0600) == 0;
+    for (size_t done = 0; ok && done < text.size();) {
+      const ssize_t wrote = ::write(fd, text.data() + done, text.size() - done);
+      if (wrote < 0 && errno == EINTR) continue;
+      ok = wrote > 0;
+      if (ok) done += static_cast<size_t>(wrote);
+    }
+    int error = ok ? 0 : errno;
+    if (::close(fd) != 0 && ok) ok = false, error = errno;
     if (!ok) {
-      removeFile(file);
-      return failed(file, error ? error : errno);
+      ::unlink(file.c_str());
+      detail::failErrno();
+      return failed(file, error);
     }
     return file;
   }

@@ -4,6 +4,7 @@
 // functions translate handles and result codes.
 #include "win/registry.h"
 
+#include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -652,18 +653,34 @@ bool RegistryStore::deleteValue(std::string_view path, std::string_view name) {
 namespace {
 
 // A hive other users may have changed is not taken as the user's own without a word: one of their
-// own that others may write is made theirs alone, and either is said once.
+// own that others may write is made theirs alone, and so is its folder of theirs (whose group write,
+// an ACL entry's too, is masked off), and either is said once; one another user put there is said
+// with the command that starts the user's settings afresh.
 void checkOwnHive(const std::string& file) {
   struct stat st;
   if (lstat(file.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return;
   std::string why;
+  const std::string folder = file.substr(0, file.rfind('/'));
+  struct stat held;
+  if (lstat(folder.c_str(), &held) == 0 && S_ISDIR(held.st_mode) && held.st_uid == geteuid() && (held.st_mode & 022))
+    why = chmod(folder.c_str(), held.st_mode & 07755) == 0
+              ? "other users could write its folder " + folder + ", which is now writable by you alone"
+              : "other users may write its folder " + folder + ": " + std::strerror(errno);
   if (st.st_uid == geteuid() && (st.st_mode & 022)) {
     char mode[8];
     std::snprintf(mode, sizeof mode, "%03o", static_cast<unsigned>(st.st_mode & 0777));
-    why = std::string("other users could write it (mode ") + mode + "); it is now writable by you alone";
+    why = std::string("other users could write it (mode ") + mode + "); it is now writable by you alone" +
+          (why.empty() ? "" : "; " + why);
     if (chmod(file.c_str(), st.st_mode & 07755) != 0) why = std::string("other users may write it: ") + std::strerror(errno);
   }
-  if (const std::string others = othersMayChange(file); !others.empty()) why = "other users may change it: " + others;
+  if (st.st_uid != geteuid()) {
+    const passwd* owner = getpwuid(st.st_uid);
+    why = "it is " + (owner ? std::string(owner->pw_name) : "uid " + std::to_string(st.st_uid)) +
+          "'s, put there by another user, and your settings cannot be saved in it; remove it to start again from "
+          "the shipped settings: rm " + file;
+  } else if (const std::string others = othersMayChange(file); !others.empty()) {
+    why = "other users may change it: " + others;
+  }
   if (why.empty()) return;
   static std::once_flag said;
   std::call_once(said, [&] {

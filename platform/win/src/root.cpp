@@ -3,6 +3,7 @@
 // the folder above the running program's folder.
 #include "win/root.h"
 
+#include <dirent.h>
 #include <grp.h>
 #include <limits.h>
 #include <pwd.h>
@@ -10,12 +11,14 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <functional>
 #include <mutex>
+#include <vector>
 
 #include "internal.h"
 #include "win/paths.h"
@@ -123,49 +126,111 @@ std::string ownerName(uid_t uid) {
   return owner ? std::string(owner->pw_name) : "uid " + std::to_string(uid);
 }
 
+// A word of a shell command: quoted where it holds more than letters, digits and "/._-+:@,".
+std::string shellWord(const std::string& text) {
+  const bool plain = !text.empty() && std::all_of(text.begin(), text.end(), [](char c) {
+    return std::isalnum(static_cast<unsigned char>(c)) || std::strchr("/._-+:@,", c);
+  });
+  if (plain) return text;
+  std::string out = "'";
+  for (char c : text) out += c == '\'' ? std::string("'\\''") : std::string(1, c);
+  return out + "'";
+}
+
+// Whether `native` is a folder right in `folder` (by identity, whatever the path's spelling).
+bool isRightIn(const std::string& native, const std::string& folder) {
+  struct stat parent {}, wanted {};
+  return stat(parentOf(native).c_str(), &parent) == 0 && stat(folder.c_str(), &wanted) == 0 &&
+         parent.st_dev == wanted.st_dev && parent.st_ino == wanted.st_ino;
+}
+
 // Why users/ lets another user than the administrator remove, rename or lock what it holds.
 std::string whyUsersFolderIsNotSafe(const std::string& users, uid_t self) {
   struct stat st {};
   if (lstat(users.c_str(), &st) != 0) return users + ": " + std::strerror(errno);
   if (!S_ISDIR(st.st_mode)) return users + " is not a folder";
   if (st.st_uid != self && st.st_uid != 0 && st.st_uid != rootOwner())
-    return users + " is " + ownerName(st.st_uid) + "'s, who may remove, rename or lock what it holds (the root's "
-           "administrator makes it)";
+    return users + " is " + ownerName(st.st_uid) + "'s, who may remove, rename or lock what it holds";
   if ((st.st_mode & 022) && !(st.st_mode & S_ISVTX))
     return users + " may be written by other users and is not sticky: they may remove or rename what it holds";
   return {};
 }
 
-// The running user's folder of a shared root, made on first use; empty, said once, when it cannot
-// be theirs alone.
+// A folder of users/ that `self` owns under another name (their login before a rename).
+std::string earlierFolderOf(const std::string& users, uid_t self) {
+  DIR* dir = opendir(users.c_str());
+  if (!dir) return {};
+  std::string found;
+  while (const dirent* entry = readdir(dir)) {
+    const std::string path = users + "/" + entry->d_name;
+    struct stat st {};
+    if (entry->d_name[0] != '.' && lstat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode) && st.st_uid == self) {
+      found = path;
+      break;
+    }
+  }
+  closedir(dir);
+  return found;
+}
+
+// Whether the running user belongs to a group.
+bool inGroup(gid_t gid) {
+  if (getegid() == gid) return true;
+  std::vector<gid_t> groups(static_cast<size_t>(std::max(getgroups(0, nullptr), 0)));
+  const int n = getgroups(static_cast<int>(groups.size()), groups.data());
+  return std::find(groups.begin(), groups.begin() + std::max(n, 0), gid) != groups.begin() + std::max(n, 0);
+}
+
+// The running user's folder of a shared root, which only the administrator's tool makes; empty,
+// said once with the folder, the reason and the remedy, when it cannot be the user's alone.
 std::string userFolder() {
   const uid_t self = geteuid();
   const passwd* account = getpwuid(self);
   const std::string name = userFolderName(self, account ? account->pw_name : nullptr);
   const std::string users = rootPath("users"), folder = users + "/" + name;
-  // users/ made here is the group's, as protocols/ is; the sticky bit keeps each one's folder their own.
-  detail::makeStickyFolder(users);
-  std::string why = whyUsersFolderIsNotSafe(users, self);
-  if (why.empty()) {
-    const int made = mkdir(folder.c_str(), 0755);
-    const int error = errno;
-    struct stat st {};
-    if (lstat(folder.c_str(), &st) != 0)
-      why = folder + ": " + std::strerror(made != 0 ? error : errno);
-    else if (!S_ISDIR(st.st_mode))
-      why = folder + " is not your own folder (" + (S_ISLNK(st.st_mode) ? "a link" : "not a folder") + ")";
-    else if (st.st_uid != self)
-      why = folder + " is not your own folder (" + ownerName(st.st_uid) + " made it)";
-    else if (st.st_mode & 022)
-      why = folder + " is not your own folder (others may write it)";
+  std::string why = whyUsersFolderIsNotSafe(users, self), remedy = "the root's administrator lays it out: " + detail::layoutCommand();
+  struct stat st {};
+  // Root is trusted with every folder: its own is made here.
+  if (why.empty() && self == 0 && lstat(folder.c_str(), &st) != 0 && errno == ENOENT) mkdir(folder.c_str(), 0700);
+  if (!why.empty()) {
+  } else if (lstat(folder.c_str(), &st) != 0) {
+    why = folder + ": " + std::strerror(errno);
+    struct stat top {};
+    if (errno == ENOENT && stat(root().c_str(), &top) == 0 && !inGroup(top.st_gid) && self != 0) {
+      why = folder + " does not exist: you are no member of the group the root is shared with, and the settings "
+                     "of such a user are not kept";
+      remedy.clear();
+    } else if (const std::string earlier = errno == ENOENT ? earlierFolderOf(users, self) : ""; !earlier.empty()) {
+      why += " (your folder under an earlier login name is " + earlier + ")";
+      remedy = "the root's administrator renames it: " + detail::layoutCommand();
+    } else if (errno == ENOENT) {
+      remedy = "the root's administrator makes it: " + detail::layoutCommand();
+    }
+  } else if (S_ISLNK(st.st_mode) || !S_ISDIR(st.st_mode)) {
+    why = folder + " is not your own folder (" + (S_ISLNK(st.st_mode) ? "a link" : "no folder") + " that " +
+          ownerName(st.st_uid) + " made)";
+    remedy = "the root's administrator replaces it: " + detail::layoutCommand();
+  } else if (st.st_uid != self) {
+    why = folder + " is not your own folder (" + ownerName(st.st_uid) + " made it)";
+    if (st.st_uid == 0 || st.st_uid == rootOwner())
+      remedy = "the root's administrator gives it to you: chown -R " +
+               (account ? shellWord(account->pw_name) : std::to_string(self)) + " " + shellWord(folder);
     else
+      remedy = "the root's administrator replaces it: " + detail::layoutCommand();
+  } else {
+    // The user's own folder that others may write is taken back, as their hive is.
+    if ((st.st_mode & 022) && chmod(folder.c_str(), st.st_mode & 07755) != 0) {
+      why = folder + " may be written by other users, and cannot be made yours alone: " + std::strerror(errno);
+      remedy.clear();
+    } else {
       return userFolderRefusal().clear(), folder;
+    }
   }
   userFolderRefusal() = why;
   static std::once_flag said;
   std::call_once(said, [&] {
-    std::fprintf(stderr, "%s: %s; your settings and temporary files cannot be kept there.\n",
-                 program_invocation_short_name, why.c_str());
+    std::fprintf(stderr, "%s: %s; your settings and temporary files cannot be kept there%s.\n",
+                 program_invocation_short_name, why.c_str(), remedy.empty() ? "" : ("; " + remedy).c_str());
   });
   return {};
 }
@@ -182,6 +247,24 @@ std::string userFolderName(uid_t uid, const char* login) {
 }
 
 namespace detail {
+
+std::string layoutCommand() {
+  struct stat st {};
+  const group* shared = stat(root().c_str(), &st) == 0 ? getgrgid(st.st_gid) : nullptr;
+  const std::string groupName = shared ? shared->gr_name : std::to_string(st.st_gid);
+  return shellWord(rootPath("bin/upgrade-root")) + " --setup " + shellWord(groupName) + " " + shellWord(root());
+}
+
+bool mayLayOut(const std::string& native, std::string* refusal) {
+  const uid_t self = geteuid();
+  if (self == 0 || self == rootOwner()) return true;
+  if (!isRightIn(native, root()) && !isRightIn(native, rootPath("users")) && !isRightIn(native, rootPath("windows")))
+    return true;
+  if (refusal)
+    *refusal = "the folder " + native + " is missing: the root's folders are laid out by its administrator (" +
+               ownerName(rootOwner()) + "), who runs: " + layoutCommand();
+  return false;
+}
 
 bool isUsersOwn(const std::string& native) {
   if (geteuid() == rootOwner()) return native == rootPath("registry/HKCU.reg") || parentOf(native) == rootPath("tmp");

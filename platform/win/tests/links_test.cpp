@@ -65,7 +65,8 @@ const struct Road {
 };
 
 // Who owns the link and its folder, and whether the folder is the group's to write: a link is
-// followed only when it is the user's own or the folder owner's, wherever others may write.
+// followed only when it is the user's own or the folder owner's, wherever others may write; in a
+// group's folder, the owner's only where that is the root's administrator (or root).
 TEST_F(LinksTest, ALinkIsFollowedOnlyWhenItIsTheUsersOwnOrTheFolderOwnersWhereOthersWrite) {
   if (geteuid() != 0) GTEST_SKIP() << "links of other users are made with lchown, which needs root";
   const struct {
@@ -75,13 +76,17 @@ TEST_F(LinksTest, ALinkIsFollowedOnlyWhenItIsTheUsersOwnOrTheFolderOwnersWhereOt
     uid_t linkOwner;
     bool dangling;
     bool followed;
+    uid_t administrator = 0;   // who owns the root
   } rows[] = {
       /* 1 */ {"another member's link in a group folder", 0, 02775, kOther, false, false},
       /* 2 */ {"another member's dangling link in a group folder", 0, 02775, kOther, true, false},
       /* 3 */ {"another member's link in another's folder", kFolderOwner, 0755, kOther, false, false},
       /* 4 */ {"the user's own link in a group folder", 0, 02775, 0, false, true},
-      /* 5 */ {"the folder owner's link in a group folder", kFolderOwner, 02775, kFolderOwner, false, true},
+      /* 5 */ {"a member's link in the group folder they made", kFolderOwner, 02775, kFolderOwner, false, false},
       /* 6 */ {"another's link in the user's own closed folder", 0, 0755, kOther, false, true},
+      /* 7 */ {"the administrator's link in their group folder", kFolderOwner, 02775, kFolderOwner, false, true,
+               kFolderOwner},
+      /* 8 */ {"the owner's link in their closed folder", kFolderOwner, 0755, kFolderOwner, false, true},
   };
   for (const Road& road : kRoads) {
     for (const auto& row : rows) {
@@ -96,9 +101,11 @@ TEST_F(LinksTest, ALinkIsFollowedOnlyWhenItIsTheUsersOwnOrTheFolderOwnersWhereOt
       ASSERT_EQ(lchown(link.c_str(), row.linkOwner, static_cast<gid_t>(-1)), 0);
       ASSERT_EQ(chown(root.native("shared").c_str(), row.folderOwner, static_cast<gid_t>(-1)), 0);
       ASSERT_EQ(chmod(root.native("shared").c_str(), row.folderMode), 0);
+      ASSERT_EQ(chown(root.path().c_str(), row.administrator, static_cast<gid_t>(-1)), 0);
       errno = 0;
       const bool went = road.go(link);
       const int error = errno;
+      ASSERT_EQ(chown(root.path().c_str(), 0, static_cast<gid_t>(-1)), 0);
       EXPECT_EQ(went, row.followed) << std::strerror(error);
       if (!row.followed) {
         EXPECT_EQ(error, EACCES);

@@ -10,6 +10,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 
 #include "testsupport/users.h"
@@ -252,24 +253,24 @@ TEST_F(MailTest, TheMailProgramRunsOnlyFromAWinIniNobodyElseMayChange) {
 
 namespace {
 
-// A mail made in an outbox that a group shares (setgid, group-writable) is the group's to read and
-// write whatever the maker's umask, as every file the one writer makes there; elsewhere it has
-// what the umask leaves.
-TEST_F(MailTest, AMailTakesTheGroupBitsOfASharedOutbox) {
+// A mail is its sender's alone to read and write, whatever the umask and the outbox's group bits;
+// a name where something stands already (a link another user planted, dangling or not, a FIFO)
+// is passed over for the next, and nothing is written where the link points.
+TEST_F(MailTest, AMailIsItsSendersAloneUnderANameOfItsOwn) {
   const struct {
     mode_t folder;
     mode_t mask;
-    mode_t mail;
-  } rows[] = {
-      /* 1 */ {02775, 077, 0660},
-      /* 2 */ {02775, 022, 0664},
-      /* 3 */ {0755, 077, 0600},
-  };
+  } rows[] = {{02775, 077}, {02775, 002}, {03770, 022}, {0755, 000}};
   int row = 0;
   for (const auto& r : rows) {
     SCOPED_TRACE("row " + std::to_string(++row));
+    std::filesystem::remove_all(root.native("outbox"));
     ASSERT_TRUE(win::makeDirectories(root.native("outbox")));
     ASSERT_EQ(chmod(root.native("outbox").c_str(), r.folder), 0);
+    std::filesystem::create_symlink(root.native("victim.txt"), root.native("outbox/mail-0001.eml"));
+    std::filesystem::create_symlink(root.native("kept.txt"), root.native("outbox/mail-0002.eml"));
+    ASSERT_TRUE(root.write("kept.txt", "kept"));
+    ASSERT_EQ(mkfifo(root.native("outbox/mail-0003.eml").c_str(), 0666), 0);
     const mode_t before = umask(r.mask);
     win::MailFile mail;
     mail.to = {"office@example.com"};
@@ -277,11 +278,13 @@ TEST_F(MailTest, AMailTakesTheGroupBitsOfASharedOutbox) {
     mail.text = "text\n";
     const std::string file = win::writeOutboxMail(mail);
     umask(before);
-    ASSERT_FALSE(file.empty());
+    EXPECT_EQ(file, root.native("outbox/mail-0004.eml")) << win::whyOutboxMailFailed();
     struct stat st {};
-    ASSERT_EQ(stat(file.c_str(), &st), 0);
-    EXPECT_EQ(st.st_mode & 0777, r.mail);
-    std::remove(file.c_str());
+    ASSERT_EQ(lstat(file.c_str(), &st), 0);
+    EXPECT_TRUE(S_ISREG(st.st_mode));
+    EXPECT_EQ(st.st_mode & 0777, 0600u);
+    EXPECT_FALSE(std::filesystem::exists(root.native("victim.txt")));
+    EXPECT_EQ(root.read("kept.txt"), "kept");
   }
 }
 

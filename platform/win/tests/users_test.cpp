@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <cstdio>
 #include <filesystem>
+#include <functional>
 #include <string>
 
 #include "testsupport/users.h"
@@ -79,23 +81,61 @@ TEST_F(UsersTest, EachUserOfASharedRootHasTheirOwnSettingsAndTemporaryFolder) {
   EXPECT_FALSE(win::fileExists(root.native("tmp/CalcProt.txt")));
 }
 
-// A folder under users/ that another user made for someone is never taken as theirs.
-TEST_F(UsersTest, AUserFolderSomeoneElseMadeIsRefused) {
+// Only the administrator's tool makes a users/NAME: a member's run makes none, and refuses one
+// that is missing, planted by another member (a folder or a link, in a users/ of the earlier
+// recipe) or left to root (a restore without owners), naming the folder, who made it and the
+// administrator's command; nothing is made or written there.
+TEST_F(UsersTest, AUserFolderIsTakenOnlyWhenItIsTheUsersOwn) {
   if (const std::string why = testsupport::whyNoOtherUsers(); !why.empty()) GTEST_SKIP() << why;
   ASSERT_TRUE(testsupport::shareRoot(root.path(), testsupport::kOfficeGroup));
   for (const TestUser& user : {testsupport::kMemberA, testsupport::kMemberB})
     if (const std::string why = testsupport::whyUnreachable(user, root.path()); !why.empty()) GTEST_SKIP() << why;
-  const std::string planted = root.native("users/uid-" + std::to_string(testsupport::kMemberB.uid));
-  EXPECT_EQ(testsupport::inChildAs(testsupport::kMemberA, 0, [&] {
-              return !win::userPath("").empty() && mkdir(planted.c_str(), 0777) == 0;
-            }),
-            0);
-  const int status = testsupport::inChildAs(testsupport::kMemberB, 022, [&] {
-    return tempFolder().empty() && !win::regSetString(HKEY_CURRENT_USER, kKey, "Language", "B") &&
-           win::userPath("tmp").empty();
-  });
-  EXPECT_EQ(status, 0);
-  EXPECT_TRUE(std::filesystem::is_empty(planted));
+  const std::string users = root.native("users");
+  const std::string own = users + "/uid-" + std::to_string(testsupport::kMemberB.uid);
+  const std::string setup = root.native("bin/upgrade-root") + " --setup 47100 " + root.path();
+  const struct {
+    const char* name;
+    std::function<void()> prepare;
+    std::string said;
+  } rows[] = {
+      {"missing", [&] {}, own + ": No such file or directory; your settings and temporary files cannot be kept "
+                                "there; the root's administrator makes it: " + setup},
+      {"a folder a planted", [&] {
+         ASSERT_EQ(testsupport::inChildAs(testsupport::kMemberA, 0, [&] { return mkdir(own.c_str(), 0777) == 0; }), 0);
+       }, own + " is not your own folder (uid 47101 made it); your settings and temporary files cannot be kept "
+                "there; the root's administrator replaces it: " + setup},
+      {"a link a planted", [&] {
+         ASSERT_EQ(testsupport::inChildAs(testsupport::kMemberA, 0, [&] { return symlink("/tmp", own.c_str()) == 0; }),
+                   0);
+       }, own + " is not your own folder (a link that uid 47101 made)"},
+      {"a folder root made", [&] { ASSERT_EQ(mkdir(own.c_str(), 0755), 0); },
+       own + " is not your own folder (root made it); your settings and temporary files cannot be kept there; the "
+             "root's administrator gives it to you: chown -R 47102 " + own},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.name);
+    std::filesystem::remove_all(users);
+    // users/ as the earlier recipe made it: the group's to write, sticky.
+    ASSERT_EQ(mkdir(users.c_str(), 03775), 0);
+    ASSERT_EQ(chmod(users.c_str(), 03775), 0);
+    ASSERT_NO_FATAL_FAILURE(row.prepare());
+    struct stat before {};
+    const bool existed = lstat(own.c_str(), &before) == 0;
+    const std::string said = root.native("said.txt");
+    ASSERT_TRUE(root.write("said.txt", ""));
+    ASSERT_EQ(chmod(said.c_str(), 0666), 0);
+    const int status = testsupport::inChildAs(testsupport::kMemberB, 022, [&] {
+      std::freopen(said.c_str(), "w", stderr);
+      std::setvbuf(stderr, nullptr, _IONBF, 0);
+      return tempFolder().empty() && !win::regSetString(HKEY_CURRENT_USER, kKey, "Language", "B") &&
+             win::userPath("tmp").empty();
+    });
+    EXPECT_EQ(status, 0);
+    EXPECT_NE(root.read("said.txt").find(row.said), std::string::npos) << root.read("said.txt");
+    struct stat after {};
+    EXPECT_EQ(lstat(own.c_str(), &after) == 0, existed);
+    if (existed && S_ISDIR(after.st_mode)) EXPECT_TRUE(std::filesystem::is_empty(own));
+  }
 }
 
 }  // namespace

@@ -3,14 +3,15 @@
 
 #include <fcntl.h>
 #include <poll.h>
+#include <pwd.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <filesystem>
-#include <system_error>
+#include <utility>
 
 #include "win/root.h"
 
@@ -89,28 +90,94 @@ std::vector<Message> decode(std::string& pending) {
   return out;
 }
 
+std::string shown(std::string_view field) {
+  std::string out;
+  for (size_t i = 0; i < field.size(); ++i) {
+    const auto c = static_cast<unsigned char>(field[i]);
+    const bool c1 = c == 0xC2 && i + 1 < field.size() && static_cast<unsigned char>(field[i + 1]) >= 0x80 &&
+                    static_cast<unsigned char>(field[i + 1]) <= 0x9F;
+    if (c >= 0x20 && c != 0x7F && !c1) {
+      out += field[i];
+      continue;
+    }
+    const unsigned code = c1 ? static_cast<unsigned char>(field[++i]) : c;
+    char hex[8];
+    std::snprintf(hex, sizeof hex, "\\x%02X", code);
+    out += hex;
+  }
+  return out;
+}
+
 std::string socketPath() {
   if (const char* env = std::getenv(kSocketVariable); env && *env) return env;
   return win::rootPath("tmp/calchost.sock");
 }
 
-sockaddr_un socketAddress(const std::string& path, socklen_t& length) {
+sockaddr_un socketAddress(const std::string& path, socklen_t& length, int& folderFd) {
   sockaddr_un address{};
   address.sun_family = AF_UNIX;
-  if (path.size() < sizeof(address.sun_path)) {
-    std::memcpy(address.sun_path, path.data(), path.size());
-    length = static_cast<socklen_t>(offsetof(sockaddr_un, sun_path) + path.size() + 1);
-    return address;
+  folderFd = -1;
+  std::string name = path;
+  if (path.size() >= sizeof(address.sun_path)) {
+    // Through the folder held open: /proc/self/fd/N/NAME.
+    const size_t slash = path.find_last_of('/');
+    const std::string folder = slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash);
+    folderFd = ::open(folder.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+    if (folderFd < 0) return length = 0, address;
+    name = "/proc/self/fd/" + std::to_string(folderFd) + "/" + path.substr(slash + 1);
+    if (name.size() >= sizeof(address.sun_path)) {
+      ::close(folderFd);
+      folderFd = -1;
+      errno = ENAMETOOLONG;
+      return length = 0, address;
+    }
   }
-  // Abstract name: a NUL, then a name made from the path (FNV-1a).
-  unsigned long long hash = 1469598103934665603ULL;
-  for (unsigned char c : path) hash = (hash ^ c) * 1099511628211ULL;
-  char name[64];
-  int n = std::snprintf(name, sizeof name, "torqvane-calchost-%016llx", hash);
-  std::memcpy(address.sun_path + 1, name, static_cast<size_t>(n));
-  length = static_cast<socklen_t>(offsetof(sockaddr_un, sun_path) + 1 + static_cast<size_t>(n));
+  std::memcpy(address.sun_path, name.data(), name.size());
+  length = static_cast<socklen_t>(offsetof(sockaddr_un, sun_path) + name.size() + 1);
   return address;
 }
+
+uid_t peerUser(int fd) {
+  ucred credentials{};
+  socklen_t size = sizeof credentials;
+  if (::getsockopt(fd, SOL_SOCKET, SO_PEERCRED, &credentials, &size) != 0) return static_cast<uid_t>(-1);
+  return credentials.uid;
+}
+
+namespace {
+
+// Binds or connects `fd` to the socket path; answers as the call does, errno its reason.
+template <class Call>
+int atPath(const std::string& path, Call call) {
+  int folderFd = -1;
+  socklen_t length = 0;
+  const sockaddr_un address = socketAddress(path, length, folderFd);
+  if (length == 0) return -1;
+  const int result = call(reinterpret_cast<const sockaddr*>(&address), length);
+  const int error = errno;
+  if (folderFd >= 0) ::close(folderFd);
+  errno = error;
+  return result;
+}
+
+std::string userText(uid_t uid) {
+  const passwd* user = ::getpwuid(uid);
+  return "uid " + std::to_string(uid) + (user ? " (" + std::string(user->pw_name) + ")" : "");
+}
+
+// The socket's folder: made for this user alone when missing, else taken only when it is.
+bool ownFolder(const std::string& folder) {
+  if (::mkdir(folder.c_str(), 0700) != 0 && errno != EEXIST) return false;
+  struct stat st {};
+  if (::lstat(folder.c_str(), &st) != 0) return false;
+  if (!S_ISDIR(st.st_mode) || st.st_uid != ::geteuid() || (st.st_mode & 077) != 0) {
+    errno = S_ISDIR(st.st_mode) || S_ISLNK(st.st_mode) ? EACCES : ENOTDIR;
+    return false;
+  }
+  return true;
+}
+
+}  // namespace
 
 Connection::~Connection() { close(); }
 
@@ -132,13 +199,21 @@ bool Connection::connect(const std::string& path) {
   close();
   int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
   if (fd < 0) return false;
-  socklen_t length = 0;
-  sockaddr_un address = socketAddress(path, length);
-  if (::connect(fd, reinterpret_cast<sockaddr*>(&address), length) != 0) {
+  if (atPath(path, [&](const sockaddr* a, socklen_t n) { return ::connect(fd, a, n); }) != 0) {
+    const int error = errno;
     ::close(fd);
+    errno = error;
+    return false;
+  }
+  // Only a host of this user: another's socket planted under the name gets nothing.
+  if (peerUser(fd) != ::geteuid()) {
+    ::close(fd);
+    errno = EACCES;
     return false;
   }
   fd_ = fd;
+  pending_.clear();
+  overlong_ = false;
   return true;
 }
 
@@ -171,12 +246,13 @@ bool Connection::wait(int timeoutMs) {
 
 std::vector<Message> Connection::receive(int timeoutMs) {
   if (fd_ >= 0 && pending_.find('\n') == std::string::npos && pollFor(fd_, POLLIN, timeoutMs)) {
-    // Read everything that is there now.
+    // Read what is there now, up to about one longest line.
     char buffer[4096];
-    for (;;) {
+    for (size_t taken = 0; taken <= kMaxLine;) {
       ssize_t n = ::recv(fd_, buffer, sizeof buffer, MSG_DONTWAIT);
       if (n > 0) {
         pending_.append(buffer, static_cast<size_t>(n));
+        taken += static_cast<size_t>(n);
         continue;
       }
       if (n < 0 && errno == EINTR) continue;
@@ -184,30 +260,38 @@ std::vector<Message> Connection::receive(int timeoutMs) {
       break;
     }
   }
-  return decode(pending_);
+  // The whole lines up to the first one longer than a line may be, which ends the talk (as does
+  // a start of a line that is longer already).
+  size_t start = 0, end = 0;
+  while ((end = pending_.find('\n', start)) != std::string::npos && end - start <= kMaxLine) start = end + 1;
+  std::string lines = pending_.substr(0, start);
+  pending_.erase(0, start);
+  if (end != std::string::npos || pending_.size() > kMaxLine) {
+    overlong_ = true;
+    pending_.clear();
+    close();
+  }
+  return decode(lines);
 }
 
 Listener::~Listener() { close(); }
 
 bool Listener::listen(const std::string& path) {
   close();
+  const size_t slash = path.find_last_of('/');
+  if (slash != std::string::npos && slash > 0 && !ownFolder(path.substr(0, slash))) return false;
   int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
   if (fd < 0) return false;
-  socklen_t length = 0;
-  sockaddr_un address = socketAddress(path, length);
-  if (address.sun_path[0] != '\0') {
-    std::error_code ec;
-    std::filesystem::create_directories(std::filesystem::path(path).parent_path(), ec);
-    ::unlink(path.c_str());
-  }
-  if (::bind(fd, reinterpret_cast<sockaddr*>(&address), length) != 0 || ::listen(fd, 8) != 0) {
+  ::unlink(path.c_str());
+  if (atPath(path, [&](const sockaddr* a, socklen_t n) { return ::bind(fd, a, n); }) != 0 ||
+      ::chmod(path.c_str(), 0600) != 0 || ::listen(fd, 8) != 0) {
     const int error = errno;
     ::close(fd);
     errno = error;
     return false;
   }
   fd_ = fd;
-  path_ = address.sun_path[0] != '\0' ? path : std::string();
+  path_ = path;
   return true;
 }
 
@@ -215,8 +299,15 @@ std::optional<Connection> Listener::accept(int timeoutMs) {
   if (fd_ < 0 || !pollFor(fd_, POLLIN, timeoutMs)) return std::nullopt;
   int fd = ::accept4(fd_, nullptr, nullptr, SOCK_CLOEXEC);
   if (fd < 0) return std::nullopt;
+  if (const uid_t peer = peerUser(fd); peer != ::geteuid()) {
+    ::close(fd);
+    refused_.push_back(userText(peer));
+    return std::nullopt;
+  }
   return Connection(fd);
 }
+
+std::vector<std::string> Listener::refused() { return std::exchange(refused_, {}); }
 
 void Listener::close() {
   if (fd_ >= 0) ::close(fd_);

@@ -20,7 +20,8 @@ TQWIN void setRoot(const std::string& nativeDir);
 TQWIN std::string rootPath(std::string_view relative);
 // Creates the root's standard folders when missing (bin tools data protocols registry drive_c
 // tmp windows windows/system windows/system32). Answers false, creating nothing, when the root
-// itself does not exist (only the build lays one out), or a folder cannot be created.
+// itself does not exist (only the build lays one out), or a folder cannot be created (so for a
+// user other than the root's administrator and root, who makes no folder of the root's layout).
 // A program whose TORQVANE_ROOT names no root stops at start with exit code 2 and says why.
 TQWIN bool ensureRootLayout();
 // The file of bin/ that makes a folder an installation root: the library every program of the
@@ -32,10 +33,12 @@ inline constexpr const char* kRootMarker = "libtqwin.so";
 TQWIN std::string whyNotARoot(const std::string& nativeDir);
 // Native path of the running user's own file or folder of the kind Windows keeps per user (the
 // HKEY_CURRENT_USER hive "registry/HKCU.reg", the temporary folder "tmp"): below the root for the
-// root's administrator, as rootPath; below <root>/users/NAME (NAME the login name, made on first use
-// as the user's umask leaves it, writable by nobody else) for every other user of a shared root.
-// Empty, said once on standard error, when users/NAME exists and is not the user's own, or when
-// users/ lets another user than the administrator remove or rename what it holds.
+// root's administrator, as rootPath; below <root>/users/NAME (NAME the login name; a folder only
+// the administrator's tool makes, writable by nobody else) for every other user of a shared root.
+// Empty, said once on standard error with the administrator's command, when users/NAME is missing
+// or not the user's own (another's, a link), or when users/ lets another user than the
+// administrator remove or rename what it holds. A users/NAME of theirs others may write is made
+// theirs alone.
 TQWIN std::string userPath(std::string_view relative);
 // Where userPath(relative) is or would be, made nowhere and checked not at all (for messages).
 TQWIN std::string userPlace(std::string_view relative);

@@ -100,18 +100,25 @@ inline std::string installFor(const TestUser& user, const std::string& install, 
   return copy;
 }
 
-// Shares a root with a group as docs/root.md says: the group owns it and adds folders to it
-// (setgid, sticky: nobody removes another's); the folders of profiles, drives and data are the
-// group's to write, users/ and outbox/ too (sticky); programs, libraries and the settings hives
-// stay the administrator's; other users are kept out. The folder is first opened to its group (a
-// test's temporary root is private).
-inline bool shareRoot(const std::string& root, gid_t group) {
+// Shares a root with a group as docs/root.md says, laying it out as the administrator's tool
+// (upgrade-root --setup) does: the group owns it; the folders more than one user writes
+// (protocols, tmp, profiles, drives, data, the material database) are the group's to write and
+// setgid, outbox/ too and sticky; users/ is the administrator's, and holds a folder of each
+// member's own (here the two test members', by number); programs, libraries and the settings
+// hives stay the administrator's; other users are kept out. The folder is first opened to its
+// group (a test's temporary root is private).
+inline bool shareRoot(const std::string& root, gid_t group, const std::vector<TestUser>& members = {kMemberA, kMemberB}) {
   if (::chmod(root.c_str(), 0750) != 0) return false;
-  const std::string command =
-      "cd '" + root + "' && chgrp -R " + std::to_string(group) +
-      " . && chmod g+ws,o-rwx,+t . && mkdir -p protocols tmp registry windows drive_c data bin/Mat users outbox && "
-      "chmod -R g+w protocols windows drive_c data bin/Mat && chmod g+w tmp users outbox && chmod -R g-w registry && "
-      "chmod +t users outbox && find protocols tmp windows drive_c data bin/Mat users outbox -type d -exec chmod g+s {} +";
+  std::string command =
+      "cd '" + root + "' && mkdir -p protocols tmp registry windows/system windows/system32 drive_c data bin/Mat "
+      "users outbox && chgrp -R " + std::to_string(group) +
+      " . && chmod g+s,g-w,o-rwx . && chmod -R g+w protocols windows drive_c data bin/Mat && chmod g+w tmp && "
+      "chmod -R g-w registry && chmod 2750 users && chmod 3770 outbox && "
+      "find protocols tmp windows drive_c data bin/Mat -type d -exec chmod g+s {} +";
+  for (const TestUser& member : members)
+    if (member.gid == group)
+      command += " && install -d -m 700 -o " + std::to_string(member.uid) + " -g " + std::to_string(group) +
+                 " users/uid-" + std::to_string(member.uid);
   return std::system(command.c_str()) == 0;
 }
 
