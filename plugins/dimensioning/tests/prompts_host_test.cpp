@@ -63,9 +63,12 @@ const PromptRow kPromptRows[] = {
       "Position of the symbol: *Cancel*"}},
     {"TQDIMGEOMEDT\n415,15\n^C\n", {"New size <20>: *Cancel*"}},
     {"TQDIMGEOMEDT\n65,15\n^C\n", {"New radius <10>: *Cancel*"}},
-    {"TQDIMGEOMEDT\n10,10\n-5,-5\n5,5\n-5,6\n5,8\n_M\n0,-5\n^C\n_R\n0,-5\n\n-5,6\n^C\n",
+    // an Escape ends the command: Remove is asked in a command of its own
+    {"TQDIMGEOMEDT\n10,10\n-5,-5\n5,5\n-5,6\n5,8\n_M\n0,-5\n^C\n",
      {"New value or [Remove/Move/<Switch>] <20>: -5,-5", "Opposite corner: 5,5", "Select a window to move: 0,-5",
-      "Base point: *Cancel*", "Select a window to remove: 0,-5", "Grip position: *Cancel*"}},
+      "Base point: *Cancel*"}},
+    {"TQDIMGEOMEDT\n10,10\n-5,-5\n5,5\n-5,6\n5,8\n_R\n0,-5\n\n-5,6\n^C\n",
+     {"Select a window to remove: 0,-5", "Grip position: *Cancel*"}},
     {"TQDIMQUICK\n102.5,2.5\n\nBaseline\n^C\n",
      {"Select the geometry to dimension: \nSelect objects: 102.5,2.5", "Arrangement [Chained/<Baseline>/Symmetric/Halfdiameters/Ordinate/"
                                             "STepdiameters/SEttings]: Baseline",
