@@ -21,7 +21,7 @@
 namespace {
 
 constexpr int kEditMaskLayer = 15, kEditLayerOn = 0;
-constexpr int kMsgXref = 76, kMsgEditOpen = 90, kMsgAnonymous = 186;
+constexpr int kMsgXref = 76, kMsgEditOpen = 90, kMsgAnonymous = 186, kMsgMultiple = 190;
 constexpr char kRecordSection[] = "DrawingData";
 
 CTQBlockEditSettings gSettings;
@@ -144,6 +144,11 @@ int tqOpenBlockEdit(CTQBlock& reference) {
   // name, so its edit could never be composed: it is refused before anything is hidden.
   if (blockName.Left(1) == "*") {
     acutPrintf(tqDraftMessage(kMsgAnonymous), blockName.GetString());
+    return 0;
+  }
+  // Each copy of a multiple insert would be exploded and composed into the block.
+  if (reference.copyCount() > 1) {
+    acutPrintf(tqDraftMessage(kMsgMultiple), blockName.GetString(), reference.copyCount());
     return 0;
   }
   CTQBlockDef definition;
