@@ -255,6 +255,7 @@ int CTQBlock::explodeWith(CTQEntityArray& entities, int atOnce) {
   const long copies = copyCount();
   if (static_cast<double>(copies) * parts.GetSize() > cad::kMostExploded) return 0;
   const CTQMatrix3d placement = getTransform();
+  const int first = entities.GetSize();
   const CTQPoint3d normal = getNormal().normal();
   CTQPoint3d x = normal.arbitraryAxis();
   x.rotateBy(getRotation(), normal);
@@ -275,11 +276,23 @@ int CTQBlock::explodeWith(CTQEntityArray& entities, int atOnce) {
                             y * (static_cast<double>(k / columns) * rowSpacing));
     CTQMatrix3d copyPlacement;
     shift.multiply(copyPlacement, placement);
+    int placed = 1;
     if (atOnce)
       made.transformAllAtOnce(copyPlacement);
     else
-      made.transformAll(copyPlacement);
+      for (int i = 0; i < made.GetSize(); ++i) placed &= made[i]->transformBy(copyPlacement);
     for (int i = 0; i < made.GetSize(); ++i) entities.Add(made[i]);
+    // A copy the host cannot place (a circle or arc under unequal scaling) would lie at the
+    // block's own coordinates: none of this reference's copies stay.
+    if (!placed) {
+      while (entities.GetSize() > first) {
+        CTQEntity* piece = entities[entities.GetSize() - 1];
+        piece->erase();
+        entities.RemoveAt(entities.GetSize() - 1);
+        delete piece;   // made here: the caller never saw it
+      }
+      return 0;
+    }
   }
   return 1;
 }
