@@ -4,6 +4,7 @@
 #include "common/blockref.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "cad/blocks.h"
 #include "cad/clone.h"   // kMostExploded
@@ -242,6 +243,12 @@ int CTQBlock::setTransform(const CTQMatrix3d& matrix) {
 
 long CTQBlock::copyCount() {
   return static_cast<long>(std::max(groupInt(70, 1), 1)) * std::max(groupInt(71, 1), 1);
+}
+
+bool CTQBlock::isScaledUnequally() {
+  const CTQScale3d s = getScale();
+  const double x = std::fabs(s.x), y = std::fabs(s.y);
+  return std::fabs(x - y) > 1e-10 * std::max(x, y);
 }
 
 int CTQBlock::explodeWith(CTQEntityArray& entities, int atOnce) {

@@ -52,6 +52,8 @@ TQ_WRAPPER_CLASS_BODY(CTQBlock, CTQEntity, "INSERT")
   int explode(CTQEntityArray& entities) override;
   // The copies the reference places: rows by columns of a multiple insert, else 1.
   long copyCount();
+  // X and Y scaled by different sizes (mirroring aside): circles and arcs show as ellipses.
+  bool isScaledUnequally();
   int duplicate() override;
   int duplicateWithXData() override;
 

@@ -2,8 +2,6 @@
 // layer mode and the attribute mode of CTQExplodeSettings.
 #include "explode.h"
 
-#include <algorithm>
-#include <cmath>
 
 #include "cad/clone.h"   // kMostExploded
 #include "cad/lisp.h"
@@ -16,13 +14,6 @@
 #include "mechapp.h"
 
 namespace {
-
-// X and Y scaled by different sizes: circles and arcs show as ellipses.
-bool scaledUnequally(CTQBlock& reference) {
-  const CTQScale3d s = reference.getScale();
-  const double x = std::fabs(s.x), y = std::fabs(s.y);
-  return std::fabs(x - y) > 1e-10 * std::max(x, y);
-}
 
 constexpr int kMsgYes = 31, kMsgNo = 32, kMsgOptions = 35, kMsgOptionKeywords = 36, kMsgBlock = 37;
 constexpr int kMsgOneNotExploded = 184, kMsgNotExploded = 185, kMsgTooManyCopies = 189, kMsgUnequal = 191;
@@ -131,7 +122,7 @@ void CTQExplodeSettings::run() {
     CTQBlock* reference = CTQBlock::cast(entity);
     if (!entity->explode(pieces)) {
       ++refused;
-      if (reference && scaledUnequally(*reference))
+      if (reference && reference->isScaledUnequally())
         ++unequal;
       else if (reference && reference->copyCount() > 1)
         ++tooMany;
