@@ -4,6 +4,7 @@
 #include "common/blockref.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "cad/blocks.h"
 #include "cad/clone.h"   // kMostExploded
@@ -244,6 +245,12 @@ long CTQBlock::copyCount() {
   return static_cast<long>(std::max(groupInt(70, 1), 1)) * std::max(groupInt(71, 1), 1);
 }
 
+bool CTQBlock::isScaledUnequally() {
+  const CTQScale3d s = getScale();
+  const double x = std::fabs(s.x), y = std::fabs(s.y);
+  return std::fabs(x - y) > 1e-10 * std::max(x, y);
+}
+
 int CTQBlock::explodeWith(CTQEntityArray& entities, int atOnce) {
   CTQBlockDef definition;
   if (!definition.open(getName())) return 0;
@@ -255,6 +262,7 @@ int CTQBlock::explodeWith(CTQEntityArray& entities, int atOnce) {
   const long copies = copyCount();
   if (static_cast<double>(copies) * parts.GetSize() > cad::kMostExploded) return 0;
   const CTQMatrix3d placement = getTransform();
+  const int first = entities.GetSize();
   const CTQPoint3d normal = getNormal().normal();
   CTQPoint3d x = normal.arbitraryAxis();
   x.rotateBy(getRotation(), normal);
@@ -275,11 +283,23 @@ int CTQBlock::explodeWith(CTQEntityArray& entities, int atOnce) {
                             y * (static_cast<double>(k / columns) * rowSpacing));
     CTQMatrix3d copyPlacement;
     shift.multiply(copyPlacement, placement);
+    int placed = 1;
     if (atOnce)
       made.transformAllAtOnce(copyPlacement);
     else
-      made.transformAll(copyPlacement);
+      for (int i = 0; i < made.GetSize(); ++i) placed &= made[i]->transformBy(copyPlacement);
     for (int i = 0; i < made.GetSize(); ++i) entities.Add(made[i]);
+    // A copy the host cannot place (a circle or arc under unequal scaling) would lie at the
+    // block's own coordinates: none of this reference's copies stay.
+    if (!placed) {
+      while (entities.GetSize() > first) {
+        CTQEntity* piece = entities[entities.GetSize() - 1];
+        piece->erase();
+        entities.RemoveAt(entities.GetSize() - 1);
+        delete piece;   // made here: the caller never saw it
+      }
+      return 0;
+    }
   }
   return 1;
 }

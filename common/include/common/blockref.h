@@ -47,10 +47,13 @@ TQ_WRAPPER_CLASS_BODY(CTQBlock, CTQEntity, "INSERT")
   virtual int explodeByHostTransform(CTQEntityArray& entities);
   // Copies of the definition's entities placed by the reference, once per row and column of a
   // multiple insert; the reference stays. 0, and nothing made, for a multiple insert of more
-  // than cad::kMostExploded pieces.
+  // than cad::kMostExploded pieces, nor for a piece the host cannot place (a circle or arc under
+  // unequal scaling): the copies already made are erased.
   int explode(CTQEntityArray& entities) override;
   // The copies the reference places: rows by columns of a multiple insert, else 1.
   long copyCount();
+  // X and Y scaled by different sizes (mirroring aside): circles and arcs show as ellipses.
+  bool isScaledUnequally();
   int duplicate() override;
   int duplicateWithXData() override;
 

@@ -21,7 +21,7 @@
 namespace {
 
 constexpr int kEditMaskLayer = 15, kEditLayerOn = 0;
-constexpr int kMsgXref = 76, kMsgEditOpen = 90, kMsgAnonymous = 186;
+constexpr int kMsgXref = 76, kMsgEditOpen = 90, kMsgAnonymous = 186, kMsgMultiple = 190, kMsgUnequal = 192;
 constexpr char kRecordSection[] = "DrawingData";
 
 CTQBlockEditSettings gSettings;
@@ -146,6 +146,11 @@ int tqOpenBlockEdit(CTQBlock& reference) {
     acutPrintf(tqDraftMessage(kMsgAnonymous), blockName.GetString());
     return 0;
   }
+  // Each copy of a multiple insert would be exploded and composed into the block.
+  if (reference.copyCount() > 1) {
+    acutPrintf(tqDraftMessage(kMsgMultiple), blockName.GetString(), reference.copyCount());
+    return 0;
+  }
   CTQBlockDef definition;
   if (!definition.open(blockName)) return 0;
   if (definition.isXref()) {
@@ -158,9 +163,15 @@ int tqOpenBlockEdit(CTQBlock& reference) {
   reference.update();
   markOtherEntities(1, name);
   tqSetBlockEditRecord(blockName, reference.getHandle());
-  {
-    CTQEntityArray pieces;
-    reference.explode(pieces);
+  CTQEntityArray pieces;
+  if (!reference.explode(pieces) && reference.isScaledUnequally()) {
+    // A piece the host cannot place as the reference shows it: what was hidden and greyed is shown again.
+    tqSetBlockEditRecord("", "");
+    markOtherEntities(0, name);
+    reference.setVisible(1);
+    reference.update();
+    acutPrintf(tqDraftMessage(kMsgUnequal), blockName.GetString());
+    return 0;
   }
   if (settings.hideLayerOn) {
     // Made current for a moment, the mask layer is made when the drawing has none.

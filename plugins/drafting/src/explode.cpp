@@ -2,6 +2,7 @@
 // layer mode and the attribute mode of CTQExplodeSettings.
 #include "explode.h"
 
+
 #include "cad/clone.h"   // kMostExploded
 #include "cad/lisp.h"
 #include "common/blockref.h"
@@ -15,7 +16,7 @@
 namespace {
 
 constexpr int kMsgYes = 31, kMsgNo = 32, kMsgOptions = 35, kMsgOptionKeywords = 36, kMsgBlock = 37;
-constexpr int kMsgOneNotExploded = 184, kMsgNotExploded = 185, kMsgTooManyCopies = 189;
+constexpr int kMsgOneNotExploded = 184, kMsgNotExploded = 185, kMsgTooManyCopies = 189, kMsgUnequal = 191;
 constexpr char kSection[] = "System";
 
 }  // namespace
@@ -105,6 +106,7 @@ void CTQExplodeSettings::run() {
   // explode fails. Both are counted, as the host's EXPLODE counts them.
   int refused = names.GetSize() - selected.GetSize();
   int tooMany = 0;   // multiple inserts of more pieces than are exploded at a time
+  int unequal = 0;   // references whose circles or arcs the scaling makes ellipses
   for (int i = 0; i < selected.GetSize(); ++i) {
     if (!CTQBlock::cast(selected[i])) continue;
     if (!askOptions()) {
@@ -120,7 +122,10 @@ void CTQExplodeSettings::run() {
     CTQBlock* reference = CTQBlock::cast(entity);
     if (!entity->explode(pieces)) {
       ++refused;
-      if (reference && reference->copyCount() > 1) ++tooMany;
+      if (reference && reference->isScaledUnequally())
+        ++unequal;
+      else if (reference && reference->copyCount() > 1)
+        ++tooMany;
       continue;
     }
     if (reference) {
@@ -139,6 +144,7 @@ void CTQExplodeSettings::run() {
   pieces.deleteAll();
   if (refused) acutPrintf(tqDraftMessage(refused == 1 ? kMsgOneNotExploded : kMsgNotExploded), refused);
   if (tooMany) acutPrintf(tqDraftMessage(kMsgTooManyCopies), tooMany, static_cast<int>(cad::kMostExploded));
+  if (unequal) acutPrintf(tqDraftMessage(kMsgUnequal), unequal);
   if (TQUISrv* ui = tqUISrv()) ui->updateDisplay();
 }
 

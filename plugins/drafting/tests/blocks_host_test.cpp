@@ -260,6 +260,40 @@ TEST_F(BlocksHostTest, AnAnonymousBlockIsRefusedBeforeAnythingIsHidden) {
   EXPECT_NE(saved.find("RECORD PLATE "), std::string::npos) << saved;
 }
 
+// A multiple insert shows its block once per row and column: composing the pieces of all of
+// them would put every copy into the block, so its edit is refused before anything is hidden.
+TEST_F(BlocksHostTest, AMultipleInsertIsRefusedBeforeAnythingIsHidden) {
+  const std::string visibility = "(cdr (assoc 60 (entget (entlast))))";
+  run("(entmake '((0 . \"INSERT\") (2 . \"PLATE\") (10 300.0 0.0 0.0) (70 . 2) (71 . 2) (44 . 30.0) (45 . 20.0)))\n"
+      "TQBLKEDIT\n310,0\n" + visibility + "\nTQBLKEDIT\n60,0\n");
+  ASSERT_EQ(status, 0) << transcript;
+  EXPECT_TRUE(contains("Select object: 310,0\nThe reference of PLATE is a multiple insert of 4 copies: it is "
+                       "not edited in place; explode it or insert the block once.\n"))
+      << transcript;
+  EXPECT_EQ(testsupport::answersTo(transcript, visibility), std::vector<std::string>{"nil"}) << transcript;
+  EXPECT_FALSE(contains("still open")) << transcript;
+  const std::string saved = report("D.dxf");
+  EXPECT_NE(saved.find(kPlate), std::string::npos) << saved;   // PLATE as it was
+  EXPECT_NE(saved.find("RECORD PLATE "), std::string::npos) << saved;
+}
+
+// PLATE's hole cannot be shown in place under unequal scaling: the edit is refused with the
+// reason and what it hid and greyed is shown as it was.
+TEST_F(BlocksHostTest, AReferenceScaledUnequallyIsRefusedAndShownAgain) {
+  const std::string visibility = "(cdr (assoc 60 (entget (entlast))))";
+  const std::string refused =
+      run("(entmake '((0 . \"INSERT\") (2 . \"PLATE\") (10 300.0 0.0 0.0) (41 . 2.0) (42 . 1.0)))\n"
+          "TQBLKEDIT\n310,0\n" + visibility + "\n");
+  ASSERT_EQ(status, 0) << transcript;
+  EXPECT_TRUE(contains("Select object: 310,0\nThe reference of PLATE is scaled unequally and its circles or arcs "
+                       "cannot be shown so: it is not edited in place.\n"))
+      << transcript;
+  EXPECT_EQ(testsupport::answersTo(transcript, visibility), std::vector<std::string>{"nil"}) << transcript;
+  const Change change = compare(kFixture, refused);
+  EXPECT_TRUE(change.gone.empty()) << refused;
+  EXPECT_EQ(change.came.size(), 1u) << refused;   // the new reference alone
+}
+
 TEST_F(BlocksHostTest, RefusalsLeaveTheDrawingAsItWas) {
   // A line is no block reference (both commands end quietly), an external reference cannot be
   // edited, and a lone line has no outline.

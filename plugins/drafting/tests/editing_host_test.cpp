@@ -339,6 +339,35 @@ TEST_F(EditingHostTest, ExplodesEveryCopyOfAMultipleInsertAsTheHostDoes) {
       << after;
 }
 
+// A reference scaled unequally shows its circles and arcs as ellipses (the host's EXPLODE makes
+// them so); copies of them cannot become ellipses, so such a reference is refused, counted and
+// said, and stays: no circle lands at the block's own coordinates.
+TEST_F(EditingHostTest, RefusesAReferenceScaledUnequallyThatHoldsCircles) {
+  const std::string scaled =
+      "(entmake '((0 . \"BLOCK\") (2 . \"S\") (70 . 0) (10 0.0 0.0 0.0)))\n"
+      "(entmake '((0 . \"CIRCLE\") (10 15.0 10.0 0.0) (40 . 5.0)))\n"
+      "(entmake '((0 . \"ARC\") (10 0.0 0.0 0.0) (40 . 3.0) (50 . 0.0) (51 . 1.5707963267948966)))\n"
+      "(entmake '((0 . \"LINE\") (10 0.0 0.0 0.0) (11 20.0 0.0 0.0)))\n"
+      "(entmake '((0 . \"ENDBLK\")))\n"
+      "(entmake '((0 . \"INSERT\") (2 . \"S\") (10 100.0 0.0 0.0) (41 . 2.0) (42 . 1.0)))\n";
+  const Change hosts = run(scaled + "EXPLODE\nL\n\n");
+  ASSERT_EQ(status, 0) << transcript;
+  EXPECT_EQ(std::count_if(hosts.came.begin(), hosts.came.end(),
+                          [](const std::string& e) { return e.rfind("ELLIPSE", 0) == 0; }),
+            2)
+      << after;
+
+  const Change tq = run(scaled + "TQEXPLODE\nL\n\n\n");
+  ASSERT_EQ(status, 0) << transcript;
+  EXPECT_NE(transcript.find("1 object could not be exploded."), std::string::npos) << transcript;
+  EXPECT_NE(transcript.find("1 reference(s) scaled unequally hold circles or arcs, which cannot be scaled so; "
+                            "EXPLODE makes them ellipses."),
+            std::string::npos)
+      << transcript;
+  ASSERT_EQ(tq.came.size(), 1u) << after;
+  EXPECT_EQ(tq.came[0].rfind("INSERT", 0), 0u) << after;
+}
+
 TEST_F(EditingHostTest, ZoomsToSheetsByPointAndByOverview) {
   const std::string sheet = "((1000.0 0.0) (1840.0 594.0) 2.0 (1420.0 297.0 0.0) 630.0)";
   run(std::string("(setvar \"LIMMAX\" '(10.0 10.0))\n") +
