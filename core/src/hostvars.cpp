@@ -106,7 +106,7 @@ int CTQKernel::applyVariableSection(const char* section, CStringList* filled) {
 // --- Drawing scale -------------------------------------------------------------------------------
 
 int CTQKernel::setScale(double scale, CStringList* filled) {
-  if (scale <= 0.0) scale = 1.0;
+  if (!isDrawingScale(scale)) return 0;
   TQUtilsSrv* utils = tqUtilsSrv();
   if (!utils) return 0;
   // A drawing setting: kept where the opened drawing declares it (`filled` given), else set by
@@ -143,7 +143,7 @@ double CTQKernel::getScale(CStringList* filled) {
   double scale = 1.0;
   TQUtilsSrv* utils = tqUtilsSrv();
   if (!utils || !utils->getVarReal("DIMSCALE", &scale)) return 1.0;
-  if (scale <= 0.0) {
+  if (!isDrawingScale(scale)) {
     setScale(1.0, filled);
     return 1.0;
   }

@@ -42,7 +42,7 @@ void readAndMarkDrawing(CTQKernel& kernel) {
     if (kernel.getStandardByIndex(index, name)) {
       kernel.storeStandard(name);
       kernel.readStandard();
-      kernel.setScale(scale);
+      kernel.setScale(CTQKernel::isDrawingScale(scale) ? scale : 1.0);
     }
   } else {
     kernel.storeStandard(kernel.standardName);

@@ -13,6 +13,8 @@
 
 namespace {
 
+constexpr int kMsgNoScale = 122;  // "A scale lies between 1:1000000 and 1000000:1."
+
 // Section and key, both required; the reader stays on the next argument.
 bool sectionAndKey(CTQLispArgs& args, CString& section, CString& key) {
   return args.getCString(section) && args.getCString(key);
@@ -146,7 +148,14 @@ int lispWpps() {
   CTQLispArgs args;
   CString section, key, value, file;
   if (!sectionAndKey(args, section, key) || !args.getCString(value)) return RSERR;
-  return retTorNil(tqKernel().writeProfileString(section, key, value, optionalFile(args, file)));
+  const char* const into = optionalFile(args, file);
+  const CString refusal = tqKernel().writeRefusal(section, key, value, into);
+  if (!refusal.IsEmpty()) {
+    acutPrintf("\n%s", refusal.GetString());
+    acedRetNil();
+    return RSRSLT;
+  }
+  return retTorNil(tqKernel().writeProfileString(section, key, value, into));
 }
 
 int lispWppi() {
@@ -207,6 +216,11 @@ int lispSetScale() {
   CTQLispArgs args;
   double scale = 0;
   if (!args.getReal(scale)) return RSERR;
+  if (!CTQKernel::isDrawingScale(scale)) {
+    acutPrintf("%s", tqKernel().getMessage(kMsgNoScale));
+    acedRetNil();
+    return RSRSLT;
+  }
   return retTorNil(tqKernel().setScale(scale));
 }
 

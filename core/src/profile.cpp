@@ -10,6 +10,8 @@
 #include <optional>
 #include <string>
 
+#include <strings.h>
+
 #include "cad/convert.h"
 #include "cad/database.h"
 #include "common/tqstring.h"
@@ -162,7 +164,21 @@ int CTQKernel::getSectionValues(const char* section, const char* prefix, CString
 
 // --- Writes --------------------------------------------------------------------------------------
 
+CString CTQKernel::writeRefusal(const char* section, const char* key, const char* value, const char* file) const {
+  const CString name(key ? key : "");
+  int index = 0;
+  if (file || !section || standards.IsEmpty() || strcasecmp(section, "General") != 0 ||
+      (name.CompareNoCase("Default") != 0 && name.CompareNoCase("$Default") != 0) || findStandardIndex(value, index))
+    return CString();
+  CString names;
+  for (POSITION pos = standards.GetHeadPosition(); pos;) names += (names.IsEmpty() ? "" : ", ") + standards.GetNext(pos);
+  CString refusal;
+  refusal.Format("Drafting standard: \"%s\" is none of the standards (%s).", value ? value : "", names.GetString());
+  return refusal;
+}
+
 int CTQKernel::writeProfileString(const char* section, const char* key, const char* value, const char* file) {
+  if (!writeRefusal(section, key, value, file).IsEmpty()) return 0;
   if (!file) {
     CTQLinesXData copy;
     int created = 0;

@@ -1,6 +1,7 @@
 // The configuration carried into the host: system variables from text, the drawing scale and
 // the variables that follow it, the window title, the right-click menu requesters, the queued
 // texts of the menu groups and AutoLISP files (escaped), help files and the settings editor.
+#include <cmath>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -49,8 +50,12 @@ TEST_F(KernelTest, ScaleSetsTheVariablesThatFollowIt) {
   EXPECT_DOUBLE_EQ(snap[0], 2);
   EXPECT_DOUBLE_EQ(snap[1], 2);
 
-  ASSERT_TRUE(k.setScale(0));   // as 1
-  EXPECT_DOUBLE_EQ(realVar("DIMSCALE"), 1);
+  // No drawing scale: refused, the scale kept.
+  for (double refused : {0.0, -3.0, 1e9, 1e-7, std::nan("")}) {
+    SCOPED_TRACE(refused);
+    EXPECT_FALSE(k.setScale(refused));
+    EXPECT_DOUBLE_EQ(realVar("DIMSCALE"), 2);
+  }
 
   utils->setVarReal("DIMSCALE", 4);
   EXPECT_DOUBLE_EQ(k.setDimFactor(2), 0.5);

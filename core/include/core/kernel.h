@@ -66,7 +66,11 @@ class CTQKernel {
   int getProfileList(const char* section, const char* key, CStringList* items, const char* file = nullptr);
   int getSectionKeys(const char* section, CStringList* keys, const char* file = nullptr);
   int getSectionValues(const char* section, const char* prefix, CStringList* values, const char* file = nullptr);
+  // A write the configuration cannot hold is refused (0): see writeRefusal.
   int writeProfileString(const char* section, const char* key, const char* value, const char* file = nullptr);
+  // Empty when the value may be written, else why not: the drafting standard (General, Default)
+  // of the active configuration must be one of its standards.
+  CString writeRefusal(const char* section, const char* key, const char* value, const char* file = nullptr) const;
   int writeProfileInt(const char* section, const char* key, int value, const char* file = nullptr);
   int writeProfileReal(const char* section, const char* key, double value, const char* file = nullptr);
   int writeProfileBool(const char* section, const char* key, int value, const char* file = nullptr);
@@ -86,8 +90,12 @@ class CTQKernel {
   // ("NAME value", each once); so in the calls below that take it.
   int setHostVariable(const char* name, const char* text, CStringList* filled = nullptr);
   int applyVariableSection(const char* section, CStringList* filled = nullptr);
+  // The drawing scale (DIMSCALE): a factor that is no drawing scale is not set (0).
   int setScale(double scale, CStringList* filled = nullptr);
   double getScale(CStringList* filled = nullptr);
+  // 1:1000000 to 1000000:1: the drawing and detail scales become DIMSCALE, LTSCALE, TEXTSIZE and
+  // DIMLFAC, and past these texts and line patterns have sizes no drawing can show.
+  static bool isDrawingScale(double scale) { return scale >= 1e-6 && scale <= 1e6; }
   double getDimScale();
   double setDimFactor(double factor);
   int applyTextStyle();

@@ -52,10 +52,6 @@ int linearUnits() {
   return units;
 }
 
-// The scales a drawing takes: the drawing and detail scales become DIMSCALE, LTSCALE, TEXTSIZE
-// and DIMLFAC, and past these texts and line patterns have sizes no drawing can show.
-constexpr double kSmallestScale = 1e-6, kLargestScale = 1e6;
-
 // A typed scale: a factor ("2", in the current units) or the list's notation "1:2" (plot size to
 // real size, the factor 2); false for anything else.
 bool scaleOfText(const CString& text, ads_real& scale) {
@@ -117,7 +113,7 @@ int CTQUISrv::chooseScale(const char* caption, double current, double* out) {
       }
       scale = 1.0;
     }
-    if (!(scale >= kSmallestScale && scale <= kLargestScale)) {
+    if (!CTQKernel::isDrawingScale(scale)) {
       acutPrintf("%s", dialogMessage(122));
       continue;
     }

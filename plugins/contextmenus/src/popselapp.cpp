@@ -110,7 +110,9 @@ int CPopselApp::loadPopupMenus() {
     sayMenuProblem();
     return 0;
   }
-  return m_popups.load(m_menuPath.c_str());
+  const int loaded = m_popups.load(m_menuPath.c_str());
+  for (const std::string& error : m_popups.errors()) acutPrintf("\npopsel: %s", error.c_str());
+  return loaded;
 }
 
 void CPopselApp::sayMenuProblem() const {

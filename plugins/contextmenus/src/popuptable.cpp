@@ -4,6 +4,8 @@
 
 #include <cctype>
 #include <cstdio>
+#include <string>
+#include <unordered_map>
 
 #include "text.h"
 #include "win/paths.h"
@@ -45,23 +47,42 @@ int CTQPopupMenuTable::load(const char* path) {
   FILE* file = path ? std::fopen(win::nativePath(path).c_str(), "rb") : nullptr;
   if (!file) return 0;
   clear();
+  m_errors.clear();
   CTQPopupMenu* popup = nullptr;
   OpenSubmenu sub;
+  int lineNumber = 0, subLine = 0;
+  std::unordered_map<std::string, int> headerLines;
+  auto error = [&](int at, const std::string& what) {
+    m_errors.push_back(win::nativePath(path) + ", line " + std::to_string(at) + ": " + what);
+  };
+  auto unclosed = [&]() {
+    if (sub.menu) error(subLine, "the submenu \"" + sub.title + "\" is not closed ([<-...]); its items are left out.");
+    sub.discard();
+  };
   auto addItem = [&](HMENU menu, const std::string& text, const std::string& command) {
     AppendMenu(menu, MF_STRING, 5000 + m_commands.size(), text.c_str());
     m_commands.push_back(command);
   };
   std::string line;
   while (readLine(file, line)) {
+    ++lineNumber;
     size_t start = 0;
     while (start < line.size() && std::isspace(static_cast<unsigned char>(line[start]))) ++start;
     line.erase(0, start);
     if (line.empty() || line[0] == ';' || line[0] == '/') continue;
     if (line.compare(0, 2, "**") == 0) {
-      sub.discard();
+      unclosed();
+      const std::string name = popsel::upper(line.substr(2));
+      const auto given = headerLines.emplace(name, lineNumber);
+      if (!given.second) {
+        error(lineNumber, "the popup " + line.substr(2) + " was given on line " + std::to_string(given.first->second) +
+                              "; this one is left out.");
+        popup = nullptr;
+        continue;
+      }
       auto made = std::make_unique<CTQPopupMenu>();
       popup = made.get();
-      m_popups[popsel::upper(line.substr(2))] = std::move(made);
+      m_popups[name] = std::move(made);
       continue;
     }
     if (!popup) continue;
@@ -72,6 +93,7 @@ int CTQPopupMenuTable::load(const char* path) {
     if (label.compare(0, 2, "->") == 0 && !sub.menu) {
       sub.menu = CreatePopupMenu();
       sub.title = label.substr(2);
+      subLine = lineNumber;
     } else if (label.compare(0, 2, "<-") == 0 && sub.menu) {
       addItem(sub.menu, label.substr(2), command);
       AppendMenu(popup->handle(), MF_POPUP, reinterpret_cast<UINT_PTR>(sub.menu), sub.title.c_str());
@@ -82,7 +104,7 @@ int CTQPopupMenuTable::load(const char* path) {
       addItem(sub.menu ? sub.menu : popup->handle(), label, command);
     }
   }
-  sub.discard();
+  unclosed();
   std::fclose(file);
   return 1;
 }

@@ -69,6 +69,8 @@ TEST_F(PopupTableTest, MenuStructureAndIdsInFileOrder) {
   EXPECT_EQ(popup("SPACED"), "(none)");
   EXPECT_EQ(popup("ARC"), "Arc item#5009");   // 5008 went with the discarded submenu
   EXPECT_EQ(table.popupCount(), 3u);
+  ASSERT_EQ(table.errors().size(), 1u);
+  EXPECT_NE(table.errors()[0].find(", line 19: the submenu \"Open\" is not closed"), std::string::npos) << table.errors()[0];
 
   struct Row { long id; const char* text; } rows[] = {
       {5000, ""}, {4999, ""}, {-1, ""}, {5001, "_ERASE"}, {5003, "_COPY"}, {5004, "_INNER"},
@@ -80,10 +82,17 @@ TEST_F(PopupTableTest, MenuStructureAndIdsInFileOrder) {
   }
 }
 
-TEST_F(PopupTableTest, SecondHeaderOfTheSameNameReplacesTheFirst) {
-  load("**A\n[One]1\n**a\n[Two]2\n");
-  EXPECT_EQ(popup("A"), "Two#5002");
-  EXPECT_STREQ(table.getCommandText(5001).GetString(), "1");
+// A popup name given again and a submenu never closed are named with the file and line; the
+// first popup of the name is kept.
+TEST_F(PopupTableTest, FaultsOfTheFileAreNamedWithTheirLines) {
+  const std::string file = load("**A\n[One]1\n**a\n[Two]2\n**B\n[->Sub]\n[In]x\n");
+  EXPECT_EQ(popup("A"), "One#5001");
+  EXPECT_STREQ(table.getCommandText(5002).GetString(), "x");   // the later A's item took no id
+  EXPECT_EQ(table.errors(), (std::vector<std::string>{
+                                file + ", line 3: the popup a was given on line 1; this one is left out.",
+                                file + ", line 6: the submenu \"Sub\" is not closed ([<-...]); its items are left out."}));
+  load("**A\n[One]1\n");
+  EXPECT_TRUE(table.errors().empty());
 }
 
 TEST_F(PopupTableTest, AFailedReloadKeepsTheTable) {
@@ -104,6 +113,7 @@ TEST(ShippedPopupMenus, EveryPopupTheSettingsNameExists) {
   CTQPopupMenuTable table;
   const std::string data = std::string(std::getenv("TORQVANE_SOURCE")) + "/data/bin/";
   ASSERT_EQ(table.load((data + "popsel.mnu").c_str()), 1);
+  EXPECT_TRUE(table.errors().empty()) << table.errors()[0];
   for (const char* name : {"LINE", "LINE.MB", "CENTRELINE", "ARC", "CIRCLE", "LWPOLYLINE", "TEXT", "MTEXT",
                            "DIMENSION", "INSERT", "HATCH", "DEFAULT", "CIRCLE.MB"}) {
     SCOPED_TRACE(name);

@@ -6,9 +6,11 @@
 #include <cmath>
 #include <cstdlib>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "cad/adscodes.h"
+#include "cad/convert.h"
 #include "cad/input.h"
 #include "common/dimensions.h"
 #include "common/dimkinds.h"
@@ -173,16 +175,37 @@ void CTQToleranceFormat::applyTo(CTQDimension& dimension) {
   if (write) xdata.save();
 }
 
-void CTQToleranceFormat::typeUpper(const CString& text) {
-  double value = std::atof(text);
-  if (value == 0.0) value = 0.0;   // "-0" is zero
-  upper = showsLimits() ? value - nominal : value;
+namespace {
+
+// A box's text as the host's prompts read a number: false with the refusal naming the box.
+bool readBox(const CString& text, int label, const cad::NumberRange& range, double& value, CString* refusal) {
+  std::string reason;
+  const cad::NumberRead read = cad::readNumber(text.GetString(), cad::NumberKind::Distance, range, value, reason);
+  if (read == cad::NumberRead::Value) {
+    if (value == 0.0) value = 0.0;   // "-0" is zero
+    return true;
+  }
+  if (refusal) {
+    if (read == cad::NumberRead::NotNumber) reason = "\"" + std::string(text.GetString()) + "\" is not a number.";
+    refusal->Format("%s: %s", tqDimMessage(label), reason.c_str());
+  }
+  return false;
 }
 
-void CTQToleranceFormat::typeLower(const CString& text) {
-  double value = std::atof(text);
-  if (value == 0.0) value = 0.0;
+}  // namespace
+
+bool CTQToleranceFormat::typeUpper(const CString& text, CString* refusal) {
+  double value = 0.0;
+  if (!readBox(text, showsLimits() ? kMsgUpperSize : kMsgUpperDeviation, cad::NumberRange(), value, refusal)) return false;
+  upper = showsLimits() ? value - nominal : value;
+  return true;
+}
+
+bool CTQToleranceFormat::typeLower(const CString& text, CString* refusal) {
+  double value = 0.0;
+  if (!readBox(text, showsLimits() ? kMsgLowerSize : kMsgLowerDeviation, cad::NumberRange(), value, refusal)) return false;
   lower = showsLimits() ? value - nominal : value;
+  return true;
 }
 
 bool CTQToleranceFormat::proposeSymbol(CDUDezUriLib* fits) {
@@ -454,7 +477,19 @@ BOOL CTQToleranceFormatDlg::OnCommand(WPARAM wParam, LPARAM lParam) {
 }
 
 void CTQToleranceFormatDlg::OnOK() {
-  record_.scale = std::atof(scaleEdit.GetWindowText());
+  // The boxes in use must read; a refusal names the box and nothing is taken.
+  if (upperEdit.IsWindowEnabled()) {
+    CString refusal;
+    double scale = record_.scale;
+    CTQToleranceFormat typed = record_;
+    if (!typed.typeUpper(upperEdit.GetWindowText(), &refusal) || !typed.typeLower(lowerEdit.GetWindowText(), &refusal) ||
+        !readBox(scaleEdit.GetWindowText(), kMsgScaleLabel, cad::NumberRange::positive(), scale, &refusal)) {
+      MessageBox(refusal);
+      return;
+    }
+    record_ = typed;
+    record_.scale = scale;
+  }
   record_.justification = justification.GetCurSel();
   GetWindowRect(&rememberedPlace());
   EndDialog(IDOK);

@@ -38,9 +38,10 @@ struct CTQToleranceFormat {
   bool showsLimits() const { return kind == 4 || kind == 5; }
   double shownUpper() const { return showsLimits() ? nominal + upper : upper; }
   double shownLower() const { return showsLimits() ? nominal + lower : lower; }
-  // A value typed into the upper or lower edit.
-  void typeUpper(const CString& text);
-  void typeLower(const CString& text);
+  // The upper (lower) box's text read as a deviation or a size: false, the value kept and
+  // `refusal` naming the box when it is no number within the drawing's reach.
+  bool typeUpper(const CString& text, CString* refusal = nullptr);
+  bool typeLower(const CString& text, CString* refusal = nullptr);
 
   // A kind button pressed (0..5): kind 1 proposes a symbol first; 3 and 4 propose one and, when
   // none was proposed, take the symbol's deviations from the library.

@@ -257,3 +257,32 @@ TEST_F(TolerancesHostTest, EachDeviationCommandChangesOnlyItsOwnDeviation) {
     EXPECT_EQ(transcript.find("<-0>"), std::string::npos) << transcript;
   }
 }
+
+// The format dialog reads its boxes as the host's prompts read numbers: a text that is none, or
+// a scale that is not above 0 or beyond the drawing's reach, is refused naming the box, the
+// dialog stays and Cancel leaves the dimension as it was.
+TEST_F(TolerancesHostTest, FormatBoxesRefuseWhatIsNoValue) {
+  const struct Row {
+    const char* set;
+    const char* refusal;
+  } rows[] = {
+      {"%set 1039=nan", "text=\"Upper deviation: "}, {"%set 1040=abc", "text=\"Lower deviation: \\\"abc\\\" is not a number."},
+      {"%set 1040=2,5", "text=\"Lower deviation: "}, {"%set 1041=-5", "text=\"Scale: "},
+      {"%set 1041=0", "text=\"Scale: "},           {"%set 1041=1e308", "text=\"Scale: "},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.set);
+    std::string transcript;
+    const std::string drawing = root.native("D.dxf");
+    ASSERT_EQ(session({"torqvane.arx"},
+                      std::string("DIMLINEAR 0,0 25,0 12,10\nTQDIMTOL\n12,10\n0.021\n-0.008\nTQDIMTFORMAT\n12,10\n") +
+                          row.set + "\n%click 1\n%click 2\n",
+                      transcript, drawing),
+              0)
+        << transcript;
+    EXPECT_NE(transcript.find(row.refusal), std::string::npos) << transcript;
+    const std::string text = readText(drawing);
+    EXPECT_NE(text.find("\\S+0.0210^-0.0080;"), std::string::npos) << transcript;
+    EXPECT_EQ(text.find("nan"), std::string::npos);
+  }
+}

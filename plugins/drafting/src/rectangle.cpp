@@ -5,8 +5,10 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <string>
 
 #include "cad/commands.h"
+#include "cad/convert.h"
 #include "cad/entlist.h"
 #include "cad/selection.h"
 #include "common/curves.h"
@@ -39,9 +41,14 @@ void readInt(const char* name, int& out) {
   if (readValue(name, value)) out = static_cast<int>(std::strtol(value, nullptr, 10));
 }
 
+// A stored size that is no number within the drawing's reach keeps the default.
 void readReal(const char* name, double& out) {
   CString value;
-  if (readValue(name, value)) out = std::atof(value);
+  double read = 0.0;
+  std::string reason;
+  if (readValue(name, value) &&
+      cad::readNumber(value.GetString(), cad::NumberKind::Real, cad::NumberRange(), read, reason) == cad::NumberRead::Value)
+    out = read;
 }
 
 void writeValue(const char* name, const char* format, double value, bool integer) {

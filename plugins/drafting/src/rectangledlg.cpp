@@ -245,10 +245,11 @@ BOOL CTQRectangleDlg::OnCommand(WPARAM wParam, LPARAM lParam) {
 
 void CTQRectangleDlg::OnOK() {
   storeValues();
-  CString field;
-  if (m_model.check(&field)) {
+  CString field, reason;
+  if (m_model.check(&field, &reason)) {
     CString text;
-    text.Format(tqDraftMessage(kDlgMsgInvalid), static_cast<const char*>(field));
+    if (reason.IsEmpty()) text.Format(tqDraftMessage(kDlgMsgInvalid), static_cast<const char*>(field));
+    else text.Format("%s: %s", static_cast<const char*>(field), static_cast<const char*>(reason));
     MessageBox(text);
     return;
   }

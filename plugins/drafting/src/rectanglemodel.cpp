@@ -3,7 +3,9 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdlib>
+#include <string>
+
+#include "cad/convert.h"
 
 namespace {
 
@@ -20,7 +22,18 @@ CString number(double value) {
   return text;
 }
 
-double numberOf(const CString& text) { return std::atof(text); }
+// A field's text while the user types (the linked chamfer values): 0 when it is no number.
+double numberOf(const CString& text) {
+  double value = 0.0;
+  std::string reason;
+  return cad::readNumber(text.GetString(), cad::NumberKind::Real, cad::NumberRange(), value, reason) ==
+                 cad::NumberRead::Value
+             ? value
+             : 0.0;
+}
+
+constexpr int kFieldMessages[kTQFieldCount] = {kModelMsgWidth, kModelMsgHeight, kModelMsgRadius,
+                                               kModelMsgDistA, kModelMsgDistB, kModelMsgAngle};
 
 }  // namespace
 
@@ -182,25 +195,59 @@ int CTQRectangleModel::choose(int field, const CString& item, int* rewritten) {
   return 0;
 }
 
-double CTQRectangleModel::readRadius(const CString& text) const {
-  if (text.CompareNoCase(halfOf(kModelMsgHeight)) == 0) return numberOf(texts_[kTQFieldHeight]) / 2.0;
-  if (text.CompareNoCase(halfOf(kModelMsgWidth)) == 0) return numberOf(texts_[kTQFieldWidth]) / 2.0;
-  return numberOf(text);
+// The text of a field as a value; false with the reason kept when it is none.
+bool CTQRectangleModel::read(int field, const CString& text, double& value) const {
+  if (field == kTQFieldRadius) {
+    const int side = text.CompareNoCase(halfOf(kModelMsgHeight)) == 0  ? kTQFieldHeight
+                     : text.CompareNoCase(halfOf(kModelMsgWidth)) == 0 ? kTQFieldWidth
+                                                                        : -1;
+    if (side >= 0) {
+      if (!read(side, texts_[side], value)) return false;
+      value /= 2.0;
+      return true;
+    }
+  }
+  std::string reason;
+  const cad::NumberKind kind = field == kTQFieldAngle ? cad::NumberKind::Real : cad::NumberKind::Distance;
+  const cad::NumberRead result = cad::readNumber(text.GetString(), kind, cad::NumberRange(), value, reason);
+  return result == cad::NumberRead::Value;
 }
 
 void CTQRectangleModel::store() {
-  values_.width = numberOf(texts_[kTQFieldWidth]);
-  values_.height = numberOf(texts_[kTQFieldHeight]);
-  values_.distA = numberOf(texts_[kTQFieldDistA]);
-  values_.distB = numberOf(texts_[kTQFieldDistB]);
-  values_.angle = numberOf(texts_[kTQFieldAngle]);
-  values_.radius = readRadius(texts_[kTQFieldRadius]);
+  double* const targets[kTQFieldCount] = {&values_.width, &values_.height, &values_.radius,
+                                          &values_.distA, &values_.distB, &values_.angle};
+  for (int f = 0; f < kTQFieldCount; ++f) {
+    unread_[f].Empty();
+    double value = 0.0;
+    std::string reason;
+    const CString& text = texts_[f];
+    if (read(f, text, value)) {
+      *targets[f] = value;
+      continue;
+    }
+    double ignored = 0.0;
+    if (cad::readNumber(text.GetString(), cad::NumberKind::Real, cad::NumberRange(), ignored, reason) ==
+        cad::NumberRead::Refused)
+      unread_[f] = reason.c_str();
+    else
+      unread_[f].Format("\"%s\" is not a number.", text.GetString());
+  }
 }
 
 // The kind's own sizes first, then the sides, then whether the corners fit the sides: a
 // radius or leg beyond half a side would make the outline cross itself.
-int CTQRectangleModel::check(CString* fieldText) const {
+int CTQRectangleModel::check(CString* fieldText, CString* reason) const {
   const TQRectangleSettings& v = values_;
+  if (reason) reason->Empty();
+  // A field the kind uses whose text gave no value.
+  const bool corner[kTQFieldCount] = {false, false, v.type == kTQRectFillet, v.type == kTQRectChamfer,
+                                      v.type == kTQRectChamfer, v.type == kTQRectChamfer};
+  for (int f : {kTQFieldWidth, kTQFieldHeight, kTQFieldRadius, kTQFieldDistA, kTQFieldDistB, kTQFieldAngle}) {
+    if (unread_[f].IsEmpty() || (f != kTQFieldWidth && f != kTQFieldHeight && !corner[f])) continue;
+    if (fieldText) *fieldText = texts_fn_(kFieldMessages[f]);
+    if (reason) *reason = unread_[f];
+    return kFieldMessages[f];
+  }
   const double slack = kTQRectangleTolerance * std::max({1.0, v.width, v.height});
   int failing = 0;
   if (v.type == kTQRectFillet && v.radius <= 0.0) failing = kModelMsgRadius;

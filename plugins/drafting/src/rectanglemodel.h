@@ -83,24 +83,27 @@ class CTQRectangleModel {
   // values), a number is typed as by `edit` (answers 0).
   int choose(int field, const CString& item, int* rewritten = nullptr);
 
-  // The field texts into the values; text that is no number reads as 0. The radius may be
-  // "Height/2.0" or "Width/2.0" in any case.
+  // The field texts into the values, each read as the host's prompts read numbers; a field that
+  // does not read keeps its value and is refused by `check`. The radius may be "Height/2.0" or
+  // "Width/2.0" in any case.
   void store();
-  double readRadius(const CString& text) const;
   // After `store`: the message number of the first field that does not fit the kind (0: all
-  // fit); `fieldText` gets that field's name.
-  int check(CString* fieldText = nullptr) const;
+  // fit); `fieldText` gets that field's name, `reason` why its text is no value (empty when it
+  // read but does not fit).
+  int check(CString* fieldText = nullptr, CString* reason = nullptr) const;
 
   static bool isPickEntry(const CString& item) { return !item.IsEmpty() && item[0] == '<'; }
 
  private:
   CString halfOf(int message) const;
+  bool read(int field, const CString& text, double& value) const;
   int linkAngle();
   int linkDistB();
 
   MessageFn texts_fn_;
   TQRectangleSettings values_;
   CString texts_[kTQFieldCount];
+  CString unread_[kTQFieldCount];  // why the stored text gave no value
   CStringList lists_[kTQFieldCount];
   bool updating_ = false;
 };

@@ -14,7 +14,7 @@
 
 namespace {
 
-constexpr int kMsgCancel = 50, kMsgCaption = 56, kMsgNoText = 57;
+constexpr int kMsgCancel = 50, kMsgCaption = 56, kMsgNoText = 57, kMsgEmptyText = 198;
 constexpr int kHelpContext = 8000;
 constexpr char kRegistryKey[] = "TextEdit";
 // Window-position flags: keep the size, do not activate.
@@ -90,7 +90,13 @@ BOOL CTQTextEditDlg::OnCommand(WPARAM wParam, LPARAM lParam) {
   return CDialog::OnCommand(wParam, lParam);
 }
 
+// A text or multiline text left empty could no longer be seen or picked: refused (an attribute
+// may be empty).
 void CTQTextEditDlg::OnOK() {
+  if (object && !CTQAttribute::cast(object) && edit.GetWindowText().IsEmpty()) {
+    MessageBox(tqDraftMessage(kMsgEmptyText));
+    return;
+  }
   applyText();
   EndDialog(IDOK);
 }

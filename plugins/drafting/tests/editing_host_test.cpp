@@ -215,6 +215,22 @@ TEST_F(EditingHostTest, TextEditChangesTextsAndAttributesAndRemembersItsPlace) {
   }
 }
 
+// OK on an emptied text or multiline text is refused saying so (it would leave a text nothing
+// shows or picks) and Cancel then keeps the text; an attribute may be emptied.
+TEST_F(EditingHostTest, TextEditRefusesAnEmptyText) {
+  const Change change = run(
+      "TQTEXTEDIT\n50.5,100.5\n%set 1014\n%click 1\n%click 2\n"   // a text
+      "TQTEXTEDIT\n51,110.5\n%set 1014\n%click 1\n%click 2\n"     // a multiline text
+      "TQTEXTEDIT\n50.5,120.5\n%set 1014\n%click 1\n");            // a reference's attribute
+  ASSERT_EQ(status, 0) << transcript;
+  size_t refusals = 0;
+  for (size_t at = 0; (at = transcript.find("The text is empty: type a text, or Cancel", at)) != std::string::npos; ++at)
+    ++refusals;
+  EXPECT_EQ(refusals, 2u) << transcript;
+  EXPECT_EQ(change.gone, sorted({"INSERT NOTES 256 LABEL (50,120,0) x1 0deg NAME=Gear"})) << transcript;
+  EXPECT_EQ(change.came, sorted({"INSERT NOTES 256 LABEL (50,120,0) x1 0deg NAME="})) << transcript;
+}
+
 TEST_F(EditingHostTest, ExplodesInEachLayerModeWithAttributesAndADimension) {
   const Change change = run(
       "(setvar \"CLAYER\" \"NOTES\")\nDIMLINEAR\n110,40\n130,40\n120,50\n(setvar \"CLAYER\" \"0\")\n"

@@ -152,11 +152,13 @@ TEST(RectangleModel, ListsPickEntriesAndRadiusTexts) {
     const char* text;
     double radius;
   };
-  const Row rows[] = {{"Height/2.0", 10}, {"HEIGHT/2.0", 10}, {"height/2.0", 10}, {"wIdTh/2.0", 15},
-                      {"2.5", 2.5},        {"Height/2", 0},    {"", 0}};
+  const Row rows[] = {{"Height/2.0", 10}, {"HEIGHT/2.0", 10}, {"height/2.0", 10}, {"wIdTh/2.0", 15}, {"2.5", 2.5}};
+  model.setKind(kTQRectFillet);
   for (const Row& row : rows) {
     SCOPED_TRACE(row.text);
-    EXPECT_DOUBLE_EQ(model.readRadius(row.text), row.radius);
+    model.edit(kTQFieldRadius, row.text);
+    model.store();
+    EXPECT_DOUBLE_EQ(model.values().radius, row.radius);
   }
 
   // Each pick entry ends with its code and keeps the values typed before; a chosen number does not.
@@ -213,6 +215,42 @@ TEST(RectangleModel, OkChecksEveryFieldInOrder) {
     if (rows[i].message) {
       EXPECT_EQ(std::string(field), texts(rows[i].message));
     }
+  }
+}
+
+// A text the host's prompts would not take as a number is refused naming its field, and the
+// field keeps the value it had: nothing of it reaches the outline or the registry. A corner
+// size the kind does not use is not asked for.
+TEST(RectangleModel, OkRefusesTextThatIsNoNumber) {
+  struct Row {
+    int kind, field;
+    const char* text;
+    int message;  // 0: accepted
+  };
+  const Row rows[] = {
+      {kTQRectPlain, kTQFieldWidth, "nan", 63},       {kTQRectPlain, kTQFieldWidth, "inf", 63},
+      {kTQRectPlain, kTQFieldHeight, "1e308", 64},    {kTQRectPlain, kTQFieldWidth, "2,5", 63},
+      {kTQRectPlain, kTQFieldHeight, "abc", 64},      {kTQRectPlain, kTQFieldWidth, "", 63},
+      {kTQRectFillet, kTQFieldRadius, "Height/2", 66}, {kTQRectFillet, kTQFieldRadius, "-nan", 66},
+      {kTQRectChamfer, kTQFieldDistA, "1e400", 68},   {kTQRectChamfer, kTQFieldAngle, "nan", 70},
+      {kTQRectPlain, kTQFieldRadius, "nan", 0},       {kTQRectPlain, kTQFieldWidth, "2.5", 0},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(std::to_string(row.field) + " " + row.text);
+    CTQRectangleModel model(texts);
+    model.setValues(sized(row.kind, 10, 5, 1, 1, 1));
+    model.setKind(row.kind);
+    model.edit(row.field, row.text);
+    model.store();
+    CString field, reason;
+    EXPECT_EQ(model.check(&field, &reason), row.message);
+    if (!row.message) continue;
+    EXPECT_EQ(std::string(field), texts(row.message));
+    EXPECT_FALSE(reason.IsEmpty());
+    const TQRectangleSettings& v = model.values();
+    for (double value : {v.width, v.height, v.radius, v.distA, v.distB, v.angle}) EXPECT_TRUE(std::isfinite(value));
+    EXPECT_DOUBLE_EQ(v.width, 10);
+    EXPECT_DOUBLE_EQ(v.height, 5);
   }
 }
 

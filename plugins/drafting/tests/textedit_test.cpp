@@ -75,7 +75,9 @@ TEST_F(TextEditTest, EveryKeystrokeReachesTheDrawingAndCancelRestoresTheOldStrin
   }
 }
 
-TEST_F(TextEditTest, OkKeepsTheEditAndAnEmptiedFieldWritesAnEmptyString) {
+// OK on an emptied field is refused (the text could no longer be seen or picked) and the dialog
+// stays; Cancel then restores the text, and OK takes a text typed again.
+TEST_F(TextEditTest, OkRefusesAnEmptiedFieldAndKeepsTheEdit) {
   CTQObject* wrapper = make("TEXT", "Hub");
   ASSERT_NE(wrapper, nullptr);
   const CTQEname name = wrapper->getEntityName();
@@ -84,8 +86,11 @@ TEST_F(TextEditTest, OkKeepsTheEditAndAnEmptiedFieldWritesAnEmptyString) {
   ASSERT_TRUE(dialog.Create(IDD_TQ_TEXTEDIT));
   ASSERT_TRUE(mfc::runUiLine(dialog, "set 1014 "));
   ASSERT_TRUE(mfc::runUiLine(dialog, "click 1"));
+  EXPECT_NE(dialog.GetModalResult(), IDOK);
+  ASSERT_TRUE(mfc::runUiLine(dialog, "set 1014 Hub 2"));
+  ASSERT_TRUE(mfc::runUiLine(dialog, "click 1"));
   EXPECT_EQ(dialog.GetModalResult(), IDOK);
-  EXPECT_EQ(stored(name), "");
+  EXPECT_EQ(stored(name), "Hub 2");
   dialog.DestroyWindow();
   delete wrapper;
 }

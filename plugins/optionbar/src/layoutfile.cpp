@@ -85,19 +85,31 @@ bool OptbarLayoutCache::load(const std::string& path) {
   std::ifstream in(native);
   if (!in) return false;
   const size_t old = m_lines.size();
+  std::vector<int> fileLines;  // the file's line number of each line kept
+  int number = 0;
   for (std::string line; std::getline(in, line);) {
+    ++number;
     if (!line.empty() && line.back() == '\r') line.pop_back();
     line = tqOptbarTrim(line);
     if (line.empty() || line[0] == ';') continue;
     m_lines.push_back(line);
+    fileLines.push_back(number);
   }
+  std::vector<std::string>& faults = m_faults[path];
+  faults.clear();
   if (m_lines.size() > old) {
     m_lines.push_back(kEndMark);
     m_index[path] = static_cast<int>(old);
     m_stamps[path] = stamp;
     auto& sections = m_sections[static_cast<int>(old)];
-    for (size_t n = old; n + 1 < m_lines.size(); ++n)
-      if (m_lines[n].compare(0, 3, "***") == 0) sections.emplace(tqOptbarUpper(m_lines[n]), static_cast<int>(n) + 1);
+    for (size_t n = old; n + 1 < m_lines.size(); ++n) {
+      if (m_lines[n].compare(0, 3, "***") != 0) continue;
+      const auto made = sections.emplace(tqOptbarUpper(m_lines[n]), static_cast<int>(n) + 1);
+      if (!made.second)
+        faults.push_back(native + ", line " + std::to_string(fileLines[n - old]) + ": the section " + m_lines[n] +
+                         " was given on line " + std::to_string(fileLines[made.first->second - 1 - old]) +
+                         "; this one is not used.");
+    }
   }
   return true;
 }

@@ -20,6 +20,9 @@ class OptbarLayoutCache {
   // no index entry, so it is opened again next time. False when the file cannot be opened.
   bool load(const std::string& path);
   bool isCached(const std::string& path) const { return m_index.count(path) != 0; }
+  // The faults of the file as last read, each "file, line N: what" (a section given again: the
+  // first is used).
+  const std::vector<std::string>& faults(const std::string& path) { return m_faults[path]; }
   // The index of the line after "***" + section (any case) within the file's lines; -1 when the
   // path is not cached or the section is not there.
   int findSection(const std::string& path, const std::string& section) const;
@@ -32,6 +35,7 @@ class OptbarLayoutCache {
   std::map<std::string, int> m_index;
   // Per indexed path: the stamp of the file as it was read.
   std::map<std::string, win::FileStamp> m_stamps;
+  std::map<std::string, std::vector<std::string>> m_faults;
   // Per file (by its first line): the upper-cased section line -> the line after its first
   // occurrence, so that a lookup does not walk the file.
   std::unordered_map<int, std::unordered_map<std::string, int>> m_sections;

@@ -138,6 +138,9 @@ bool COptbarApp::layoutFileReadable(const std::string& path) {
 int COptbarApp::showBar(const OptbarRequest& request, int temporary) {
   if (!request.section.empty() && !layouts.isCached(request.path) && !layoutFileReadable(request.path)) return 0;
   if (!request.section.empty() && !layouts.load(request.path)) return 0;
+  if (!request.section.empty())
+    for (const std::string& fault : layouts.faults(request.path))
+      if (m_saidFileFaults.insert(fault).second) acutPrintf("\nOption toolbar: %s", fault.c_str());
   if (current) {
     CTQOptionBarDlg* old = current;
     current = nullptr;

@@ -4,8 +4,13 @@
 // handed over at the drawing start; the moved toolbar's place in the registry file; the same
 // prompts without the module; and the shipped LINE toolbar following the host's LINE, with what
 // its buttons and combo boxes send and remember.
+#include <algorithm>
 #include <filesystem>
+#include <map>
+#include <set>
+#include <sstream>
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -322,5 +327,104 @@ TEST_F(OptbarHostTest, TheTranscriptDoesNotDependOnHowFastTheLinesArrive) {
     for (const std::string& a : args) command += " " + shellQuoted(a);
     testsupport::commandOutput(command + " > /dev/null 2>&1");
     EXPECT_EQ(host.root.read("session.txt"), atOnce);
+  }
+}
+
+namespace {
+
+struct ShippedItem {
+  std::string section, caption, action;
+};
+
+// The "[caption]action" items of a shipped menu file, each with its section ("***NAME" or
+// "**NAME" lines); the title line of an option toolbar section is left out.
+std::vector<ShippedItem> shippedItems(const std::string& file, const std::string& mark, bool titled) {
+  std::vector<ShippedItem> items;
+  std::istringstream in(readText(env("TORQVANE_SOURCE") + "/data/bin/" + file));
+  std::string line, section;
+  bool title = false;
+  while (std::getline(in, line)) {
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    if (line.compare(0, mark.size(), mark) == 0 && line.size() > mark.size() && line[mark.size()] != '*') {
+      section = line.substr(mark.size());
+      title = titled;
+      continue;
+    }
+    const size_t close = line.find(']');
+    if (line.empty() || line[0] != '[' || close == std::string::npos) continue;
+    if (title) {
+      title = false;
+      continue;
+    }
+    items.push_back({section, line.substr(1, close - 1), line.substr(close + 1)});
+  }
+  return items;
+}
+
+// What a script line says when the command or option it typed does not exist.
+const char* const kRefusals[] = {"Unknown command", "not available", "Invalid option keyword", "option keyword required",
+                                 "Invalid point", "Invalid input"};
+
+}  // namespace
+
+// Every button of the option toolbars of the host's commands types an option the command takes
+// at the prompt the toolbar serves (reached by the row's script), and every host command of the
+// context menus exists. A button without a row fails: a new button needs its prompt here.
+TEST_F(OptbarHostTest, ShippedMenusSendCommandsAndOptionsTheHostTakes) {
+  const std::map<std::string, std::string> atPrompt = {
+      {"LINE _u;", "LINE\n0,0\n10,0\n"},         {"LINE _close;", "LINE\n0,0\n10,0\n10,10\n"},
+      {"LINE @10<0;", "LINE\n0,0\n"},            {"LINE @10<90;", "LINE\n0,0\n"},
+      {"LINE @10<180;", "LINE\n0,0\n"},          {"CIRCLE _3p;", "CIRCLE\n"},
+      {"CIRCLE _2p;", "CIRCLE\n"},               {"ARC _c;", "ARC\n"},
+      {"ARC _e;", "ARC\n0,0\n"},                 {"ARC _a;", "ARC\n_c\n0,0\n10,0\n"},
+      {"PLINE _a;", "PLINE\n0,0\n10,0\n"},       {"PLINE _li;", "PLINE\n0,0\n10,0\n"},  
+      {"PLINE _w;", "PLINE\n0,0\n10,0\n"},       {"PLINE _h;", "PLINE\n0,0\n10,0\n"},
+      {"PLINE _l;", "PLINE\n0,0\n10,0\n"},       {"PLINE _u;", "PLINE\n0,0\n10,0\n"},
+      {"PLINE _c;", "PLINE\n0,0\n10,0\n10,10\n"}, {"DTEXT _j;", "DTEXT\n"},
+      {"DTEXT _s;", "DTEXT\n"},                  {"DTEXT _j;_l;", "DTEXT\n"},
+      {"DTEXT _j;_c;", "DTEXT\n"},               {"DTEXT _j;_r;", "DTEXT\n"},
+      {"DTEXT _j;_m;", "DTEXT\n"},               {"MOVE _d;", "MOVE\n5,0\n\n"},
+      {"COPY _d;", "COPY\n5,0\n\n"},             {"COPY _o;", "COPY\n5,0\n\n"},
+      {"ZOOM _a;", "ZOOM\n"},                    {"ZOOM _e;", "ZOOM\n"},
+      {"ZOOM _w;", "ZOOM\n"},                    {"ZOOM _p;", "ZOOM\n"},
+      {"ZOOM _c;", "ZOOM\n"},                    {"ZOOM _s;", "ZOOM\n"},
+      {"UNDO _b;", "UNDO\n"},                    {"UNDO _m;", "UNDO\n"},
+      {"UNDO _be;", "UNDO\n"},                   {"UNDO _e;", "UNDO\n"},
+      {"UNDO 1;", "UNDO\n"},                     {"UNDO 5;", "UNDO\n"},
+  };
+  // The sections named after the host's commands; the others serve the plug-ins' prompts.
+  const std::set<std::string> hostSections = {"LINE", "CIRCLE", "ARC", "PLINE", "DTEXT", "MOVE", "COPY", "ZOOM", "UNDO"};
+  std::vector<std::string> runs;
+  for (const ShippedItem& item : shippedItems("option.mnu", "***", true)) {
+    if (!hostSections.count(item.section) || item.caption == "--" || item.caption == "**" ||
+        item.caption.compare(0, 6, "_Combo") == 0)
+      continue;
+    const std::string key = item.section + " " + item.action;
+    const auto row = atPrompt.find(key);
+    if (row == atPrompt.end()) {
+      ADD_FAILURE() << "no prompt for the button [" << item.caption << "] " << key;
+      continue;
+    }
+    std::string typed = item.action;
+    std::replace(typed.begin(), typed.end(), ';', '\n');
+    runs.push_back(row->second + typed);
+  }
+  for (const ShippedItem& item : shippedItems("popsel.mnu", "**", false)) {
+    std::string text = item.action;
+    if (text.compare(0, 2, "$(") == 0) text = text.substr(text.find(')') + 1);
+    if (text.empty() || text[0] != '_') continue;   // the product's commands and AutoLISP
+    runs.push_back(text.substr(0, text.find(';')) + "\n");
+  }
+  ASSERT_GT(runs.size(), 40u);
+  std::string script = "LINE\n0,0\n10,0\n\n";
+  for (size_t i = 0; i < runs.size(); ++i) script += runs[i] + "^C\n^C\n(princ \"@run " + std::to_string(i) + "\")\n";
+  const std::string t = run({"torqvane.arx"}, script);
+  size_t from = t.find("Command: LINE");
+  for (size_t i = 0; i < runs.size(); ++i) {
+    const size_t to = t.find("@run " + std::to_string(i) + "\"", from);
+    ASSERT_NE(to, std::string::npos) << runs[i] << "\n" << t;
+    const std::string said = t.substr(from, to - from);
+    for (const char* refusal : kRefusals) EXPECT_EQ(said.find(refusal), std::string::npos) << runs[i] << "\n" << said;
+    from = to;
   }
 }

@@ -4,6 +4,7 @@
 #include <map>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -37,6 +38,19 @@ TEST_F(LayoutFileTest, SectionsOfTwoFilesAreFoundEachInItsOwnFile) {
   EXPECT_EQ("[Other line]", *cache.line(cache.findSection(second, "LINE")));
   EXPECT_EQ(-1, cache.findSection(first, "CIRCLE"));   // the lookup stops at the first file's end
   EXPECT_EQ(-1, cache.findSection(root.native("never.mnu"), "LINE"));
+}
+
+// A section given twice is named with the file and both lines; the first is used.
+TEST_F(LayoutFileTest, ASectionGivenTwiceIsNamedWithItsLines) {
+  OptbarLayoutCache cache;
+  const std::string path = write("d.mnu", "; comment\n***LINE\n[Line]\n\n***Circle\n[Circle]\n***line\n[Again]\n");
+  ASSERT_TRUE(cache.load(path));
+  EXPECT_EQ("[Line]", *cache.line(cache.findSection(path, "LINE")));
+  EXPECT_EQ(cache.faults(path),
+            std::vector<std::string>{path + ", line 7: the section ***line was given on line 2; this one is not used."});
+  const std::string clean = write("e.mnu", "***LINE\n[Line]\n");
+  ASSERT_TRUE(cache.load(clean));
+  EXPECT_TRUE(cache.faults(clean).empty());
 }
 
 TEST_F(LayoutFileTest, ACachedFileIsReadAgainOnlyWhenChangedAndAnEmptyOneIsNotCached) {
@@ -236,6 +250,7 @@ TEST(ShippedLayoutTest, SectionsInUseExistAndTheirCombosHaveValues) {
   OptbarLayoutCache cache;
   const std::string path = source + "option.mnu";
   ASSERT_TRUE(cache.load(path));
+  EXPECT_TRUE(cache.faults(path).empty()) << cache.faults(path)[0];
   for (const char* name : {"LINE", "CIRCLE", "ARC", "PLINE", "DTEXT", "MOVE", "COPY", "ZOOM", "UNDO", "ZIGZAGLINE",
                            "DETAIL", "GETDIAMETER", "GETDISTANCE", "GETRADIUS", "GETANGLE", "GETTOLERANCE", "MOVEX",
                            "MOVEY", "MOVEZ", "MOVEANDROT", "COPYANDROT", "HATCHMAN", "HATCHMANPROP", "POINTAID"}) {

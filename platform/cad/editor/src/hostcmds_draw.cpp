@@ -429,7 +429,7 @@ CommandResult plineCommand() {
     } else {
       rc = cmd::point(canClose ? "\nSpecify next point or [Arc/Close/Halfwidth/Length/Undo/Width]: "
                                : "\nSpecify next point or [Arc/Halfwidth/Length/Undo/Width]: ",
-                      &last, p, 0, "Arc Close Halfwidth Length Undo Width", &kw);
+                      &last, p, 0, "Arc Close Halfwidth Length LIne Undo Width", &kw);  // LIne: already drawing lines
     }
     if (rc == RTCAN) return keepDrawn();
     if (rc == RTNONE) {
@@ -438,7 +438,7 @@ CommandResult plineCommand() {
     }
     if (rc == RTKWORD) {
       if (kw == "Arc") { arcMode = true; continue; }
-      if (kw == "Line") { arcMode = false; continue; }
+      if (kw == "Line" || kw == "LIne") { arcMode = false; continue; }
       if (kw == "Undo") {
         if (v.size() < 2) {
           printText("\nAll segments already undone.");
@@ -562,14 +562,14 @@ CommandResult textCommand() {
     }
     if (rc == RTKWORD) {
       std::string j;
-      rc = cmd::keyword("\nEnter an option [Align/Fit/Center/Middle/Right/TL/TC/TR/ML/MC/MR/BL/BC/BR]: ",
-                        "Align Fit Center Middle Right TL TC TR ML MC MR BL BC BR", j);
+      rc = cmd::keyword("\nEnter an option [Left/Align/Fit/Center/Middle/Right/TL/TC/TR/ML/MC/MR/BL/BC/BR]: ",
+                        "Left Align Fit Center Middle Right TL TC TR ML MC MR BL BC BR", j);
       if (rc != RTNORM) return cmd::resultOf(rc);
       static const struct {
         const char* key;
         AcDb::TextHorzMode h;
         AcDb::TextVertMode v;
-      } modes[] = {{"Center", AcDb::kTextCenter, AcDb::kTextBase}, {"Middle", AcDb::kTextMid, AcDb::kTextBase},
+      } modes[] = {{"Left", AcDb::kTextLeft, AcDb::kTextBase},     {"Center", AcDb::kTextCenter, AcDb::kTextBase}, {"Middle", AcDb::kTextMid, AcDb::kTextBase},
                    {"Right", AcDb::kTextRight, AcDb::kTextBase},   {"TL", AcDb::kTextLeft, AcDb::kTextTop},
                    {"TC", AcDb::kTextCenter, AcDb::kTextTop},      {"TR", AcDb::kTextRight, AcDb::kTextTop},
                    {"ML", AcDb::kTextLeft, AcDb::kTextVertMid},    {"MC", AcDb::kTextCenter, AcDb::kTextVertMid},

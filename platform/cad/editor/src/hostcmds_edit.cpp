@@ -46,10 +46,21 @@ CommandResult eraseCommand() {
   return CommandResult::Ended;
 }
 
-// Base point and second point of MOVE/COPY; the displacement in WCS.
-int displacement(const char* basePrompt, AcGeVector3d& d, const char* keywords = nullptr, std::string* kw = nullptr) {
+// The displacement typed as a point (Displacement, or Enter at the base point): its
+// coordinates are the vector, in the UCS; answered in WCS.
+int typedDisplacement(AcGeVector3d& d) {
+  AcGePoint3d p;
+  const int rc = cmd::point("\nSpecify displacement: ", nullptr, p, RSG_NONULL);
+  if (rc == RTNORM) d = ucsToWcsVector(p.asVector());
+  return rc;
+}
+
+// Base point and second point of MOVE/COPY, or the displacement itself; in WCS.
+int displacement(const char* basePrompt, AcGeVector3d& d) {
   AcGePoint3d base, second;
-  int rc = cmd::point(basePrompt, nullptr, base, RSG_NONULL, keywords, kw);
+  std::string kw;
+  int rc = cmd::point(basePrompt, nullptr, base, 0, "Displacement", &kw);
+  if (rc == RTKWORD || rc == RTNONE) return typedDisplacement(d);
   if (rc != RTNORM) return rc;
   rc = cmd::point("\nSpecify second point of displacement or\n<use first point as displacement>: ", &base, second);
   if (rc == RTNONE) {
@@ -82,23 +93,45 @@ CommandResult moveCommand() {
   int rc = cmd::selectObjects(ids);
   if (rc != RTNORM) return cmd::resultOf(rc);
   AcGeVector3d d;
-  rc = displacement("\nSpecify base point or displacement: ", d);
+  rc = displacement("\nSpecify base point or [Displacement] <Displacement>: ", d);
   if (rc != RTNORM) return cmd::resultOf(rc);
   transform(ids, AcGeMatrix3d::translation(d));
   return CommandResult::Ended;
 }
 
+// COPY: one copy, or as many as second points are given (Multiple, or the mode Multiple for
+// this run); Displacement copies once by a typed vector.
 CommandResult copyCommand() {
   std::vector<AcDbObjectId> ids;
   int rc = cmd::selectObjects(ids);
   if (rc != RTNORM) return cmd::resultOf(rc);
   AcGePoint3d base;
   std::string kw;
-  rc = cmd::point("\nSpecify base point or displacement, or [Multiple]: ", nullptr, base, RSG_NONULL, "Multiple", &kw);
   bool multiple = false;
-  if (rc == RTKWORD) {
-    multiple = true;
-    rc = cmd::point("\nSpecify base point: ", nullptr, base, RSG_NONULL);
+  for (;;) {
+    rc = cmd::point(multiple ? "\nSpecify base point or [Displacement/mOde] <Displacement>: "
+                             : "\nSpecify base point or [Displacement/mOde/Multiple] <Displacement>: ",
+                    nullptr, base, 0, multiple ? "Displacement mOde" : "Displacement mOde Multiple", &kw);
+    if (rc == RTKWORD && kw == "mOde") {
+      std::string mode;
+      rc = cmd::keyword(multiple ? "\nEnter a copy mode option [Single/Multiple] <Multiple>: "
+                                 : "\nEnter a copy mode option [Single/Multiple] <Single>: ",
+                        "Single Multiple", mode);
+      if (rc == RTNORM) multiple = mode == "Multiple";
+      else if (rc != RTNONE) return cmd::resultOf(rc);
+      continue;
+    }
+    if (rc == RTKWORD && kw == "Multiple") {
+      multiple = true;
+      continue;
+    }
+    break;
+  }
+  if (rc == RTKWORD || rc == RTNONE) {
+    AcGeVector3d d;
+    if ((rc = typedDisplacement(d)) != RTNORM) return cmd::resultOf(rc);
+    transform(cmd::cloneInto(ids), AcGeMatrix3d::translation(d), true);
+    return CommandResult::Ended;
   }
   if (rc != RTNORM) return cmd::resultOf(rc);
   for (;;) {
@@ -118,6 +151,29 @@ CommandResult copyCommand() {
     transform(cmd::cloneInto(ids), AcGeMatrix3d::translation(d), true);
     if (!multiple) return CommandResult::Ended;
   }
+}
+
+// ROTATE: the objects turned about a base point in the UCS plane, by an angle or from a
+// reference angle to a new one.
+CommandResult rotateCommand() {
+  std::vector<AcDbObjectId> ids;
+  int rc = cmd::selectObjects(ids);
+  if (rc != RTNORM) return cmd::resultOf(rc);
+  AcGePoint3d base;
+  if ((rc = cmd::point("\nSpecify base point: ", nullptr, base, RSG_NONULL)) != RTNORM) return cmd::resultOf(rc);
+  double angle = 0.0;
+  std::string kw;
+  rc = cmd::angle("\nSpecify rotation angle or [Reference]: ", &base, angle, RSG_NONULL, "Reference", &kw);
+  if (rc == RTKWORD) {
+    double from = 0.0, to = 0.0;
+    rc = cmd::angle("\nSpecify the reference angle <0>: ", nullptr, from);
+    if (rc == RTNONE) rc = RTNORM;
+    if (rc == RTNORM) rc = cmd::angle("\nSpecify the new angle: ", &base, to, RSG_NONULL);
+    angle = to - from;
+  }
+  if (rc != RTNORM) return cmd::resultOf(rc);
+  transform(ids, AcGeMatrix3d::rotation(angle, ucsToWcsVector(AcGeVector3d::kZAxis), ucsToWcs(base)));
+  return CommandResult::Ended;
 }
 
 // --- -LAYER ---
@@ -749,6 +805,7 @@ void registerEditCommands() {
   addHostCommand("ERASE", eraseCommand);
   addHostCommand("MOVE", moveCommand);
   addHostCommand("COPY", copyCommand);
+  addHostCommand("ROTATE", rotateCommand);
   addHostCommand("-LAYER", layerCommand);
   // Run from a program or a script, LAYER asks on the command line as -LAYER does.
   addHostCommand("LAYER", layerCommand);

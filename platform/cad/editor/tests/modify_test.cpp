@@ -659,3 +659,33 @@ TEST_F(ModifyTest, RunFromProgramsWithTheirAnswerOrders) {
 
 }  // namespace
 
+
+// ROTATE by an angle and from a reference angle; MOVE and COPY by a typed displacement (the
+// option, or Enter at the base point); COPY's mode Multiple for one run; all in the UCS.
+TEST_F(ModifyTest, RotateAndTheDisplacementAndModeOfMoveAndCopy) {
+  for (bool t : {false, true}) {
+    SCOPED_TRACE(t ? "tilted" : "world");
+    tiltedUcs(t);
+    AcDbObjectId l = lineU(0, 0, 10, 0);
+    const std::string picked = "#" + handleOf(l) + " \n";
+    runUndoable("ROTATE " + picked + "_none 0,0 90\n");
+    EXPECT_TRUE(near(endOf(l), W(0, 10))) << transcript();
+    run("ROTATE " + picked + "_none 0,0 _R 90 180\n");
+    EXPECT_TRUE(near(endOf(l), W(-10, 0))) << transcript();
+    EXPECT_TRUE(near(startOf(l), W(0, 0)));
+    runUndoable("MOVE " + picked + "_d 5,5\n");
+    EXPECT_TRUE(near(startOf(l), W(5, 5))) << transcript();
+    run("MOVE " + picked + "\n1,0\n");
+    EXPECT_TRUE(near(startOf(l), W(6, 5))) << transcript();
+    size_t count = entities().size();
+    run("COPY " + picked + "_o _m _none 0,0 _none 0,1 _none 0,2 \n");
+    ASSERT_EQ(added(count).size(), 2u) << transcript();
+    EXPECT_TRUE(near(startOf(added(count)[0]), W(6, 6)));
+    EXPECT_TRUE(near(startOf(added(count)[1]), W(6, 7)));
+    count = entities().size();
+    run("COPY " + picked + "_d 0,-1\n");
+    ASSERT_EQ(added(count).size(), 1u) << transcript();
+    EXPECT_TRUE(near(startOf(added(count)[0]), W(6, 4)));
+    run("ERASE ALL \n");
+  }
+}

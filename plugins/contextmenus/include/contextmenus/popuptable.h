@@ -32,6 +32,9 @@ class CTQPopupMenuTable {
 
   // Reads a popup menu file; 0 when it cannot be opened (the table is then unchanged).
   int load(const char* path);
+  // The faults of the file last read, each "file, line N: what": a submenu not closed (its items
+  // left out), a popup name given again (the later popup left out).
+  const std::vector<std::string>& errors() const { return m_errors; }
   // The popup named so (without regard to case), or null.
   CTQPopupMenu* findPopup(const char* name) const;
   // The command text of a menu item id; empty for an id outside the table.
@@ -43,5 +46,6 @@ class CTQPopupMenuTable {
 
  private:
   std::unordered_map<std::string, std::unique_ptr<CTQPopupMenu>> m_popups;
+  std::vector<std::string> m_errors;
   std::vector<std::string> m_commands;
 };
