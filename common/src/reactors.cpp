@@ -77,7 +77,6 @@ void CTQEditorReactor::commandWillStart(const char* cmdStr) {
 void CTQEditorReactor::commandEnded(const char* cmdStr) {
   if (running > 0) --running;
   if (CTQAppEventHandler* h = handler()) h->commandEnded(cmdStr);
-  if (running > 0) return;   // what a command ran belongs to it
   if (!cmdStr || !*cmdStr || strcasecmp(cmdStr, "BROWSER") == 0) {
     clearLists();
     return;

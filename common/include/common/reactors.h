@@ -49,7 +49,7 @@ typedef CArray<AcDbObjectId, AcDbObjectId> CTQObjectIdList;
 
 // The editor reactor of a module. Module code (typically its own database reactor) appends the
 // ids of objects touched during a command to the three lists while `busy` is 0; at the end of
-// the command (the outermost, when a command runs others) the library hands the still valid objects to the handler: list 1 to slot 1, list 2
+// the command the library hands the still valid objects to the handler: list 1 to slot 1, list 2
 // to slot 2, list 3 to slot 0.
 class CTQEditorReactor : public AcEditorReactor {
  public:
@@ -66,7 +66,8 @@ class CTQEditorReactor : public AcEditorReactor {
   void sysVarChanged(const char* varName, Adesk::Boolean success) override;
 
   CTQObjectIdList list1, list2, list3;
-  // Commands running, the ones a command runs included: the lists gather until the outermost ends.
+  // Commands running, the ones a command runs included: only the outermost one's start empties
+  // the lists, so a command that runs another keeps what it touched before.
   int running = 0;
   int busy = 0;   // 1 while a drawing loads and while the lists are handed out: collect nothing
 

@@ -27,7 +27,7 @@ class CTQBomEventHandler : public CTQAppEventHandler {
   void commandEnded(const char*) override {
     CTQModuleApp* app = tqGetApp();
     CTQEditorReactor* editor = app ? app->m_pEditorReactor : nullptr;
-    if (!editor || editor->running > 0 || editor->list3.GetSize() == 0) return;
+    if (!editor || editor->list3.GetSize() == 0) return;
     AcDbObjectIdArray appended;
     for (int i = 0; i < editor->list1.GetSize(); ++i) appended.append(editor->list1[i]);
     tqDropErasedOccurrences(appended);
