@@ -70,11 +70,12 @@ void CTQEditorReactor::clearLists() {
 }
 
 void CTQEditorReactor::commandWillStart(const char* cmdStr) {
-  clearLists();
+  if (running++ == 0) clearLists();
   if (CTQAppEventHandler* h = handler()) h->commandWillStart(cmdStr);
 }
 
 void CTQEditorReactor::commandEnded(const char* cmdStr) {
+  if (running > 0) --running;
   if (CTQAppEventHandler* h = handler()) h->commandEnded(cmdStr);
   if (!cmdStr || !*cmdStr || strcasecmp(cmdStr, "BROWSER") == 0) {
     clearLists();

@@ -66,6 +66,9 @@ class CTQEditorReactor : public AcEditorReactor {
   void sysVarChanged(const char* varName, Adesk::Boolean success) override;
 
   CTQObjectIdList list1, list2, list3;
+  // Commands running, the ones a command runs included: only the outermost one's start empties
+  // the lists, so a command that runs another keeps what it touched before.
+  int running = 0;
   int busy = 0;   // 1 while a drawing loads and while the lists are handed out: collect nothing
 
  private:

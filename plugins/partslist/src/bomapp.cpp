@@ -21,12 +21,16 @@ namespace {
 constexpr int kMsgConvertOldBoms = 73;
 
 // At the end of a command that erased something (ERASE, EXPLODE, ...) the balloons of the parts
-// it took away go with them.
+// it took away go with them; parts it drew anew (an exploded sub-assembly) keep theirs.
 class CTQBomEventHandler : public CTQAppEventHandler {
  public:
   void commandEnded(const char*) override {
     CTQModuleApp* app = tqGetApp();
-    if (app && app->m_pEditorReactor && app->m_pEditorReactor->list3.GetSize() > 0) tqDropErasedOccurrences();
+    CTQEditorReactor* editor = app ? app->m_pEditorReactor : nullptr;
+    if (!editor || editor->list3.GetSize() == 0) return;
+    AcDbObjectIdArray appended;
+    for (int i = 0; i < editor->list1.GetSize(); ++i) appended.append(editor->list1[i]);
+    tqDropErasedOccurrences(appended);
   }
 };
 

@@ -1,8 +1,10 @@
 // The bill commands that talk to the outside list editor through exchange protocols.
 #include "partslist/bomcommands.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -11,6 +13,7 @@
 #include "cad/entlist.h"
 #include "cad/input.h"
 #include "cad/selection.h"
+#include "cad/tables.h"
 #include "cad/ucs.h"
 #include "common/moduleapp.h"
 #include "common/rhsrv.h"
@@ -149,6 +152,109 @@ int dropDeadOccurrences(AcDbObjectId bomId) {
     row->close();
   }
   return removed;
+}
+
+// Where an erased reference placed the inserts of its definition (once for every copy of a
+// multiple insert): each with its block and world position.
+struct PlacedInsert {
+  AcDbObjectId source;
+  AcDbObjectId block;
+  AcGePoint3d at;
+};
+
+std::vector<PlacedInsert> insertsPlacedBy(AcDbObjectId referenceId, AcDbObjectId& spaceId) {
+  std::vector<PlacedInsert> placed;
+  AcDbBlockReference* reference = nullptr;
+  if (acdbOpenObject(reference, referenceId, AcDb::kForRead, true) != Acad::eOk) return placed;
+  spaceId = reference->ownerId();
+  AcDbBlockTableRecord* block = nullptr;
+  if (acdbOpenObject(block, reference->blockTableRecord(), AcDb::kForRead) == Acad::eOk) {
+    AcDbObjectIdArray inserts;
+    tqCollectEntitiesOfClass(AcDbBlockReference::desc(), inserts, block);
+    const AcGeMatrix3d toOrigin = AcGeMatrix3d::translation(-block->origin().asVector());
+    block->close();
+    for (long k = 0; k < reference->copyCount(); ++k) {
+      const AcGeMatrix3d toWorld = reference->copyTransform(k) * toOrigin;
+      for (const AcDbObjectId& id : inserts) {
+        AcDbBlockReference* insert = nullptr;
+        if (acdbOpenObject(insert, id, AcDb::kForRead) != Acad::eOk) continue;
+        placed.push_back({id, insert->blockTableRecord(), toWorld * insert->position()});
+        insert->close();
+      }
+    }
+  }
+  reference->close();
+  return placed;
+}
+
+// The occurrences an erased reference gave its part, found among the appended inserts of its
+// space: an insert of the same block where the reference placed one of its definition's inserts
+// is that insert's copy; the part is the copy itself when it copies the carrier, else the carrier
+// below the copy.
+TQPBomLinkList occurrencesDrawnAnew(const CTQPartReader& reader, const TQPBomLink& link,
+                                    const AcDbObjectIdArray& appended) {
+  TQPBomLinkList anew;
+  AcDbObjectId spaceId;
+  const std::vector<PlacedInsert> placed = insertsPlacedBy(link.idReference, spaceId);
+  if (placed.empty()) return anew;
+  for (const AcDbObjectId& id : appended) {
+    if (!bomfile::isLive(id)) continue;
+    AcDbBlockReference* insert = nullptr;
+    if (acdbOpenObject(insert, id, AcDb::kForRead) != Acad::eOk) continue;
+    const bool inSpace = insert->ownerId() == spaceId;
+    const AcDbObjectId block = insert->blockTableRecord();
+    const AcGePoint3d at = insert->position();
+    insert->close();
+    if (!inSpace) continue;
+    for (const PlacedInsert& source : placed) {
+      if (source.block != block || at.distanceTo(source.at) > 1e-6 * (1.0 + source.at.asVector().length())) continue;
+      const AcDbObjectId carrier = source.source == link.idLink ? id : link.idLink;
+      std::vector<std::unique_ptr<TQPartPlace>> found;
+      reader.makePlaces(id, found);
+      for (const auto& place : found) {
+        if (place->idLink != carrier) continue;
+        TQPBomLink drawn;
+        drawn.idLink = carrier;
+        drawn.idReference = id;
+        if (std::find(anew.begin(), anew.end(), drawn) == anew.end()) anew.push_back(drawn);
+      }
+      break;
+    }
+  }
+  return anew;
+}
+
+// Occurrences whose placed block is erased while their carrier is still drawn follow the part to
+// the inserts the command appended in its place (occurrencesDrawnAnew); the first takes the
+// balloons.
+void followPartsDrawnAnew(AcDbObjectId bomId, const AcDbObjectIdArray& appended) {
+  if (appended.isEmpty()) return;
+  TQPBom* bom = nullptr;
+  if (acdbOpenObject(bom, bomId, AcDb::kForRead) != Acad::eOk) return;
+  const AcDbObjectIdArray rows = bom->rowIds();
+  bom->close();
+  CTQPartReader reader;
+  bool keysRead = false;
+  for (const AcDbObjectId& rowId : rows) {
+    TQPBomRow* row = nullptr;
+    if (acdbOpenObject(row, rowId, AcDb::kForRead) != Acad::eOk) continue;
+    TQPBomLinkList orphans;
+    for (const TQPBomLink& link : row->links())
+      if (!link.fromXref && link.idReference.isErased() && bomfile::isLive(link.idLink)) orphans.push_back(link);
+    row->close();
+    if (orphans.empty()) continue;
+    if (!keysRead && !(keysRead = reader.loadKeyDefinition() != 0)) return;
+    for (const TQPBomLink& orphan : orphans) {
+      TQPBomLinkList anew = occurrencesDrawnAnew(reader, orphan, appended);
+      if (anew.empty() || acdbOpenObject(row, rowId, AcDb::kForWrite) != Acad::eOk) continue;
+      row->removeLinksIf([&](const TQPBomLink& link) { return link == orphan; }, false);
+      anew.front().balloonIds = orphan.balloonIds;
+      for (const TQPBomLink& link : anew)
+        if (!row->addLinkObject(link))
+          for (const AcDbObjectId& balloon : link.balloonIds) row->addBalloon(link.idLink, link.idReference, balloon);
+      row->close();
+    }
+  }
 }
 
 // Occurrences no longer in the drawing (a placed block erased or exploded) leave their rows with
@@ -413,11 +519,14 @@ void tqCmdCreateBom() {
 
 int tqSendBomForEdit(AcDbObjectId bomId) { return sendBom(bomId, Request::edit); }
 
-int tqDropErasedOccurrences() {
+int tqDropErasedOccurrences(const AcDbObjectIdArray& appended) {
   AcDbObjectIdArray boms;
   tqGetBomIds(boms);
   int removed = 0;
-  for (const AcDbObjectId& bomId : boms) removed += dropDeadOccurrences(bomId);
+  for (const AcDbObjectId& bomId : boms) {
+    followPartsDrawnAnew(bomId, appended);
+    removed += dropDeadOccurrences(bomId);
+  }
   return removed;
 }
 

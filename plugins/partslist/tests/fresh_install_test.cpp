@@ -436,6 +436,29 @@ TEST_F(FreshInstallationTest, ARefreshCountsWhatTheDrawingHolds) {
   EXPECT_EQ(cells.find("cell 2\ncell Screw\n"), std::string::npos) << cells;
 }
 
+// An exploded sub-assembly leaves its parts drawn where it placed them: the bill follows them
+// there (the host's EXPLODE and the drafting one alike), the refresh counts 2 screws and 2 nuts
+// and the four balloons stay with their parts.
+TEST_F(FreshInstallationTest, PartsOfAnExplodedSubAssemblyStayInTheBill) {
+  if (!testsupport::havePython("ezdxf"))
+    GTEST_SKIP() << "python3-ezdxf is not installed (scripts/deps.sh installs it)";
+  for (const char* explode : {"EXPLODE\n45,-5\n\n", "TQEXPLODE\n45,-5\n\n\n"}) {
+    SCOPED_TRACE(explode);
+    const std::string saved = root.native(std::string("exploded-") + (explode[0] == 'T' ? "tq" : "host") + ".dxf");
+    const std::string transcript = session(partsDrawing("subs", "R2000"),
+                                           "TQCREATEBOM\nAll\n%set 1000 PARTS\n%click 1\n300,100\n\n"
+                                           "TQAUTOMATICBALLX\n-10,-10\n70,10\n\n\n0,50\n\n" +
+                                               std::string(explode) + "TQREFRPARTLIST\nSAVEAS\n" + saved + "\n");
+    EXPECT_NE(transcript.find("Saved the drawing as"), std::string::npos) << transcript;
+    const std::string cells = readBack(saved);
+    EXPECT_NE(cells.find("cell 2\ncell Screw\n"), std::string::npos) << cells << transcript;
+    EXPECT_NE(cells.find("cell 2\ncell Nut\n"), std::string::npos) << cells;
+    const std::string marks = readBack(saved, "check_balloons.py");
+    EXPECT_EQ(occurrences(marks, "leader yes"), 4) << marks;
+    EXPECT_NE(marks.find("marks 4, row balloon ids naming a mark: 4"), std::string::npos) << marks;
+  }
+}
+
 // A part renamed by an outside program (entmod on one of four equal pins) is filed by what it holds
 // now: the refresh lists 3 pins and 1 of the new name; a part without its count is said.
 TEST_F(FreshInstallationTest, ARefreshKeysEachPartByWhatItHoldsNow) {

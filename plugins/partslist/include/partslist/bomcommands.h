@@ -20,9 +20,12 @@ int tqSelectParts(AcDbObjectIdArray& ids);
 CString tqProposeBomName();
 // Writes the editing request (action 1, editor action 0) and hands it to the parts program.
 int tqSendBomForEdit(AcDbObjectId bomId);
-// Occurrences no longer in the drawing (a placed block erased or exploded) leave the rows of the
-// current space's bills with their balloons; rows keep their numbers. The number removed.
-int tqDropErasedOccurrences();
+// At the end of a command: an occurrence whose placed block the command erased while it drew the
+// part anew among `appended` (an exploded sub-assembly) follows the part there with its balloons;
+// the other occurrences no longer in the drawing (a placed block erased or exploded) leave the
+// rows of the current space's bills with their balloons; rows keep their numbers. The number
+// removed.
+int tqDropErasedOccurrences(const AcDbObjectIdArray& appended);
 
 void tqCmdCreateBom();
 void tqCmdEditBom();
