@@ -530,6 +530,13 @@ TEST_F(ToolsTest, ImportsOfTwoUsersAtOnceAllLand) {
     }
     ASSERT_EQ(::chown(root.path().c_str(), 0, group), 0);
     ASSERT_EQ(::chmod(root.path().c_str(), 02775), 0);
+    // users/ and the second user's folder in it, laid out by the administrator as upgrade-root does.
+    const std::string users = root.native("users"), own = users + "/" + other->pw_name;
+    std::filesystem::create_directories(own);
+    ASSERT_EQ(::chown(users.c_str(), 0, group), 0);
+    ASSERT_EQ(::chmod(users.c_str(), 02750), 0);
+    ASSERT_EQ(::chown(own.c_str(), user, group), 0);
+    ASSERT_EQ(::chmod(own.c_str(), 0700), 0);
     const testsupport::TestUser second{user, group};
     if (const std::string why = testsupport::whyUnreachable(second, root.path()); !why.empty()) GTEST_SKIP() << why;
     // The build's programs may lie where only their owner enters (a clone in a private folder).

@@ -363,7 +363,7 @@ TEST_F(HostRunTest, QuietRunAnswersTheHost) {
     ::unlink(root.native("bin/RUNDHOLM.INI").c_str());
     Prepare("Q1", "8");
     Protocol::PutKeyWord("Q1", "ACAD", "ReportFile", win::windowsPath(root.native("tmp/quiet.txt")));
-    const std::string socket = root.native("tmp/host.sock");
+    const std::string socket = root.native("tmp/host/host.sock");
     pylarn::Listener host;
     ASSERT_TRUE(host.listen(socket));
     pid_t pid = Start({install + "/bin/shelltestcalc", "/OPTIM"}, {{"TORQVANE_CALCHOST", socket}});
@@ -395,7 +395,7 @@ TEST_F(HostRunTest, QuietRunAnswersTheHost) {
 TEST_F(HostRunTest, AProgramWhoseHostGoesRightAfterTheLoginEnds) {
     Prepare("GONE1", "8");
     root.write("tmp/wait.ui", "wait host-message 30000 1010\n");
-    const std::string socket = root.native("tmp/host.sock");
+    const std::string socket = root.native("tmp/host/host.sock");
     pylarn::Listener host;
     ASSERT_TRUE(host.listen(socket));
     pid_t pid = Start({install + "/bin/shelltestcalc", "/C_BASE", "GONE1"},

@@ -116,7 +116,7 @@ TEST_F(MeasureTest, AnswersOfEachKind) {
 TEST_F(MeasureTest, RequestGoesToTheHost) {
     CopyFromInstall("tools/Pylarn.dll");
     CopyFromInstall("tools/QyvSFWnd.dll");
-    const std::string socket = root.native("tmp/host.sock");
+    const std::string socket = root.native("tmp/host/host.sock");
     pylarn::Listener host;
     ASSERT_TRUE(host.listen(socket));
     ::setenv("TORQVANE_CALCHOST", socket.c_str(), 1);
