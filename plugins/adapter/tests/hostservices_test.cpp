@@ -470,12 +470,14 @@ TEST_F(HostServicesTest, LibraryBlocksAndReferencedBlocks) {
 }
 
 // Picks and selections answer 0 for every failure; slot 38 tells Escape (RTCAN) from Enter
-// (RTNONE) and from a pick that finds nothing (RTERROR).
+// (RTNONE) and from a pick that finds nothing (RTERROR). An Escape cancels the command, so it
+// comes last: the first run ends its picks with it, the second its selections.
 TEST_F(HostServicesTest, PickEndsTellEscapeFromEnter) {
-  const std::string said = clientSession("ACPICKEND\n^C\n\n500,500\n5,0\n^C\n\n5,0\n\n^C\n");
-  for (const char* row : {"6 pick 0: 0 last -5002", "6 pick 1: 0 last 5000", "6 pick 2: 0 last -5001",
-                          "6 pick 3: 1 last 5100", "8 selection 0: 0 last -5002", "8 selection 1: 0 last -5001",
-                          "8 selection 2: 1 last 5100"})
+  const std::string said =
+      clientSession("ACPICKEND\n\n500,500\n5,0\n^C\nACPICKEND\n\n\n\n\n\n5,0\n\n^C\n");
+  for (const char* row : {"6 pick 0: 0 last 5000", "6 pick 1: 0 last -5001", "6 pick 2: 1 last 5100",
+                          "6 pick 3: 0 last -5002", "8 selection 0: 0 last -5001", "8 selection 1: 1 last 5100",
+                          "8 selection 2: 0 last -5002"})
     EXPECT_TRUE(has(said, row)) << row << "\n" << said;
 }
 
@@ -523,8 +525,9 @@ TEST_F(HostServicesTest, InteractionSlots) {
   // The erased ids' drag never prompted.
   const size_t erasedRow = said.find("26 erased");
   ASSERT_NE(erasedRow, std::string::npos);
+  // (After the Escape the command is cancelled: no later drag prompts at all.)
   const size_t lastDrag = said.rfind("Drag: ");
-  EXPECT_LT(lastDrag, said.find("26 cancelled")) << said;
+  EXPECT_TRUE(lastDrag == std::string::npos || lastDrag < said.find("26 cancelled")) << said;
 }
 
 // Segment search without a host: the pick box answered here (PICKBOX 3, VIEWSIZE 256 on 768
