@@ -40,20 +40,21 @@ class AuxgeomCommandsTest : public AuxgeomSession {
 // x = -5, 5 and 0 about a circle at (30, 0); XL1PARTAN's y = 5 and its centre line by the pick;
 // XLTANPOS's two tangents from distance 10 to a circle of radius 6 (contact at distance 8) and
 // nothing from its centre.
+// The repeating commands end with Enter: an Escape cancels the command and takes back its lines.
 TEST_F(AuxgeomCommandsTest, TangentLines) {
   const std::string script =
       "CIRCLE\n0,0\n2\nCIRCLE\n10,0\n2\n"
-      "TQXLTAN2CIR\n0,2\n12,0\n-1.6,1.2\n10,-2\n-1.6,1.2\n11.6,1.2\n^C\n"
+      "TQXLTAN2CIR\n0,2\n12,0\n-1.6,1.2\n10,-2\n-1.6,1.2\n11.6,1.2\n\n"
       "CIRCLE\n30,0\n5\nLINE\n20,-10\n40,-10\n\n"
-      "TQXLPERTAN\n35,0\n25,-10\n^C\n"
+      "TQXLPERTAN\n35,0\n25,-10\n\n"
       "CIRCLE\n60,0\n5\nLINE\n50,-10\n70,-10\n\n"
-      "TQXL1PARTAN\n60,5\n55,-10\n64,3\n55,-10\n^C\n"
+      "TQXL1PARTAN\n60,5\n55,-10\n64,3\n55,-10\n\n"
       "CIRCLE\n90,30\n6\n"
-      "TQXLTANPOS\n84,30\n100,30\n96,30\n90,30\n^C\n";
+      "TQXLTANPOS\n84,30\n100,30\n96,30\n90,30\n\n";
   std::string transcript;
   const std::string drawing = run(script, "Tangents.dxf", transcript);
-  EXPECT_TRUE(shows(transcript, "Select a circle or arc: 11.6,1.2\nSelect a circle or arc: *Cancel*")) << transcript;
-  EXPECT_TRUE(shows(transcript, "Point: 90,30\nSelect a circle or arc: *Cancel*")) << transcript;
+  EXPECT_TRUE(shows(transcript, "Select a circle or arc: 11.6,1.2\nSelect a circle or arc: \n")) << transcript;
+  EXPECT_TRUE(shows(transcript, "Point: 90,30\nSelect a circle or arc: \n")) << transcript;
   SKIP_WITHOUT_EZDXF();
   EXPECT_EQ(drawing,
             "errors 0\n"
@@ -81,18 +82,18 @@ TEST_F(AuxgeomCommandsTest, TangentLines) {
 // through the perpendicular snap and leaves OSMODE as it was.
 TEST_F(AuxgeomCommandsTest, ConstructionCircles) {
   const std::string script =
-      "TQXCCENDIAM\n0,0\n10\n50,50\n^C\n"
-      "TQXCCENRAD\n0,30\n10\n^C\n"
-      "TQXC2PTS\n0,60\n10,60\n^C\n"
+      "TQXCCENDIAM\n0,0\n10\n50,50\n\n"
+      "TQXCCENRAD\n0,30\n10\n\n"
+      "TQXC2PTS\n0,60\n10,60\n\n"
       "TQXCCENDIAM\n80,80\n^C\n"
-      "TQXC3PTS\n100,0\n105,5\n110,10\n100,0\n110,0\n110,10\n^C\n"
+      "TQXC3PTS\n100,0\n105,5\n110,10\n100,0\n110,0\n110,10\n\n"
       "LINE\n-10,-30\n10,-30\n\nLINE\n-10,-40\n10,-40\n\n"
-      "TQXC2TANRAD\n-5,-30\n5,-40\n1\n^C\n"
-      "TQXCTANDIAMPT\n-5,-30\n4\n0,-20\n-5,-30\n4\n0,-27\n^C\n"
-      "CIRCLE\n200,0\n3\nTQXCCONCEN\n203,0\n5;0;10\n^C\n"
+      "TQXC2TANRAD\n-5,-30\n5,-40\n1\n\n"
+      "TQXCTANDIAMPT\n-5,-30\n4\n0,-20\n-5,-30\n4\n0,-27\n\n"
+      "CIRCLE\n200,0\n3\nTQXCCONCEN\n203,0\n5;0;10\n\n"
       "(setvar \"OSMODE\" 7)\nLINE\n-10,140\n10,140\n\n"
-      "TQXCTANCEN\n0,130\n3,140.05\n^C\n(getvar \"OSMODE\")\n"
-      "UCS\n_z\n30\nTQXC2PTS\n0,200\n10,200\n^C\n";
+      "TQXCTANCEN\n0,130\n3,140.05\n\n(getvar \"OSMODE\")\n"
+      "UCS\n_z\n30\nTQXC2PTS\n0,200\n10,200\n\n";
   std::string transcript;
   const std::string drawing = run(script, "Circles.dxf", transcript);
   EXPECT_TRUE(shows(transcript, "Point: 110,10\nPoint: 100,0\n")) << transcript;
@@ -256,7 +257,7 @@ TEST_F(AuxgeomCommandsTest, LockAndSwitchWithoutTheLayerSaySo) {
 // whole XLLENGTH run.
 TEST_F(AuxgeomCommandsTest, OneUndoRemovesTheWholeCommand) {
   const std::string script =
-      "CIRCLE\n0,0\n3\nTQXCCONCEN\n3,0\n10;12\n7\n^C\nUNDO\n1\n"
+      "CIRCLE\n0,0\n3\nTQXCCONCEN\n3,0\n10;12\n7\n\nUNDO\n1\n"
       "(entmake '((0 . \"LINE\") (8 . \"CONSTRUCTION\") (10 0.0 20.0 0.0) (11 10.0 20.0 0.0)))\n"
       "TQXLLENGTH\n40\nUNDO\n1\n";
   std::string transcript;
