@@ -208,7 +208,10 @@ void endTransaction(const CommandFrame& f, bool rollback) {
 int runCommand(const std::string& nameText, bool fromCode) {
   registerHostCommands();
   // A cancelled command runs nothing more: (command), acedCommand and acedCmd answer at once.
-  if (fromCode && commandCancelled()) return RTCAN;
+  if (fromCode && commandCancelled()) {
+    input().cancelledAnswer();
+    return RTCAN;
+  }
   bool transparentRequest = false;
   std::string name = stripPrefixes(nameText, transparentRequest);
   if (name.empty()) return RTNORM;

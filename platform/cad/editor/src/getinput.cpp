@@ -87,7 +87,7 @@ bool InitGet::match(const std::string& text, std::string& keyword) const {
 Answer askAnswer(const std::string& prompt, ReadMode mode, bool allowCommands) {
   for (;;) {
     // A cancelled command asks nothing more: its later prompts answer at once.
-    if (commandCancelled()) return Answer::of(Answer::Cancel);
+    if (commandCancelled()) return input().cancelledAnswer();
     if (commandFrames().empty()) takeLoopCancel();  // a loop stopped before is settled: asked anew
     bool user = input().nextFromUser();
     Answer oracle;

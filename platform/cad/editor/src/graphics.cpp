@@ -86,7 +86,10 @@ int acedGrRead(int track, int* type, struct resbuf* result) {
   if (!type || !result) return RTERROR;
   result->rbnext = nullptr;
   for (;;) {
-    if (cad::commandCancelled()) return RTCAN;  // a cancelled command reads nothing more
+    if (cad::commandCancelled()) {  // a cancelled command reads nothing more
+      cad::input().cancelledAnswer();
+      return RTCAN;
+    }
     if (!s.pendingKeys.empty()) {
       auto [t, v] = s.pendingKeys.front();
       s.pendingKeys.pop_front();

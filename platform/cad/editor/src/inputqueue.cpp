@@ -365,6 +365,7 @@ std::string Input::dropRestOfLine() {
 Answer Input::counted(Answer a) {
   // Code that asks again and again after the input has run out would never end: after
   // budget::kInputEnds answers of an empty input in a row the host gives up.
+  mCancelsUnread = 0;
   if (a.kind != Answer::End) {
     mEnds = 0;
     return a;
@@ -375,6 +376,14 @@ Answer Input::counted(Answer a) {
     std::exit(3);
   }
   return a;
+}
+
+Answer Input::cancelledAnswer() {
+  if (++mCancelsUnread > budget::kInputEnds) {
+    printText("\n*The cancelled command keeps asking; the host ends*\n");
+    std::exit(3);
+  }
+  return Answer::of(Answer::Cancel);
 }
 
 Answer Input::nextTyped(ReadMode mode) {

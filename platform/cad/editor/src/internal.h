@@ -125,6 +125,10 @@ class Input {
   std::vector<DialogLine> takeHandedDialogLines() { return std::exchange(mHanded, {}); }
   // How often the used-up input has been asked for an answer.
   int endsTaken() const { return mEndsTaken; }
+  // The answer a prompt of a cancelled command gets without reading (Cancel). Code that asks
+  // again and again after a cancel would never stop: after budget::kInputEnds such answers in a
+  // row, with no input read between them, the host ends (status 3).
+  Answer cancelledAnswer();
   // The line of the script (or of the terminal's input) where the last typed answer began, from
   // 1; 0 when it came from text queued by code.
   int lastLine() const { return mTokenLine; }
@@ -149,6 +153,7 @@ class Input {
   size_t mPos = 0;
   int mEnds = 0;
   int mEndsTaken = 0;
+  int mCancelsUnread = 0;   // cancelledAnswer calls since input was last read
   std::istream* mStream = nullptr;
   bool mInteractive = false;
   bool mStreamStarted = false;   // a line of the stream was read (a byte order mark comes first only)

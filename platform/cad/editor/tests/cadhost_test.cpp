@@ -124,6 +124,14 @@ TEST_F(CadhostTest, ExitStatusOfFailures) {
   // A command that keeps asking after the script has ended makes the host give up.
   root.write("loop.scr", "PROBELOOP\n");
   EXPECT_EQ(runProgram({cadhost, "--root", root.path(), "--load", probe, "--script", root.native("loop.scr")}), 3);
+  // So does one that keeps asking after an Escape: its prompts answer "cancelled" unread.
+  root.write("escloop.scr", "PROBELOOP\n^C\nLINE 0,0 1,1 \n");
+  const std::string escSaid = root.native("escloop.txt");
+  EXPECT_EQ(runProgram({cadhost, "--root", root.path(), "--load", probe, "--script", root.native("escloop.scr")},
+                       "/dev/null", escSaid),
+            3);
+  EXPECT_NE(readText(escSaid).find("*The cancelled command keeps asking; the host ends*"), std::string::npos)
+      << readText(escSaid);
 }
 
 // A script can fail a build: a command left asking, refused lines under --strict, a wrong root,

@@ -328,8 +328,18 @@ TEST_F(SelectionTest, SelectingAndErasingGrowLinearly) {
     EXPECT_EQ(countEntities(), n);
     return s;
   };
+  // The best of three runs each: a busy machine only ever makes a run slower.
+  auto bestAt = [&](long n) {
+    Seconds best = timedAt(n);
+    for (int run = 0; run < 2; ++run) {
+      const Seconds s = timedAt(n);
+      best = {std::min(best.walking, s.walking), std::min(best.selecting, s.selecting),
+              std::min(best.erasing, s.erasing)};
+    }
+    return best;
+  };
   timedAt(4000);  // warm up (first allocations, caches)
-  const Seconds small = timedAt(4000), large = timedAt(32000);
+  const Seconds small = bestAt(4000), large = bestAt(32000);
   auto growth = [](double a, double b) { return b / std::max(a, 1e-6); };
   const double walk = growth(small.walking, large.walking);
   EXPECT_LT(growth(small.selecting, large.selecting) / walk, 2.0) << "walk x" << walk;
@@ -450,8 +460,18 @@ TEST_F(SelectionTest, SmallAreasCostWhatTheyTouch) {
     EXPECT_EQ(window, 101);
     return s;
   };
+  // The best of three runs each: a busy machine only ever makes a run slower.
+  auto bestAt = [&](long n) {
+    Seconds best = timedAt(n);
+    for (int run = 0; run < 2; ++run) {
+      const Seconds s = timedAt(n);
+      best = {std::min(best.walking, s.walking), std::min(best.first, s.first),
+              std::min(best.again, s.again)};
+    }
+    return best;
+  };
   timedAt(4000);  // warm up (first allocations, caches)
-  const Seconds small = timedAt(4000), large = timedAt(32000);
+  const Seconds small = bestAt(4000), large = bestAt(32000);
   acutRelRb(polygon);
   auto growth = [](double x, double y) { return y / std::max(x, 1e-6); };
   const double walk = growth(small.walking, large.walking);
