@@ -1,8 +1,9 @@
 // Growth tables of benchmarks: seconds kept by name and size, and a table printed at the end
 // giving each time against the size before it (near 10 and 2 for sizes 10 000, 100 000 and
-// 200 000 when the cost is linear). A benchmark files its sizes itself with timed() (wall time),
-// or runs under GROWTH_BENCHMARK_MAIN(), which files every run's processor time per iteration
-// under its function's name and first argument.
+// 200 000 when the cost is linear); a time that grows more than a quarter faster than its size
+// (above 2.5 at a doubling) is marked super-linear. A benchmark files its sizes itself with
+// timed() (wall time), or runs under GROWTH_BENCHMARK_MAIN(), which files every run's processor
+// time per iteration under its function's name and first argument.
 #pragma once
 
 #include <benchmark/benchmark.h>
@@ -35,8 +36,8 @@ inline void printGrowth() {
     long sizeBefore = 0;
     for (const auto& [size, seconds] : bySize) {
       if (before > 0)
-        std::printf("%-28s %10ld %12.4f %9.2f (size x%ld)\n", what.c_str(), size, seconds, seconds / before,
-                    size / sizeBefore);
+        std::printf("%-28s %10ld %12.4f %9.2f (size x%ld)%s\n", what.c_str(), size, seconds, seconds / before,
+                    size / sizeBefore, seconds / before > 1.25 * size / sizeBefore ? "  super-linear" : "");
       else
         std::printf("%-28s %10ld %12.4f %9s\n", what.c_str(), size, seconds, "");
       before = seconds;
