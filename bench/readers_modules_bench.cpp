@@ -78,7 +78,7 @@ class CommandHost : public CTQCommandTextHost {
 };
 
 // A popup menu file of n menus of six lines, each item's command asked for; a command text of n
-// nested conditions.
+// conditions (three calls each, within the evaluator's 1 000).
 void BM_PopupMenus(benchmark::State& state) {
   const std::string path = folder() + "/menus" + std::to_string(state.range(0)) + ".mnu";
   std::string text;
@@ -96,16 +96,15 @@ BENCHMARK(BM_PopupMenus)->ArgName("menus") SIZES(1000);
 
 void BM_CommandText(benchmark::State& state) {
   std::string text;
-  for (long i = 0; i < state.range(0); ++i) text += "$(if,$(eq,$(getenv,tqcurprop8),CONTOUR),_ERASE,";
-  text += "_MOVE" + std::string(static_cast<size_t>(state.range(0)), ')');
+  for (long i = 0; i < state.range(0); ++i) text += "$(if,$(eq,$(getenv,tqcurprop8),CONTOUR),_ERASE,_MOVE) ";
   CommandHost host;
   for (auto _ : state) {
     CTQCommandExpression expression(host);
     std::string result;
-    if (!expression.evaluate(text, result)) benchmark::DoNotOptimize(expression.evaluateOrKeep(text));
+    if (!expression.evaluate(text, result)) state.SkipWithError("the command text was refused");
   }
 }
-BENCHMARK(BM_CommandText)->ArgName("conditions") SIZES(50);
+BENCHMARK(BM_CommandText)->ArgName("conditions") SIZES(80);
 
 // A DXF file of n lines read pair by pair, entity by entity.
 void BM_DxfPairs(benchmark::State& state) {
