@@ -15,7 +15,7 @@
 #include <vector>
 
 #include "benchfolder.h"
-#include "ratioreporter.h"
+#include "growth.h"
 #include "cad/commandline.h"
 #include "cad/documents.h"
 #include "cadscript.h"
@@ -94,4 +94,4 @@ BENCHMARK(BM_NestAreasAndSnaps)->ArgName("levels")->Arg(10000)->Arg(100000)->Arg
 
 }  // namespace
 
-RATIO_BENCHMARK_MAIN()
+GROWTH_BENCHMARK_MAIN()

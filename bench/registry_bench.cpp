@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "benchfolder.h"
-#include "ratioreporter.h"
+#include "growth.h"
 #include "win/files.h"
 #include "win/registry.h"
 #include "win/root.h"
@@ -115,4 +115,4 @@ BENCHMARK(BM_SetValue)->ArgName("values")->Arg(5000)->Arg(10000)->Arg(20000)->Ar
 
 }  // namespace
 
-RATIO_BENCHMARK_MAIN()
+GROWTH_BENCHMARK_MAIN()

@@ -22,6 +22,13 @@ using win::detail::trim;
 
 namespace {
 
+// A name as the index keeps it: each byte as equalsNoCase compares it.
+std::string folded(std::string_view name) {
+  std::string out(name);
+  for (char& c : out) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return out;
+}
+
 std::string unquote(const std::string& value) {
   if (value.size() >= 2 && ((value.front() == '"' && value.back() == '"') ||
                             (value.front() == '\'' && value.back() == '\'')))
@@ -74,6 +81,7 @@ void IniFile::parse(std::string_view text) {
     }
     lines_.push_back(std::move(line));
   }
+  changed();
 }
 
 std::string IniFile::text() const {
@@ -97,11 +105,24 @@ bool IniFile::save(std::string_view path) const {
   return writeFileAtomic(path, text());
 }
 
+void IniFile::changed() {
+  index_ = {};
+  std::unordered_map<std::string, size_t>* keys = nullptr;
+  for (size_t i = 0; i < lines_.size(); ++i) {
+    const Line& line = lines_[i];
+    if (line.kind == Line::kSection) {
+      index_.sections.emplace(folded(line.name), i);
+      keys = &index_.keys[i];
+    } else if (line.kind == Line::kEntry && keys) {
+      keys->emplace(folded(line.name), i);
+    }
+  }
+}
+
 size_t IniFile::findSection(std::string_view section) const {
-  std::string name = trim(section);
-  for (size_t i = 0; i < lines_.size(); ++i)
-    if (lines_[i].kind == Line::kSection && equalsNoCase(lines_[i].name, name)) return i;
-  return std::string::npos;
+  const auto& sections = index_.sections;
+  const auto at = sections.find(folded(trim(section)));
+  return at == sections.end() ? std::string::npos : at->second;
 }
 
 size_t IniFile::sectionEnd(size_t header) const {
@@ -111,11 +132,10 @@ size_t IniFile::sectionEnd(size_t header) const {
 }
 
 size_t IniFile::findKey(size_t header, std::string_view key) const {
-  std::string name = trim(key);
-  size_t end = sectionEnd(header);
-  for (size_t i = header + 1; i < end; ++i)
-    if (lines_[i].kind == Line::kEntry && equalsNoCase(lines_[i].name, name)) return i;
-  return std::string::npos;
+  const auto section = index_.keys.find(header);
+  if (section == index_.keys.end()) return std::string::npos;
+  const auto at = section->second.find(folded(trim(key)));
+  return at == section->second.end() ? std::string::npos : at->second;
 }
 
 size_t IniFile::insertionPoint(size_t header) const {
@@ -128,12 +148,9 @@ size_t IniFile::insertionPoint(size_t header) const {
 
 std::vector<std::string> IniFile::sections() const {
   std::vector<std::string> out;
-  for (const Line& line : lines_) {
-    if (line.kind != Line::kSection) continue;
-    bool seen = false;
-    for (const std::string& name : out) seen = seen || equalsNoCase(name, line.name);
-    if (!seen) out.push_back(line.name);
-  }
+  const auto& first = index_.sections;
+  for (size_t i = 0; i < lines_.size(); ++i)
+    if (lines_[i].kind == Line::kSection && first.at(folded(lines_[i].name)) == i) out.push_back(lines_[i].name);
   return out;
 }
 
@@ -194,6 +211,7 @@ void IniFile::set(std::string_view section, std::string_view key, std::string_vi
     head.eol = eol_;
     lines_.push_back(head);
     lines_.push_back(entry);
+    changed();
     return;
   }
   size_t line = findKey(header, name);
@@ -202,12 +220,13 @@ void IniFile::set(std::string_view section, std::string_view key, std::string_vi
     entry.name = lines_[line].name;
     entry.raw = entry.name + "=" + std::string(value);
     entry.eol = lines_[line].eol.empty() ? std::string() : lines_[line].eol;
-    lines_[line] = entry;
+    lines_[line] = entry;   // the same name in the same place: the index holds
     return;
   }
   size_t at = insertionPoint(header);
   if (at == lines_.size()) closeLastLine();
   lines_.insert(lines_.begin() + static_cast<std::ptrdiff_t>(at), entry);
+  changed();
 }
 
 bool IniFile::removeKey(std::string_view section, std::string_view key) {
@@ -216,6 +235,7 @@ bool IniFile::removeKey(std::string_view section, std::string_view key) {
   bool removed = false;
   for (size_t line; (line = findKey(header, key)) != std::string::npos;) {
     lines_.erase(lines_.begin() + static_cast<std::ptrdiff_t>(line));
+    changed();
     removed = true;
   }
   return removed;
@@ -226,6 +246,7 @@ bool IniFile::removeSection(std::string_view section) {
   for (size_t header; (header = findSection(section)) != std::string::npos;) {
     lines_.erase(lines_.begin() + static_cast<std::ptrdiff_t>(header),
                  lines_.begin() + static_cast<std::ptrdiff_t>(sectionEnd(header)));
+    changed();
     removed = true;
   }
   return removed;
@@ -260,6 +281,7 @@ void IniFile::setSection(std::string_view section, const std::vector<std::string
     entry.eol = eol_;
     lines_.insert(lines_.begin() + static_cast<std::ptrdiff_t>(at++), entry);
   }
+  changed();
 }
 
 std::string profilePath(std::string_view fileName) {

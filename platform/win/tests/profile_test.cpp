@@ -164,6 +164,36 @@ TEST_F(ProfileTest, UnchangedFilesRoundTripByteForByte) {
   EXPECT_EQ(ini.text(), changed);
 }
 
+// A repeated section is read from its first header only, a repeated key answers its first line,
+// and every change is seen by the next lookup (lines moved by an insertion or a removal).
+TEST_F(ProfileTest, LookupsFollowRepeatsAndEveryChange) {
+  win::IniFile ini;
+  ini.parse("[A]\r\nk=1\r\nK=2\r\n[b]\r\nx=3\r\n[a]\r\nk=4\r\nonly=5\r\n[B]\r\ny=6\r\n");
+  EXPECT_EQ(ini.sections(), (std::vector<std::string>{"A", "b"}));
+  EXPECT_EQ(ini.get("a", "K").value_or("?"), "1");
+  EXPECT_FALSE(ini.get("A", "only"));
+  EXPECT_FALSE(ini.get("B", "y"));
+  EXPECT_EQ(ini.keys("b"), (std::vector<std::string>{"x"}));
+
+  ini.set("A", "new", "7");   // inserted in A: every later line moves down one
+  EXPECT_EQ(ini.get("b", "x").value_or("?"), "3");
+  EXPECT_EQ(ini.get("a", "new").value_or("?"), "7");
+  EXPECT_TRUE(ini.removeKey("a", "k"));   // both k lines of the first A
+  EXPECT_FALSE(ini.get("A", "k"));
+  EXPECT_EQ(ini.get("b", "X").value_or("?"), "3");
+  EXPECT_TRUE(ini.removeSection("A"));   // both headers
+  EXPECT_EQ(ini.sections(), (std::vector<std::string>{"b"}));
+  EXPECT_EQ(ini.get("B", "x").value_or("?"), "3");
+  EXPECT_FALSE(ini.get("B", "y"));   // under the second [B], still not read
+  ini.setSection("C", {"p=8", "q = 9"});
+  ini.set("c", "r", "10");
+  EXPECT_EQ(ini.keys("C"), (std::vector<std::string>{"p", "q", "r"}));
+  EXPECT_EQ(ini.get("C", "Q").value_or("?"), "9");
+  ini.parse("[Z]\r\nz=1\r\n");
+  EXPECT_EQ(ini.sections(), (std::vector<std::string>{"Z"}));
+  EXPECT_FALSE(ini.get("b", "x"));
+}
+
 TEST_F(ProfileTest, IntegersSectionsAndTheWindowsFolder) {
   ASSERT_TRUE(root.write("drive_c/n.ini",
                          "[N]\r\na=12\r\nb=  -3 \r\nc=abc\r\nd=12abc\r\ne=\r\nf=\"7\"\r\n"));

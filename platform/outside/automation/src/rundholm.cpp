@@ -35,7 +35,7 @@ bool mergeInto(const std::string& protocol, const std::string& file) {
   return xavcomm::ProtocolStore::atRoot().update(protocol, [&](xavcomm::Protocol& p) {
     for (const auto& section : content->sections()) {
       p.section(section.name);
-      for (const auto& [k, v] : section.entries) p.put(section.name, k, v);
+      for (const auto& [k, v] : section.entries()) p.put(section.name, k, v);
     }
     return true;
   });

@@ -66,7 +66,7 @@ R guarded(R failure, F&& body) {
 std::vector<std::pair<std::string, Link>> links(const Protocol& p, std::string_view section) {
   std::vector<std::pair<std::string, Link>> out;
   if (const auto* s = p.findSection(section))
-    for (const auto& [name, text] : s->entries)
+    for (const auto& [name, text] : s->entries())
       if (auto l = Link::parse(text)) out.emplace_back(name, *l);
   return out;
 }

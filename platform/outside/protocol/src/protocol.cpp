@@ -24,15 +24,30 @@ bool namesEqual(std::string_view a, std::string_view b) {
 }
 
 const std::string* Section::find(std::string_view key) const {
-  for (const auto& [k, v] : entries)
-    if (namesEqual(k, key)) return &v;
-  return nullptr;
+  auto at = index_.find(lowerName(key));
+  return at == index_.end() ? nullptr : &entries_[at->second].second;
 }
 
 std::string* Section::find(std::string_view key) {
-  for (auto& [k, v] : entries)
-    if (namesEqual(k, key)) return &v;
-  return nullptr;
+  auto at = index_.find(lowerName(key));
+  return at == index_.end() ? nullptr : &entries_[at->second].second;
+}
+
+void Section::put(std::string_view key, std::string_view value) {
+  auto [at, added] = index_.emplace(lowerName(key), entries_.size());
+  if (added) entries_.emplace_back(std::string(key), std::string(value));
+  else entries_[at->second].second.assign(value);
+}
+
+bool Section::remove(std::string_view key) {
+  auto at = index_.find(lowerName(key));
+  if (at == index_.end()) return false;
+  const size_t place = at->second;
+  entries_.erase(entries_.begin() + static_cast<std::ptrdiff_t>(place));
+  index_.erase(at);
+  for (auto& [name, i] : index_)
+    if (i > place) --i;
+  return true;
 }
 
 const Section* Protocol::findSection(std::string_view name) const {
@@ -42,7 +57,7 @@ const Section* Protocol::findSection(std::string_view name) const {
 
 Section& Protocol::section(std::string_view name) {
   auto [at, added] = index_.emplace(lowerName(name), sections_.size());
-  if (added) sections_.push_back(Section{std::string(name), {}});
+  if (added) sections_.emplace_back(std::string(name));
   return sections_[at->second];
 }
 
@@ -57,22 +72,13 @@ std::string Protocol::value(std::string_view section, std::string_view key) cons
 }
 
 void Protocol::put(std::string_view sectionName, std::string_view key, std::string_view value) {
-  Section& s = section(sectionName);
-  if (std::string* v = s.find(key)) {
-    v->assign(value);
-    return;
-  }
-  s.entries.emplace_back(std::string(key), std::string(value));
+  section(sectionName).put(key, value);
 }
 
 bool Protocol::remove(std::string_view sectionName, std::string_view key) {
   auto at = index_.find(lowerName(sectionName));
   if (at == index_.end()) return false;
-  Section& s = sections_[at->second];
-  auto it = std::find_if(s.entries.begin(), s.entries.end(), [&](const auto& e) { return namesEqual(e.first, key); });
-  if (it == s.entries.end()) return false;
-  s.entries.erase(it);
-  return true;
+  return sections_[at->second].remove(key);
 }
 
 bool Protocol::eraseSection(std::string_view name) {
@@ -87,7 +93,7 @@ bool Protocol::eraseSection(std::string_view name) {
 std::vector<std::string> Protocol::keys(std::string_view sectionName) const {
   std::vector<std::string> out;
   if (const Section* s = findSection(sectionName))
-    for (const auto& e : s->entries) out.push_back(e.first);
+    for (const auto& e : s->entries()) out.push_back(e.first);
   return out;
 }
 
@@ -95,7 +101,7 @@ bool operator==(const Protocol& a, const Protocol& b) {
   if (a.sections_.size() != b.sections_.size()) return false;
   for (size_t i = 0; i < a.sections_.size(); ++i) {
     if (a.sections_[i].name != b.sections_[i].name) return false;
-    if (a.sections_[i].entries != b.sections_[i].entries) return false;
+    if (a.sections_[i].entries() != b.sections_[i].entries()) return false;
   }
   return true;
 }

@@ -4,7 +4,6 @@
 //   ; comment, # comment, blank lines: ignored on reading, never written
 // Raw names and values are trimmed; quoted ones keep every byte (\\ \" \n \r \t \xHH escapes).
 #include <cstdio>
-#include <unordered_map>
 
 #include "xavcomm/protocol.h"
 
@@ -96,13 +95,6 @@ std::string_view trim(std::string_view s) {
   return s;
 }
 
-std::string lower(std::string_view s) {
-  std::string out(s);
-  for (char& c : out)
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-  return out;
-}
-
 bool onlyBlanks(std::string_view s, size_t from) {
   for (size_t i = from; i < s.size(); ++i)
     if (!isBlank(s[i])) return false;
@@ -141,7 +133,7 @@ std::string Protocol::toText() const {
     out += '[';
     out += quoteSection(sections_[i].name);
     out += "]\n";
-    for (const auto& [key, value] : sections_[i].entries) {
+    for (const auto& [key, value] : sections_[i].entries()) {
       out += quoteKey(key);
       out += '=';
       out += quoteValue(value);
@@ -154,9 +146,6 @@ std::string Protocol::toText() const {
 std::optional<Protocol> Protocol::fromText(std::string_view text, std::string* error) {
   Protocol protocol;
   Section* current = nullptr;
-  // Keys of the sections read so far, in lower case, for finding repeated keys quickly.
-  std::unordered_map<std::string, std::unordered_map<std::string, size_t>> seen;
-  std::unordered_map<std::string, size_t>* currentKeys = nullptr;
   size_t lineNo = 0;
   auto fail = [&](const char* reason) -> std::optional<Protocol> {
     if (error) *error = "line " + std::to_string(lineNo) + ": " + reason;
@@ -179,7 +168,6 @@ std::optional<Protocol> Protocol::fromText(std::string_view text, std::string* e
       if (!readItem(body.substr(1, body.size() - 2), name)) return fail("bad section name");
       // A repeated header continues the section already read.
       current = &protocol.section(name);
-      currentKeys = &seen[lower(current->name)];
       continue;
     }
     if (!current) return fail("an entry before the first section");
@@ -196,11 +184,7 @@ std::optional<Protocol> Protocol::fromText(std::string_view text, std::string* e
       key.assign(trim(body.substr(0, pos)));
     }
     if (!readItem(body.substr(pos + 1), value)) return fail("bad quoted value");
-    auto [slot, isNew] = currentKeys->emplace(lower(key), current->entries.size());
-    if (isNew)
-      current->entries.emplace_back(std::move(key), std::move(value));
-    else
-      current->entries[slot->second].second = std::move(value);
+    current->put(key, value);   // a repeated key takes the later value in the first one's place
   }
   return protocol;
 }

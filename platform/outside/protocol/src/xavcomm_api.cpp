@@ -179,14 +179,14 @@ int16_t createInto(char* buffer, const Protocol& content) {
 std::vector<std::string> bufferItems(const Protocol& p) {
   std::vector<std::string> items;
   if (const auto* s = p.findSection(xavcomm::kBufferSection))
-    for (const auto& e : s->entries) items.push_back(e.second);
+    for (const auto& e : s->entries()) items.push_back(e.second);
   return items;
 }
 
 void setBufferItems(Protocol& p, const std::vector<std::string>& items) {
   p.eraseSection(xavcomm::kBufferSection);
   auto& section = p.section(xavcomm::kBufferSection);
-  for (size_t i = 0; i < items.size(); ++i) section.entries.emplace_back(std::to_string(i + 1), items[i]);
+  for (size_t i = 0; i < items.size(); ++i) section.put(std::to_string(i + 1), items[i]);
 }
 
 struct OpenBuffer {

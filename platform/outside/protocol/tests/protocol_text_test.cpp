@@ -36,6 +36,25 @@ TEST(ProtocolModel, NamesMatchWithoutCase) {
   EXPECT_EQ(p.get("Acad", "ReCalc"), nullptr);
 }
 
+// Keys after a removed one move up a place and are still found; a key added after them goes last.
+TEST(ProtocolModel, KeysAreFoundAfterRemovals) {
+  Protocol p;
+  for (int i = 0; i < 6; ++i) p.put("Data", "d_" + std::to_string(i), std::to_string(i));
+  EXPECT_TRUE(p.remove("data", "D_1"));
+  EXPECT_TRUE(p.remove("data", "d_4"));
+  for (int i : {0, 2, 3, 5}) EXPECT_EQ(p.value("Data", "D_" + std::to_string(i)), std::to_string(i)) << i;
+  EXPECT_EQ(p.get("Data", "d_1"), nullptr);
+  p.put("Data", "d_1", "again");
+  p.put("Data", "D_5", "five");
+  EXPECT_EQ(p.keys("Data"), (std::vector<std::string>{"d_0", "d_2", "d_3", "d_5", "d_1"}));
+  EXPECT_EQ(p.value("Data", "d_5"), "five");
+  auto read = Protocol::fromText("[Data]\nK=1\nx=2\nk=3\n[data]\nX=4\n");
+  ASSERT_TRUE(read);
+  EXPECT_EQ(read->keys("Data"), (std::vector<std::string>{"K", "x"}));   // a repeated key keeps its first place
+  EXPECT_EQ(read->value("Data", "k"), "3");
+  EXPECT_EQ(read->value("Data", "x"), "4");
+}
+
 TEST(ProtocolText, EveryValueRoundTrips) {
   struct Row {
     const char* what;

@@ -10,6 +10,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -53,6 +54,14 @@ class TQWIN IniFile {
     std::string value;  // entry value as read (trimmed, quotes kept)
     std::string eol;    // the line's own end: "\r\n", "\n"; "\r" or "" only on the last line
   };
+  // Where names are, without case: the first header of each section, and the first entry of
+  // each key below every header. Made again after every change of the lines.
+  struct Index {
+    std::unordered_map<std::string, size_t> sections;
+    std::unordered_map<size_t, std::unordered_map<std::string, size_t>> keys;   // by header
+  };
+  void changed();
+
   // Index of the first header of `section`, or npos; the section runs to the next header.
   size_t findSection(std::string_view section) const;
   size_t sectionEnd(size_t header) const;
@@ -61,6 +70,7 @@ class TQWIN IniFile {
   void closeLastLine();
 
   std::vector<Line> lines_;
+  Index index_;
   std::string eol_ = "\r\n";      // line end of new lines (the file's first one when read)
   bool mark_ = false;             // the file begins with a UTF-8 byte order mark (kept)
 };

@@ -35,12 +35,26 @@ inline constexpr std::string_view kMainBufferKey = "MainBuffer";
 // ASCII comparison without case: the rule for protocol, section, key and item names.
 bool namesEqual(std::string_view a, std::string_view b);
 
-struct Section {
-  std::string name;
-  std::vector<std::pair<std::string, std::string>> entries;   // key, value; in writing order
+class Section {
+ public:
+  Section() = default;
+  explicit Section(std::string sectionName) : name(std::move(sectionName)) {}
 
+  std::string name;
+  // key, value; in writing order
+  const std::vector<std::pair<std::string, std::string>>& entries() const { return entries_; }
   const std::string* find(std::string_view key) const;
   std::string* find(std::string_view key);
+  // Creates the key when missing (last); an existing key keeps its spelling and place.
+  void put(std::string_view key, std::string_view value);
+  // False when the key was not there.
+  bool remove(std::string_view key);
+
+ private:
+  std::vector<std::pair<std::string, std::string>> entries_;
+  // Keys in lower case -> their place, so that a section of many keys answers a look-up without
+  // walking them all.
+  std::unordered_map<std::string, size_t> index_;
 };
 
 class Protocol {
