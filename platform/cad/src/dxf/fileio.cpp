@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "cad/budgets.h"
 #include "cad/dxf.h"
 #include "win/files.h"
 
@@ -19,13 +20,10 @@ DrawingFileIn::~DrawingFileIn() {
 
 namespace {
 
-// The most read of a stream: a device or a writer that never ends fails the open.
-constexpr size_t kLargestStream = size_t(1) << 32;
-
 // A stream (a pipe, a FIFO, a device) cannot be mapped: it is read to its end, as it comes, into
 // anonymous memory that grows as needed, so that its pages are handed back as a file's are and
 // the writer is never left waiting. Reading stops at a NUL byte, which no drawing's text holds
-// (the reader refuses what came), and fails with EFBIG beyond kLargestStream. False (errno set)
+// (the reader refuses what came), and fails with EFBIG beyond budget::kStreamBytes. False (errno set)
 // when a read fails, EINTR when a terminating signal came while it waited.
 bool readStream(int fd, char*& data, size_t& size) {
   size_t capacity = size_t(1) << 20, used = 0;
@@ -34,9 +32,9 @@ bool readStream(int fd, char*& data, size_t& size) {
   ssize_t n = 0;
   do {
     if (used == capacity) {
-      void* grown = capacity < kLargestStream ? mremap(p, capacity, capacity * 2, MREMAP_MAYMOVE) : MAP_FAILED;
+      void* grown = capacity < budget::kStreamBytes ? mremap(p, capacity, capacity * 2, MREMAP_MAYMOVE) : MAP_FAILED;
       if (grown == MAP_FAILED) {
-        if (capacity >= kLargestStream) errno = EFBIG;
+        if (capacity >= budget::kStreamBytes) errno = EFBIG;
         break;
       }
       p = grown;
