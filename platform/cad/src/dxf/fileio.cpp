@@ -12,6 +12,10 @@
 #include "cad/dxf.h"
 #include "win/files.h"
 
+#ifndef MADV_POPULATE_READ
+#define MADV_POPULATE_READ 22   // Linux 5.14; older kernels refuse it and fault pages in as read
+#endif
+
 namespace cad {
 
 DrawingFileIn::~DrawingFileIn() {
@@ -87,6 +91,7 @@ bool DrawingFileIn::open(const std::string& path, bool streams) {
       mData = static_cast<char*>(p);
       mSize = size;
       madvise(mData, mSize, MADV_SEQUENTIAL);
+      mapAhead(0);
     }
   }
   const int error = errno;
@@ -95,12 +100,22 @@ bool DrawingFileIn::open(const std::string& path, bool streams) {
   return ok;
 }
 
+namespace {
+const size_t kPage = static_cast<size_t>(sysconf(_SC_PAGESIZE));
+constexpr size_t kMappedAhead = size_t{1} << 20;
+}  // namespace
+
 void DrawingFileIn::release(size_t upTo) {
-  static const size_t kPage = static_cast<size_t>(sysconf(_SC_PAGESIZE));
   size_t end = std::min(upTo, mSize) / kPage * kPage;
   if (!mData || end <= mReleased) return;
   munmap(mData + mReleased, end - mReleased);
   mReleased = end;
+  mapAhead(end);
+}
+
+void DrawingFileIn::mapAhead(size_t from) {
+  if (from >= mSize) return;
+  madvise(mData + from, std::min(kMappedAhead, mSize - from), MADV_POPULATE_READ);
 }
 
 bool readDrawingFile(const std::string& path, std::string& text) { return win::readFile(path, text); }
