@@ -86,6 +86,29 @@ TEST(CadhostMfc, ADialogLineNoDialogTookIsNamedAndDropped) {
   }
 }
 
+// A dialog of a command cancelled at its prompt takes no line: it ends as cancelled, and the
+// lines meant for it are named and dropped, not taken by a later dialog.
+TEST(CadhostMfc, ADialogOfACancelledCommandTakesNoLine) {
+  win::test::TempRoot root;
+  const std::string cadhost = env("TORQVANE_INSTALL") + "/bin/cadhost";
+  const std::string module = env("TORQVANE_BUILD") + "/tests-bin/mfcprobe.arx";
+  const std::string out = root.native("out.txt"), err = root.native("err.txt");
+  root.write("s.scr", "MFCASKDIALOG\n^C\n%select 1001 50\n%press OK\nMFCASKDIALOG\n1,1\n%press OK\n");
+  EXPECT_EQ(testsupport::runProgram({cadhost, "--root", root.path(), "--load", module, "--script", root.native("s.scr")},
+                                    "/dev/null", out, err),
+            0);
+  const std::string shown = readText(out);
+  const size_t cancelled = shown.find("Dialog \"Controls\" cancelled: its command is cancelled.\n"
+                                      "[mfcprobe] dialog ended with 2");
+  EXPECT_NE(cancelled, std::string::npos) << shown;
+  EXPECT_NE(shown.find("[mfcprobe] dialog ended with 1", cancelled), std::string::npos) << shown;
+  EXPECT_EQ(shown.find("width 50"), std::string::npos) << shown;
+  EXPECT_NE(readText(err).find("The dialog line \"%select 1001 50\" (line 3) was taken by no dialog of MFCASKDIALOG: "
+                               "it is dropped."),
+            std::string::npos)
+      << readText(err);
+}
+
 // An %answer line handed with dialog lines that a command dropped goes with them; one on its own
 // waits for the next box or menu, a later command's included.
 TEST(CadhostMfc, AnAnswerHandedWithDroppedDialogLinesIsDroppedToo) {

@@ -1,5 +1,6 @@
 // A test module with the host's extension (mfcprobe.arx) whose commands show dialogs of the MFC
-// subset: MFCDIALOG the dialog with every control (modal), MFCBAR a modeless option window that
+// subset: MFCDIALOG the dialog with every control (modal), MFCASKDIALOG the same after a prompt
+// whatever its answer, MFCBAR a modeless option window that
 // prints what it is told, MFCBARCALLS the calls on its handle, MFCHIDE the same on a typed
 // handle, MFCMENU a popup menu with a submenu over a hidden owner window.
 #include <cstdlib>
@@ -58,6 +59,13 @@ void mfcDialog() {
   ModuleDialog dlg;
   const INT_PTR result = dlg.DoModal();
   acutPrintf("\n[mfcprobe] dialog ended with %d: %s", static_cast<int>(result), dlg.values.c_str());
+}
+
+// As a plug-in that shows its dialog even when its prompt was cancelled.
+void mfcAskDialog() {
+  ads_point p;
+  acedGetPoint(nullptr, "\nCorner: ", p);
+  mfcDialog();
 }
 
 class OptionBar : public CDialog {
@@ -135,6 +143,7 @@ MFCPROBE_EXPORT AcRx::AppRetCode acrxEntryPoint(AcRx::AppMsgCode msg, void* appI
       acrxUnlockApplication(appId);
       mfc::registerResources(kModule, &moduleResources());
       acedRegCmds->addCommand("MFCPROBE", "MFCDIALOG", "MFCDIALOG", ACRX_CMD_MODAL, mfcDialog);
+      acedRegCmds->addCommand("MFCPROBE", "MFCASKDIALOG", "MFCASKDIALOG", ACRX_CMD_MODAL, mfcAskDialog);
       acedRegCmds->addCommand("MFCPROBE", "MFCBAR", "MFCBAR", ACRX_CMD_MODAL, mfcBar);
       acedRegCmds->addCommand("MFCPROBE", "MFCBARCALLS", "MFCBARCALLS", ACRX_CMD_MODAL, mfcBarCalls);
       acedRegCmds->addCommand("MFCPROBE", "MFCHIDE", "MFCHIDE", ACRX_CMD_MODAL, mfcHide);

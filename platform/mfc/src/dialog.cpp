@@ -13,6 +13,7 @@
 #include "mfc/treectrl.h"
 #include "mfc/uiscript.h"
 #include "window_model.h"
+#include "win/recorder.h"
 
 namespace {
 
@@ -109,6 +110,12 @@ INT_PTR CDialog::DoModal() {
     if (input.exitRequested()) {
       SendMessage(WM_CLOSE);
       if (!m_ended) EndDialog(IDCANCEL);
+      break;
+    }
+    // A dialog of a cancelled command takes no line: it ends as cancelled.
+    if (win::answers().closed()) {
+      mfc::printDialogOfCancelledCommand(*this, input.out());
+      EndDialog(IDCANCEL);
       break;
     }
     std::optional<std::string> line = input.next();

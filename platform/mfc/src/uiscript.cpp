@@ -315,6 +315,12 @@ void printDialogUnanswered(CWnd& dialog, std::ostream& out) {
   out << "Dialog \"" << title.str() << "\" cancelled: the input has no answer line for it.\n";
 }
 
+void printDialogOfCancelledCommand(CWnd& dialog, std::ostream& out) {
+  CString title;
+  dialog.GetWindowText(title);
+  out << "Dialog \"" << title.str() << "\" cancelled: its command is cancelled.\n";
+}
+
 bool runUiLine(CWnd& dialog, const std::string& rawLine) { return runLine(&dialog, rawLine); }
 
 bool runHostLine(const std::string& rawLine) {

@@ -138,6 +138,25 @@ TEST_F(DialogTest, EndOfInputPostedCloseAndExitCancel) {
   }
 }
 
+// A dialog whose command is cancelled (the answer queue closed) ends as cancelled at once and
+// takes none of the lines waiting for it; opened again, it takes them.
+TEST_F(DialogTest, ADialogOfACancelledCommandTakesNoLine) {
+  bool closed = true;
+  win::answers().setGate([&] { return closed; });
+  for (const char* line : {"set 10 gear box", "click 1"}) mfc::uiInput().push(line);
+  {
+    TestDialog dlg;
+    EXPECT_EQ(dlg.DoModal(), IDCANCEL);
+    EXPECT_STREQ(dlg.m_text, "");
+    EXPECT_EQ(out.str(), "Dialog \"Test\" cancelled: its command is cancelled.\n");
+  }
+  closed = false;
+  TestDialog dlg;
+  EXPECT_EQ(dlg.DoModal(), IDOK);
+  EXPECT_STREQ(dlg.m_text, "gear box");
+  win::answers().setGate({});
+}
+
 TEST_F(DialogTest, APromptedDialogSaysHowToAnswerAndHelpListsButtonsAndLineForms) {
   // A person at a prompt: the dialog introduces itself, "help" prints its controls and the line
   // forms, a wrong line is refused, and the end of the input cancels the dialog.

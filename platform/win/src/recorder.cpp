@@ -47,6 +47,7 @@ struct QueueState {
   mutable std::mutex mutex;
   std::deque<std::string> items;
   std::function<std::optional<std::string>(const win::Event&)> fallback;
+  std::function<bool()> gate;
 };
 
 QueueState& queueState() {
@@ -191,6 +192,7 @@ void AnswerQueue::push(std::string answer) {
 std::optional<std::string> AnswerQueue::pop() { return pop(Event{"answer", {}}); }
 
 std::optional<std::string> AnswerQueue::pop(const Event& question) {
+  if (closed()) return std::string("Cancel");
   std::function<std::optional<std::string>(const Event&)> fallback;
   {
     QueueState& q = queueState();
@@ -237,6 +239,22 @@ void AnswerQueue::setFallback(std::function<std::optional<std::string>(const Eve
   QueueState& q = queueState();
   std::lock_guard lock(q.mutex);
   q.fallback = std::move(fallback);
+}
+
+void AnswerQueue::setGate(std::function<bool()> closed) {
+  QueueState& q = queueState();
+  std::lock_guard lock(q.mutex);
+  q.gate = std::move(closed);
+}
+
+bool AnswerQueue::closed() const {
+  std::function<bool()> gate;
+  {
+    QueueState& q = queueState();
+    std::lock_guard lock(q.mutex);
+    gate = q.gate;
+  }
+  return gate && gate();
 }
 
 AnswerQueue& answers() {

@@ -142,7 +142,13 @@ int messageBox(std::string_view text, std::string_view caption, UINT type) {
                   {"icon", iconOf(type)},
                   {"default", answerName(answer)}}};
   std::string source = "default";
-  if (std::optional<std::string> given = answers().pop(question)) {
+  if (answers().closed()) {
+    // The asking command is cancelled: the box takes no answer and ends with its Cancel or Abort
+    // button, or OK where that is its only one, else with its default (what nobody answering gives).
+    for (int b : buttons.ids)
+      if (b == IDCANCEL || b == IDABORT || (b == IDOK && buttons.ids.size() == 1)) answer = b;
+    source = "cancelled command";
+  } else if (std::optional<std::string> given = answers().pop(question)) {
     int id = answerId(*given);
     bool offered = false;
     for (int b : buttons.ids) offered = offered || b == id;

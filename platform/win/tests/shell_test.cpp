@@ -51,6 +51,49 @@ TEST_F(ShellTest, MessageBoxesTakeQueuedAnswersElseTheirDefault) {
   EXPECT_EQ(win::recorder().events("messagebox").back().field("icon"), "Error");
 }
 
+// A queue closed by its gate (the asking command is cancelled) hands out no answer: a box ends as
+// Escape ends it, or with its default where Escape does nothing; other dialogs read "Cancel". The
+// queued answers and the fallback wait for what is asked once the gate opens.
+TEST_F(ShellTest, AClosedQueueCancelsEveryBoxTakingNoAnswer) {
+  bool closed = true;
+  int fallbackAsked = 0;
+  win::answers().setGate([&] { return closed; });
+  win::answers().setFallback([&](const win::Event&) -> std::optional<std::string> {
+    ++fallbackAsked;
+    return "Yes";
+  });
+  win::answers().push("Yes");
+  struct Row {
+    UINT type;
+    int answer;
+  } rows[] = {
+      {MB_OK, IDOK},
+      {MB_OKCANCEL, IDCANCEL},
+      {MB_YESNOCANCEL, IDCANCEL},
+      {MB_RETRYCANCEL | MB_DEFBUTTON1, IDCANCEL},
+      {MB_ABORTRETRYIGNORE | MB_DEFBUTTON2, IDABORT},
+      {MB_YESNO, IDYES},                   // no Escape: the default
+      {MB_YESNO | MB_DEFBUTTON2, IDNO},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE("type " + std::to_string(row.type));
+    win::recorder().clear();
+    EXPECT_EQ(win::messageBox("Replace the part?", "Torqvane", row.type), row.answer);
+    const auto shown = win::recorder().events("messagebox");
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_EQ(shown[0].field("from"), "cancelled command");
+  }
+  EXPECT_EQ(win::answers().pop(win::Event{"filedialog", {}}), std::optional<std::string>("Cancel"));
+  EXPECT_EQ(win::answers().pending(), std::vector<std::string>{"Yes"});
+  EXPECT_EQ(fallbackAsked, 0);
+  closed = false;
+  EXPECT_EQ(win::messageBox("Replace the part?", "Torqvane", MB_YESNO | MB_DEFBUTTON2), IDYES);
+  EXPECT_EQ(win::answers().pop(), std::optional<std::string>("Yes"));
+  EXPECT_EQ(fallbackAsked, 1);
+  win::answers().setGate({});
+  win::answers().setFallback({});
+}
+
 // At a terminal a message box reads as a message and a progress meter shows nothing; the record
 // stays what transcripts hold.
 TEST_F(ShellTest, ATerminalShowsMessagesNotRecords) {

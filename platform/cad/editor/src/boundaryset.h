@@ -14,7 +14,7 @@ namespace cad {
 struct BoundarySet {
   std::vector<boundary::Piece> pieces;
   size_t entities = 0;  // entities that gave at least one piece
-  bool cut = false;     // a block reference drew more than kMostLeaves objects: the rest left out
+  bool cut = false;     // a block reference drew more than budget::kBlockLeaves objects: the rest left out
 };
 
 // Lines, arcs, circles, ellipses, splines, polylines, regions, and what block references hold

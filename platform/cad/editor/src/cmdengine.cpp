@@ -15,6 +15,7 @@
 #include "cad/menus.h"
 #include "cad/terminal.h"
 #include "internal.h"
+#include "win/recorder.h"
 
 namespace cad {
 
@@ -46,7 +47,12 @@ struct EngineState {
 };
 
 EngineState& engine() {
-  static auto* e = new EngineState;
+  static auto* e = [] {
+    // Dialogs, message boxes and menus pass the prompts' gate: those of a cancelled command take
+    // no answer.
+    win::answers().setGate(commandCancelled);
+    return new EngineState;
+  }();
   return *e;
 }
 

@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string>
 
+#include "cad/budgets.h"
 #include "modifygeom.h"
 
 namespace cad::modify {
@@ -11,7 +13,6 @@ namespace {
 
 constexpr double kPi = 3.14159265358979323846;
 constexpr int kSamples = 64;          // per piece, for the curvature and the nearest point
-constexpr size_t kMostPieces = 100000;
 
 AcGeVector2d asVector(const AcGePoint2d& p) { return AcGeVector2d(p.x, p.y); }
 
@@ -146,7 +147,7 @@ bool offsetPiece(const Piece& p, double left, double tol, CubicChain& out) {
     }
     if (fits || h <= 1e-12 * (p.b - p.a)) {
       addPiece(out, b);
-      if (out.ctrl.size() > 3 * kMostPieces) return false;
+      if (out.ctrl.size() > 3 * budget::kOffsetPieces) return false;
       continue;
     }
     double mid = s.t0 + h / 2;
@@ -187,7 +188,7 @@ bool offsetCurve(const PlaneCurve& c, double left, CubicChain& out, std::string&
       }
     }
     if (!offsetPiece(Piece{c, c.breaks[i], c.breaks[i + 1]}, left, tol, out)) {
-      why = "Cannot offset that object: its offset needs too many pieces.";
+      why = "Cannot offset that object: its offset needs more than " + std::to_string(budget::kOffsetPieces) + " pieces.";
       return false;
     }
   }

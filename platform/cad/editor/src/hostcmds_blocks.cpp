@@ -12,6 +12,7 @@
 #include <unordered_set>
 
 #include "cad/blocks.h"
+#include "cad/budgets.h"
 #include "cad/clone.h"
 #include "cad/curves.h"
 #include "cad/database.h"
@@ -60,7 +61,7 @@ void eraseAll(const std::vector<AcDbObjectId>& ids) {
 }
 
 bool validBlockName(const std::string& n) {
-  return !n.empty() && n.size() <= 255 && n.find_first_of("<>/\\\":;?*|,=`") == std::string::npos;
+  return !n.empty() && n.size() <= budget::kNameBytes && n.find_first_of("<>/\\\":;?*|,=`") == std::string::npos;
 }
 
 AcDbObjectId blockNamed(AcDbDatabase* db, const std::string& name) {

@@ -73,7 +73,7 @@ class Picks {
   }
   static void sayIfCut(const BoundarySet& set) {
     if (set.cut)
-      printText("\nA block reference draws more than " + std::to_string(kMostLeaves) +
+      printText("\nA block reference draws more than " + std::to_string(budget::kBlockLeaves) +
                 " objects: only the first of them were looked at.");
   }
 

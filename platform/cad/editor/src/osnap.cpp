@@ -361,7 +361,7 @@ bool snapPoint(int bits, const AcGePoint3d& pick, const AcGePoint3d* from, AcGeP
   });
   if (loopCancelled()) return false;
   if (cut)
-    printText("\nA block reference draws more than " + std::to_string(kMostLeaves) +
+    printText("\nA block reference draws more than " + std::to_string(budget::kBlockLeaves) +
               " objects at the snap: only the first of them were looked at.");
   for (const auto& [k, box] : nestedBoxes)
     if (box.infinite || (box.lo[0] <= hi[0] && box.hi[0] >= lo[0] && box.lo[1] <= hi[1] && box.hi[1] >= lo[1]))

@@ -109,11 +109,11 @@ Placed placed(AcDbObjectId id, const AcGeMatrix3d& xf) {
 }
 
 // What a walk of a reference's leaves takes: the references whose box (WCS) may hold what it
-// looks for (none: all), each nested reference placed alike walked once, and at most kMostLeaves
+// looks for (none: all), each nested reference placed alike walked once, and at most budget::kBlockLeaves
 // leaves (what is left is not looked at). The session's cancel point stops it.
 struct LeafWalk {
   std::function<bool(const AcDbExtents&)> reaches;
-  size_t left = kMostLeaves;
+  size_t left = budget::kBlockLeaves;
   bool cut = false;  // leaves were left out
   std::set<Placed> walked;
 };
@@ -658,7 +658,7 @@ struct AreaJudge {
   bool whole;
   BlockWalk walk;
   std::map<Placed, bool> known;
-  size_t left = kMostLeaves;
+  size_t left = budget::kBlockLeaves;
   bool cut = false;
 
   bool piece(const Outline& o) const {
@@ -847,7 +847,7 @@ std::vector<AcDbObjectId> entitiesInArea(const ScreenArea& area, bool whole, boo
   const AreaEdges edges(window ? std::vector<AcGePoint2d>() : area.points, area.kind == ScreenArea::Polygon);
   for (int i : near) {
     if (cancelPoint()) return {};
-    AreaJudge judge{area, &edges, whole, {}, {}, kMostLeaves, false};
+    AreaJudge judge{area, &edges, whole, {}, {}, budget::kBlockLeaves, false};
     bool seen = false;
     const AcDbObjectId top = index->tops[static_cast<size_t>(i)];
     const bool verdict = judge.judge(top, AcGeMatrix3d(), 0, seen);
@@ -902,7 +902,7 @@ bool pickNearest(const AcGePoint3d& wcs, Hit& hit) {
     std::vector<Leaf> parts;
     std::vector<AcDbObjectId> containers;
     BlockWalk walk;
-    near.left = kMostLeaves;
+    near.left = budget::kBlockLeaves;
     near.walked.clear();
     leavesOf(index->tops[static_cast<size_t>(i)], AcGeMatrix3d(), containers, parts, 0, true, walk, near);
     for (size_t k = 0; k < parts.size(); ++k) {
@@ -915,7 +915,7 @@ bool pickNearest(const AcGePoint3d& wcs, Hit& hit) {
   });
   if (loopCancelled()) return false;
   if (near.cut)
-    printText("\nA block reference draws more than " + std::to_string(kMostLeaves) +
+    printText("\nA block reference draws more than " + std::to_string(budget::kBlockLeaves) +
               " objects at the pick: only the first of them were looked at.");
   if (best < 0) return false;
   const Leaf& leaf = found;

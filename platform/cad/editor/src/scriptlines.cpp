@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "cad/commands.h"
+#include "cad/budgets.h"
 #include "cad/database.h"
 #include "cad/dxf.h"
 #include "cad/undo.h"
@@ -140,9 +141,6 @@ Oracle& oracle() {
   return o;
 }
 
-// Code that asks on and on gets Escape after this many prompts.
-constexpr int kOraclePrompts = 300;
-
 void oracleLine(const std::string& rest) {
   std::istringstream words(rest);
   std::string what, k, extra;
@@ -151,7 +149,7 @@ void oracleLine(const std::string& rest) {
   if (equalsNoCase(what, "ON")) {
     char* end = nullptr;
     const long at = std::strtol(k.c_str(), &end, 10);
-    if (k.empty() || *end || at < 0 || at > kOraclePrompts || !extra.empty())
+    if (k.empty() || *end || at < 0 || at > budget::kOraclePrompts || !extra.empty())
       return fail("oracle " + rest, "give on and a prompt number (0: none)");
     if (!atCommandPrompt("oracle " + rest)) return;
     o = Oracle{true, static_cast<int>(at), 0, false, 0, 0};
@@ -236,7 +234,7 @@ bool oracleAnswers(const std::string& prompt, Answer& a) {
     printText("\n%oracle: the answers ran out at prompt " + std::to_string(o.asked) + ": \"" + trim(prompt) + "\"");
     return true;
   }
-  if (!o.fired && ++o.asked < (o.escapeAt ? o.escapeAt : kOraclePrompts + 1)) return false;
+  if (!o.fired && ++o.asked < (o.escapeAt ? o.escapeAt : budget::kOraclePrompts + 1)) return false;
   if (o.fired) {
     ++o.afterEscape;
     printText("\n%oracle: asked after Escape: \"" + trim(prompt) + "\"");

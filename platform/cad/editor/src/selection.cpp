@@ -364,7 +364,7 @@ std::vector<AcDbObjectId> inArea(const ScreenArea& area, bool whole) {
   bool cut = false;
   std::vector<AcDbObjectId> out = entitiesInArea(area, whole, cut);
   if (cut)
-    printText("\nA block reference draws more than " + std::to_string(kMostLeaves) +
+    printText("\nA block reference draws more than " + std::to_string(budget::kBlockLeaves) +
               " objects at the edge of the selection: only the first of them were looked at.");
   return out;
 }

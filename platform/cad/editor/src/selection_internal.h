@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "cad/budgets.h"
 #include "cad/entity.h"
 #include "cad/geometry.h"
 #include "viewindex.h"
@@ -34,12 +35,10 @@ struct Leaf {
 };
 
 void outlineOf(const AcDbEntity* e, const AcGeMatrix3d& xf, Outline& out);
-// The most leaves a walk of one block reference takes.
-inline constexpr size_t kMostLeaves = 100000;
-// The leaves of a top-level entity, at most kMostLeaves (false: the rest left out).
+// The leaves of a top-level entity, at most budget::kBlockLeaves (false: the rest left out).
 bool collectLeaves(AcDbObjectId top, std::vector<Leaf>& leaves, bool outlines = true);
 // The leaves of a top-level entity inside the block references whose boxes (WCS) `reaches`
-// takes, at most kMostLeaves (false: the rest left out).
+// takes, at most budget::kBlockLeaves (false: the rest left out).
 bool collectLeavesReaching(AcDbObjectId top, const std::function<bool(const AcDbExtents&)>& reaches,
                            std::vector<Leaf>& leaves, bool outlines);
 // The top-level entities of the current space in drawing order; with `visibleOnly` those that
@@ -88,7 +87,7 @@ struct ScreenArea {
 // The shown entities of the current space that the area takes: with `whole` those whose every
 // drawn piece lies inside, otherwise those of which one piece touches it. A block reference is
 // looked into only where its box crosses the area's edge (`cut` when a reference drew more than
-// kMostLeaves pieces there and the rest were left out). Empty when the cancel point stopped it.
+// budget::kBlockLeaves pieces there and the rest were left out). Empty when the cancel point stopped it.
 std::vector<AcDbObjectId> entitiesInArea(const ScreenArea& area, bool whole, bool& cut);
 
 struct Hit {

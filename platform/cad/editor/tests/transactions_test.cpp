@@ -12,7 +12,12 @@
 #include "cad/dimensions.h"
 #include "cad/dxf.h"
 #include "cad/input.h"
+#include "cad/terminal.h"
 #include "editor_fixture.h"
+#include "win/menumodel.h"
+#include "win/menus.h"
+#include "win/recorder.h"
+#include "win/shell.h"
 
 namespace {
 
@@ -145,6 +150,25 @@ cad::CommandResult explodeAll() {
   return cad::CommandResult::Ended;
 }
 
+// As a plug-in that goes on after a prompt or a loop was cancelled: a message box and a popup
+// menu, their answers kept.
+cad::CommandResult boxesAfter(bool loop) {
+  ads_point p;
+  if (loop) {
+    for (int k = 0; k < 20000; ++k) cad::cancelPoint();
+  } else {
+    asked().push_back(acedGetPoint(nullptr, "\nPoint: ", p));
+  }
+  asked().push_back(win::messageBox("Replace the part?", "Torqvane", MB_OKCANCEL));
+  HMENU menu = CreatePopupMenu();
+  AppendMenu(menu, MF_STRING, 11, "&Edit");
+  asked().push_back(static_cast<int>(win::showMenu(menu, 0, 0).id));
+  DestroyMenu(menu);
+  return cad::CommandResult::Ended;
+}
+cad::CommandResult boxesAfterPrompt() { return boxesAfter(false); }
+cad::CommandResult boxesAfterLoop() { return boxesAfter(true); }
+
 class TransactionsTest : public EditorTest {
  protected:
   void SetUp() override {
@@ -156,6 +180,8 @@ class TransactionsTest : public EditorTest {
       cad::addHostCommand("TXTABLES", tables);
       cad::addHostCommand("TXFAIL", tablesThenFail);
       cad::addHostCommand("TXEXPLODE", explodeAll);
+      cad::addHostCommand("TXBOXES", boxesAfterPrompt);
+      cad::addHostCommand("TXLOOPBOXES", boxesAfterLoop);
       return true;
     }();
     (void)registered;
@@ -195,6 +221,30 @@ TEST_F(TransactionsTest, AnEscapeCancelsEveryLaterPrompt) {
   run("TXTWICE 1,1 ^C\n(princ \"NEXT\")\n");
   EXPECT_EQ(asked(), (std::vector<int>{RTNORM, RTCAN, RTCAN, RTCAN, RTCAN}));
   EXPECT_EQ(countEntities(), 0);
+}
+
+// Message boxes and menus pass the same gate as prompts: after an Escape at a prompt or a loop
+// stopped at the cancel point they end as cancelled, and the answers queued stay queued.
+TEST_F(TransactionsTest, BoxesAndMenusOfACancelledCommandTakeNoAnswer) {
+  const struct {
+    const char* lines;
+    std::vector<int> codes;   // the prompt's (when asked), the box's, the menu item chosen
+    std::vector<std::string> left;
+  } cases[] = {
+      {"TXBOXES\n1,1\n%answer OK\n%answer &Edit\n", {RTNORM, IDOK, 11}, {}},
+      {"TXBOXES\n^C\n%answer OK\n%answer &Edit\n", {RTCAN, IDCANCEL, 0}, {"OK", "&Edit"}},
+      {"%answer OK\n%answer &Edit\n%hold Escape\nTXLOOPBOXES\n%release Escape\n", {IDCANCEL, 0}, {"OK", "&Edit"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.lines);
+    asked().clear();
+    win::answers().clear();
+    run(std::string(c.lines) + "(princ \"NEXT\")\n");
+    EXPECT_EQ(asked(), c.codes);
+    EXPECT_EQ(win::answers().pending(), c.left);
+    EXPECT_TRUE(said("NEXT")) << transcript();
+  }
+  win::answers().clear();
 }
 
 // The user's UNDO Back goes back to the user's mark, through every mark and group a command set

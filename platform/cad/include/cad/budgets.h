@@ -33,7 +33,32 @@ inline constexpr int kSplineDegree = 25;
 // hatched or offset) stays within a fraction of a second and some tens of megabytes.
 inline constexpr size_t kSplinePoints = size_t{1} << 20;
 // Answers of an input that has run out, taken in a row, before the host ends: code that asks
-// again and again after the input ended would never stop.
+// again and again after the input ended would never stop. The same holds for the prompts a
+// cancelled command asks (each answered "cancelled" at once).
 inline constexpr int kInputEnds = 1000;
+// Prompts the test oracle (%oracle) answers in one command before it answers Escape: code that
+// asks on and on would otherwise never end the run.
+inline constexpr int kOraclePrompts = 300;
+// The bytes of a drawing read from a stream (a pipe, a FIFO, a device), which cannot be mapped: a
+// writer that never ends fails the open (EFBIG) instead of taking the memory.
+inline constexpr size_t kStreamBytes = size_t{1} << 32;
+// The bytes of a name in a table (layers, blocks, linetypes, registered applications ...): the
+// format's limit, which other programs keep as well.
+inline constexpr size_t kNameBytes = 255;
+// The bytes of one object's extended data by the format's counting rule (2 per group code plus
+// the value's size), and of one string (1000) and one binary chunk (1004) in it: drawing files
+// and other programs hold no more. Past them the data is refused whole (entmake, entmod, setXData).
+inline constexpr size_t kXDataBytes = 16383;
+inline constexpr size_t kXDataStringBytes = 255;
+inline constexpr size_t kXDataBinaryBytes = 127;
+// The objects a walk of one block reference takes (picks, selection, snaps, the boundary set): a
+// nest of multiple inserts may draw billions; beyond this the rest is left out, with a word.
+inline constexpr size_t kBlockLeaves = 100000;
+// The entities one reference explodes into (a multiple insert's copies by its definition's
+// entities): beyond it the reference is not exploded, with a word.
+inline constexpr long kMostExploded = 100000;
+// The cubic pieces of one offset curve: a curve whose curvature varies wildly would otherwise be
+// cut without end. Beyond it OFFSET refuses the object.
+inline constexpr size_t kOffsetPieces = 100000;
 
 }  // namespace cad::budget

@@ -8,6 +8,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "cad/budgets.h"
 #include "cad/dbobject.h"
 
 class AcDbBlockReference;
@@ -86,9 +87,7 @@ void removeDeepCloneListener(int handle);
 Acad::ErrorStatus deepCloneObjects(AcDbDatabase* db, const AcDbObjectIdArray& ids, AcDbObjectId ownerId,
                                    AcDbIdMapping& map, AcDb::DeepCloneType context, bool deferXlation = false,
                                    const std::function<void(AcDbObject*)>& place = {});
-// The most entities one reference explodes into (a multiple insert's copies by its definition's
-// entities): beyond it the reference is not exploded.
-inline constexpr long kMostExploded = 100000;
+using budget::kMostExploded;  // cad/budgets.h
 // Explodes a block reference into the block that owns it: the definition's entities are cloned
 // (context kDcExplode, with what they own) and placed by the reference, once for each copy of a
 // multiple insert; circles and arcs that an unequal scaling cannot keep become ellipses. The

@@ -65,12 +65,15 @@ class DrawingFileIn {
   // A stream (a pipe, a FIFO, a device) is read whole only when `streams`; else it is refused.
   bool open(const std::string& path, bool streams = false);
   std::string_view text() const { return {mData, mSize}; }
-  void release(size_t upTo);  // the whole pages before that offset
+  // The whole pages before that offset; the next megabyte is mapped at once, as the reader comes
+  // to it (one call instead of a page fault every 64 kB).
+  void release(size_t upTo);
 
  private:
   char* mData = nullptr;
   size_t mSize = 0;
   size_t mReleased = 0;
+  void mapAhead(size_t from);
 };
 
 // Reads a drawing file into an empty database, handing back the text as it is read.

@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "cad/blocks.h"
+#include "cad/budgets.h"
 #include "cad/dimensions.h"
 #include "cad/entlist.h"
 #include "cad/polylines.h"
@@ -423,7 +424,7 @@ int acdbTblObjName(const char* tblname, const char* sym, ads_name result) {
 
 int acdbRegApp(const char* appname) {
   AcDbDatabase* db = cad::listDatabase();
-  if (!db || !appname || !*appname || std::strlen(appname) > 255 || std::strpbrk(appname, "<>/\\\":;?*|,=`"))
+  if (!db || !appname || !*appname || std::strlen(appname) > cad::budget::kNameBytes || std::strpbrk(appname, "<>/\\\":;?*|,=`"))
     return RTERROR;
   if (!cad::findRecord(db, cad::kAppIdTbl, appname).isNull()) return RTERROR;  // already registered
   auto* rec = new AcDbRegAppTableRecord;

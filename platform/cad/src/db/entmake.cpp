@@ -6,6 +6,7 @@
 #include <cctype>
 
 #include "cad/blocks.h"
+#include "cad/budgets.h"
 #include "cad/dictionaries.h"
 #include "cad/dimensions.h"
 #include "cad/entlist.h"
@@ -123,7 +124,7 @@ Acad::ErrorStatus checkXData(AcDbDatabase* db, const ItemList& xdata) {
   if (es != Acad::eOk) return es;
   for (const auto& it : xdata)
     if (it.code == 1001 && findRecord(db, kAppIdTbl, it.v.s).isNull()) return Acad::eRegappIdNotFound;
-  if (xdataSize(xdata) > kXDataLimit) return Acad::eXdataSizeExceeded;
+  if (xdataSize(xdata) > budget::kXDataBytes) return Acad::eXdataSizeExceeded;
   return Acad::eOk;
 }
 

@@ -1,6 +1,8 @@
 // The id registry: every object id is a number handed out once per process; the registry maps it
 // to its database, object and handle, so that ids and entity names from outside are checked
 // (an unknown number gives the null id) and never dereferenced blindly.
+#include <sys/mman.h>
+
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -11,6 +13,7 @@
 
 #include "cad/dbobject.h"
 #include "db/core.h"
+#include "db/objectpool.h"
 
 namespace cad {
 
@@ -22,24 +25,41 @@ constexpr size_t kChunk = size_t{1} << kChunkBits;
 // Chunks of stubs: a stub stays where it is as the registry grows, growing copies nothing, and
 // finding one is a shift and a mask. A number is never handed out twice; a chunk whose stubs
 // were all released (the objects of a closed drawing) goes back to the system, and its numbers
-// then name nothing.
+// then name nothing. Chunks lie side by side in the object pool's huge-page blocks, so that a
+// drawing's ids cost a few page faults, not one per 4 kB; a block goes back with its last chunk.
 static_assert(std::is_trivially_copyable_v<Stub> && std::is_trivially_destructible_v<Stub>,
               "stubs are made as zero bytes");
-
-struct FreeChunk {
-  void operator()(Stub* p) const { std::free(p); }
-};
+constexpr size_t kChunkBytes = kChunk * sizeof(Stub);
+constexpr size_t kChunksPerBlock = kHugeBlockBytes / kChunkBytes;
+static_assert(kChunksPerBlock >= 1, "a chunk fits in a block");
 
 struct StubRegistry {
-  // zeroed by calloc: fresh pages come zero from the system and are touched only when used
-  std::vector<std::unique_ptr<Stub[], FreeChunk>> chunks;
+  std::vector<Stub*> chunks;    // null when the chunk went back to the system
   std::vector<uint32_t> used;   // stubs of each chunk handed out and not released
+  std::vector<char*> blocks;    // the blocks of the chunks, one per kChunksPerBlock chunks
+  std::vector<uint8_t> held;    // chunks of each block not given back
   size_t size = 0;
 
   // Null when the chunk went back to the system.
   Stub* at(size_t k) {
-    Stub* chunk = chunks[k >> kChunkBits].get();
+    Stub* chunk = chunks[k >> kChunkBits];
     return chunk ? &chunk[k & (kChunk - 1)] : nullptr;
+  }
+  // A new chunk of zero stubs (zero pages from the system): all-zero stubs are empty ones.
+  void grow() {
+    const size_t c = chunks.size(), b = c / kChunksPerBlock;
+    if (b == blocks.size()) {
+      blocks.push_back(nullptr);
+      held.push_back(0);
+    }
+    // a block whose chunks so far all went back went with them: the next chunk takes a new one
+    if (!blocks[b]) {
+      blocks[b] = static_cast<char*>(hugeBlock());
+      if (!blocks[b]) throw std::bad_alloc();
+    }
+    ++held[b];
+    chunks.push_back(reinterpret_cast<Stub*>(blocks[b] + (c % kChunksPerBlock) * kChunkBytes));
+    used.push_back(0);
   }
   void release(size_t k) {
     Stub* s = at(k);
@@ -47,7 +67,15 @@ struct StubRegistry {
     *s = Stub();
     const size_t c = k >> kChunkBits;
     // the chunk the next id goes into stays: its next stubs are still to be handed out
-    if (--used[c] == 0 && c != (size >> kChunkBits)) chunks[c].reset();
+    if (--used[c] != 0 || c == (size >> kChunkBits)) return;
+    chunks[c] = nullptr;
+    const size_t b = c / kChunksPerBlock;
+    if (--held[b] == 0) {
+      freeHugeBlock(blocks[b]);
+      blocks[b] = nullptr;
+    } else {
+      madvise(blocks[b] + (c % kChunksPerBlock) * kChunkBytes, kChunkBytes, MADV_DONTNEED);
+    }
   }
 };
 
@@ -59,12 +87,7 @@ StubRegistry& stubs() {
 
 AcDbObjectId newId(AcDbDatabase* db, AcDbHandle handle) {
   StubRegistry& v = stubs();
-  if ((v.size & (kChunk - 1)) == 0) {
-    auto* chunk = static_cast<Stub*>(std::calloc(kChunk, sizeof(Stub)));  // all-zero stubs are empty ones
-    if (!chunk) throw std::bad_alloc();
-    v.chunks.emplace_back(chunk);
-    v.used.push_back(0);
-  }
+  if ((v.size & (kChunk - 1)) == 0) v.grow();
   ++v.used[v.size >> kChunkBits];
   Stub* s = v.at(v.size++);
   s->db = db;

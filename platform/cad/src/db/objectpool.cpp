@@ -27,6 +27,10 @@
 #include <sanitizer/lsan_interface.h>
 #endif
 
+#ifndef MADV_POPULATE_WRITE
+#define MADV_POPULATE_WRITE 23   // Linux 5.14; older kernels refuse it and fault pages in as used
+#endif
+
 namespace cad {
 
 namespace {
@@ -36,16 +40,18 @@ constexpr bool kSlotsFirst = false;
 void poisonSlot(void* p, size_t n) { ASAN_POISON_MEMORY_REGION(p, n); }
 void unpoisonSlot(void* p, size_t n) { ASAN_UNPOISON_MEMORY_REGION(p, n); }
 void watchBlock(void* p, size_t n) { __lsan_register_root_region(p, n); }
+void unwatchBlock(void* p, size_t n) { __lsan_unregister_root_region(p, n); }
 #else
 constexpr bool kSlotsFirst = true;
 void poisonSlot(void*, size_t) {}
 void unpoisonSlot(void*, size_t) {}
 void watchBlock(void*, size_t) {}
+void unwatchBlock(void*, size_t) {}
 #endif
 
 constexpr size_t kSlotGrain = 8;
 constexpr size_t kLargestSlot = 1024;
-constexpr size_t kSlotBlock = size_t{2} << 20;
+constexpr size_t kSlotBlock = kHugeBlockBytes;
 
 std::atomic<bool> gUseSlots{kSlotsFirst};
 
@@ -90,18 +96,11 @@ struct ObjectSlots {
     return std::binary_search(blocks.begin(), blocks.end(), start);
   }
 
-  // A 2 MB-aligned block, offered to the system for huge pages (null when none is had).
   char* newBlock() {
-    void* p = mmap(nullptr, 2 * kSlotBlock, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
-    if (p == MAP_FAILED) return nullptr;
-    auto start = reinterpret_cast<uintptr_t>(p);
-    uintptr_t aligned = (start + kSlotBlock - 1) & ~(kSlotBlock - 1);
-    if (aligned > start) munmap(p, aligned - start);
-    if (size_t tail = start + 2 * kSlotBlock - (aligned + kSlotBlock)) munmap(reinterpret_cast<void*>(aligned + kSlotBlock), tail);
-    madvise(reinterpret_cast<void*>(aligned), kSlotBlock, MADV_HUGEPAGE);
-    blocks.insert(std::upper_bound(blocks.begin(), blocks.end(), aligned), aligned);
-    auto* block = reinterpret_cast<char*>(aligned);
-    watchBlock(block, kSlotBlock);
+    auto* block = static_cast<char*>(hugeBlock());
+    if (!block) return nullptr;
+    const auto at = reinterpret_cast<uintptr_t>(block);
+    blocks.insert(std::upper_bound(blocks.begin(), blocks.end(), at), at);
     poisonSlot(block, kSlotBlock);
     return block;
   }
@@ -113,6 +112,28 @@ ObjectSlots& objectSlots() {
 }
 
 }  // namespace
+
+void* hugeBlock() {
+  void* p = mmap(nullptr, 2 * kHugeBlockBytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+  if (p == MAP_FAILED) return nullptr;
+  auto start = reinterpret_cast<uintptr_t>(p);
+  uintptr_t aligned = (start + kHugeBlockBytes - 1) & ~(kHugeBlockBytes - 1);
+  if (aligned > start) munmap(p, aligned - start);
+  if (size_t tail = start + 2 * kHugeBlockBytes - (aligned + kHugeBlockBytes))
+    munmap(reinterpret_cast<void*>(aligned + kHugeBlockBytes), tail);
+  auto* block = reinterpret_cast<void*>(aligned);
+  madvise(block, kHugeBlockBytes, MADV_HUGEPAGE);
+  // Backed now in one call: where no huge page is free, 512 page faults would cost far more.
+  madvise(block, kHugeBlockBytes, MADV_POPULATE_WRITE);
+  watchBlock(block, kHugeBlockBytes);
+  return block;
+}
+
+void freeHugeBlock(void* block) {
+  if (!block) return;
+  unwatchBlock(block, kHugeBlockBytes);
+  munmap(block, kHugeBlockBytes);
+}
 
 void poolUseSlots(bool on) { gUseSlots.store(on, std::memory_order_relaxed); }
 bool poolUsesSlots() { return gUseSlots.load(std::memory_order_relaxed); }

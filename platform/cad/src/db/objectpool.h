@@ -1,6 +1,7 @@
 // Storage of database objects and their cores: slots of a few sizes carved from 2 MB blocks that
 // the system may back with huge pages, so that a drawing of a hundred thousand objects costs a
-// few page faults instead of one per 4 kB, and no allocator header per object.
+// few page faults instead of one per 4 kB, and no allocator header per object. The id registry
+// takes its blocks from here too.
 #pragma once
 
 #include <cstddef>
@@ -16,5 +17,12 @@ void poolFree(void* p, size_t bytes);
 // to run the storage other builds use; pieces given out before go back where they came from.
 void poolUseSlots(bool on);
 bool poolUsesSlots();
+
+// A zeroed block of kHugeBlockBytes aligned to its size, offered to the system for a huge page and
+// backed at once (null when none is had); blocks hold only what their user keeps (the leak checker
+// of sanitizer builds looks into them).
+inline constexpr size_t kHugeBlockBytes = size_t{2} << 20;
+void* hugeBlock();
+void freeHugeBlock(void* block);
 
 }  // namespace cad

@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "cad/blocks.h"
+#include "cad/budgets.h"
 #include "cad/dimensions.h"
 #include "cad/polylines.h"
 #include "cad/tables.h"
@@ -200,7 +201,7 @@ bool excludedFromNames(unsigned char c, bool pipe) {
 }  // namespace
 
 int acdbSNValid(const char* name, int pipeTest) {
-  if (!name || !*name || std::strlen(name) > 255) return RTERROR;
+  if (!name || !*name || std::strlen(name) > cad::budget::kNameBytes) return RTERROR;
   for (const char* c = name; *c; ++c)
     if (excludedFromNames(static_cast<unsigned char>(*c), pipeTest != 0)) return RTERROR;
   return RTNORM;

@@ -1,6 +1,7 @@
 // Extended data: size by the host's counting rule, reading sections of chosen applications,
 // validation (codes, lengths, brace balance, registered applications, the per-object limit) and
 // replacing the sections of the applications named.
+#include "cad/budgets.h"
 #include "cad/tables.h"
 #include "db/xdata.h"
 
@@ -87,8 +88,8 @@ Acad::ErrorStatus validateXData(const ItemList& sections) {
       if (!ok) return Acad::eInvalidResBuf;
       VT want = valueTypeOfCode(c);
       if (it.v.type != want && !(want == VT::Real && it.v.type == VT::Int)) return Acad::eInvalidResBuf;
-      if (c == 1000 && it.v.s.size() > 255) return Acad::eInvalidResBuf;
-      if (c == 1004 && it.v.s.size() > 127) return Acad::eInvalidResBuf;
+      if (c == 1000 && it.v.s.size() > budget::kXDataStringBytes) return Acad::eInvalidResBuf;
+      if (c == 1004 && it.v.s.size() > budget::kXDataBinaryBytes) return Acad::eInvalidResBuf;
       if (c == 1002) {
         if (it.v.s == "{") ++depth;
         else if (it.v.s == "}") {
@@ -131,7 +132,7 @@ Acad::ErrorStatus applyXData(AcDbObject* obj, const ItemList& sections, bool che
     merged.emplace_back(1001, DxfValue::ofString(s.app));
     merged.insert(merged.end(), s.items.begin(), s.items.end());
   }
-  if (xdataSize(merged) > kXDataLimit) return Acad::eXdataSizeExceeded;
+  if (xdataSize(merged) > budget::kXDataBytes) return Acad::eXdataSizeExceeded;
   journalBeforeChange(obj);
   if (!merged.empty() || obj->core().extrasIfAny()) obj->core().extras().xdata = std::move(merged);
   return Acad::eOk;

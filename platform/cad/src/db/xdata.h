@@ -1,6 +1,7 @@
 // Extended data of objects: stored per object as 1001 sections in order; validated when set
-// (registered applications, value kinds of 1000-1071, 1000 strings up to 255 bytes, 1002 braces
-// balanced within a section, 16383 bytes per object by the host's counting rule).
+// (registered applications, value kinds of 1000-1071, the lengths of 1000 strings and 1004 chunks,
+// 1002 braces balanced within a section, the bytes per object by the host's counting rule: all
+// within cad/budgets.h).
 #pragma once
 
 #include <string>
@@ -9,8 +10,6 @@
 #include "db/core.h"
 
 namespace cad {
-
-constexpr size_t kXDataLimit = 16383;
 
 // Byte count of items by the host's rule (2 per group code plus the value's size).
 size_t xdataSize(const ItemList& items);

@@ -847,7 +847,7 @@ class Reader {
   // (dictionaries so kept pass it on to what they name).
   void keepWhatDictionariesName() {
     std::vector<AcDbDictionary*> kept;
-    for (AcDbObjectId id : mD.all)
+    for (AcDbObjectId id : mNonEntities)
       if (auto* dict = AcDbDictionary::cast(objectOf(id)); dict && !dict->isErased() && !ownerDropped(dict))
         kept.push_back(dict);
     while (!kept.empty()) {
@@ -867,7 +867,7 @@ class Reader {
   // What a dropped object owns, at any depth, goes with it; each is named when the drawing opens.
   void dropWhatDroppedObjectsOwn() {
     std::vector<AcDbObject*> owned;
-    for (AcDbObjectId id : mD.all)
+    for (AcDbObjectId id : mNonEntities)
       if (AcDbObject* o = objectOf(id); isPlainObject(o) && !o->isErased() && ownerDropped(o)) owned.push_back(o);
     for (AcDbObject* o : owned) {
       setErased(o, true);
@@ -878,7 +878,7 @@ class Reader {
   // An entry naming an object the file does not hold, or one dropped, goes (the save would leave
   // it out), named when the drawing opens.
   void dropEntriesOfMissingObjects() {
-    for (AcDbObjectId id : mD.all) {
+    for (AcDbObjectId id : mNonEntities) {
       auto* dict = AcDbDictionary::cast(objectOf(id));
       if (!dict || dict->isErased()) continue;
       std::vector<std::string> gone;
@@ -1111,7 +1111,8 @@ class Reader {
     std::vector<AcDbEntity*> dims;
     // By index up to the objects read: a linetype an object names may be made on the way, which
     // grows the list (and moves it).
-    for (size_t i = 0, read = mD.all.size(); i < read; ++i) {
+    const size_t read = mD.all.size();
+    for (size_t i = 0; i < read; ++i) {
       if (cancelPoint()) {
         mCancelled = true;
         return;
@@ -1120,6 +1121,7 @@ class Reader {
       AcDbObject* obj = objectOf(id);
       auto* ent = AcDbEntity::cast(obj);
       if (!ent) {
+        mNonEntities.push_back(id);
         if (auto* layer = AcDbLayerTableRecord::cast(obj)) {
           if (const AcDbObjectId named = linetypeNamedBy(layer, layer->linetypeObjectId()); !named.isNull())
             layer->setLinetypeObjectId(named);
@@ -1154,9 +1156,11 @@ class Reader {
     // Dictionaries and records whose owner the file does not hold (an erased entity's extension
     // dictionary that an earlier writer left behind, and what it holds) are dropped; the
     // drawing says so when it opens.
+    // The passes below look at objects other than entities: those read, then those made since.
+    for (size_t i = read; i < mD.all.size(); ++i)
+      if (!AcDbEntity::cast(objectOf(mD.all[i]))) mNonEntities.push_back(mD.all[i]);
     std::vector<AcDbObject*> orphans;
-    for (size_t i = 0; i < mD.all.size(); ++i) {
-      const AcDbObjectId id = mD.all[i];
+    for (const AcDbObjectId id : mNonEntities) {
       AcDbObject* obj = objectOf(id);
       if (!obj || obj->isErased() || id == mD.nod || (!AcDbDictionary::cast(obj) && !AcDbXrecord::cast(obj))) continue;
       AcDbObject* owner = objectOf(obj->ownerId());
@@ -1235,6 +1239,7 @@ class Reader {
   std::vector<BlockName> mBlockNames;  // references and dimensions whose block was not read yet
   std::map<uint64_t, AcDbObjectId> mLostOwners;  // block record handles a file names but lacks -> records
   std::vector<AcDbObjectId> mLayouts;  // the LAYOUT objects read
+  std::vector<AcDbObjectId> mNonEntities;  // the audit's: objects other than entities, in order
   bool mBlockTableMade = false;  // the file had no BLOCK_RECORD table
   std::string mVersion;          // $ACADVER, when the file gives it
   bool mLastCustom = false;

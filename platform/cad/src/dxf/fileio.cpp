@@ -8,8 +8,13 @@
 #include <algorithm>
 #include <cstring>
 
+#include "cad/budgets.h"
 #include "cad/dxf.h"
 #include "win/files.h"
+
+#ifndef MADV_POPULATE_READ
+#define MADV_POPULATE_READ 22   // Linux 5.14; older kernels refuse it and fault pages in as read
+#endif
 
 namespace cad {
 
@@ -19,13 +24,10 @@ DrawingFileIn::~DrawingFileIn() {
 
 namespace {
 
-// The most read of a stream: a device or a writer that never ends fails the open.
-constexpr size_t kLargestStream = size_t(1) << 32;
-
 // A stream (a pipe, a FIFO, a device) cannot be mapped: it is read to its end, as it comes, into
 // anonymous memory that grows as needed, so that its pages are handed back as a file's are and
 // the writer is never left waiting. Reading stops at a NUL byte, which no drawing's text holds
-// (the reader refuses what came), and fails with EFBIG beyond kLargestStream. False (errno set)
+// (the reader refuses what came), and fails with EFBIG beyond budget::kStreamBytes. False (errno set)
 // when a read fails, EINTR when a terminating signal came while it waited.
 bool readStream(int fd, char*& data, size_t& size) {
   size_t capacity = size_t(1) << 20, used = 0;
@@ -34,9 +36,9 @@ bool readStream(int fd, char*& data, size_t& size) {
   ssize_t n = 0;
   do {
     if (used == capacity) {
-      void* grown = capacity < kLargestStream ? mremap(p, capacity, capacity * 2, MREMAP_MAYMOVE) : MAP_FAILED;
+      void* grown = capacity < budget::kStreamBytes ? mremap(p, capacity, capacity * 2, MREMAP_MAYMOVE) : MAP_FAILED;
       if (grown == MAP_FAILED) {
-        if (capacity >= kLargestStream) errno = EFBIG;
+        if (capacity >= budget::kStreamBytes) errno = EFBIG;
         break;
       }
       p = grown;
@@ -89,6 +91,7 @@ bool DrawingFileIn::open(const std::string& path, bool streams) {
       mData = static_cast<char*>(p);
       mSize = size;
       madvise(mData, mSize, MADV_SEQUENTIAL);
+      mapAhead(0);
     }
   }
   const int error = errno;
@@ -97,12 +100,22 @@ bool DrawingFileIn::open(const std::string& path, bool streams) {
   return ok;
 }
 
+namespace {
+const size_t kPage = static_cast<size_t>(sysconf(_SC_PAGESIZE));
+constexpr size_t kMappedAhead = size_t{1} << 20;
+}  // namespace
+
 void DrawingFileIn::release(size_t upTo) {
-  static const size_t kPage = static_cast<size_t>(sysconf(_SC_PAGESIZE));
   size_t end = std::min(upTo, mSize) / kPage * kPage;
   if (!mData || end <= mReleased) return;
   munmap(mData + mReleased, end - mReleased);
   mReleased = end;
+  mapAhead(end);
+}
+
+void DrawingFileIn::mapAhead(size_t from) {
+  if (from >= mSize) return;
+  madvise(mData + from, std::min(kMappedAhead, mSize - from), MADV_POPULATE_READ);
 }
 
 bool readDrawingFile(const std::string& path, std::string& text) { return win::readFile(path, text); }

@@ -125,6 +125,9 @@ TQMFC bool runHostLine(const std::string& line);
 TQMFC void printDialogIntro(CWnd& dialog, std::ostream& out);
 // Says that a modal dialog ends as cancelled because its input has no answer line left for it.
 TQMFC void printDialogUnanswered(CWnd& dialog, std::ostream& out);
+// Says that a modal dialog ends as cancelled, taking no line, because its command is cancelled
+// (win::answers() is closed).
+TQMFC void printDialogOfCancelledCommand(CWnd& dialog, std::ostream& out);
 // Prints a window: its title and state, toolbar buttons with their tooltips, trees, buttons,
 // edit boxes, check boxes and a visible progress bar, each with the id a script names it by:
 //   Toolbar: | [32789 Refresh] [32781 Copy selected Item (disabled)]

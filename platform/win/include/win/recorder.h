@@ -52,11 +52,13 @@ class TQWIN Recorder {
 TQWIN Recorder& recorder();
 
 // Scripted answers, first in first out. Message boxes and other stand-ins' dialogs take theirs
-// from here. When empty, an optional fallback (e.g. a terminal prompt) may supply one.
+// from here. When empty, an optional fallback (e.g. a terminal prompt) may supply one. A gate, set
+// by the host, closes the queue to what its cancelled command asks: every dialog, box and menu
+// then ends as cancelled, taking no answer.
 class TQWIN AnswerQueue {
  public:
   void push(std::string answer);
-  std::optional<std::string> pop();        // queue first, then the fallback
+  std::optional<std::string> pop();        // queue first, then the fallback; "Cancel" while closed
   std::optional<std::string> peek() const;  // the queue only
   bool empty() const;
   size_t size() const;
@@ -66,6 +68,9 @@ class TQWIN AnswerQueue {
   void setFallback(std::function<std::optional<std::string>(const Event& question)> fallback);
   // pop() with the question passed to the fallback.
   std::optional<std::string> pop(const Event& question);
+  // Asked before every answer is taken; while it answers true the queue is closed ({} = never).
+  void setGate(std::function<bool()> closed);
+  bool closed() const;
 };
 
 TQWIN AnswerQueue& answers();
