@@ -217,6 +217,7 @@ TEST_F(ProgramStartTest, EveryProgramSaysWhyItsStandardOutputCannotBeWritten) {
 // (1010) and beam's start-up and message logs replace the name and never write the file it names.
 TEST_F(ProgramStartTest, ARunNeverWritesThroughALinkPlantedInTheRootsTmp) {
   ASSERT_TRUE(writeText(scratch("victim.txt"), "mine"));
+  fs::create_directories(root() / "tmp");   // a fresh copy has none until a run makes it
   for (const char* calculation : {"rotacalc", "beam"}) {
     SCOPED_TRACE(calculation);
     for (const char* name : {"CalcProt.txt", "Beam.log", "BeamStart.log"}) {
