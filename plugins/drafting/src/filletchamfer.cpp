@@ -336,7 +336,7 @@ void cmdFillet() {
   double radius = 0.0;
   if (!tqAskFilletRadius(radius)) return;
   setVariable("FILLETRAD", radius);
-  if (TQUtilsSrv* utils = tqUtilsSrv()) utils->sendCommand("_fillet", 1);
+  acedCommand(RTSTR, "_fillet", RTNONE);
 }
 
 void cmdChamfer() {
@@ -344,7 +344,7 @@ void cmdChamfer() {
   if (!tqAskChamferDistances(a, b)) return;
   setVariable("CHAMFERA", a);
   setVariable("CHAMFERB", b);
-  if (TQUtilsSrv* utils = tqUtilsSrv()) utils->sendCommand("_chamfer", 1);
+  acedCommand(RTSTR, "_chamfer", RTNONE);
 }
 
 void cmdFilletWhole() { tqFilletWithAid(1); }
