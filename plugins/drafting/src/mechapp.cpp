@@ -12,6 +12,7 @@
 #include "draftresources.h"
 #include "common/kernelsrv.h"
 #include "common/lispargs.h"
+#include "common/transaction.h"
 #include "common/utilssrv.h"
 #include "common/xavstring.h"
 #include "eventhandler.h"
@@ -90,16 +91,9 @@ void CTQMechApp::runCommandList(const char* command, int definedLayer, const CSt
     return;
   }
   handler->prepareCommand(command + 1, definedLayer, variables);
-  resbuf* list = acutBuildList(RTSTR, command, RTNONE);
-  resbuf* tail = list;
-  for (POSITION pos = answers.GetHeadPosition(); pos;) {
-    const CString& answer = answers.GetNext(pos);
-    tail = tail->rbnext = acutBuildList(RTSTR, answer.GetString(), RTNONE);
-  }
   ads_name before = {0, 0}, after = {0, 0};
   acdbEntLast(before);
-  const int status = acedCmd(list);
-  acutRelRb(list);
+  const int status = tqRunHostCommand(command, answers);
   acdbEntLast(after);
   // Ended by Escape before it drew anything (LINE keeps what it drew): the layer, linetype or
   // block made for it go back with the calling command.

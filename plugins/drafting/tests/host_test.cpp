@@ -100,8 +100,8 @@ TEST_F(DraftkitHostTest, EveryCommandDrawsOnItsLayerAndGivesTheUserBack) {
   std::string transcript;
   ASSERT_EQ(session({"torqvane.arx"}, script, transcript, drawing), 0) << transcript;
   EXPECT_NE(transcript.find("Loading draftkit.arx."), std::string::npos) << transcript;
-  // DTEXT took its height from the answers the command gave it (the heights in the rows below).
-  EXPECT_EQ(transcript.find("Specify height"), std::string::npos) << transcript;
+  // DTEXT ran with TEXTSIZE 2.5 x 2.
+  EXPECT_NE(transcript.find("Text height:  5\n"), std::string::npos) << transcript;
 
   const std::vector<std::string> answers = probeAnswers(transcript);
   ASSERT_EQ(answers.size(), 2 * std::size(kCommands)) << transcript;
