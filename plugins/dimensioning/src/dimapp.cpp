@@ -60,7 +60,7 @@ void CTQDimApp::runDimCommandWithInputs(const CString& command, const CStringLis
     if (variables) acutRelRb(variables);
     return;
   }
-  handler->saveCommandVariables(command.Mid(1), variables, nullptr);
+  handler->saveCommandVariables(command.Mid(1), variables);
   const int status = tqRunHostCommand(command.GetString(), answers);
   if (status == RTNORM && postText && *postText) acedCommand(RTSTR, postText, RTNONE);
 }
