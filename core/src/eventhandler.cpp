@@ -70,7 +70,5 @@ void CTQCoreEventHandler::hook24(const char* command) {
       visibility.restoreAfterSolve(m_plotRecord);
     }
     m_plotRecord.clear();
-  } else if (TQUtilsSrv* utils = tqUtilsSrv()) {
-    utils->sendCommand("TQPLOTEND", 1);
   }
 }

@@ -267,7 +267,9 @@ TEST_F(CoreCommandTest, LtHostSendsThePostInitCommandOnceWhenIdle) {
   EXPECT_EQ(win::runTimers(), 0);     // the timer killed itself
 }
 
-TEST_F(CoreCommandTest, PlotStartedWhileThePlotEngineIsBusyEndsWithPlotEnd) {
+// TQPLOT runs the host's PLOT inside itself and puts the drawing back when it ends: the PLOT
+// neither lifts the drawing again nor sends a TQPLOTEND for after the command (a step of its own).
+TEST_F(CoreCommandTest, PlotRunByTqPlotIsLeftToItsEnd) {
   new CTQLayerSrv;   // owned by the registry
   CTQVisibility& engine = tqVisibility();
   engine.readSettings();
@@ -277,7 +279,7 @@ TEST_F(CoreCommandTest, PlotStartedWhileThePlotEngineIsBusyEndsWithPlotEnd) {
   handler.commandWillStart("PLOT");
   EXPECT_EQ(handler.m_plotSolved, 0);
   handler.commandEnded("PLOT");
-  EXPECT_EQ(utils->sent, (std::vector<std::string>{"TQPLOTEND"}));
+  EXPECT_TRUE(utils->sent.empty());
   engine.endPlot();
   tqDestroyVisibility();
 }

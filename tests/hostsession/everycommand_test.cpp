@@ -3,7 +3,8 @@
 // each command HELP lists a row: its class and a drafter's answers. Each command runs four ways:
 // to its end (a "change" changes the drawing, a "no-change" does not); to its end then U; UNDO
 // Mark, the command, UNDO Back; Escape at each of its prompts (the oracle's "%oracle on K"). All
-// but the first must leave the drawing and its tables as they were ("%snapshot"), and after the
+// but the first must leave the drawing and its tables as they were ("%snapshot"; a
+// "keep-on-escape" command keeps what it drew at an Escape after its first prompt), and after the
 // Escape the command asks nothing more and the next line is read at the Command prompt. A row
 // marked "known failure: reason" is run and its results printed, not held.
 #include <unistd.h>
@@ -242,7 +243,8 @@ TEST_P(EveryCommandShardTest, EscapeUAndUndoBackLeaveTheDrawingAsItWas) {
   for (const Row& row : rows)
     for (int k = 1; k <= std::min(prompts[row.name], kMaxEscapes); ++k) {
       script += "%snapshot " + row.name + "\n" + commandLines(row, k);
-      if (row.kind == "keep-on-escape") script += "%snapshot " + row.name + "\n";
+      // Escape at the first prompt leaves nothing even where a later one keeps what was drawn.
+      if (row.kind == "keep-on-escape" && k > 1) script += "%snapshot " + row.name + "\n";
       script += "%snapshot = " + row.name + "\n";
     }
   ASSERT_TRUE(session(script, said));

@@ -3,9 +3,15 @@
 
 #include "cad/dbobject.h"
 #include "cad/transactions.h"
+#include "mfc/collections.h"
 
 // The transaction manager of the host's current document; null without a document.
 AcDbTransactionManager* tqCurDocTransactionManager();
+
+// Runs the host command inside the calling command, so that both are one undo step and an Escape
+// at its prompts takes back both: each answer in order is the input of its first prompts, the
+// rest read the user's input; shown as typed. The host's answer (RTNORM, RTCAN, RTERROR).
+int tqRunHostCommand(const char* command, const CStringList& answers);
 
 // Holds one drawing object opened by id and closes it when it goes (or at close()).
 class CTQObjectPtr {

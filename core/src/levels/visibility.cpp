@@ -17,6 +17,7 @@
 #include "cad/tables.h"
 #include "cad/transactions.h"
 #include "common/records.h"
+#include "common/transaction.h"
 #include "common/utilssrv.h"
 #include "core/kernel.h"
 #include "core/objectxdata.h"
@@ -267,14 +268,21 @@ void cmdQHide() {
   tqVisSetLayerState(2, state2);
 }
 
-void cmdPlot() {
-  tqVisibility().prepareForPlot();
-  if (TQUtilsSrv* utils = tqUtilsSrv()) utils->sendCommand("PLOT", 1);
+namespace {
+
+// The drawing lifted, the host's PLOT or PREVIEW run inside the command, then put back: nothing
+// is left for UNDO.
+void plotLifted(const char* command) {
+  CTQVisibility& engine = tqVisibility();
+  engine.prepareForPlot();
+  tqRunHostCommand(command, CStringList());
+  engine.endPlot();
 }
 
-void cmdPreview() {
-  tqVisibility().prepareForPlot();
-  if (TQUtilsSrv* utils = tqUtilsSrv()) utils->sendCommand("PREVIEW", 1);
-}
+}  // namespace
+
+void cmdPlot() { plotLifted("_plot"); }
+
+void cmdPreview() { plotLifted("_preview"); }
 
 void cmdPlotEnd() { tqVisibility().endPlot(); }

@@ -135,7 +135,7 @@ void runFamily(const char* command) {
 
 void request(const char* command, resbuf* variables) {
   if (CTQDimEventHandler* h = tqDimHandler())
-    h->saveCommandVariables(command, variables, nullptr);
+    h->saveCommandVariables(command, variables);
   else if (variables)
     acutRelRb(variables);
 }

@@ -2,10 +2,12 @@
 // presence service and the asynchronous host dimension commands.
 #include "dimapp.h"
 
+#include "cad/commands.h"
 #include "commandtable.h"
 #include "companions.h"
 #include "common/kernelsrv.h"
 #include "common/rundholm.h"
+#include "common/transaction.h"
 #include "common/utilssrv.h"
 #include "dimresources.h"
 #include "eventhandler.h"
@@ -48,21 +50,19 @@ int CTQDimApp::ExitInstance() {
 CTQDimEventHandler* CTQDimApp::eventHandler() { return static_cast<CTQDimEventHandler*>(m_pEventHandler); }
 
 void CTQDimApp::runDimCommand(const CString& command, resbuf* variables, const char* postText) {
+  runDimCommandWithInputs(command, CStringList(), variables, postText);
+}
+
+void CTQDimApp::runDimCommandWithInputs(const CString& command, const CStringList& answers, resbuf* variables,
+                                        const char* postText) {
   CTQDimEventHandler* handler = eventHandler();
   if (!handler || command.IsEmpty()) {
     if (variables) acutRelRb(variables);
     return;
   }
-  handler->saveCommandVariables(command.Mid(1), variables, postText);
-  if (TQUtilsSrv* utils = tqUtilsSrv()) utils->sendCommand(command, 1);
-}
-
-void CTQDimApp::runDimCommandWithInputs(const CString& command, const CStringList& answers, resbuf* variables,
-                                        const char* postText) {
-  runDimCommand(command, variables, postText);
-  TQUtilsSrv* utils = tqUtilsSrv();
-  if (!utils) return;
-  for (POSITION pos = answers.GetHeadPosition(); pos;) utils->sendCommand(answers.GetNext(pos), 1);
+  handler->saveCommandVariables(command.Mid(1), variables);
+  const int status = tqRunHostCommand(command.GetString(), answers);
+  if (status == RTNORM && postText && *postText) acedCommand(RTSTR, postText, RTNONE);
 }
 
 CTQGeomDocReactor& tqGeomDocReactor() {

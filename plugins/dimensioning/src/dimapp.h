@@ -24,11 +24,12 @@ class CTQDimApp : public CTQModuleApp {
   // Frees the presence service while the core still holds the registry.
   int ExitInstance() override;
 
-  // Hands the host command (less its leading "_"), the variable list (owned from now on; null:
-  // none) and the text to send after it (null: none) to the event handler, then sends the command
-  // to the current drawing's command line. The host command runs after the calling one ended.
+  // Hands the host command (less its leading "_") and the variable list (owned from now on; null:
+  // none) to the event handler, then runs it inside the calling command, one undo step with it:
+  // its prompts read the user's input. When it ends (not cancelled) the command postText (null:
+  // none) runs in the same step.
   void runDimCommand(const CString& command, resbuf* variables, const char* postText = nullptr);
-  // runDimCommand, then each answer in order as the next input of the command's prompts.
+  // runDimCommand with each answer in order as the next input of the command's prompts.
   void runDimCommandWithInputs(const CString& command, const CStringList& answers, resbuf* variables,
                                const char* postText = nullptr);
 

@@ -66,11 +66,10 @@ CTQDimEventHandler::CTQDimEventHandler() {
 
 CTQDimEventHandler::~CTQDimEventHandler() = default;
 
-void CTQDimEventHandler::saveCommandVariables(const CString& command, resbuf* variables, const char* postText) {
+void CTQDimEventHandler::saveCommandVariables(const CString& command, resbuf* variables) {
   CTQDimDocRecord& state = record();
   state.savedVariables.reset();
   state.expectedCommand = command;
-  state.postCommandText = postText ? postText : "";
   state.savedVariables.reset(variables);
 }
 
@@ -162,11 +161,6 @@ void CTQDimEventHandler::commandEnded(const char* globalName) {
     TQUtilsSrv* utils = tqUtilsSrv();
     if (state.savedOsmode != -1 && utils) utils->setVarInt("osmode", state.savedOsmode);
     state.savedOsmode = -1;
-    if (!state.postCommandText.IsEmpty()) {
-      CString text = state.postCommandText;
-      state.postCommandText.Empty();
-      if (utils) utils->sendCommand(text, 1);
-    }
     applyCommandVariables();
     state.inCommand = 0;
   } else if (!state.inCommand && !state.expectedCommand.IsEmpty() && !isModuleCommand(globalName)) {

@@ -22,7 +22,6 @@ struct CTQDimResbufFree {
 struct CTQDimDocRecord {
   std::unique_ptr<resbuf, CTQDimResbufFree> savedVariables;   // pairs: name (5005), value
   CString expectedCommand;                                    // without "_"; empty: nothing
-  CString postCommandText;                                    // sent after the command; empty: none
   int savedOsmode = -1;                                       // -1: OSMODE left alone
   int watch = 1;                                              // 1: adjust at command end
   int inCommand = 0;                                          // 1 while the expected command runs
@@ -56,9 +55,9 @@ class CTQDimEventHandler : public CTQAppEventHandler {
   void commandWillStart(const char* globalName) override;
   void commandEnded(const char* globalName) override;
 
-  // The current drawing's request: the command (without "_"), the list (owned from now on; null:
-  // none) and the text sent after the command ends (null: none); what it held before is dropped.
-  virtual void saveCommandVariables(const CString& command, resbuf* variables, const char* postText);
+  // The current drawing's request: the command (without "_") and the list (owned from now on; null:
+  // none); what it held before is dropped.
+  virtual void saveCommandVariables(const CString& command, resbuf* variables);
   // Each variable of the request takes the listed value; the list then holds the values they had
   // (an empty DIMBLK, DIMBLK1 or DIMBLK2 as "."), so that a second call gives everything back. A
   // variable the host refuses is neither changed nor restored.

@@ -77,7 +77,7 @@ TEST_F(DimTest, RequestHoldsWhileItsHostCommandRuns) {
     setText("DIMPOST", "mm");
     layers->calls.clear();
     CTQDimEventHandler handler;
-    handler.saveCommandVariables("DIMRADIUS", radiusRequest(), nullptr);
+    handler.saveCommandVariables("DIMRADIUS", radiusRequest());
     play(handler, row.events);
     EXPECT_EQ(joined(layers->calls), row.layerCalls);
     EXPECT_EQ(text("DIMPOST"), row.dimpost);
@@ -108,8 +108,7 @@ TEST_F(DimTest, ApplyKeepsTheUsersValuesAndSkipsWhatTheHostRefuses) {
     handler.saveCommandVariables(
         "DIMRADIUS",
         acutBuildList(RTSTR, "DIMBLK", RTSTR, "_OBLIQUE", RTSTR, "DIMTMOVE", RTSHORT, 3, RTSTR, "DIMCEN", RTSHORT, 0,
-                      RTNONE),
-        nullptr);
+                      RTNONE));
     handler.applyCommandVariables();
     EXPECT_EQ(text("DIMBLK"), "_OBLIQUE");
     EXPECT_EQ(integer("DIMTMOVE"), 1);
@@ -133,7 +132,7 @@ TEST_F(DimTest, BrokenListIsAppliedUpToTheBreak) {
   CTQDimEventHandler handler;
   // A value where the second name should be: DIMCEN is applied, DIMUPT is not reached.
   handler.saveCommandVariables(
-      "DIMRADIUS", acutBuildList(RTSTR, "DIMCEN", RTSHORT, 0, RTSHORT, 7, RTSTR, "DIMUPT", RTSHORT, 1, RTNONE), nullptr);
+      "DIMRADIUS", acutBuildList(RTSTR, "DIMCEN", RTSHORT, 0, RTSHORT, 7, RTSTR, "DIMUPT", RTSHORT, 1, RTNONE));
   handler.applyCommandVariables();
   EXPECT_EQ(real("DIMCEN"), 0.0);
   EXPECT_EQ(integer("DIMUPT"), 0);
@@ -143,11 +142,11 @@ TEST_F(DimTest, BrokenListIsAppliedUpToTheBreak) {
 
 TEST_F(DimTest, EachDrawingKeepsItsOwnRequest) {
   CTQDimEventHandler handler;
-  handler.saveCommandVariables("DIMRADIUS", radiusRequest(), nullptr);
+  handler.saveCommandVariables("DIMRADIUS", radiusRequest());
   AcApDocument* second = cad::newDocument("Second.dwg");
   ASSERT_EQ(acDocManagerPtr()->curDocument(), second);
   EXPECT_TRUE(handler.record().expectedCommand.IsEmpty());
-  handler.saveCommandVariables("DIMLINEAR", nullptr, nullptr);
+  handler.saveCommandVariables("DIMLINEAR", nullptr);
   play(handler, {"+LINE"});   // drops the second drawing's request only
   EXPECT_TRUE(handler.record().expectedCommand.IsEmpty());
   ASSERT_EQ(acDocManagerPtr()->activateDocument(first), Acad::eOk);

@@ -20,6 +20,7 @@
 #include "common/polylines.h"
 #include "common/resbuflist.h"
 #include "common/tqstring.h"
+#include "common/transaction.h"
 #include "common/utilssrv.h"
 #include "helpers.h"
 #include "mechapp.h"
@@ -336,7 +337,7 @@ void cmdFillet() {
   double radius = 0.0;
   if (!tqAskFilletRadius(radius)) return;
   setVariable("FILLETRAD", radius);
-  if (TQUtilsSrv* utils = tqUtilsSrv()) utils->sendCommand("_fillet", 1);
+  tqRunHostCommand("_fillet", CStringList());
 }
 
 void cmdChamfer() {
@@ -344,7 +345,7 @@ void cmdChamfer() {
   if (!tqAskChamferDistances(a, b)) return;
   setVariable("CHAMFERA", a);
   setVariable("CHAMFERB", b);
-  if (TQUtilsSrv* utils = tqUtilsSrv()) utils->sendCommand("_chamfer", 1);
+  tqRunHostCommand("_chamfer", CStringList());
 }
 
 void cmdFilletWhole() { tqFilletWithAid(1); }

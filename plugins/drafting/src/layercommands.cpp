@@ -62,7 +62,7 @@ void placeTextWithHeight(const char* heightKey, int definedLayer) {
   // DTEXT asks the start point, the height unless the style fixes it, then the rotation.
   CStringList answers;
   answers.AddTail(utils->pointToString(CTQPoint3d(start[0], start[1], start[2])));
-  if (!currentStyleHasFixedHeight()) answers.AddTail(" ");
+  if (!currentStyleHasFixedHeight()) answers.AddTail("");
   answers.AddTail("0.0");
   resbuf* variables = acutBuildList(RTSTR, "textsize", RTREAL, height, RTNONE);
   app->runCommandList("_dtext", definedLayer, answers, variables);

@@ -5,12 +5,14 @@
 #include <cstring>
 
 #include "cad/commands.h"
+#include "cad/entlist.h"
 #include "cad/input.h"
 #include "cad/lisp.h"
 #include "commandtable.h"
 #include "draftresources.h"
 #include "common/kernelsrv.h"
 #include "common/lispargs.h"
+#include "common/transaction.h"
 #include "common/utilssrv.h"
 #include "common/xavstring.h"
 #include "eventhandler.h"
@@ -78,21 +80,24 @@ int CTQMechApp::ExitInstance() {
 CTQMechEventHandler* CTQMechApp::eventHandler() { return static_cast<CTQMechEventHandler*>(m_pEventHandler); }
 
 void CTQMechApp::runCommand(const char* command, int definedLayer, resbuf* variables) {
+  runCommandList(command, definedLayer, CStringList(), variables);
+}
+
+void CTQMechApp::runCommandList(const char* command, int definedLayer, const CStringList& answers,
+                                resbuf* variables) {
   CTQMechEventHandler* handler = eventHandler();
   if (!handler || !command || !*command) {
     if (variables) acutRelRb(variables);
     return;
   }
   handler->prepareCommand(command + 1, definedLayer, variables);
-  if (TQUtilsSrv* utils = tqUtilsSrv()) utils->sendCommand(command, 1);
-}
-
-void CTQMechApp::runCommandList(const char* command, int definedLayer, const CStringList& answers,
-                                resbuf* variables) {
-  runCommand(command, definedLayer, variables);
-  TQUtilsSrv* utils = tqUtilsSrv();
-  if (!utils) return;
-  for (POSITION pos = answers.GetHeadPosition(); pos;) utils->sendCommand(answers.GetNext(pos), 1);
+  ads_name before = {0, 0}, after = {0, 0};
+  acdbEntLast(before);
+  const int status = tqRunHostCommand(command, answers);
+  acdbEntLast(after);
+  // Ended by Escape before it drew anything (LINE keeps what it drew): the layer, linetype or
+  // block made for it go back with the calling command.
+  if (status == RTCAN && before[0] == after[0] && before[1] == after[1]) acedSetCommandStatus(RSERR);
 }
 
 int tqGetMsgText() {

@@ -23,11 +23,11 @@ class CTQMechApp : public CTQModuleApp {
   int ExitInstance() override;
 
   // Hands the host command (its text without the leading "_"), the defined layer (-1: none) and
-  // the variable list (owned from now on; null: none) to the event handler, then sends the text
-  // with a line feed to the current drawing's command line. The host command runs after the
-  // calling command has ended.
+  // the variable list (owned from now on; null: none) to the event handler, then runs it inside
+  // the calling command, one undo step with it: its prompts read the user's input. An Escape
+  // before it drew anything ends the calling command with nothing kept.
   void runCommand(const char* command, int definedLayer, resbuf* variables);
-  // runCommand, then each answer in order as the next input of the command's prompts.
+  // runCommand with each answer in order as the next input of the command's prompts.
   void runCommandList(const char* command, int definedLayer, const CStringList& answers, resbuf* variables);
 
   CTQMechEventHandler* eventHandler();
