@@ -369,6 +369,20 @@ TEST_F(DrawlibHostTest, AnOutsideProgramInsertsBlocksAndLibraryDrawings) {
   expectClientLines(said, "DCBLOCK", "client_blocks_expected.txt");
 }
 
+// A calling program that sets no target space (a fresh session) draws nothing: the command line
+// says why where it once answered "0 copies" alone.
+TEST_F(DrawlibHostTest, WithoutATargetSpaceTheLibraryDrawingSaysWhyNothingIsPlaced) {
+  ASSERT_TRUE(host.root.write("bin/drawclient.arx", readText(env("TORQVANE_BUILD") + "/tests-bin/drawclient.arx")));
+  ASSERT_TRUE(host.root.write("bin/BLK/ring.dwg",
+                              readText(env("TORQVANE_SOURCE") + "/plugins/drawingfunctions/tests/library_plate.dxf")));
+  std::string said;
+  ASSERT_EQ(host.session({"drawclient.arx", "torqvane.arx"}, "DCLIBFILE\nring\n", said), 0) << said;
+  EXPECT_NE(said.find("Library drawing: ring\nThe drawing library has no target space: the calling program set none "
+                      "(setSpaceId), so nothing is drawn.\nlibrary drawing ring: 0 copies 0"),
+            std::string::npos)
+      << said;
+}
+
 // A library drawing that cannot be read inserts nothing and says which file and why, in the
 // words of the host's own open where it has them.
 TEST_F(DrawlibHostTest, ALibraryDrawingThatCannotBeReadIsNamedWithItsReason) {
