@@ -25,6 +25,7 @@
 #include "shell/multimsg.h"
 #include "shell/registry.h"
 #include "shell/strings_utils.h"
+#include "testsupport/reportfiles.h"
 
 namespace fs = std::filesystem;
 using namespace shafttest;
@@ -201,13 +202,15 @@ TEST_F(HtmlReportTest, WholeReportWithItsPictures) {
     // A report that reads the same wherever it is copied: nothing linked by its place here.
     EXPECT_EQ(html.find("file:"), std::string::npos) << html;
     EXPECT_EQ(html.find("align=middle"), std::string::npos) << html;
-    EXPECT_NE(html.find("href=\"colors.css\""), std::string::npos) << html;
+    const std::string files = testsupport::reportFilesFolder(html);
+    ASSERT_FALSE(files.empty()) << html;
+    EXPECT_NE(html.find("href=\"" + files + "colors.css\""), std::string::npos) << html;
 
     fs::path folder = fs::path(std::getenv("TORQVANE_BUILD")) / "shaft-report";
     fs::create_directories(folder);
     fs::copy_file(root.native("tmp/CalcProt.htm"), folder / "report.htm", fs::copy_options::overwrite_existing);
     for (const char* file : {"SHAFT", "GRAPH3", "GRAPH4", "GRAPH6", "GRAPH9", "GRAPH11", "GRAPH12"}) {
-        forms::Picture p = forms::LoadPicture(root.native(std::string("tmp/") + file + ".BMP"));
+        forms::Picture p = forms::LoadPicture(root.native("tmp/" + files + file + ".BMP"));
         ASSERT_FALSE(p.Empty()) << file;
         forms::SavePng(p, (folder / (std::string(file) + ".png")).string());
     }
