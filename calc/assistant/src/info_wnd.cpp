@@ -211,12 +211,12 @@ void CInfoWnd::SetOnEndCalculation() {
                 InfoWnd::PointAtLogWindow();
             }
         } else if (window) {
-            bool go = true;
+            // The markers with their balloon tips come beside the window, never instead of it.
             if (state_.options.showToolTip) {
-                const bool errors = InfoWnd::ShowErrorMarkers(), helps = InfoWnd::ShowHelpMarkers();
-                go = errors || helps;
+                InfoWnd::ShowErrorMarkers();
+                InfoWnd::ShowHelpMarkers();
             }
-            if (go && (state_.logWindowShown || failed)) ShowLogWnd(false, false);
+            if (state_.logWindowShown || failed) ShowLogWnd(false, false);
         }
     }
     calcProcess_ = false;
