@@ -125,6 +125,7 @@ void InitAssistant() {
 }
 
 void UnloadAssistant(bool hideFirst) {
+    Guarded([] { GetInfoWnd().LogCountsOfBlock(); });
     if (!IsAssistantAvailable() || !IsCharacterLoaded()) return;
     Guarded([hideFirst] {
         if (!hideFirst) return;

@@ -109,7 +109,14 @@ bool CInfoWnd::IsMessageInBlock(const std::string& text) const {
 bool CInfoWnd::AddNewMessage(const std::string& newMessage, int32_t textColor, const std::string& helpText,
                              const std::string& relatedTopic, const std::string& controlId, bool newBlock) {
     if (!IsActive()) return false;
-    if (!newBlock && !entries_.empty() && IsMessageInBlock(newMessage)) return false;
+    if (!newBlock && !entries_.empty() && IsMessageInBlock(newMessage)) {
+        for (size_t i = FirstOfBlock(); i < entries_.size(); ++i)
+            if (entries_[i].Mess == newMessage) {
+                CountRepeat(entries_[i]);
+                break;
+            }
+        return false;
+    }
     if (entries_.size() >= kMaxEntries) return false;
     CInfoWndMess entry{newBlock ? "" : DatePrefix(), newMessage, textColor, helpText, relatedTopic, controlId};
     entries_.push_back(entry);
@@ -148,6 +155,23 @@ void CInfoWnd::EntryAdded(const CInfoWndMess& entry) {
     }
 }
 
+void CInfoWnd::CountRepeat(CInfoWndMess& entry) {
+    ++entry.Times;
+    if ((entry.Times & (entry.Times - 1)) == 0) LogCount(entry);
+}
+
+void CInfoWnd::LogCount(CInfoWndMess& entry) {
+    entry.TimesLogged = entry.Times;
+    if (logFile_.empty() || rewriteLogFile_) return;   // a rewrite writes the entry itself
+    WriteFile(logFile_, FileLine({DatePrefix(), entry.Mess + " (given " + std::to_string(entry.Times) + " times)"}),
+              true);
+}
+
+void CInfoWnd::LogCountsOfBlock() {
+    for (size_t i = FirstOfBlock(); i < entries_.size(); ++i)
+        if (entries_[i].Times != entries_[i].TimesLogged) LogCount(entries_[i]);
+}
+
 void CInfoWnd::RemoveMessageAt(size_t index) { entries_.erase(entries_.begin() + static_cast<long>(index)); }
 
 bool CInfoWnd::RemoveMessage(const std::string& text, const std::string& controlId) {
@@ -184,6 +208,7 @@ bool CInfoWnd::RemoveMessageID(const std::string& text, const std::string& contr
 }
 
 void CInfoWnd::SetOnStartCalculation() {
+    LogCountsOfBlock();
     XavLink::ClearBadVars();
     Common::GlobalCalcState &= 6;
     if (!state_.available || Wizard::GetWizardMode() == 0 || (state_.mode != 1 && state_.mode != 2)) return;
