@@ -163,8 +163,10 @@ void CInfoWnd::CountRepeat(CInfoWndMess& entry) {
 void CInfoWnd::LogCount(CInfoWndMess& entry) {
     entry.TimesLogged = entry.Times;
     if (logFile_.empty() || rewriteLogFile_) return;   // a rewrite writes the entry itself
-    WriteFile(logFile_, FileLine({DatePrefix(), entry.Mess + " (given " + std::to_string(entry.Times) + " times)"}),
-              true);
+    CInfoWndMess told = entry;
+    told.MessDate = DatePrefix();
+    told.Mess += " (given " + std::to_string(entry.Times) + " times)";
+    WriteFile(logFile_, FileLine(told), true);
 }
 
 void CInfoWnd::LogCountsOfBlock() {
