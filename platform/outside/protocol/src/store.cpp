@@ -33,10 +33,14 @@ constexpr std::string_view kSuffix = ".txt";
 // The empty file that new protocols are linked to until their first change.
 constexpr std::string_view kEmptyFile = ".empty";
 
+// Makes the store's folder when it is missing, never the folders above it: a root that was
+// moved or removed while a program ran is not made anew at its old place.
+void makeStoreFolder(const std::string& folder) { CreateDirectory(folder.c_str(), nullptr); }
+
 // The folder's lock between processes (shared for reading, exclusive for a change); a change
 // makes the folder first.
 win::FolderLock lockFolder(const std::string& folder, bool exclusive) {
-  if (exclusive) win::makeDirectories(folder);
+  if (exclusive) makeStoreFolder(folder);
   return win::FolderLock(folder, exclusive);
 }
 
@@ -321,7 +325,7 @@ ProtocolUse ProtocolStore::use(std::string_view name, bool run, const std::strin
     use.granted_ = true;
     return use;
   }
-  win::makeDirectories(folder_);
+  makeStoreFolder(folder_);
   // Changes end within moments; a run waits for them this long. An exclusive holder without a
   // description is a holder leaving or a run about to describe itself.
   const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(run ? 10 : 2);

@@ -88,6 +88,19 @@ TEST_F(StoreTest, OneReadableFilePerProtocolFoundWithoutCase) {
   EXPECT_FALSE(store.update("SHAFT1", [](Protocol&) { return true; }));   // changes need a protocol
 }
 
+// A store whose root was moved away while a program held it makes its own folder at most, never
+// the root above it anew at its old place: a change there fails.
+TEST_F(StoreTest, AStoreMakesItsOwnFolderButNeverTheRootAboveIt) {
+  const std::string gone = root.native("moved-away");
+  ProtocolStore lost(gone + "/protocols");
+  EXPECT_FALSE(lost.open("SHAFT1"));
+  EXPECT_FALSE(lost.update("SHAFT1", [](Protocol&) { return true; }));
+  EXPECT_FALSE(fs::exists(gone));
+  ASSERT_TRUE(fs::create_directory(gone));
+  EXPECT_TRUE(lost.open("SHAFT1"));   // the store's own folder is made
+  EXPECT_TRUE(fs::is_directory(gone + "/protocols"));
+}
+
 // A store made when only A-Z were folded keeps "ä-x" in "ä-X.txt": every spelling of the name
 // reaches that file, and changes replace it rather than make a second protocol.
 TEST_F(StoreTest, AProtocolOfAnEarlierStoreIsFoundInAnyCase) {
