@@ -141,15 +141,18 @@ TEST_F(PopselSession, RightClickWithTheShippedMenus) {
 }
 
 // The modules' own items over the right-clicked object run on it and ask for no object: the
-// dimension's "Move text" asks only where the text goes, the polyline's "Explode" nothing. The
-// pick-first set is taken by the command's first selection and cleared.
+// dimension's "Move text" asks only where the text goes, the polyline's "Explode" nothing, the
+// circle's "Centre lines" (Enter at its first point) only their length. The pick-first set is
+// taken by the command's first selection or pick and cleared.
 TEST_F(PopselSession, ModuleItemsTakeTheRightClickedObject) {
   if (!haveEzdxf()) GTEST_SKIP() << "python3-ezdxf is not installed";
   for (const char* file : {"draftkit.arx", "draftkit.msg", "draftkit.mnu", "measura.arx", "measura.msg", "measura.mnu"})
     ASSERT_TRUE(copy(env("TORQVANE_INSTALL") + "/bin/" + file, std::string("bin/") + file)) << file;
-  const unsigned moveText = shippedItemId("DIMENSION", "Move text"), explode = shippedItemId("LWPOLYLINE", "Explode");
+  const unsigned moveText = shippedItemId("DIMENSION", "Move text"), explode = shippedItemId("LWPOLYLINE", "Explode"),
+                 axes = shippedItemId("CIRCLE", "Centre lines");
   ASSERT_NE(moveText, 0u);
   ASSERT_NE(explode, 0u);
+  ASSERT_NE(axes, 0u);
   const std::string transcript = run("DIMLINEAR 0,0 20,0 10,10\n"
                                      "(sssetfirst nil (ssget \"L\"))\n"
                                      "%rightclick " + std::to_string(moveText) + "\n"
@@ -159,10 +162,17 @@ TEST_F(PopselSession, ModuleItemsTakeTheRightClickedObject) {
                                      "(sssetfirst nil (ssget \"L\"))\n"
                                      "%rightclick " + std::to_string(explode) + "\n"
                                      "~110,0\n"
+                                     "CIRCLE 200,0 5\n"
+                                     "(sssetfirst nil (ssget \"L\"))\n"
+                                     "%rightclick " + std::to_string(axes) + "\n"
+                                     "~205,0\n"
+                                     "\n"
+                                     "12\n"
                                      "(princ (if (cadr (ssgetfirst)) \"pickfirst=set\" \"pickfirst=empty\"))\n",
                                      "items.dxf");
   EXPECT_EQ(transcript.find("Select a dimension"), std::string::npos) << transcript;
   EXPECT_EQ(transcript.find("Select objects"), std::string::npos) << transcript;
+  EXPECT_EQ(transcript.find("Circle, arc, ellipse or line:"), std::string::npos) << transcript;
   EXPECT_NE(transcript.find("pickfirst=empty"), std::string::npos) << transcript;
   const std::string out = root.native("items.txt");
   const std::string check = "/usr/bin/python3 -c \"import ezdxf,sys; d=ezdxf.readfile(sys.argv[1]); "
@@ -171,7 +181,7 @@ TEST_F(PopselSession, ModuleItemsTakeTheRightClickedObject) {
                             "if e.dxftype() == 'DIMENSION'])\" " +
                             root.native("items.dxf") + " > " + out;
   ASSERT_EQ(std::system(check.c_str()), 0);
-  EXPECT_EQ(readText(out), "DIMENSION LINE LINE\n[(10.0, 30.0, 0.0)]\n") << transcript;
+  EXPECT_EQ(readText(out), "DIMENSION LINE LINE CIRCLE LINE LINE LINE LINE\n[(10.0, 30.0, 0.0)]\n") << transcript;
 }
 
 const char* const kTestMenus =
