@@ -219,7 +219,9 @@ int CTQModuleApp::addCommand(const char* name, AcRxFunctionPtr handler, int flag
   AcEdCommandStack* stack = AcEdCommandStack::cast(acrxSysRegistry()->at(ACRX_COMMAND_DOCK));
   if (!stack || !name) return 0;
   CString fullName = CString("TQ") + name;
-  return stack->addCommand("Torqvane", fullName, fullName, flags, handler, nullptr, -1, nullptr, nullptr) ==
+  // The pick-first set is kept for the command: its first selection or single pick takes it.
+  return stack->addCommand("Torqvane", fullName, fullName, flags | ACRX_CMD_USEPICKSET, handler, nullptr, -1, nullptr,
+                           nullptr) ==
                  Acad::eOk
              ? 1
              : 0;

@@ -6,6 +6,7 @@
 
 #include "cad/input.h"
 #include "cad/selection.h"
+#include "common/pickfirst.h"
 
 namespace {
 
@@ -48,9 +49,11 @@ int CTQSelectionSet::setFromSelectionSet(const ads_name ss) {
 }
 
 int CTQSelectionSet::select(const char* prompt, const resbuf* filter) {
-  if (prompt) acutPrintf("%s", prompt);
   ads_name ss = {0, 0};
-  if (acedSSGet(nullptr, nullptr, nullptr, filter, ss) != RTNORM) return 0;
+  if (tqTakePickFirst(filter, ss) != RTNORM) {
+    if (prompt) acutPrintf("%s", prompt);
+    if (acedSSGet(nullptr, nullptr, nullptr, filter, ss) != RTNORM) return 0;
+  }
   long length = 0;
   acedSSLength(ss, &length);
   for (long i = 0; i < length; ++i) {

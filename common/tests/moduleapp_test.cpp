@@ -104,10 +104,11 @@ TEST_F(FrameworkTest, CommandsGetThePrefixInGroupTorqvane) {
   ASSERT_NE(scale, nullptr);
   EXPECT_STREQ(scale->groupName(), "Torqvane");
   EXPECT_STREQ(scale->localName(), "TQSETSCALE");
-  EXPECT_EQ(scale->commandFlags(), ACRX_CMD_MODAL);
+  // The pick-first set is kept for every command: its first selection or pick takes it.
+  EXPECT_EQ(scale->commandFlags(), ACRX_CMD_MODAL | ACRX_CMD_USEPICKSET);
   AcEdCommand* snap = acedRegCmds->lookupGlobalCmd("TQSETBASESNAP");
   ASSERT_NE(snap, nullptr);
-  EXPECT_EQ(snap->commandFlags(), ACRX_CMD_TRANSPARENT);
+  EXPECT_EQ(snap->commandFlags(), ACRX_CMD_TRANSPARENT | ACRX_CMD_USEPICKSET);
   EXPECT_EQ(acedRegCmds->lookupGlobalCmd("SETSCALE"), nullptr);
   acedRegCmds->removeGroup("Torqvane");
 }

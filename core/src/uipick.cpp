@@ -8,6 +8,7 @@
 #include "cad/entlist.h"
 #include "cad/selection.h"
 #include "common/curves.h"
+#include "common/pickfirst.h"
 #include "common/polylines.h"
 #include "common/utilssrv.h"
 #include "core/uisrv_impl.h"
@@ -109,7 +110,7 @@ resbuf* segmentList(Polyline* polyline, const CTQPoint3d& pick, const CTQMatrix3
 
 int CTQUISrv::entSel(const char* prompt, CTQEntity** out, ads_point pickPoint) {
   ads_name name;
-  if (acedEntSel(prompt, name, pickPoint) != RTNORM) return 0;
+  if (tqEntSel(prompt, name, pickPoint) != RTNORM) return 0;
   tqUcsToWcs(tqPoint3dFromAds(pickPoint)).toAds(pickPoint);
   *out = entityOf(name);
   return *out ? 1 : 0;
@@ -120,7 +121,13 @@ int CTQUISrv::nentSelP(const char* prompt, CTQEntity** out, ads_point pickPoint,
   ads_name name;
   ads_matrix matrix;
   resbuf* stack = nullptr;
-  if (acedNEntSelP(prompt, name, pickPoint, 0, matrix, &stack) != RTNORM) return 0;
+  // The pick-first object is picked itself, not an object nested in it.
+  if (tqTakePickFirstEntity(name, pickPoint) == RTNORM) {
+    for (int r = 0; r < 4; ++r)
+      for (int c = 0; c < 4; ++c) matrix[r][c] = r == c ? 1.0 : 0.0;
+  } else if (acedNEntSelP(prompt, name, pickPoint, 0, matrix, &stack) != RTNORM) {
+    return 0;
+  }
   tqUcsToWcs(tqPoint3dFromAds(pickPoint)).toAds(pickPoint);
   if (xform) std::memcpy(xform->entry, matrix, sizeof matrix);
   if (containers)

@@ -136,7 +136,8 @@ class CTQModuleApp : public CWinApp {
   int initModule();
 
   // Registers "TQ" + name as global and local name in the command group "Torqvane" (flags:
-  // ACRX_CMD_MODAL or ACRX_CMD_TRANSPARENT); 1 when the command stack took it.
+  // ACRX_CMD_MODAL or ACRX_CMD_TRANSPARENT; the pick-first set is kept for the command, see
+  // pickfirst.h); 1 when the command stack took it.
   int addCommand(const char* name, AcRxFunctionPtr handler, int flags);
   // Registers an AutoLISP function "TQ" + name ("c:TQ" + the rest for names starting "c:" in any
   // case) under the next function code; the code is used up only when the host takes both the

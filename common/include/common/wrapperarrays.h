@@ -16,8 +16,9 @@ class CTQSelectionSet : public CArray<CTQEname, const CTQEname&> {
   virtual int setFromObjectArray(CTQObjectArray& objects);
   // The members of a host selection set; 1 when any.
   virtual int setFromSelectionSet(const ads_name ss);
-  // Asks the user for a selection (the prompt printed first, the filter applied); 0 and the set
-  // unchanged when nothing was selected or the user cancelled.
+  // The pick-first objects the filter passes when there are some (taken once, see pickfirst.h),
+  // else asks the user for a selection (the prompt printed first, the filter applied); 0 and the
+  // set unchanged when nothing was selected or the user cancelled.
   virtual int select(const char* prompt = nullptr, const resbuf* filter = nullptr);
   virtual CTQSelectionSet& assign(CTQObjectArray& objects);
   // A new host selection set of the names; 0 (and none allocated) when the set is empty.

@@ -8,6 +8,7 @@
 #include "cad/selection.h"
 #include "common/blockdef.h"
 #include "common/blockref.h"
+#include "common/pickfirst.h"
 #include "common/uisrv.h"
 #include "common/wrapperarrays.h"
 #include "common/wrappers.h"
@@ -68,7 +69,7 @@ int CTQVisibility::arrangeLevels(int mode, int message) {
   if (!set.select()) return 0;
   ads_name picked = {0, 0};
   ads_point point = {0, 0, 0};
-  if (acedEntSel(nullptr, picked, point) != RTNORM) return 0;
+  if (tqEntSel(nullptr, picked, point) != RTNORM) return 0;
   double reference = 0.0;
   if (!getObjectLevel(CTQEname(picked), reference)) reference = 0.0;
   double extreme = 0.0;

@@ -9,6 +9,7 @@
 #include "cad/selection.h"
 #include "cad/transactions.h"
 #include "cad/ucs.h"
+#include "common/pickfirst.h"
 #include "common/uisrv.h"
 #include "common/wrappers.h"
 #include "forward.h"
@@ -77,7 +78,7 @@ int UIRxSrv::entSelOpen(AcTransaction* tr, const char* prompt, AcDb::OpenMode mo
                         AcGePoint3d& pick) {
   ads_name name;
   ads_point at;
-  if ((lastPick_ = acedEntSel(prompt, name, at)) != RTNORM) return 0;
+  if ((lastPick_ = tqEntSel(prompt, name, at)) != RTNORM) return 0;
   pick = ucsToWorld(at);
   return handOut(tr, name, mode, entity);
 }
@@ -107,7 +108,7 @@ int UIRxSrv::nentSelPOpen(AcTransaction* tr, const char* prompt, AcDb::OpenMode 
 
 int UIRxSrv::selectObjects(AcTransaction* tr, AcRxClass* cls, AcDbVoidPtrArray& objects) {
   ads_name ss;
-  if ((lastPick_ = acedSSGet(nullptr, nullptr, nullptr, nullptr, ss)) != RTNORM) return 0;
+  if ((lastPick_ = tqSSGet(nullptr, ss)) != RTNORM) return 0;
   AcDbObjectIdArray ids(0, 8);
   auto* utils = tqHostService<TQRxUtilsSrv>("TQUtilsService");
   if (utils) utils->ssToIds(ss, ids);

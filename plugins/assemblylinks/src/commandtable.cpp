@@ -49,7 +49,7 @@ void registerCommands() {
   if (!stack) return;
   for (const CommandRow& row : kCommands) {
     const std::string name = std::string("TQ") + row.name;
-    stack->addCommand(kCommandGroup, name.c_str(), name.c_str(), ACRX_CMD_MODAL, row.handler, nullptr, -1, nullptr);
+    stack->addCommand(kCommandGroup, name.c_str(), name.c_str(), ACRX_CMD_MODAL | ACRX_CMD_USEPICKSET, row.handler, nullptr, -1, nullptr);
   }
 }
 

@@ -12,6 +12,7 @@
 #include "common/curves.h"
 #include "common/kernelsrv.h"
 #include "common/layersrv.h"
+#include "common/pickfirst.h"
 #include "common/uisrv.h"
 #include "common/utilssrv.h"
 #include "common/wrapperarrays.h"
@@ -170,7 +171,7 @@ int tqAuxErase() {
   resbuf* filter = acutBuildList(8, endsWithPattern(name).GetString(), RTNONE);
   acutPrintf("%s", tqAuxMessage(21));
   ads_name set;
-  int rc = acedSSGet(nullptr, nullptr, nullptr, filter, set);
+  int rc = tqSSGet(filter, set);
   if (rc == RTERROR) rc = acedSSGet("_x", nullptr, nullptr, filter, set);
   acutRelRb(filter);
   if (rc != RTNORM) return 0;

@@ -10,6 +10,7 @@
 #include "auxinput.h"
 #include "cad/selection.h"
 #include "common/curves.h"
+#include "common/pickfirst.h"
 #include "common/polylines.h"
 #include "common/uisrv.h"
 #include "common/utilssrv.h"
@@ -147,7 +148,7 @@ void collectPoints(CTQObject& object, const UcsAxes& axes, std::vector<CTQPoint3
 std::vector<std::unique_ptr<CTQObject>> selectObjects() {
   std::vector<std::unique_ptr<CTQObject>> objects;
   ads_name set;
-  const int rc = acedSSGet(nullptr, nullptr, nullptr, nullptr, set);
+  const int rc = tqSSGet(nullptr, set);
   if (TQUISrv* ui = tqUISrv()) ui->updateDisplay();
   if (rc != RTNORM) return objects;
   long length = 0;

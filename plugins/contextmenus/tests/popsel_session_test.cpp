@@ -26,16 +26,23 @@ using testsupport::runProgram;
 
 bool haveEzdxf() { return testsupport::havePython("ezdxf"); }
 
+// The id of the item with this label in a menu or its submenus (0: none).
+unsigned itemId(HMENU menu, const std::string& label) {
+  for (const win::MenuItem& item : *win::menuItems(menu)) {
+    if (item.text == label) return item.id;
+    if (item.submenu)
+      if (unsigned id = itemId(item.submenu, label)) return id;
+  }
+  return 0;
+}
+
 // The id of the item with this label in a popup of the shipped popup menu file (0: none).
 unsigned shippedItemId(const char* popup, const std::string& label) {
   win::test::TempRoot scratch;
   CTQPopupMenuTable table;
   table.load((env("TORQVANE_SOURCE") + "/data/bin/popsel.mnu").c_str());
   CTQPopupMenu* menu = table.findPopup(popup);
-  if (!menu) return 0;
-  for (const win::MenuItem& item : *win::menuItems(menu->handle()))
-    if (item.text == label) return item.id;
-  return 0;
+  return menu ? itemId(menu->handle(), label) : 0;
 }
 
 class PopselSession : public ::testing::Test {
@@ -131,6 +138,50 @@ TEST_F(PopselSession, RightClickWithTheShippedMenus) {
   EXPECT_NE(transcript.find("layer=0"), std::string::npos) << transcript;
   EXPECT_NE(transcript.find("layer=CONTOUR"), std::string::npos) << transcript;
   EXPECT_EQ(modelspace("right.dxf"), "CIRCLE:AXIS CIRCLE:CONTOUR\n");
+}
+
+// The modules' own items over the right-clicked object run on it and ask for no object: the
+// dimension's "Move text" asks only where the text goes, the polyline's "Explode" nothing, the
+// circle's "Centre lines" (Enter at its first point) only their length. The pick-first set is
+// taken by the command's first selection or pick and cleared.
+TEST_F(PopselSession, ModuleItemsTakeTheRightClickedObject) {
+  if (!haveEzdxf()) GTEST_SKIP() << "python3-ezdxf is not installed";
+  for (const char* file : {"draftkit.arx", "draftkit.msg", "draftkit.mnu", "measura.arx", "measura.msg", "measura.mnu"})
+    ASSERT_TRUE(copy(env("TORQVANE_INSTALL") + "/bin/" + file, std::string("bin/") + file)) << file;
+  const unsigned moveText = shippedItemId("DIMENSION", "Move text"), explode = shippedItemId("LWPOLYLINE", "Explode"),
+                 axes = shippedItemId("CIRCLE", "Centre lines");
+  ASSERT_NE(moveText, 0u);
+  ASSERT_NE(explode, 0u);
+  ASSERT_NE(axes, 0u);
+  const std::string transcript = run("DIMLINEAR 0,0 20,0 10,10\n"
+                                     "(sssetfirst nil (ssget \"L\"))\n"
+                                     "%rightclick " + std::to_string(moveText) + "\n"
+                                     "~10,10\n"
+                                     "10,30\n"
+                                     "PLINE 100,0 120,0 120,20 \n"
+                                     "(sssetfirst nil (ssget \"L\"))\n"
+                                     "%rightclick " + std::to_string(explode) + "\n"
+                                     "~110,0\n"
+                                     "CIRCLE 200,0 5\n"
+                                     "(sssetfirst nil (ssget \"L\"))\n"
+                                     "%rightclick " + std::to_string(axes) + "\n"
+                                     "~205,0\n"
+                                     "\n"
+                                     "12\n"
+                                     "(princ (if (cadr (ssgetfirst)) \"pickfirst=set\" \"pickfirst=empty\"))\n",
+                                     "items.dxf");
+  EXPECT_EQ(transcript.find("Select a dimension"), std::string::npos) << transcript;
+  EXPECT_EQ(transcript.find("Select objects"), std::string::npos) << transcript;
+  EXPECT_EQ(transcript.find("Circle, arc, ellipse or line:"), std::string::npos) << transcript;
+  EXPECT_NE(transcript.find("pickfirst=empty"), std::string::npos) << transcript;
+  const std::string out = root.native("items.txt");
+  const std::string check = "/usr/bin/python3 -c \"import ezdxf,sys; d=ezdxf.readfile(sys.argv[1]); "
+                            "print(' '.join(e.dxftype() for e in d.modelspace())); "
+                            "print([tuple(round(c, 6) for c in e.dxf.text_midpoint) for e in d.modelspace() "
+                            "if e.dxftype() == 'DIMENSION'])\" " +
+                            root.native("items.dxf") + " > " + out;
+  ASSERT_EQ(std::system(check.c_str()), 0);
+  EXPECT_EQ(readText(out), "DIMENSION LINE LINE CIRCLE LINE LINE LINE LINE\n[(10.0, 30.0, 0.0)]\n") << transcript;
 }
 
 const char* const kTestMenus =

@@ -13,6 +13,7 @@
 #include "common/curves.h"
 #include "common/dimkinds.h"
 #include "common/kernelsrv.h"
+#include "common/pickfirst.h"
 #include "common/uisrv.h"
 #include "common/wrappers.h"
 #include "common/zelkoxdata.h"
@@ -156,7 +157,7 @@ int CTQDimApp::selectDimension(CTQDimension** out) {
   *out = nullptr;
   ads_name name = {0, 0};
   ads_point at = {0, 0, 0};
-  const int status = acedEntSel(tqDimMessage(3), name, at);
+  const int status = tqEntSel(tqDimMessage(3), name, at);
   if (status == RTCAN || status == RTNONE) return 0;   // ended by the user
   CTQObject* picked = status == RTNORM ? CTQObject::createFromName(CTQEname(name)) : nullptr;
   if (CTQDimension* dimension = picked ? tqCastDimension(picked) : nullptr) {
@@ -175,10 +176,13 @@ int CTQDimApp::selectDimensionOrKeyword(const char* prompt, CTQDimension** out, 
   CString keywords;
   if (ui && keywordPrompt && *keywordPrompt) ui->parseKeywordPrompt(keywordPrompt, &keywords, nullptr);
   for (;;) {
-    if (!keywords.IsEmpty()) acedInitGet(128, keywords);
     ads_name name = {0, 0};
     ads_point at = {0, 0, 0};
-    const int status = acedEntSel(prompt, name, at);
+    int status = tqTakePickFirstEntity(name, at);
+    if (status != RTNORM) {
+      if (!keywords.IsEmpty()) acedInitGet(128, keywords);
+      status = acedEntSel(prompt, name, at);
+    }
     if (status == RTKWORD) {
       char input[256] = {};
       acedGetInput(input);

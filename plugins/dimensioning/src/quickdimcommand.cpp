@@ -13,6 +13,7 @@
 #include "common/curves.h"
 #include "common/kernelsrv.h"
 #include "common/layersrv.h"
+#include "common/pickfirst.h"
 #include "common/polylines.h"
 #include "common/resbuflist.h"
 #include "common/uisrv.h"
@@ -199,7 +200,7 @@ int CTQQuickDim::askDirection() {
 int CTQQuickDim::run() {
   acutPrintf("%s", tqDimMessage(kMsgSelect));
   ads_name set = {0, 0};
-  const int selected = acedSSGet(nullptr, nullptr, nullptr, nullptr, set);
+  const int selected = tqSSGet(nullptr, set);
   if (selected == RTCAN) return 1;
   CTQEntityArray entities;
   if (selected == RTNORM) {

@@ -15,6 +15,7 @@
 #include "common/kernelsrv.h"
 #include "common/layersrv.h"
 #include "common/pbomsrv.h"
+#include "common/pickfirst.h"
 #include "common/records.h"
 #include "common/texts.h"
 #include "common/uisrv.h"
@@ -167,7 +168,7 @@ void cmdBlockCompose() {
       return finish();
     if (acedSSGet("_X", nullptr, nullptr, nullptr, ss) != RTNORM) return finish();
   } else {
-    if (acedSSGet(nullptr, nullptr, nullptr, nullptr, ss) != RTNORM) return finish();
+    if (tqSSGet(nullptr, ss) != RTNORM) return finish();
     if (!ui->getPointNoBase(tqDraftMessage(kComposeMsgBasePoint), picked)) {
       acedSSFree(ss);
       return finish();

@@ -14,6 +14,7 @@
 #include "common/blockref.h"
 #include "common/kernelsrv.h"
 #include "common/optbarsrv.h"
+#include "common/pickfirst.h"
 #include "common/polylines.h"
 #include "common/texts.h"
 #include "common/uisrv.h"
@@ -69,7 +70,7 @@ bool selectDetail(CTQEntityArray& picked) {
   const int had = utils && utils->getVarInt("PICKSTYLE", &pickstyle);
   if (had) utils->setVarInt("PICKSTYLE", 0);
   ads_name ss = {0, 0};
-  const int rc = acedSSGet(nullptr, nullptr, nullptr, nullptr, ss);
+  const int rc = tqSSGet(nullptr, ss);
   if (had) utils->setVarInt("PICKSTYLE", pickstyle);
   if (rc != RTNORM) return false;
   picked.setFromSelectionSet(ss);

@@ -19,6 +19,7 @@
 #include "cad/ucs.h"
 #include "common/kernelsrv.h"
 #include "common/layersrv.h"
+#include "common/pickfirst.h"
 #include "common/transaction.h"
 #include "common/uniquename.h"
 #include "common/utilssrv.h"
@@ -68,7 +69,7 @@ void tqBalloonPrintStatus(const char* format, Acad::ErrorStatus es) {
 
 int tqBalloonEntSel(const char* prompt, ads_name picked, ads_point at) {
   for (;;) {
-    const int rc = acedEntSel(prompt, picked, at);
+    const int rc = tqEntSel(prompt, picked, at);
     if (rc != RTERROR) return rc;
     acutPrintf("%s", tqBomMessage(kMsgBalloonPickFoundNothing));
   }

@@ -19,6 +19,7 @@
 #include "common/blockref.h"
 #include "common/kernelsrv.h"
 #include "common/moduleapp.h"
+#include "common/pickfirst.h"
 #include "common/uisrv.h"
 #include "common/utilssrv.h"
 #include "filing.h"
@@ -86,7 +87,7 @@ int pickPart(Accept accept) {
   for (;;) {
     ads_name picked;
     ads_point at;
-    const int rc = acedEntSel(tqBomMessage(kMsgBalloonSelectPart), picked, at);
+    const int rc = tqEntSel(tqBomMessage(kMsgBalloonSelectPart), picked, at);
     if (rc == RTERROR) {
       say(kMsgBalloonNothingFound);
       continue;
@@ -140,7 +141,7 @@ int selectPartsForBalloons(CTQBalloonCommand& command, std::vector<std::unique_p
   anyPart = false;
   say(kMsgBalloonSelectParts);
   ads_name set;
-  if (acedSSGet(nullptr, nullptr, nullptr, nullptr, set) != RTNORM) return 1;
+  if (tqSSGet(nullptr, set) != RTNORM) return 1;
   long length = 0;
   if (acedSSLength(set, &length) != RTNORM) {
     acedSSFree(set);

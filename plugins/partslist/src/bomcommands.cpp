@@ -16,6 +16,7 @@
 #include "cad/tables.h"
 #include "cad/ucs.h"
 #include "common/moduleapp.h"
+#include "common/pickfirst.h"
 #include "common/rhsrv.h"
 #include "common/uisrv.h"
 #include "filing.h"
@@ -338,7 +339,7 @@ enum SelectionWay { kByFrame = 1, kBySelection = 2, kAll = 3 };
 int selectByFrame(AcDbObjectIdArray& ids) {
   ads_name frame = {0, 0};
   ads_point at = {0, 0, 0};
-  const int rc = acedEntSel(tqBomMessage(kMsgPickFrame), frame, at);
+  const int rc = tqEntSel(tqBomMessage(kMsgPickFrame), frame, at);
   if (rc != RTNORM) return rc;
   AcGePoint3d dyPosition, dxPosition;
   double dx = 0, dy = 0, steps = 0;
@@ -362,7 +363,7 @@ int selectByUser(AcDbObjectIdArray& ids) {
   acutPrintf("%s", tqBomMessage(kMsgSelectParts));
   resbuf* filter = acutBuildList(0, "INSERT", RTNONE);
   ads_name set;
-  const int rc = acedSSGet(nullptr, nullptr, nullptr, filter, set);
+  const int rc = tqSSGet(filter, set);
   acutRelRb(filter);
   if (rc == RTNORM) {
     tqSelectionToIds(set, ids);
@@ -431,7 +432,7 @@ int tqChooseBom(AcDbObjectId& bomId) {
 int tqPickBomOfTable(AcDbObjectId& bomId) {
   ads_name picked = {0, 0};
   ads_point at = {0, 0, 0};
-  if (acedEntSel(tqBomMessage(kMsgPickPartsList), picked, at) != RTNORM) return 0;
+  if (tqEntSel(tqBomMessage(kMsgPickPartsList), picked, at) != RTNORM) return 0;
   AcDbObjectId id;
   if (acdbGetObjectId(id, picked) != Acad::eOk) return 0;
   return tqFindBomByTable(id, bomId);

@@ -61,7 +61,7 @@ int tqRegisterBomCommands() {
   if (!stack) return 0;
   int added = 0;
   for (int i = 0; i < kBomCommandCount; ++i)
-    if (stack->addCommand(kBomCommandGroup, kCommands[i], kCommands[i], ACRX_CMD_MODAL, kBodies[i].run, nullptr, -1,
+    if (stack->addCommand(kBomCommandGroup, kCommands[i], kCommands[i], ACRX_CMD_MODAL | ACRX_CMD_USEPICKSET, kBodies[i].run, nullptr, -1,
                           nullptr, nullptr) == Acad::eOk)
       ++added;
   return added;

@@ -8,6 +8,7 @@
 #include "cad/selection.h"
 #include "common/kernelsrv.h"
 #include "common/moduleapp.h"
+#include "common/pickfirst.h"
 #include "filing.h"
 #include "mfc/app.h"
 #include "partslist/drawing.h"
@@ -254,7 +255,7 @@ BOOL CTQKeyChangedDlg::OnHelpInfo(HELPINFO*) { return TRUE; }
 int tqWriteValueToAttribute(const char* text) {
   ads_name picked = {0, 0};
   ads_point at = {0, 0, 0};
-  if (acedEntSel(message(70), picked, at) != RTNORM) return 0;
+  if (tqEntSel(message(70), picked, at) != RTNORM) return 0;
   AcDbObjectId id;
   if (acdbGetObjectId(id, picked) != Acad::eOk) return 0;
   AcDbEntity* entity = nullptr;

@@ -1,0 +1,82 @@
+// The pick-first selection taken by a command's first selection or single pick.
+#include "common/pickfirst.h"
+
+#include "cad/curves.h"
+#include "cad/entity.h"
+#include "cad/entlist.h"
+#include "cad/input.h"
+#include "cad/selection.h"
+#include "common/geometry.h"
+
+namespace {
+
+// The pick-first set as a host selection set; false when there is none.
+bool pickFirstSet(ads_name ss) {
+  resbuf* first = nullptr;
+  acedSSGetFirst(nullptr, &first);
+  const bool any = first && first->restype == RTPICKS;
+  if (any) {
+    ss[0] = first->resval.rlname[0];
+    ss[1] = first->resval.rlname[1];
+  }
+  acutRelRb(first);
+  return any;
+}
+
+// A point on the entity (WCS): the middle of a line, the start of another curve, else the middle
+// of its extents.
+bool pointOn(const ads_name name, AcGePoint3d& point) {
+  AcDbObjectId id;
+  AcDbEntity* entity = nullptr;
+  if (acdbGetObjectId(id, name) != Acad::eOk || acdbOpenObject(entity, id, AcDb::kForRead) != Acad::eOk) return false;
+  bool found = true;
+  AcDbExtents extents;
+  if (auto* line = AcDbLine::cast(entity))
+    point = line->startPoint() + (line->endPoint() - line->startPoint()) * 0.5;
+  else if (auto* curve = AcDbCurve::cast(entity); curve && curve->getStartPoint(point) == Acad::eOk)
+    ;
+  else if (entity->getGeomExtents(extents) == Acad::eOk)
+    point = extents.minPoint() + (extents.maxPoint() - extents.minPoint()) * 0.5;
+  else
+    found = false;
+  entity->close();
+  return found;
+}
+
+}  // namespace
+
+int tqTakePickFirst(const resbuf* filter, ads_name ss) {
+  ads_name first = {0, 0};
+  if (!pickFirstSet(first)) return RTNONE;
+  acedSSFree(first);
+  const int rc = acedSSGet("_I", nullptr, nullptr, filter, ss);
+  acedSSSetFirst(nullptr, nullptr);
+  return rc == RTNORM ? RTNORM : RTNONE;
+}
+
+int tqSSGet(const resbuf* filter, ads_name ss) {
+  if (tqTakePickFirst(filter, ss) == RTNORM) return RTNORM;
+  return acedSSGet(nullptr, nullptr, nullptr, filter, ss);
+}
+
+int tqTakePickFirstEntity(ads_name name, ads_point pick) {
+  ads_name first = {0, 0};
+  if (!pickFirstSet(first)) return RTNONE;
+  long length = 0;
+  ads_name only = {0, 0};
+  AcGePoint3d on;
+  const bool one = acedSSLength(first, &length) == RTNORM && length == 1 && acedSSName(first, 0, only) == RTNORM &&
+                   pointOn(only, on);
+  acedSSFree(first);
+  acedSSSetFirst(nullptr, nullptr);
+  if (!one) return RTNONE;
+  name[0] = only[0];
+  name[1] = only[1];
+  if (pick) tqWcsToUcs(CTQPoint3d(on.x, on.y, on.z)).toAds(pick);
+  return RTNORM;
+}
+
+int tqEntSel(const char* prompt, ads_name name, ads_point pick) {
+  if (tqTakePickFirstEntity(name, pick) == RTNORM) return RTNORM;
+  return acedEntSel(prompt, name, pick);
+}
