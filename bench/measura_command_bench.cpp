@@ -35,7 +35,7 @@ void BM_DimlinCommandEnd(benchmark::State& state) {
   handler.setAdjuster(&adjuster);
   double y = -100.0;
   for (auto _ : state) {
-    handler.saveCommandVariables("DIMLINEAR", tqDimFamilyVariables("DIMRAD3"), nullptr);
+    handler.saveCommandVariables("DIMLINEAR", tqDimFamilyVariables("DIMRAD3"));
     handler.commandEnded("TQDIMLIN");
     handler.commandWillStart("DIMLINEAR");
     state.PauseTiming();

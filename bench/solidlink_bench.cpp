@@ -12,6 +12,7 @@
 #include "cad/documents.h"
 #include "cad/dxf.h"
 #include "cad/tables.h"
+#include "linkcount.h"
 #include "linkstore.h"
 #include "solidlinkapp.h"
 
@@ -45,14 +46,6 @@ void chain(AcDbDatabase* db, const std::vector<AcDbObjectId>& parts) {
     x->append(link);
   }
   x->close();
-}
-
-int linkCount(AcDbDatabase* db) {
-  XLinks* x = nullptr;
-  if (!linkstore::getLinksObject(nullptr, x, linkstore::kRead, db, linkstore::kModelSpace)) return 0;
-  const int n = x->count();
-  x->close();
-  return n;
 }
 
 void BM_FullStoreSavedAndOpened(benchmark::State& state) {

@@ -1,6 +1,15 @@
 // Link placement: TQREF answered without a pick on a tree of 1 000 links (1 001 parts, each the
 // parent of two), every child put on its parent's pin again. Should take under 100 ms.
+//
+// Growth with the links, at 2 000, 4 000 and 8 000: linking the parts of a tree one at a time,
+// each link its own undo step (time, and the undo records and process memory it leaves), TQREF
+// over the whole tree, and erasing every linked part in one step (each erase takes its links
+// along). A table at the end gives each figure against the size before it: near 2 when linear.
 #include <cmath>
+#include <cstdio>
+#include <fstream>
+#include <map>
+#include <string>
 #include <vector>
 
 #include <benchmark/benchmark.h>
@@ -11,13 +20,18 @@
 #include "cad/documents.h"
 #include "cad/services.h"
 #include "cad/tables.h"
+#include "cad/undo.h"
 #include "coreservices.h"
 #include "core/utilssrv_impl.h"
+#include "growth.h"
+#include "linkcommands.h"
+#include "linkcount.h"
 #include "linkstore.h"
 #include "pins/cpin.h"
 #include "placement.h"
 #include "services_impl.h"
 #include "solidlinkapp.h"
+#include "startup.h"
 
 namespace {
 
@@ -28,9 +42,8 @@ void registerHostService(const char* name, AcRxService* service) {
     linker->registerService(name, service);
 }
 
-// The block "PART" (a circle and a pin at 1,0,0 numbered 1) and its references, linked as a
-// binary tree: part k is the parent of parts 2k + 1 and 2k + 2.
-void makeTree(AcDbDatabase* db) {
+// The block "PART" (a circle and a pin at 1,0,0 numbered 1) and `n` references of it.
+std::vector<AcDbObjectId> makeParts(AcDbDatabase* db, int n) {
   AcDbBlockTable* table = nullptr;
   db->getBlockTable(table, AcDb::kForWrite);
   auto* record = new AcDbBlockTableRecord;
@@ -52,13 +65,19 @@ void makeTree(AcDbDatabase* db) {
   AcDbBlockTableRecord* space = nullptr;
   acdbOpenObject(space, db->modelSpaceId(), AcDb::kForWrite);
   std::vector<AcDbObjectId> parts;
-  for (int k = 0; k <= kLinks; ++k) {
+  for (int k = 0; k < n; ++k) {
     auto* reference = new AcDbBlockReference(AcGePoint3d(3.0 * k, 0, 0), block);
     space->appendAcDbEntity(id, reference);
     reference->close();
     parts.push_back(id);
   }
   space->close();
+  return parts;
+}
+
+// The parts linked as a binary tree: part k is the parent of parts 2k + 1 and 2k + 2.
+void makeTree(AcDbDatabase* db) {
+  const std::vector<AcDbObjectId> parts = makeParts(db, kLinks + 1);
   XLinks* xlinks = nullptr;
   linkstore::getLinksObject(nullptr, xlinks, linkstore::kCreate, db, linkstore::kModelSpace);
   for (int k = 1; k <= kLinks; ++k) {
@@ -74,13 +93,20 @@ void makeTree(AcDbDatabase* db) {
   xlinks->close();
 }
 
-void BM_PlaceTreeFromItsRoot(benchmark::State& state) {
+void setUpServices() {
+  static bool done = false;
+  if (done) return;
+  done = true;
   static UtilsRxSrv utils;
   bindCoreServices();
   new CTQUtilsSrv;  // owned by the registry
   registerHostService("TQUtilsService", &utils);
   registerXLinksClass();
   CPin::rxInit();
+}
+
+void BM_PlaceTreeFromItsRoot(benchmark::State& state) {
+  setUpServices();
   AcApDocument* doc = cad::newDocument("Tree.dwg");
   makeTree(doc->database());
   for (auto _ : state) {
@@ -99,6 +125,76 @@ void BM_PlaceTreeFromItsRoot(benchmark::State& state) {
 }
 BENCHMARK(BM_PlaceTreeFromItsRoot)->Unit(benchmark::kMillisecond);
 
+// Megabytes by figure and size, printed as the growth table prints seconds.
+std::map<std::string, std::map<long, double>>& megabytes() {
+  static std::map<std::string, std::map<long, double>> held;
+  return held;
+}
+
+double residentMegabytes() {
+  std::ifstream statm("/proc/self/statm");
+  long pages = 0, resident = 0;
+  statm >> pages >> resident;
+  return static_cast<double>(resident) * 4096.0 / 1e6;
+}
+
+void BM_LinksGrowth(benchmark::State& state) {
+  setUpServices();
+  const int n = static_cast<int>(state.range(0));
+  for (auto _ : state) {
+    AcApDocument* doc = cad::newDocument("Links.dwg");
+    AcDbDatabase* db = doc->database();
+    solidlinkLoadDwg();  // parts erased take their links along
+    const std::vector<AcDbObjectId> parts = makeParts(db, n + 1);
+    cad::UndoJournal& journal = db->undoJournal();
+    journal.newStep();
+    const size_t journalBefore = journal.stateBytes();
+    const double residentBefore = residentMegabytes();
+    grown()["link one at a time"][n] = timed([&] {
+      for (int k = 1; k <= n; ++k) {
+        journal.newStep();
+        linkcommands::addLink(parts[static_cast<size_t>((k - 1) / 2)], 1, parts[static_cast<size_t>(k)], 1, 2, 1);
+      }
+    });
+    megabytes()["undo records of the links"][n] = static_cast<double>(journal.stateBytes() - journalBefore) / 1e6;
+    megabytes()["process memory of the links"][n] = residentMegabytes() - residentBefore;
+    if (linkCount(db) != n) state.SkipWithError("links refused");
+    journal.newStep();
+    grown()["TQREF over the tree"][n] = timed([] {
+      SlTransaction tr;
+      placement::placeFromRoots(tr.get(), placement::kPlace);
+    });
+    journal.newStep();
+    grown()["erase every linked part"][n] = timed([&] {
+      for (AcDbObjectId id : parts) {
+        AcDbEntity* part = nullptr;
+        if (acdbOpenObject(part, id, AcDb::kForWrite) != Acad::eOk) continue;
+        part->erase();
+        part->close();
+      }
+    });
+    if (linkCount(db) != 0) state.SkipWithError("links left after their parts were erased");
+    solidlinkUnloadDwg();
+  }
+}
+BENCHMARK(BM_LinksGrowth)->Arg(2000)->Arg(4000)->Arg(8000)->Unit(benchmark::kMillisecond)->Iterations(1);
+
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  printGrowth();
+  if (!megabytes().empty()) std::printf("\n%-28s %10s %12s %16s\n", "memory", "size", "MB", "x the size before");
+  for (const auto& [what, bySize] : megabytes()) {
+    double before = 0;
+    for (const auto& [size, mb] : bySize) {
+      if (before > 0) std::printf("%-28s %10ld %12.3f %9.2f\n", what.c_str(), size, mb, mb / before);
+      else std::printf("%-28s %10ld %12.3f\n", what.c_str(), size, mb);
+      before = mb;
+    }
+  }
+  return 0;
+}

@@ -69,7 +69,7 @@ TORQVANE_UI_SCRIPT="$tmp/shaftresults.script" calchost run rotacalc SHAFTGRAPH |
 echo "$reports/shaft-moment.dat: $(wc -l < "$reports/shaft-moment.dat") lines (ndx 200), the first and the one at x = 130:"
 sed -n '1p;101p' "$reports/shaft-moment.dat" | sed 's/\r$//; s/^/    /'
 echo "(the moment graph with the cursor: $reports/shaft-moment.png)"
-echo "HTML report: $tmp/CalcProt.htm with $(ls "$tmp" | grep -cE '^(SHAFT|GRAPH[0-9]+)\.BMP$') pictures"
+echo "HTML report: $tmp/CalcProt.htm with $(ls "$tmp"/CalcProt_files-*/ | grep -cE '^(SHAFT|GRAPH[0-9]+)\.BMP$') pictures in $(cd "$tmp" && ls -d CalcProt_files-*)/"
 
 # 3. Measuring in the CAD host (calchost answers the request with 47.6 mm, rounded to 48 as
 #    "Round measured values" is on) into the diameter of

@@ -2,6 +2,7 @@
 // service: the geometry of the picked line, arc, circle, ellipse, construction line, ray or
 // polyline segment, moved by the pick's block transformation and given in the current UCS.
 #include <cstring>
+#include <memory>
 
 #include "cad/input.h"
 #include "cad/entlist.h"
@@ -38,6 +39,31 @@ CTQEntity* entityOf(const ads_name name) {
   auto* entity = dynamic_cast<CTQEntity*>(object);
   if (!entity) delete object;
   return entity;
+}
+
+// The polyline a vertex belongs to, found through its SEQEND; null when there is none.
+CTQEntity* polylineOfVertex(CTQEntity* vertex) {
+  if (!vertex) return nullptr;
+  ads_name name;
+  vertex->getEntityName().getAdsName(name);
+  for (;;) {
+    ads_name next;
+    if (acdbEntNext(name, next) != RTNORM) return nullptr;
+    CTQEntity* entity = entityOf(next);
+    if (!entity) return nullptr;
+    std::memcpy(name, next, sizeof name);
+    if (CTQVertex::cast(entity)) {
+      delete entity;
+      continue;
+    }
+    CTQSeqEnd* end = CTQSeqEnd::cast(entity);
+    const CTQEname owner = end ? end->getOwner() : CTQEname();
+    delete entity;
+    if (!end) return nullptr;
+    ads_name ownerName;
+    owner.getAdsName(ownerName);
+    return entityOf(ownerName);
+  }
 }
 
 resbuf* lineList(const CTQPoint3d& pick, const CTQPoint3d& start, const CTQPoint3d& end, const CTQMatrix3d& xform,
@@ -138,6 +164,15 @@ resbuf* CTQUISrv::nentSelPSegment(const char* prompt) {
       list = utils->getPickedLwPolylineSegment(entity, at, xform, nested);
     else if (CTQVertex::cast(entity))
       list = utils->getPickedVertexSegment(entity, at, xform, nested);
+    // An object picked that is no segment (a text, a spline, a 3D polyline): its type, pick, layer
+    // and name without geometry, so that the caller can say what it takes instead of seeing no pick.
+    std::unique_ptr<CTQEntity> polyline(list || !CTQVertex::cast(entity) ? nullptr : polylineOfVertex(entity));
+    if (CTQEntity* object = polyline ? polyline.get() : list ? nullptr : entity) {
+      const CString type = object->getType(), layer = object->getLayer();
+      const CTQEname name = object->getEntityName();
+      list = acutBuildList(RTDXF0, type.GetString(), 18, Pick(at).p, 70, static_cast<short>(nested), 8,
+                           layer.GetString(), -1, name.adsName(), RTNONE);
+    }
   }
   delete entity;
   if (savedOsmode) utils->setVarInt("OSMODE", osmode);
@@ -226,28 +261,8 @@ resbuf* CTQUtilsSrv::getPickedLwPolylineSegment(CTQEntity* entity, CTQPoint3d pi
 
 resbuf* CTQUtilsSrv::getPickedVertexSegment(CTQEntity* vertex, CTQPoint3d pick, const CTQMatrix3d& xform,
                                             int nested) {
-  if (!vertex) return nullptr;
-  ads_name name;
-  vertex->getEntityName().getAdsName(name);
-  for (;;) {
-    ads_name next;
-    if (acdbEntNext(name, next) != RTNORM) return nullptr;
-    CTQEntity* entity = entityOf(next);
-    if (!entity) return nullptr;
-    std::memcpy(name, next, sizeof name);
-    if (CTQVertex::cast(entity)) {
-      delete entity;
-      continue;
-    }
-    CTQSeqEnd* end = CTQSeqEnd::cast(entity);
-    const CTQEname owner = end ? end->getOwner() : CTQEname();
-    delete entity;
-    if (!end) return nullptr;
-    ads_name ownerName;
-    owner.getAdsName(ownerName);
-    CTQEntity* polyline = entityOf(ownerName);
-    resbuf* list = CTQPolyline::cast(polyline) ? getPickedPolylineSegment(polyline, pick, xform, nested) : nullptr;
-    delete polyline;
-    return list;
-  }
+  CTQEntity* polyline = polylineOfVertex(vertex);
+  resbuf* list = CTQPolyline::cast(polyline) ? getPickedPolylineSegment(polyline, pick, xform, nested) : nullptr;
+  delete polyline;
+  return list;
 }

@@ -9,8 +9,12 @@
 // marked "known failure: reason" is run and its results printed, not held.
 #include <unistd.h>
 
+#include <algorithm>
+#include <cctype>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <iostream>
 #include <map>
 #include <set>
 #include <sstream>
@@ -287,3 +291,150 @@ TEST_P(EveryCommandShardTest, EscapeUAndUndoBackLeaveTheDrawingAsItWas) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Shards, EveryCommandShardTest, ::testing::Range(0, kShards));
+
+namespace {
+
+struct MenuItem {
+  std::string file, section, label, action;
+  int line = 0;
+};
+
+// The "[label]action" items of a shipped menu file with their sections ("***NAME" in option.mnu
+// and the pull-down menus, "**NAME" in popsel.mnu); a toolbar section's title line is left out.
+std::vector<MenuItem> menuItems(const std::string& file) {
+  std::vector<MenuItem> items;
+  std::ifstream in(env("TORQVANE_SOURCE") + "/data/bin/" + file);
+  const bool toolbar = file == "option.mnu";
+  std::string section;
+  bool title = false;
+  int n = 0;
+  for (std::string text; std::getline(in, text);) {
+    ++n;
+    if (!text.empty() && text.back() == '\r') text.pop_back();
+    if (text.rfind("**", 0) == 0) {
+      section = text.substr(text.find_first_not_of('*'));
+      title = toolbar;
+      continue;
+    }
+    const size_t open = text.find('['), close = text.find(']', open == std::string::npos ? 0 : open);
+    if (text.empty() || text[0] == ';' || text[0] == '/' || open == std::string::npos || close == std::string::npos)
+      continue;
+    if (title) {
+      title = false;
+      continue;
+    }
+    items.push_back({file, section, text.substr(open + 1, close - open - 1), text.substr(close + 1), n});
+  }
+  return items;
+}
+
+// The command an item's text starts (without ^C^C, "'", "$(...)" and "_"), "(name" for an AutoLISP
+// call, "" for none.
+std::string startedCommand(std::string text) {
+  for (bool again = true; again;) {
+    again = false;
+    for (const char* lead : {"^C", "'", "_"})
+      if (text.rfind(lead, 0) == 0) text = text.substr(std::strlen(lead)), again = true;
+    if (text.rfind("$(", 0) == 0) text = text.substr(text.find(')') + 1), again = true;
+  }
+  if (text.empty()) return "";
+  if (text[0] == '(') return "(" + text.substr(1, text.find_first_of(" )", 1) - 1);
+  return text.substr(0, text.find_first_of("; "));
+}
+
+}  // namespace
+
+// Every item of the plug-ins' pull-down menus and context menus starts a command HELP lists or an
+// AutoLISP function that is defined, and every button of the plug-ins' option toolbars types
+// what the prompt it serves takes (reached by the row's script, between UNDO Mark and Back). A
+// section without a row is printed as not walked.
+TEST_F(EveryCommandTest, EveryMenuItemRunsACommandThatExistsWithOptionsItTakes) {
+  if (!testsupport::CadhostRoot::haveEzdxf()) GTEST_SKIP() << "python3-ezdxf is not installed";
+  std::vector<MenuItem> started;
+  for (const char* file : {"torqvane.mnu", "draftkit.mnu", "measura.mnu", "auxgeom.mnu", "pointaid.mnu",
+                           "solidlink.mnu", "popsel.mnu"})
+    for (const MenuItem& item : menuItems(file))
+      if (item.label != "--" && !startedCommand(item.action).empty()) started.push_back(item);
+  ASSERT_GT(started.size(), 200u);
+
+  // The prompt of each plug-in toolbar's buttons: the script up to it.
+  const std::map<std::string, std::string> atPrompt = {
+      {"ZIGZAGLINE", "TQZIGZAG\n1500,-20\n1520,-20\n"},
+      {"MOVEANDROT", "TQMOVEANDROT\n1630,20\n\n1630,20\n1630,30\n"},
+      {"COPYANDROT", "TQCOPYANDROT\n1630,40\n\n1630,40\n1660,40\n"},
+      {"GETANGLE", "TQXLABSANG\n"},
+      {"POINTAID", "TQLINE\n"},
+      {"POINTAIDLINE", "TQLINE\n6000,20\n"},
+      {"POINTAIDCIRCLE", "TQCIRCLE\n6000,40\n"},
+      {"HATCHMAN", "TQHATCHP\n"},
+      {"HATCHMANPROP", "TQHATCHP\n1720,720\n\n"},
+  };
+  // Sections whose buttons are not walked yet, with the reason; printed, not held.
+  const std::map<std::string, std::string> knownFailures = {
+      {"DETAIL", "its Circle and Rectangle buttons and its Scale list serve no prompt of the detail commands"},
+  };
+  const std::set<std::string> hostSections = {"LINE", "CIRCLE", "ARC", "PLINE", "DTEXT", "MOVE", "COPY", "ZOOM", "UNDO"};
+  std::vector<std::pair<MenuItem, std::string>> pressed;
+  for (const MenuItem& item : menuItems("option.mnu")) {
+    if (hostSections.count(item.section) || item.label == "--" || item.label == "**" ||
+        item.label.rfind("_Combo", 0) == 0 || item.label.rfind("_Button", 0) == 0)
+      continue;
+    if (knownFailures.count(item.section)) {
+      std::cout << "option.mnu ***" << item.section << " [" << item.label << "] (known failure: "
+                << knownFailures.at(item.section) << ")\n";
+      continue;
+    }
+    const auto row = atPrompt.find(item.section);
+    if (row == atPrompt.end()) {
+      std::cout << "option.mnu line " << item.line << ": ***" << item.section << " [" << item.label
+                << "] is not walked: no prompt for its section here\n";
+      continue;
+    }
+    std::string typed = item.action;
+    std::replace(typed.begin(), typed.end(), ';', '\n');
+    pressed.push_back({item, row->second + typed});
+  }
+
+  std::string script = "HELP\n";
+  for (const MenuItem& item : started) {
+    const std::string command = startedCommand(item.action);
+    // A function is checked by its symbol's value, not called.
+    if (command[0] == '(') script += "(princ (if " + command.substr(1) + " \"@defined\" \"@undefined\"))\n";
+  }
+  for (size_t i = 0; i < pressed.size(); ++i)
+    script += "UNDO\nM\n" + pressed[i].second + "^C\n^C\nUNDO\nB\n(princ \"@button " + std::to_string(i) + "\")\n";
+  std::string said;
+  ASSERT_TRUE(session(script, said));
+  const size_t from = said.find("\nCommands:\n"), to = said.find("\nA line in parentheses");
+  ASSERT_NE(from, std::string::npos) << said;
+  std::set<std::string> listed;
+  std::istringstream words(said.substr(from + 11, to - from - 11));
+  for (std::string w; words >> w;) listed.insert(w);
+
+  size_t at = to;
+  for (const MenuItem& item : started) {
+    const std::string command = startedCommand(item.action);
+    const std::string where = item.file + " line " + std::to_string(item.line) + " [" + item.label + "] " + item.action;
+    if (command[0] != '(') {
+      std::string upper = command;
+      for (char& c : upper) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+      EXPECT_TRUE(listed.count(upper)) << where << ": " << upper << " is no command HELP lists";
+      continue;
+    }
+    const size_t answer = said.find("\n@", at);
+    ASSERT_NE(answer, std::string::npos) << where;
+    at = answer + 1;
+    EXPECT_EQ(said.compare(answer + 1, 8, "@defined"), 0) << where << ": " << command.substr(1) << " is not defined";
+  }
+  for (size_t i = 0; i < pressed.size(); ++i) {
+    const MenuItem& item = pressed[i].first;
+    const size_t end = said.find("@button " + std::to_string(i), at);
+    ASSERT_NE(end, std::string::npos) << said.substr(at);
+    const std::string stretch = said.substr(at, end - at);
+    at = end;
+    for (const char* refusal : {"Unknown command", "not available", "Invalid option keyword", "option keyword required",
+                                "Invalid point", "Invalid input", "*Invalid", "Requires", "try again"})
+      EXPECT_EQ(stretch.find(refusal), std::string::npos)
+          << "option.mnu line " << item.line << " ***" << item.section << " [" << item.label << "]\n" << stretch;
+  }
+}

@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "testsupport/process.h"
+#include "testsupport/reportfiles.h"
 #include "testsupport/rootcopy.h"
 #include "testsupport/users.h"
 
@@ -123,9 +124,13 @@ TEST_F(InstallationTest, TheShaftProgramWritesItsReportFromTheTemplatesOfItsOwnR
     EXPECT_EQ(Count(Boxes(), kMissingDatabase), 0u) << readText(Transcript());
     const std::string report = readText((Root() / "tmp" / "CalcProt.htm").string());
     ASSERT_FALSE(report.empty());
-    // The style sheet of the root's report folder, beside the page; every mark of the template filled.
-    EXPECT_NE(report.find("href=\"colors.css\""), std::string::npos) << report;
-    EXPECT_EQ(readText((Root() / "tmp" / "colors.css").string()), readText((Root() / "bin" / "Report" / "colors.css").string()));
+    // The style sheet of the root's report folder, in the report's folder beside the page; every
+    // mark of the template filled.
+    const std::string files = testsupport::reportFilesFolder(report);
+    ASSERT_FALSE(files.empty()) << report;
+    EXPECT_NE(report.find("href=\"" + files + "colors.css\""), std::string::npos) << report;
+    EXPECT_EQ(readText((Root() / "tmp" / (files + "colors.css")).string()),
+              readText((Root() / "bin" / "Report" / "colors.css").string()));
     EXPECT_EQ(report.find("\xC2\xA7"), std::string::npos);   // "§", the marks' delimiter
     EXPECT_EQ(report.find("decoy"), std::string::npos);
 }

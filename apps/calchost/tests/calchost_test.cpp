@@ -688,7 +688,11 @@ TEST_F(CalchostTest, ACreateRunRemovesWhatItMadeWhereTheMovedRootNowLies) {
   ASSERT_EQ(::rename(root.path().c_str(), moved.c_str()), 0);
   int status = 0;
   ASSERT_EQ(::waitpid(host, &status, 0), host);
-  ASSERT_EQ(::rename(moved.c_str(), root.path().c_str()), 0);
+  std::string madeAgain;   // nothing of the run may make the root anew where it lay
+  if (std::filesystem::exists(root.path()))
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(root.path()))
+      madeAgain += entry.path().string() + "\n";
+  ASSERT_EQ(::rename(moved.c_str(), root.path().c_str()), 0) << std::strerror(errno) << "\n" << madeAgain;
   const std::string said = testsupport::readText(out) + testsupport::readText(err);
   ::unlink(out.c_str());
   ::unlink(err.c_str());

@@ -3,6 +3,7 @@
 
 #include "assistant/assistant.h"
 
+#include <algorithm>
 #include <memory>
 
 #include "agent/agent.h"
@@ -28,6 +29,7 @@
 #include "shell/tools0.h"
 #include "shell/wizard.h"
 #include "vbrt/numtext.h"
+#include "vbrt/strings.h"
 #include "win/root.h"
 
 namespace InfoWnd {
@@ -39,6 +41,7 @@ constexpr uintptr_t kVisibilityTimerId = 3;
 // The assistant's hidden form and the program's hook, for the run.
 std::unique_ptr<frmInfoButton> gHostForm;
 ContainerHook gContainerHook;
+ControlOfIdHook gControlOfIdHook;
 
 AssistantState& State() { return GetAssistantState(); }
 
@@ -122,6 +125,7 @@ void InitAssistant() {
 }
 
 void UnloadAssistant(bool hideFirst) {
+    Guarded([] { GetInfoWnd().LogCountsOfBlock(); });
     if (!IsAssistantAvailable() || !IsCharacterLoaded()) return;
     Guarded([hideFirst] {
         if (!hideFirst) return;
@@ -434,6 +438,21 @@ void ReadErrorMessage() {
 
 void SetMessageControlContainerHook(ContainerHook hook) { gContainerHook = std::move(hook); }
 
+void SetControlOfIdHook(ControlOfIdHook hook) { gControlOfIdHook = std::move(hook); }
+
+void MarkMessageControls(const std::string& controlIds) {
+    if (!gControlOfIdHook) return;
+    size_t from = 0;
+    while (from <= controlIds.size()) {
+        const size_t comma = std::min(controlIds.find(',', from), controlIds.size());
+        const std::string id = vbrt::Trim(controlIds.substr(from, comma - from));
+        forms::Control *control = nullptr, *container = nullptr;
+        if (!id.empty() && gControlOfIdHook(id, control, container))
+            ShowErrorMarker(id, control, id, container, 7, 3, false);
+        from = comma + 1;
+    }
+}
+
 frmInfoButton& HostForm() {
     if (!gHostForm) gHostForm = std::make_unique<frmInfoButton>();
     return *gHostForm;
@@ -452,6 +471,7 @@ void ResetAssistant() {
     GetMarkers().RemoveAll();
     gHostForm.reset();
     gContainerHook = nullptr;
+    gControlOfIdHook = nullptr;
     s.characterLoaded = false;
     s.agentControlTried = false;
     s.hiddenByUser = 0;

@@ -109,7 +109,14 @@ bool CInfoWnd::IsMessageInBlock(const std::string& text) const {
 bool CInfoWnd::AddNewMessage(const std::string& newMessage, int32_t textColor, const std::string& helpText,
                              const std::string& relatedTopic, const std::string& controlId, bool newBlock) {
     if (!IsActive()) return false;
-    if (!newBlock && !entries_.empty() && IsMessageInBlock(newMessage)) return false;
+    if (!newBlock && !entries_.empty() && IsMessageInBlock(newMessage)) {
+        for (size_t i = FirstOfBlock(); i < entries_.size(); ++i)
+            if (entries_[i].Mess == newMessage) {
+                CountRepeat(entries_[i]);
+                break;
+            }
+        return false;
+    }
     if (entries_.size() >= kMaxEntries) return false;
     CInfoWndMess entry{newBlock ? "" : DatePrefix(), newMessage, textColor, helpText, relatedTopic, controlId};
     entries_.push_back(entry);
@@ -148,6 +155,25 @@ void CInfoWnd::EntryAdded(const CInfoWndMess& entry) {
     }
 }
 
+void CInfoWnd::CountRepeat(CInfoWndMess& entry) {
+    ++entry.Times;
+    if ((entry.Times & (entry.Times - 1)) == 0) LogCount(entry);
+}
+
+void CInfoWnd::LogCount(CInfoWndMess& entry) {
+    entry.TimesLogged = entry.Times;
+    if (logFile_.empty() || rewriteLogFile_) return;   // a rewrite writes the entry itself
+    CInfoWndMess told = entry;
+    told.MessDate = DatePrefix();
+    told.Mess += " (given " + std::to_string(entry.Times) + " times)";
+    WriteFile(logFile_, FileLine(told), true);
+}
+
+void CInfoWnd::LogCountsOfBlock() {
+    for (size_t i = FirstOfBlock(); i < entries_.size(); ++i)
+        if (entries_[i].Times != entries_[i].TimesLogged) LogCount(entries_[i]);
+}
+
 void CInfoWnd::RemoveMessageAt(size_t index) { entries_.erase(entries_.begin() + static_cast<long>(index)); }
 
 bool CInfoWnd::RemoveMessage(const std::string& text, const std::string& controlId) {
@@ -184,6 +210,7 @@ bool CInfoWnd::RemoveMessageID(const std::string& text, const std::string& contr
 }
 
 void CInfoWnd::SetOnStartCalculation() {
+    LogCountsOfBlock();
     XavLink::ClearBadVars();
     Common::GlobalCalcState &= 6;
     if (!state_.available || Wizard::GetWizardMode() == 0 || (state_.mode != 1 && state_.mode != 2)) return;
@@ -211,12 +238,12 @@ void CInfoWnd::SetOnEndCalculation() {
                 InfoWnd::PointAtLogWindow();
             }
         } else if (window) {
-            bool go = true;
+            // The markers with their balloon tips come beside the window, never instead of it.
             if (state_.options.showToolTip) {
-                const bool errors = InfoWnd::ShowErrorMarkers(), helps = InfoWnd::ShowHelpMarkers();
-                go = errors || helps;
+                InfoWnd::ShowErrorMarkers();
+                InfoWnd::ShowHelpMarkers();
             }
-            if (go && (state_.logWindowShown || failed)) ShowLogWnd(false, false);
+            if (state_.logWindowShown || failed) ShowLogWnd(false, false);
         }
     }
     calcProcess_ = false;

@@ -16,6 +16,7 @@ void InfoWndSeam::SetCalcProcess(bool inProcess) { InfoWnd::GetInfoWnd().SetCalc
 void InfoWndSeam::AddNewMessage(const std::string& text, int32_t color, const std::string& helpTopic,
                                 const std::string& relatedTopics, const std::string& controlId, bool newBlock) {
     InfoWnd::GetInfoWnd().AddNewMessage(text, color, helpTopic, relatedTopics, controlId, newBlock);
+    InfoWnd::MarkMessageControls(controlId);
 }
 
 int32_t InfoWndSeam::CriticalMessageColor() { return InfoWnd::CriticalMessageColor(); }

@@ -129,6 +129,7 @@ bool CInfoWnd::WriteLogFile(const std::string& path, bool append) {
 }
 
 void CInfoWnd::SetLogFile(const std::string& path) {
+    LogCountsOfBlock();
     logFile_.clear();
     // The runs of a program follow each other in one file; nothing of an earlier run is lost.
     if (path.empty() || !WriteFile(path, "", true)) return;

@@ -109,9 +109,10 @@ bool ShowErrorMarker(const std::string& varName, forms::Control* control, const 
         auto& pictures = HostForm().imgInfoError;
         forms::PictureBox& marker = pictures.Exists(index) ? pictures(index) : pictures.Load(index);
         if (IsInfoWindowMode()) {
+            // Only the check field's marker takes a click there; a program may have none.
             forms::Control *c = nullptr, *f = nullptr;
-            if (!ContainerOfMessageControl(c, f)) return false;
-            if (!control || !c || !win::equalsNoCase(control->Name(), c->Name())) marker.SetMousePointer(0);
+            if (!ContainerOfMessageControl(c, f) || !control || !c || !win::equalsNoCase(control->Name(), c->Name()))
+                marker.SetMousePointer(0);
         }
         if (forceVisible || !IsCalcInProcess()) marker.SetVisible(true);
         if (!container || !control) return false;

@@ -112,6 +112,26 @@ TEST_F(AssistantTest, InformationWindowLogsShowsAndMarksTheFaultyInput) {
     EXPECT_EQ(InfoWnd::GetMarkers().GetPicErrorCount(), 0);
 }
 
+// With balloon tips on, a failed check opens the log window as it does without them, also where
+// the program marks no box.
+TEST_F(AssistantTest, AFailedCheckOpensTheLogWindowWithBalloonTipsOnToo) {
+    program.MainForm().Show();
+    Setting("ShowLogsWindow", "1");
+    for (const char* tips : {"0", "1"}) {
+        SCOPED_TRACE(std::string("ShowToolTip=") + tips);
+        Setting("ShowToolTip", tips);
+        Start("2");
+        NewCurrentProtocol();
+        CInfoWnd& log = InfoWnd::GetInfoWnd();
+        log.SetOnStartCalculation();
+        log.AddNewMessage("Torques do not add up", InfoWnd::CriticalMessageColor(), "", "", "ZM2", false);
+        InfoWnd::ReportInputCheck(false, 3);
+        EXPECT_TRUE(InfoWnd::IsLogWindowShown());
+        EXPECT_NE(log.LogWindow().txtLogs.Text().find(": Torques do not add up"), std::string::npos);
+        InfoWnd::ResetAssistant();
+    }
+}
+
 TEST_F(AssistantTest, MarkerPlacements) {
     forms::Form& main = program.MainForm();
     main.Show();

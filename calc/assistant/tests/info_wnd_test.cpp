@@ -220,6 +220,28 @@ TEST_F(InfoWndTest, LogFileKeepsTheEarlierRuns) {
     EXPECT_NE(text.find("this run\r\n"), std::string::npos);
 }
 
+// A text given again and again in one block stays one entry; the log file is told how often, at
+// each doubling and, with the exact count, when the block ends.
+TEST_F(InfoWndTest, ATextGivenManyTimesIsLoggedWithItsCount) {
+    const std::string path = root.native("tmp/repeats.txt");
+    log.SetLogFile(path);
+    log.SetOnStartCalculation();
+    for (int i = 0; i < 1500; ++i) Add("Torque out of range", "ZM2");
+    ASSERT_EQ(log.Entries().size(), 2u);
+    EXPECT_EQ(log.Entries()[1].Times, 1500);
+    std::string text = win::readFile(path).value_or("");
+    EXPECT_NE(text.find("Torque out of range (given 1024 times)\r\n"), std::string::npos) << text;
+    EXPECT_EQ(text.find("(given 1500 times)"), std::string::npos) << text;
+    size_t lines = 0;
+    for (size_t at = text.find("Torque out of range"); at != std::string::npos; at = text.find("Torque out of range", at + 1))
+        ++lines;
+    EXPECT_EQ(lines, 11u) << text;   // the entry, then 2, 4, ..., 1024
+    log.SetOnStartCalculation();
+    text = win::readFile(path).value_or("");
+    EXPECT_NE(text.find("Torque out of range (given 1500 times)\r\n"), std::string::npos) << text;
+    EXPECT_LT(text.find("(given 1500 times)"), text.rfind("Calculation started")) << text;
+}
+
 // Two sessions writing one log at the same time (two shafts, two users of a root) keep both
 // blocks whole, each entry a record appended; past its limit the file drops its oldest sessions
 // whole.

@@ -182,7 +182,9 @@ std::string AcceptSampleCount(const std::string& text, const std::string& lastAc
     beep = false;
     double n = 0;
     try {
-        n = vbrt::Int(vbrt::Val(text));
+        const double typed = vbrt::Val(text);
+        n = vbrt::Int(typed);
+        beep = n != typed;   // a count is whole: the part cut off is said by the beep
     } catch (const std::exception&) {
         return lastAccepted;
     }

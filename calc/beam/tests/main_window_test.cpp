@@ -22,6 +22,7 @@
 #include "shell/settings.h"
 #include "shell/strings_utils.h"
 #include "shell/startup.h"
+#include "testsupport/reportfiles.h"
 #include "win/paths.h"
 
 namespace beamtest {
@@ -179,7 +180,7 @@ TEST_F(MainWindowTest, MenuCommandsReachTheirServices) {
     Protocol::CloseProtocol(p);
 }
 
-// A record that cannot be written (its file, or a picture of the HTML record, a folder) is said
+// A record that cannot be written (its file, or the HTML record's page, a folder) is said
 // naming the file as this system has it and the reason, and the program goes on with the beam;
 // the earlier record's files stay.
 TEST_F(MainWindowTest, RecordThatCannotBeWrittenIsReported) {
@@ -196,21 +197,17 @@ TEST_F(MainWindowTest, RecordThatCannotBeWrittenIsReported) {
         << lastMessage();
     EXPECT_FALSE(Recorded("shell", "file", "notepad.exe"));
 
-    root.write("tmp/CalcProt.htm", "the earlier record");
-    root.write("tmp/BEAM.BMP", "the earlier picture");
-    fs::create_directories(root.path() + "/tmp/GRAPH5.BMP");
+    fs::create_directories(root.path() + "/tmp/CalcProt.htm");
     const double length = model().Element(1).L;
     EXPECT_NO_THROW(main().mnuToolsHTMLRecord.UserClick());
-    EXPECT_NE(lastMessage().find("The HTML report was not written: "), std::string::npos) << lastMessage();
-    EXPECT_NE(lastMessage().find("GRAPH5.BMP cannot be written: it is a folder"), std::string::npos) << lastMessage();
-    EXPECT_EQ(root.read("tmp/CalcProt.htm"), "the earlier record");
-    EXPECT_EQ(root.read("tmp/BEAM.BMP"), "the earlier picture");
+    EXPECT_EQ(lastMessage(), "The HTML report was not written: " + root.native("tmp/CalcProt.htm") + ": Is a directory");
     EXPECT_FALSE(Recorded("shell", "file", "notepad.exe"));
+    EXPECT_EQ(std::distance(fs::directory_iterator(root.native("tmp/CalcProt.htm")), {}), 0);
     // The beam is still there, and the record is written once the name is free.
     EXPECT_EQ(model().Element(1).L, length);
-    fs::remove(root.path() + "/tmp/GRAPH5.BMP");
+    fs::remove(root.path() + "/tmp/CalcProt.htm");
     main().mnuToolsHTMLRecord.UserClick();
-    EXPECT_NE(root.read("tmp/CalcProt.htm"), "the earlier record");
+    EXPECT_FALSE(testsupport::reportFilesFolder(root.read("tmp/CalcProt.htm")).empty());
 }
 
 // The HTML record shows what the window shows: the largest deflection and the reactions of the
@@ -232,11 +229,12 @@ TEST_F(MainWindowTest, TheHtmlRecordShowsWhatTheWindowShows) {
     EXPECT_NE(page.find("<h2>Torsion stress (MPa)</h2>"), std::string::npos) << page;
     EXPECT_NE(page.find("alt=\"Force XY\""), std::string::npos) << page;
     EXPECT_NE(page.find("alt=\"Beam\""), std::string::npos) << page;
-    // It reads the same wherever it is copied: its files are beside it, linked by their names.
+    // It reads the same wherever it is copied: its files are in its folder beside it, linked there.
     EXPECT_EQ(page.find("file:"), std::string::npos) << page;
-    EXPECT_NE(page.find("<img src=\"GRAPH4.BMP\""), std::string::npos) << page;
+    const std::string files = testsupport::reportFilesFolder(page);
+    EXPECT_NE(page.find("<img src=\"" + files + "GRAPH4.BMP\""), std::string::npos) << page;
     EXPECT_NE(page.find("css\">"), std::string::npos) << page;
-    const forms::Picture graph = forms::LoadPicture(root.native("tmp/GRAPH4.BMP"));
+    const forms::Picture graph = forms::LoadPicture(root.native("tmp/" + files + "GRAPH4.BMP"));
     EXPECT_NE(page.find("width=" + std::to_string(graph.Width()) + " height=" + std::to_string(graph.Height()) + ">"),
               std::string::npos) << page;
 }

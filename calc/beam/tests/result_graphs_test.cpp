@@ -57,7 +57,7 @@ TEST(ResultGraphs, AcceptedSampleCount) {
         {"0", "100", true},        // 1
         {"35000", "32000", true},  // 2
         {"99999", "32000", true},  // 3
-        {"250.7", "250", false},   // 4 the integer part
+        {"250.7", "250", true},    // 4 the integer part, the cut said
         {"1E999", "600", false},   // 5 beyond any number: the last accepted text
     };
     for (size_t i = 0; i < std::size(rows); ++i) {

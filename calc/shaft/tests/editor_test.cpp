@@ -149,6 +149,46 @@ TEST_F(EditorTest, EdgeAnglesOutsideTheirLimitsAreRefused) {
     }
 }
 
+// A diameter or length below the 0.0001 the boxes show is refused naming the box's bound, the
+// stored size shown again (it used to become 0.01 without a word); 0.0001 itself is taken.
+TEST_F(EditorTest, SizesBelowWhatTheBoxesShowAreRefused) {
+    const struct {
+        forms::ComboBox* box;
+        int value;
+        const char* text;
+        double taken;   // 0: refused
+    } rows[] = {
+        {&form().Combo1, kDiameter, "0.00005", 0},
+        {&form().Combo2, kLength, "0.00009", 0},
+        {&form().Combo1, kDiameter, "0.0001", 0.0001},
+        {&form().Combo2, kLength, "0.0001", 0.0001},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.box->Name() + " " + row.text);
+        current().at(kFeatureType) = Plain;
+        current().at(kDiameter) = 40;
+        current().at(kLength) = 50;
+        editor().ShowElementInControls();
+        const std::string shown = row.box->Text();
+        win::recorder().clear();
+        row.box->SetText(row.text);
+        row.box->OnLostFocus();
+        std::vector<std::string> said;
+        for (const win::Event& e : win::recorder().events("messagebox")) said.push_back(e.field("text"));
+        if (row.taken > 0) {
+            EXPECT_DOUBLE_EQ(current().at(row.value), row.taken);
+            EXPECT_TRUE(said.empty()) << said[0];
+            continue;
+        }
+        EXPECT_DOUBLE_EQ(current().at(row.value), row.value == kDiameter ? 40 : 50);
+        EXPECT_EQ(row.box->Text(), shown);
+        ASSERT_EQ(said.size(), 1u);
+        EXPECT_NE(said[0].find(std::string("\"") + row.text + "\" is not taken: the box takes 0.0001 mm or more"),
+                  std::string::npos)
+            << said[0];
+    }
+}
+
 // A feature input that loses the focus is validated before the element takes it; the
 // corrected text stays on show.
 TEST_F(EditorTest, FeatureInputIsValidatedBeforeItIsStored) {

@@ -12,6 +12,7 @@
 #include "forms/keys.h"
 #include "forms/runtime.h"
 #include "program_fixture.h"
+#include "shell/input_controls.h"
 #include "shell/measure.h"
 #include "shell/protocol.h"
 #include "vbrt/numtext.h"
@@ -219,6 +220,7 @@ TEST_F(ElementCommandsTest, ParameterInputsFilterKeysAndCheckOnLeaving) {
     } cases[] = {{5, 'x', false}, {5, '-', false}, {5, '7', true}, {5, '/', true}, {8, '-', true}, {8, 'x', false}};
     for (const Case& c : cases) {
         int key = c.key;
+        Tools3::NoteEnteredText(form().DCombo(c.item));  // each key in a box entered anew
         form().DCombo(c.item).OnKeyPress(key);
         EXPECT_EQ(key != 0, c.taken) << c.item << " " << c.key;
     }

@@ -621,7 +621,8 @@ TEST_F(FeatureTabsTest, TypedDimensions) {
 }
 
 // Keys in the dimension inputs, typed as a user does: Enter moves on and stores, a refused key
-// beeps and stays out, a blank goes into the diameter but not into an edge size.
+// beeps and stays out with the keys after it (never gluing the digits around it), a blank goes
+// into the diameter but not into an edge size.
 TEST_F(FeatureTabsTest, KeysInTheDimensionInputs) {
     current().at(kLeftEdgeKind) = 2;
     editor().ShowElementInControls();
@@ -631,8 +632,8 @@ TEST_F(FeatureTabsTest, KeysInTheDimensionInputs) {
         "key frmMain.Combo1 {ENTER}\n");
     size_t beeps = Beeps();
     script.Run();
-    EXPECT_EQ(current().d(), 45);
-    EXPECT_EQ(Beeps() - beeps, 1u);
+    EXPECT_EQ(current().d(), 4);
+    EXPECT_EQ(Beeps() - beeps, 2u);
     EXPECT_NE(form().ActiveControl(), &form().Combo1);
 
     script.Load(

@@ -9,10 +9,16 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include "assistant/assistant.h"
+#include "assistant/frm_info_button.h"
+#include "assistant/info_pics.h"
+#include "assistant/info_wnd.h"
+#include "assistant/info_wnd_seam.h"
 #include "forms/controls.h"
 #include "forms/form.h"
 #include "forms/picture.h"
 #include "forms/picturebox.h"
+#include "forms/window.h"
 #include "shaft/calc_run.h"
 #include "shaft/html_report.h"
 #include "shaft/picture_graph_canvas.h"
@@ -25,6 +31,9 @@
 #include "shell/multimsg.h"
 #include "shell/registry.h"
 #include "shell/strings_utils.h"
+#include "shell/wizard.h"
+#include "testsupport/reportfiles.h"
+#include "win/registry.h"
 
 namespace fs = std::filesystem;
 using namespace shafttest;
@@ -201,13 +210,15 @@ TEST_F(HtmlReportTest, WholeReportWithItsPictures) {
     // A report that reads the same wherever it is copied: nothing linked by its place here.
     EXPECT_EQ(html.find("file:"), std::string::npos) << html;
     EXPECT_EQ(html.find("align=middle"), std::string::npos) << html;
-    EXPECT_NE(html.find("href=\"colors.css\""), std::string::npos) << html;
+    const std::string files = testsupport::reportFilesFolder(html);
+    ASSERT_FALSE(files.empty()) << html;
+    EXPECT_NE(html.find("href=\"" + files + "colors.css\""), std::string::npos) << html;
 
     fs::path folder = fs::path(std::getenv("TORQVANE_BUILD")) / "shaft-report";
     fs::create_directories(folder);
     fs::copy_file(root.native("tmp/CalcProt.htm"), folder / "report.htm", fs::copy_options::overwrite_existing);
     for (const char* file : {"SHAFT", "GRAPH3", "GRAPH4", "GRAPH6", "GRAPH9", "GRAPH11", "GRAPH12"}) {
-        forms::Picture p = forms::LoadPicture(root.native(std::string("tmp/") + file + ".BMP"));
+        forms::Picture p = forms::LoadPicture(root.native("tmp/" + files + file + ".BMP"));
         ASSERT_FALSE(p.Empty()) << file;
         forms::SavePng(p, (folder / (std::string(file) + ".png")).string());
     }
@@ -325,3 +336,46 @@ TEST_F(ReportCommandsTest, AReportOfARefusedInputSaysWhy) {
 }
 
 }  // namespace
+
+// With the log window and its balloon tips on, a refused torque or line load is marked beside its
+// box in the load frame, and the log window opens.
+TEST_F(ReportCommandsTest, ARefusedTorqueOrLineLoadIsMarkedBesideItsBox) {
+    const struct {
+        double LoadRecord::*value;
+        int box;   // TextM(2) or TextQ(0)
+    } cases[] = {{&LoadRecord::ZM2, 2}, {&LoadRecord::ZQ0, 0}};
+    InfoWndSeam seam;
+    for (const char* name : {"UseVelbrantinProject", "ShowToolTip", "ShowLogsWindow"})
+        win::regSetString(HKEY_CURRENT_USER, "Software\\Dulmo\\Calcs\\Common\\InfoWND", name, "1");
+    win::regSetString(HKEY_CURRENT_USER, "Software\\Dulmo\\Calcs\\Common\\InfoWND", "UseVelbrantInCalc", "2");
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.box == 2 ? "torque" : "line load");
+        InfoWnd::ResetAssistant();
+        Start("ISO", "mm");
+        program->InitMainWindow();  // the program sets its hooks
+        Common::SetAssistant(&seam);
+        form().Show();
+        InfoWnd::InitAssistant();
+        Wizard::SetWizardMode(2, false);
+        AddSupport(model(), 0);
+        AddSupport(model(), 120);
+        AddLoad(model(), 60).*c.value = 5000;  // nothing takes it
+        InfoWnd::GetInfoWnd().SetOnStartCalculation();
+        ASSERT_FALSE(Vypocet::RunCalculation(model(), program->results, program->graphs, true));
+        EXPECT_TRUE(InfoWnd::IsLogWindowShown());
+        forms::TextBox& box = c.box == 2 ? form().TextM(2) : form().TextQ(0);
+        frmInfoButton& host = InfoWnd::HostForm();
+        forms::ScreenRectangle shown, marker;
+        forms::GetWindowRect(box.hWnd(), shown);
+        bool beside = false;
+        for (int i = 1; i <= InfoWnd::GetMarkers().GetPicErrorCount(); ++i) {
+            if (!host.imgInfoError.Exists(i) || !host.imgInfoError(i).Visible()) continue;
+            forms::GetWindowRect(host.imgInfoError(i).hWnd(), marker);
+            beside = beside || (marker.left == shown.right + 3 && marker.top < shown.bottom && marker.bottom > shown.top);
+        }
+        EXPECT_TRUE(beside);
+    }
+    InfoWnd::ResetAssistant();
+    Wizard::ResetWizardMode();
+    Common::SetAssistant(nullptr);
+}

@@ -4,12 +4,14 @@
 
 #include <gtest/gtest.h>
 
+#include <iterator>
 #include <string>
 
 #include "forms/controls.h"
 #include "shaft/load_dialog.h"
 #include "shell/common.h"
 #include "shell/multimsg.h"
+#include "shell/strings_utils.h"
 #include "program_fixture.h"
 
 using namespace shafttest;
@@ -61,6 +63,50 @@ TEST_F(LoadDialogTest, OkWritesTheCurrentLoad) {
     EXPECT_DOUBLE_EQ(z.ZQ1, 4);
     EXPECT_EQ(form().TextF(1).Text(), "300");
     EXPECT_EQ(form().TextM(0).Text(), "2.5");
+}
+
+// The dialog's running sums are the torque and line loads the shaft carries at the load: those of
+// the loads before it along the shaft (and its own), whatever their numbers, as a statics
+// balance over the loads' places gives them.
+TEST_F(LoadDialogTest, RunningSumsFollowThePlacesAlongTheShaft) {
+    ShaftModel& m = model();
+    ASSERT_GE(m.OuterCount, 2);
+    const struct {
+        int element;
+        double part;     // of the element's length
+        double torque;   // N m
+        double line;     // N/mm, plane XY
+    } placed[] = {{m.OuterCount, 0.5, 10, 1}, {1, 0.25, 20, 2}, {1, 0.75, -40, 4}, {2, 0.5, 80, 8}};
+    const int count = static_cast<int>(std::size(placed));
+    m.Loads.clear();
+    for (const auto& p : placed) {
+        LoadRecord z;
+        z.ZShaftID = static_cast<int16_t>(p.element);
+        z.ZXrel = p.part * m.Outer(p.element).l();
+        z.ZM2 = p.torque * 1000;
+        z.ZQ0 = p.line;
+        m.Loads.push_back(z);
+    }
+    // The balance: what the shaft carries just beyond a load is the sum over the loads at places
+    // up to its own.
+    auto place = [&](int k) {
+        double x = placed[k].part * m.Outer(placed[k].element).l();
+        for (int i = 1; i < placed[k].element; ++i) x += m.Outer(i).l();
+        return x;
+    };
+    for (int k = 0; k < count; ++k) {
+        SCOPED_TRACE("load " + std::to_string(k));
+        double torque = 0, line = 0;
+        for (int j = 0; j < count; ++j)
+            if (place(j) <= place(k)) torque += placed[j].torque, line += placed[j].line;
+        m.CurrentLoad = static_cast<int16_t>(k);
+        form().ShowCurrZ();  // as the load list shows it
+        form().cmdZat.UserClick();
+        ASSERT_TRUE(Dialog()->Visible());
+        EXPECT_EQ(Dialog()->lblSumaM.Caption(), StringsUtils::FormatRounded(torque, 2));
+        EXPECT_EQ(Dialog()->lblSumaQ(0).Caption(), StringsUtils::FormatRounded(line, 2));
+        Dialog()->Hide();
+    }
 }
 
 TEST_F(LoadDialogTest, ClosesWhenAnotherLoadIsCurrentOrOneIsRemoved) {

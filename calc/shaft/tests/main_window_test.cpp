@@ -377,14 +377,14 @@ TEST_F(MainWindowTest, DimensionInputsTakeTheirKeys) {
     form().Combo3.OnGotFocus();
     EXPECT_FALSE(form().Toolbar.Buttons("measure").Enabled);
     EXPECT_EQ(form().MeasureTarget, &form().Combo3);
+    int digit = '5';
+    form().Combo3.OnKeyPress(digit);
+    EXPECT_EQ(digit, '5');
     for (int typed : {' ', 'x'}) {
         int key = typed;
         form().Combo3.OnKeyPress(key);
         EXPECT_EQ(key, 0) << static_cast<char>(typed);
     }
-    int digit = '5';
-    form().Combo3.OnKeyPress(digit);
-    EXPECT_EQ(digit, '5');
     // In the element list Enter moves on and types nothing.
     form().Combo1.SetFocus();
     form().Combo28.SetFocus();

@@ -4,12 +4,18 @@
 
 #include "shell/html_report.h"
 
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <cctype>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <map>
+#include <random>
 #include <set>
 #include <vector>
 
@@ -51,99 +57,107 @@ bool gUseColors = false;
 // The maker's name in the copyright text and the maker's web pages.
 constexpr const char* kMakerShortName = "Dulmo";
 
-// The files of the report being written: each is written under a name of its own beside the file
-// it replaces and put in place with the others once all are written, so that a report that fails
-// leaves every file of the earlier one as it was.
-struct StagedFile {
-    std::string staged;  // native
-    std::string final;   // native
-    std::string shown;   // the name a message gives
+// The files of the report being written (pictures, the style sheet, the template's files) go to a
+// folder of their own made beside the page for this report ("PAGE_files-XXXXXX"), and the page
+// links into it; the page then replaces the earlier one by one rename. A report killed or failing
+// on the way leaves the earlier page with its own folder untouched. Once the page is in place the
+// folders of earlier reports of that page (and of killed runs) are removed, but for one whose
+// writer is still at work (it holds a lock on its folder).
+struct ReportFiles {
+    std::string folder;   // native, without a trailing "/"
+    std::string link;     // the folder's name as the page links it, with a trailing "/"
+    std::string page;     // the page (native)
+    int lock = -1;        // the folder, locked while it is written
 };
-std::vector<StagedFile> gStaged;
+ReportFiles gFiles;
 bool gStaging = false;
 
-std::string AccessFailure(const std::string& shown, const std::string& reason) {
-    return "Path/File access error: " + shown + " cannot be written: " + reason;
+std::string Reason(int error) { return std::strerror(error ? error : EIO); }
+
+std::string PageFailure(const std::string& page, const std::string& what) { return page + ": " + what; }
+
+// The system's reason of a write error ("... cannot be written: REASON").
+std::string ReasonOf(const std::string& description) {
+    static const std::string kSaid = "cannot be written: ";
+    const size_t at = description.rfind(kSaid);
+    return at == std::string::npos ? description : description.substr(at + kSaid.size());
 }
 
-// A staged file for `path` (a Windows path); its native name, or empty with the reason said.
-std::string StageFile(const std::string& path, std::string& failure) {
-    namespace fs = std::filesystem;
-    const std::string final = win::nativePath(path);
-    const fs::path target(final);
+// The prefix of the files folders of the page `page` (native): "DIR/STEM_files-".
+std::string FilesPrefix(const std::string& page) {
+    const std::filesystem::path p(page);
+    return (p.parent_path() / (p.stem().string() + "_files-")).string();
+}
+
+void ReleaseFiles(bool remove) {
     std::error_code ec;
-    const fs::file_status status = fs::symlink_status(target, ec);
-    if (fs::is_directory(status)) {
-        failure = AccessFailure(path, "it is a folder");
-        return {};
+    if (remove && !gFiles.folder.empty()) std::filesystem::remove_all(gFiles.folder, ec);
+    if (gFiles.lock >= 0) ::close(gFiles.lock);
+    gFiles = ReportFiles{};
+}
+
+// Makes the files folder of a new report of the page `page` (native), locked; false with the
+// reason said.
+bool MakeFilesFolder(const std::string& page, std::string& failure) {
+    const std::string prefix = FilesPrefix(page);
+    static const char kLetters[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+    std::random_device random;
+    int error = 0;
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        std::string name = prefix;
+        for (int i = 0; i < 6; ++i) name += kLetters[random() % (sizeof kLetters - 1)];
+        if (::mkdir(name.c_str(), 0777) != 0) {
+            error = errno;
+            if (error == EEXIST) continue;
+            break;
+        }
+        win::shareWithGroup(name);
+        gFiles.lock = ::open(name.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        if (gFiles.lock >= 0) ::flock(gFiles.lock, LOCK_EX);
+        gFiles.folder = name;
+        gFiles.link = std::filesystem::path(name).filename().string() + "/";
+        gFiles.page = page;
+        return true;
     }
-    std::string extension = target.extension().string();
-    if (!extension.empty()) extension.erase(0, 1);
+    failure = PageFailure(page, "the folder of its files cannot be made beside it: " + Reason(error));
+    return false;
+}
+
+// Removes the files folders of the page other than the current one whose writers are gone.
+void RemoveEarlierFolders() {
+    namespace fs = std::filesystem;
+    const fs::path prefix(FilesPrefix(gFiles.page));
+    const std::string start = prefix.filename().string();
+    std::error_code ec;
+    std::vector<fs::path> earlier;
+    for (const auto& entry : fs::directory_iterator(prefix.parent_path(), ec)) {
+        const std::string name = entry.path().filename().string();
+        if (name.size() != start.size() + 6 || name.compare(0, start.size(), start) != 0) continue;
+        if (entry.path().string() == gFiles.folder || !entry.is_directory(ec) || entry.is_symlink(ec)) continue;
+        earlier.push_back(entry.path());
+    }
+    for (const fs::path& folder : earlier) {
+        const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC | O_NOFOLLOW);
+        if (fd < 0) continue;
+        if (::flock(fd, LOCK_EX | LOCK_NB) == 0) fs::remove_all(folder, ec);
+        ::close(fd);
+    }
+}
+
+// Puts the page in place (one rename) and removes the earlier reports' folders; false with the
+// reason said.
+bool CommitPage(const std::string& bytes, std::string& failure) {
+    // One writer at a time switches a page of this folder, so that none removes the folder of a
+    // page another has just put in place.
+    const std::string parent = std::filesystem::path(gFiles.page).parent_path().string();
+    const int folderLock = ::open(parent.empty() ? "." : parent.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (folderLock >= 0) ::flock(folderLock, LOCK_EX);
     errno = 0;
-    const std::string staged = win::makeUniqueFile(target.parent_path().string(), target.stem().string(), extension);
-    if (staged.empty()) {
-        failure = AccessFailure(path, std::strerror(errno ? errno : EIO));
-        return {};
-    }
-    gStaged.push_back({staged, final, path});
-    return staged;
-}
-
-void DropStaged() {
-    std::error_code ec;
-    for (const StagedFile& f : gStaged) std::filesystem::remove(f.staged, ec);
-    gStaged.clear();
-}
-
-// Puts every staged file in place, or none (the files replaced so far are put back): false with
-// the file that could not be replaced and the reason.
-bool CommitStaged(std::string& failure) {
-    namespace fs = std::filesystem;
-    struct Replaced {
-        std::string final, backup;
-    };
-    std::vector<Replaced> replaced;
-    std::error_code ec;
-    auto rollBack = [&] {
-        for (auto r = replaced.rbegin(); r != replaced.rend(); ++r) {
-            if (r->backup.empty())
-                fs::remove(r->final, ec);
-            else
-                fs::rename(r->backup, r->final, ec);
-        }
-        DropStaged();
-    };
-    for (const StagedFile& f : gStaged) {
-        std::string backup;
-        const fs::file_status status = fs::symlink_status(f.final, ec);
-        if (fs::is_directory(status)) {
-            failure = AccessFailure(f.shown, "it is a folder");
-            rollBack();
-            return false;
-        }
-        if (fs::exists(status)) {
-            const fs::path target(f.final);
-            backup = win::makeUniqueFile(target.parent_path().string(), target.stem().string(), "old");
-            if (backup.empty() || (fs::rename(f.final, backup, ec), ec)) {
-                if (!backup.empty()) fs::remove(backup, ec);
-                failure = AccessFailure(f.shown, ec ? ec.message() : std::strerror(errno ? errno : EIO));
-                rollBack();
-                return false;
-            }
-        }
-        fs::rename(f.staged, f.final, ec);
-        if (ec) {
-            failure = AccessFailure(f.shown, ec.message());
-            if (!backup.empty()) fs::rename(backup, f.final, ec);
-            rollBack();
-            return false;
-        }
-        replaced.push_back({f.final, backup});
-    }
-    for (const Replaced& r : replaced)
-        if (!r.backup.empty()) fs::remove(r.backup, ec);
-    gStaged.clear();
-    return true;
+    const bool written = win::writeFileAtomic(gFiles.page, bytes);
+    if (!written) failure = PageFailure(gFiles.page, Reason(errno));
+    if (written) RemoveEarlierFolders();
+    if (folderLock >= 0) ::close(folderLock);
+    return written;
 }
 
 }  // namespace
@@ -167,11 +181,8 @@ std::string RelativeLink(const std::string& name) {
 
 namespace {
 
-// The folder of the page being written (Windows form, with its trailing "\").
-std::string gPageFolder;
-
+// The folder of the page written outside a report (Windows form, with its trailing "\").
 std::string PageFolder() {
-    if (gStaging) return gPageFolder;
     const std::string page = Common::ReportFile("htm");
     const size_t last = page.find_last_of("\\/");
     return last == std::string::npos ? std::string() : page.substr(0, last + 1);
@@ -182,56 +193,52 @@ void NoteFailure(const std::string& failure) {
     if (gWriteFailure.empty()) gWriteFailure = failure;
 }
 
-// Copies a file the template refers to (a Windows path) beside the page under `name`, put in
-// place with the page; the link to it. A file that cannot be copied fails the report.
+// The failure of a file of the report: the page, the file and the reason.
+std::string FileFailure(const std::string& name, const std::string& reason) {
+    return PageFailure(gFiles.page, "its file " + name + " cannot be written: " + reason);
+}
+
+// Copies a file the template refers to (a Windows path) into the report's folder under `name`;
+// the link to it. A file that cannot be copied fails the report.
 std::string CopyBesidePage(const std::string& source, const std::string& name) {
     if (!gStaging) return RelativeLink(name);
-    std::string windowsName = name;
-    for (char& c : windowsName)
-        if (c == '/') c = '\\';
-    const std::string target = gPageFolder + windowsName;
-    if (name.empty() || name.front() == '/' || name.find(':') != std::string::npos ||
+    if (name.empty() || name.front() == '/' || name.find(':') != std::string::npos || name.find('\\') != std::string::npos ||
         ("/" + name + "/").find("/../") != std::string::npos) {
-        NoteFailure(AccessFailure(win::nativePath(target), "its name leaves the report's folder"));
+        NoteFailure(PageFailure(gFiles.page, "its file " + name + " would leave the report's folder"));
         return RelativeLink(name);
     }
     std::string contents;
     errno = 0;
     if (!win::readFile(source, contents)) {
-        NoteFailure("Path/File access error: " + win::nativePath(source) + " cannot be read: " +
-                    std::strerror(errno ? errno : ENOENT));
+        NoteFailure(win::nativePath(source) + " cannot be read: " + std::strerror(errno ? errno : ENOENT));
         return RelativeLink(name);
     }
-    if (name.find('/') != std::string::npos)
-        win::makeDirectories(target.substr(0, target.rfind('\\')));
-    std::string failure;
-    const std::string staged = StageFile(target, failure);
-    try {
-        if (!staged.empty()) forms::WriteWholeFile(staged, contents);
-    } catch (const forms::Error& e) {
-        failure = AccessFailure(target, e.Description());
+    const std::string target = gFiles.folder + "/" + name;
+    if (name.find('/') != std::string::npos) {
+        std::error_code ec;
+        std::filesystem::create_directories(std::filesystem::path(target).parent_path(), ec);
     }
-    if (!failure.empty()) NoteFailure(failure);
-    return RelativeLink(name);
+    try {
+        forms::WriteWholeFile(target, contents);
+    } catch (const forms::Error& e) {
+        NoteFailure(FileFailure(name, ReasonOf(e.Description())));
+    }
+    return RelativeLink(gFiles.link + name);
 }
 
 }  // namespace
 
 std::string SaveReportPicture(const forms::Picture& picture, const std::string& name) {
-    const std::string path = PageFolder() + name;
     if (!gStaging) {
-        forms::SavePicture(picture, path);
+        forms::SavePicture(picture, PageFolder() + name);
         return RelativeLink(name);
     }
-    std::string failure;
-    const std::string staged = StageFile(path, failure);
-    if (staged.empty()) forms::Raise(forms::kPathFileAccessError, failure);
     try {
-        forms::SavePicture(picture, staged);
+        forms::SavePicture(picture, gFiles.folder + "/" + name);
     } catch (const forms::Error& e) {
-        forms::Raise(forms::kPathFileAccessError, AccessFailure(path, e.Description()));
+        forms::Raise(forms::kPathFileAccessError, FileFailure(name, ReasonOf(e.Description())));
     }
-    return RelativeLink(name);
+    return RelativeLink(gFiles.link + name);
 }
 
 std::string MakerPage(const std::string& language) {
@@ -405,31 +412,27 @@ bool CreateHtmlReport(std::string& path, bool forced) {
             Tools0::ShowMessage("Error: Cannot read HTML report template '" + win::nativePath(templatePath) + "'.", 48, "");
         } else {
             gWriteFailure.clear();
-            DropStaged();
             const std::string output = Common::ReportFile("htm");
-            const size_t last = output.find_last_of("\\/");
-            gPageFolder = last == std::string::npos ? std::string() : output.substr(0, last + 1);
-            gStaging = true;
-            FillTemplate(text, templatePath);
-            gStaging = false;
-            // Written in the code page that the page declares; a page that cannot be written,
-            // or whose pictures could not be, is a failure, not a report: the old page and
-            // pictures stay, for all of them are put in place together.
-            const std::string charset = ReportCharset(Common::GetLanguage(false));
-            const std::string bytes = EncodePage(text + "\r\n", charset);
-            if (gWriteFailure.empty() && !output.empty()) {
-                const std::string staged = StageFile(output, failure);
+            if (!output.empty() && MakeFilesFolder(win::nativePath(output), failure)) {
+                gStaging = true;
                 try {
-                    if (!staged.empty()) forms::WriteWholeFile(staged, bytes);
-                } catch (const forms::Error& e) {
-                    failure = AccessFailure(output, e.Description());
+                    FillTemplate(text, templatePath);
+                } catch (...) {
+                    gStaging = false;
+                    ReleaseFiles(true);
+                    throw;
                 }
-                if (failure.empty() && CommitStaged(failure)) {
+                gStaging = false;
+                // Written in the code page that the page declares; a page that cannot be written,
+                // or whose files could not be, is a failure, not a report: the earlier page and
+                // its folder stay as they were.
+                const std::string charset = ReportCharset(Common::GetLanguage(false));
+                if (gWriteFailure.empty() && CommitPage(EncodePage(text + "\r\n", charset), failure)) {
                     path = output;
                     result = true;
                 }
+                ReleaseFiles(!result);
             }
-            DropStaged();
             if (!gWriteFailure.empty()) failure = gWriteFailure;
         }
     }
@@ -455,7 +458,7 @@ void FillTemplate(std::string& text, const std::string& templatePath) {
         const std::string name = text.substr(start, text.find_first_of("\"' <>()\t\r\n", start) - start);
         if (!name.empty() && copied.insert(name).second) CopyBesidePage(folder + name, name);
     }
-    ReplaceMark(text, "picpath", "");
+    ReplaceMark(text, "picpath", gStaging ? RelativeLink(gFiles.link) : "");
     const std::string css = gUseColors ? "colors.css" : "nocolors.css";
     if (text.find(Mark("FullCSSpath")) != std::string::npos)
         ReplaceMark(text, "FullCSSpath", CopyBesidePage(parentFolder + css, css));

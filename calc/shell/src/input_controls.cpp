@@ -14,6 +14,8 @@
 #include "forms/error.h"
 #include "forms/form.h"
 #include "forms/runtime.h"
+#include "shell/assistant_seam.h"
+#include "shell/common.h"
 #include "shell/exact_numbers.h"
 #include "shell/multimsg.h"
 #include "shell/strings_utils.h"
@@ -43,35 +45,65 @@ bool AfterExponent(const EditState& e) {
     return before == "e" || before == "E";
 }
 
-// The keys of a number pass as typed, separators and exponents too ("1,000", "1e4"): the box's
-// number is read whole when the box is left (ReadTypedNumber), so that a key dropped or changed
-// here never makes the box hold another number than the one typed.
+// A key the filter refused, with the box as the key found it: the keys that follow at that place
+// are judged on the text as typed, the refused key in it, so that digits typed after a refused
+// key are never glued to the ones before ("210000 N/mm2" never becomes 2100002).
+struct RefusedKeys {
+    const forms::Control* control = nullptr;
+    std::string text;
+    long caret = 0;
+};
+RefusedKeys gRefused;
+
+// The keys of a number pass as typed, separators, blanks that group digits, and exponents too
+// ("1,000", "200 000", "1e4"), in a whole-number box the decimal point too: the box's number is
+// read whole when the box is left (ReadTypedNumber), which refuses a text that is no number of
+// the box's kind, so that a key dropped or changed here never makes the box hold another number
+// than the one typed.
 void FilterKey(forms::Control& control, int& keyAscii, NumberFilter kind) {
     if (keyAscii == 13) {
         keyAscii = 0;
         control.Parent().SendKeys("{TAB}");  // on to the next control
         return;
     }
-    if (keyAscii < 32) return;
+    if (keyAscii < 32) {
+        gRefused = {};
+        return;
+    }
+    const EditState e = EditOf(control);
+    const bool afterRefused = gRefused.control == &control && gRefused.text == e.text &&
+                              gRefused.caret == e.selStart && e.selLength == 0;
     const bool decimal = kind != NumberFilter::Integer;
     bool pass = false;
-    if (keyAscii >= '0' && keyAscii <= '9') {
+    if (afterRefused) {
+        pass = false;
+    } else if (keyAscii >= '0' && keyAscii <= '9') {
         pass = true;
-    } else if (keyAscii == '.' || keyAscii == ',' || keyAscii == 'e' || keyAscii == 'E') {
+    } else if (keyAscii == '.' || keyAscii == ',') {
+        pass = true;
+    } else if (keyAscii == 'e' || keyAscii == 'E') {
         pass = decimal;
     } else if (keyAscii == '-' || keyAscii == '+') {
         // Judged on the text the key makes, with the selection it replaces.
-        const EditState e = EditOf(control);
         const std::string after = vbrt::Mid(e.text, e.selStart + e.selLength + 1);
-        pass = (decimal && AfterExponent(e)) ||
-               (keyAscii == '-' && kind == NumberFilter::Signed && e.selStart == 0 && vbrt::Left(after, 1) != "-");
-    } else if (keyAscii == '/' || keyAscii == ' ') {
+        const bool leading = e.selStart == 0 && vbrt::Left(after, 1) != "-" && vbrt::Left(after, 1) != "+";
+        pass = (decimal && AfterExponent(e)) || (keyAscii == '+' && leading) ||
+               (keyAscii == '-' && kind == NumberFilter::Signed && leading);
+    } else if (keyAscii == ' ' || keyAscii == '\'') {
+        // A blank or apostrophe after a digit may group digits by three; the fraction's blank.
+        const std::string before = vbrt::Right(vbrt::Left(e.text, e.selStart), 1);
+        pass = (keyAscii == ' ' && kind == NumberFilter::Fraction) ||
+               (!before.empty() && std::isdigit(static_cast<unsigned char>(before[0])));
+    } else if (keyAscii == '/') {
         pass = kind == NumberFilter::Fraction;
     }
-    if (!pass) {
-        keyAscii = 0;
-        forms::Beep();
+    if (pass) {
+        gRefused = {};
+        return;
     }
+    keyAscii = 0;
+    gRefused = {&control, e.text, e.selStart};
+    forms::Beep();
 }
 
 // The caption of the label on the box's line, left of it in the same container; "" for none.
@@ -93,9 +125,12 @@ std::string LabelOnTheLine(const forms::Control& box) {
 // which no reader of its text can then take for another number, and takes the focus back for the
 // number to be typed anew.
 void RefuseText(forms::Control& box, const std::string& reason, const std::string& shownAgain) {
-    forms::MsgBox(StringsUtils::FillPlaces(MultiMsg::GetCalcMessage(230),
-                                           {Tools3::BoxCaption(box), box.GetProperty("Text"), reason}),
-                  forms::vbExclamation);
+    const std::string text =
+        StringsUtils::FillPlaces(MultiMsg::GetCalcMessage(230), {Tools3::BoxCaption(box), box.GetProperty("Text"), reason});
+    forms::MsgBox(text, forms::vbExclamation);
+    // The message log keeps it beside the calculation's messages, for the box it names.
+    AssistantSeam& log = Common::Assistant();
+    log.AddNewMessage(text, log.CriticalMessageColor(), "", "", box.Name(), false);
     box.SetProperty("Text", shownAgain);
     if (box.CanFocusNow()) box.SetFocus();
 }
@@ -236,7 +271,10 @@ std::map<const forms::Control*, std::string>& EnteredTexts() {
 }
 }  // namespace
 
-void NoteEnteredText(const forms::Control& box) { EnteredTexts()[&box] = box.GetProperty("Text"); }
+void NoteEnteredText(const forms::Control& box) {
+    EnteredTexts()[&box] = box.GetProperty("Text");
+    gRefused = {};  // the box entered anew: its keys are judged afresh
+}
 
 std::string EnteredText(const forms::Control& box) {
     auto entered = EnteredTexts().find(&box);

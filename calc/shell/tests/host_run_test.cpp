@@ -23,6 +23,7 @@
 #include "testsupport/faultydisk.h"
 #include "testsupport/process.h"
 #include "shell/protocol.h"
+#include "testsupport/reportfiles.h"
 #include "win/paths.h"
 #include "win/profile.h"
 #include "win/registry.h"
@@ -344,9 +345,11 @@ TEST_F(HostRunTest, ReportAndCalculationFileMadeByTheUser) {
     EXPECT_EQ(cal.substr(cal.size() - 2), "\r\n");
     std::string html = root.read("tmp/CalcProt.htm");
     EXPECT_NE(html.find("charset=iso-8859-1"), std::string::npos) << html;
-    // The root's style sheet, beside the page and linked by its name.
-    EXPECT_NE(html.find("href=\"colors.css\""), std::string::npos) << html;
-    EXPECT_EQ(root.read("tmp/colors.css"), root.read("bin/Report/colors.css"));
+    // The root's style sheet, in the report's folder beside the page and linked there.
+    const std::string files = testsupport::reportFilesFolder(html);
+    ASSERT_FALSE(files.empty()) << html;
+    EXPECT_NE(html.find("href=\"" + files + "colors.css\""), std::string::npos) << html;
+    EXPECT_EQ(root.read("tmp/" + files + "colors.css"), root.read("bin/Report/colors.css"));
     EXPECT_NE(html.find("<title>Shell Test Calculation</title>"), std::string::npos) << html;
     EXPECT_NE(html.find("<TR><TH>Result</TH><TD>12.5 mm</TD></TR>"), std::string::npos) << html;
     EXPECT_NE(html.find("<p class=\"note\">Lengths in millimetres.</p>"), std::string::npos) << html;

@@ -4,7 +4,14 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/mount.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdlib>
 #include <filesystem>
+#include <map>
 #include <functional>
 #include <memory>
 #include <string>
@@ -20,8 +27,12 @@
 #include "shell/registry.h"
 #include "shell/settings.h"
 #include "shell_fixture.h"
+#include "testsupport/faultydisk.h"
+#include "testsupport/killedsave.h"
+#include "testsupport/reportfiles.h"
 #include "win/clock.h"
 #include "win/codepage.h"
+#include "win/files.h"
 #include "win/paths.h"
 #include "win/recorder.h"
 #include "win/version.h"
@@ -68,12 +79,29 @@ protected:
         if (!HTML::CreateHtmlReport(path, true)) return "(none)";
         return root.read("tmp/CalcProt.htm");
     }
+    static std::string FilesFolder(const std::string& page, const std::string& stem) {
+        return testsupport::reportFilesFolder(page, stem);
+    }
     // A mark with the shipped delimiters.
     std::string M(const std::string& name) const { return markStart + name + markEnd; }
 
     std::string markStart, markEnd;
     std::vector<std::string> asked;
 };
+
+class HtmlReportKilled : public HtmlReportTest {};
+
+// The files of the folder `folder` and below with their contents, by their relative names.
+std::map<std::string, std::string> FolderTree(const std::string& folder) {
+    std::map<std::string, std::string> tree;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(folder)) {
+        const std::string name = std::filesystem::relative(entry.path(), folder).string();
+        std::string contents = "(folder)";
+        if (!entry.is_directory()) win::readFile(entry.path().string(), contents);
+        tree[name] = contents;
+    }
+    return tree;
+}
 
 }  // namespace
 
@@ -84,20 +112,23 @@ TEST_F(HtmlReportTest, WorkedExample) {
     const std::string example =
         "<link href=§§FullCSSpath§><img src=§§picpath§a.gif>§§varRES01§<!--iif(not X,Y)<i>§§cmsg5§</i>iif-->"
         "<!--iif(Y)<u>no</u>iif-->";
-    // Links are relative: the style sheet and the template's picture are copied beside the page.
-    EXPECT_EQ(Report(example),
-              "<link href=colors.css><img src=a.gif>"
-              "<b><font color=red>12.5</font></b><i>Level of the calculation:</i>\r\n");
-    EXPECT_EQ(root.read("tmp/colors.css"), "colours");
-    EXPECT_EQ(root.read("tmp/a.gif"), "GIF89a");
+    // Links are relative: the style sheet and the template's picture are copied into the report's
+    // folder beside the page.
+    std::string page = Report(example);
+    std::string files = FilesFolder(page, "CalcProt");
+    EXPECT_EQ(page, "<link href=" + files + "colors.css><img src=" + files + "a.gif>"
+                    "<b><font color=red>12.5</font></b><i>Level of the calculation:</i>\r\n");
+    EXPECT_EQ(root.read("tmp/" + files + "colors.css"), "colours");
+    EXPECT_EQ(root.read("tmp/" + files + "a.gif"), "GIF89a");
     EXPECT_EQ(HTML::GetMarkStart(), "§§");
     EXPECT_EQ(Settings::GetCommonSetting("HTML\\UseColor", ""), "1");
 
     Settings::SaveCommonSetting("HTML\\UseColor", "0");
-    EXPECT_EQ(Report(example),
-              "<link href=nocolors.css><img src=a.gif>"
-              "12.5<i>Level of the calculation:</i>\r\n");
-    EXPECT_EQ(root.read("tmp/nocolors.css"), "no colours");
+    page = Report(example);
+    files = FilesFolder(page, "CalcProt");
+    EXPECT_EQ(page, "<link href=" + files + "nocolors.css><img src=" + files + "a.gif>"
+                    "12.5<i>Level of the calculation:</i>\r\n");
+    EXPECT_EQ(root.read("tmp/" + files + "nocolors.css"), "no colours");
     EXPECT_EQ(Settings::GetCommonSetting("HTML\\UseColor", ""), "0");
 
     // A folder whose name a URL cannot hold as it stands: its files are found all the same.
@@ -109,14 +140,22 @@ TEST_F(HtmlReportTest, WorkedExample) {
     root.write("drive_d/My Db#1/Report/Shaft/logo.gif", "logo");
     std::string path;
     ASSERT_TRUE(HTML::CreateHtmlReport(path, true));
-    EXPECT_EQ(root.read("tmp/CalcProt.htm"), "<link href=nocolors.css><img src=logo.gif>\r\n");
-    EXPECT_EQ(root.read("tmp/logo.gif"), "logo");
+    page = root.read("tmp/CalcProt.htm");
+    files = FilesFolder(page, "CalcProt");
+    EXPECT_EQ(page, "<link href=" + files + "nocolors.css><img src=" + files + "logo.gif>\r\n");
+    EXPECT_EQ(root.read("tmp/" + files + "logo.gif"), "logo");
+    // Only the last report's folder is left.
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(root.native("tmp")), {}),
+              std::count_if(std::filesystem::directory_iterator(root.native("tmp")), {}, [](const auto& entry) {
+                  return entry.path().filename().string().rfind("CalcProt_files-", 0) != 0;
+              }) + 1);
 }
 
-// The report reads the same wherever it is copied: its page, pictures, style sheet and the
-// template's files are written side by side (here where the host names the page) and linked by
-// their names; a file the page refers to that cannot be copied fails the whole report.
-TEST_F(HtmlReportTest, TheReportsFilesAreBesideItsPage) {
+// The report reads the same wherever it is copied: its pictures, style sheet and the template's
+// files are written into a folder of the report's own beside its page (here where the host names
+// the page) and linked there by relative links; a file the page refers to that cannot be copied
+// fails the whole report.
+TEST_F(HtmlReportTest, TheReportsFilesAreInAFolderBesideItsPage) {
     WriteTemplateFiles("drive_d/Db/Report/");
     forms::Picture dot(2, 2);
     program.valueHook = [&](const std::string& name, int16_t&) { return HTML::SaveReportPicture(dot, name + ".BMP"); };
@@ -129,18 +168,20 @@ TEST_F(HtmlReportTest, TheReportsFilesAreBesideItsPage) {
     std::string path;
     ASSERT_TRUE(HTML::CreateHtmlReport(path, true));
     const std::string page = root.read("bin/sent/q.htm");
-    EXPECT_EQ(page, "<link href=\"colors.css\"><img src=\"a.gif\"><img src=\"G3.BMP\"><img src=img/b.gif>\r\n");
-    EXPECT_EQ(root.read("bin/sent/colors.css"), "colours");
-    EXPECT_EQ(root.read("bin/sent/a.gif"), "GIF89a");
-    EXPECT_EQ(root.read("bin/sent/img/b.gif"), "GIF87a");
-    EXPECT_EQ(root.read("bin/sent/G3.BMP").substr(0, 2), "BM");
+    const std::string files = FilesFolder(page, "q");
+    ASSERT_FALSE(files.empty()) << page;
+    EXPECT_EQ(page, "<link href=\"" + files + "colors.css\"><img src=\"" + files + "a.gif\"><img src=\"" + files +
+                        "G3.BMP\"><img src=" + files + "img/b.gif>\r\n");
+    EXPECT_EQ(root.read("bin/sent/" + files + "colors.css"), "colours");
+    EXPECT_EQ(root.read("bin/sent/" + files + "a.gif"), "GIF89a");
+    EXPECT_EQ(root.read("bin/sent/" + files + "img/b.gif"), "GIF87a");
+    EXPECT_EQ(root.read("bin/sent/" + files + "G3.BMP").substr(0, 2), "BM");
     EXPECT_FALSE(std::filesystem::exists(root.native("tmp/G3.BMP")));
 
-    // Copied elsewhere, every link still names a file beside the page.
+    // Copied elsewhere with its folder, every link still names a file.
     const std::string copy = root.native("elsewhere");
     std::filesystem::copy(root.native("bin/sent"), copy, std::filesystem::copy_options::recursive);
-    for (const char* file : {"colors.css", "a.gif", "G3.BMP", "img/b.gif"})
-        EXPECT_TRUE(std::filesystem::exists(copy + "/" + file)) << file;
+    for (const char* file : {"colors.css", "G3.BMP"}) EXPECT_TRUE(std::filesystem::exists(copy + "/" + files + file)) << file;
     EXPECT_EQ(page.find("file:"), std::string::npos);
 
     // A style sheet that is not there: no report, the earlier one kept whole, the file named.
@@ -150,18 +191,19 @@ TEST_F(HtmlReportTest, TheReportsFilesAreBesideItsPage) {
         ADD_FAILURE() << "a report without its style sheet was taken";
     } catch (const forms::Error& e) {
         EXPECT_EQ(e.Number(), forms::kPathFileAccessError);
-        EXPECT_NE(e.Description().find(root.native("drive_d/Db/Report/colors.css") + " cannot be read: No such file or directory"), std::string::npos)
-            << e.Description();
+        EXPECT_EQ(e.Description(), "The HTML report was not written: " + root.native("drive_d/Db/Report/colors.css") +
+                                       " cannot be read: No such file or directory");
     }
     EXPECT_EQ(root.read("bin/sent/q.htm"), page);
-    EXPECT_EQ(root.read("bin/sent/colors.css"), "colours");
-    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(root.native("bin/sent")), {}), 5);
-    EXPECT_EQ(root.read("bin/sent/img/b.gif"), "GIF87a");
+    EXPECT_EQ(root.read("bin/sent/" + files + "colors.css"), "colours");
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(root.native("bin/sent")), {}), 2);
+    EXPECT_EQ(root.read("bin/sent/" + files + "img/b.gif"), "GIF87a");
 
     // A template's file named outside the report's folder is not copied there.
     WriteTemplate("<img src=\"§§picpath§../../secret.txt\">");
     EXPECT_THROW(HTML::CreateHtmlReport(path, true), forms::Error);
     EXPECT_EQ(root.read("bin/sent/q.htm"), page);
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(root.native("bin/sent")), {}), 2);
 }
 
 TEST_F(HtmlReportTest, ValueLoopAndConditionBlocks) {
@@ -344,35 +386,133 @@ TEST_F(HtmlReportTest, WrittenInTheDeclaredCharset) {
     EXPECT_EQ(path, "unchanged");
 }
 
-// The pictures of a report are put in place with its page: a picture that cannot be written (its
-// name taken by a folder) fails the report naming it, and every picture and the page of the
-// earlier report keep their contents; a report that succeeds replaces them all.
-TEST_F(HtmlReportTest, APictureThatCannotBeWrittenKeepsTheWholeEarlierReport) {
-    forms::Picture dot(2, 2);
-    program.valueHook = [&](const std::string& name, int16_t&) -> std::string {
-        HTML::SaveReportPicture(dot, name + ".BMP");
-        return name;
-    };
-    const std::string page = M("varA") + M("varB") + M("varC");
-    for (const char* file : {"A.BMP", "C.BMP", "CalcProt.htm"}) root.write(std::string("tmp/") + file, "old");
-    std::filesystem::create_directories(root.native("tmp/B.BMP"));
-    WriteTemplate(page);
-    std::string path = "unchanged";
-    try {
-        HTML::CreateHtmlReport(path, true);
-        ADD_FAILURE() << "a report without its picture was taken";
-    } catch (const forms::Error& e) {
-        EXPECT_EQ(e.Number(), forms::kPathFileAccessError);
-        EXPECT_NE(e.Description().find("The HTML report was not written: "), std::string::npos) << e.Description();
-        EXPECT_NE(e.Description().find("B.BMP cannot be written: it is a folder"), std::string::npos) << e.Description();
+// A report is its page and the folder the page links: a report whose files cannot be written (a
+// full disk, a read-only one) is not written, the message names the page, the file and the
+// system's reason, and the earlier page and its folder stay as they were, nothing else left.
+TEST_F(HtmlReportTest, AReportThatCannotBeWrittenKeepsTheWholeEarlierReport) {
+    const std::string tmp = root.native("tmp");
+    for (const testsupport::DiskFaultCase& c : testsupport::kDiskFaults) {
+        const int result = testsupport::withFaultyFolder(tmp, c.fault, [&]() -> int {
+            // The earlier report, written while the disk had room.
+            if (c.fault == testsupport::DiskFault::Full) ::truncate((tmp + "/.filler").c_str(), 0);
+            if (c.fault == testsupport::DiskFault::ReadOnly &&
+                ::mount("tmpfs", tmp.c_str(), nullptr, MS_REMOUNT, nullptr) != 0)
+                return 1;
+            program.valueHook = [](const std::string& name, int16_t&) {
+                return HTML::SaveReportPicture(forms::Picture(2, 2, forms::vbRed), name + ".BMP");
+            };
+            const std::string page = Report(M("varA") + M("varB"));
+            auto before = FolderTree(tmp);
+            before.erase(".filler");
+            if (c.fault == testsupport::DiskFault::Full) testsupport::detail::fill(tmp);
+            if (c.fault == testsupport::DiskFault::ReadOnly &&
+                ::mount("tmpfs", tmp.c_str(), nullptr, MS_REMOUNT | MS_RDONLY, nullptr) != 0)
+                return 1;
+            program.valueHook = [](const std::string& name, int16_t&) {
+                return HTML::SaveReportPicture(forms::Picture(300, 300, forms::vbBlue), name + ".BMP");
+            };
+            std::string path = "unchanged";
+            try {
+                HTML::CreateHtmlReport(path, true);
+                ADD_FAILURE() << "a report without its files was taken";
+            } catch (const forms::Error& e) {
+                EXPECT_EQ(e.Number(), forms::kPathFileAccessError);
+                EXPECT_EQ(e.Description().rfind("The HTML report was not written: " + tmp + "/CalcProt.htm: ", 0), 0u)
+                    << e.Description();
+                EXPECT_NE(e.Description().find(c.reason), std::string::npos) << e.Description();
+                EXPECT_EQ(e.Description().find("Path/File access error"), std::string::npos) << e.Description();
+            }
+            EXPECT_EQ(path, "unchanged");
+            auto after = FolderTree(tmp);
+            after.erase(".filler");
+            EXPECT_EQ(after, before);
+            EXPECT_FALSE(FilesFolder(page, "CalcProt").empty());
+            return ::testing::Test::HasFailure() ? 2 : 0;
+        }, root.native("after"));
+        if (result < 0) GTEST_SKIP() << "no private mount for a faulty disk here";
+        EXPECT_EQ(result, 0) << c.reason;
     }
-    EXPECT_EQ(path, "unchanged");
-    for (const char* file : {"A.BMP", "C.BMP", "CalcProt.htm"}) EXPECT_EQ(root.read(std::string("tmp/") + file), "old") << file;
-    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(root.native("tmp")), {}), 4);  // nothing staged left
+}
 
-    std::filesystem::remove(root.native("tmp/B.BMP"));
-    EXPECT_EQ(Report(page), "ABC\r\n");
-    for (const char* file : {"A.BMP", "B.BMP", "C.BMP"}) EXPECT_EQ(root.read(std::string("tmp/") + file).substr(0, 2), "BM") << file;
+// A report switched under a kill: the report writer is killed at each of its renames in turn; every
+// time the page is whole, each picture it links is there and of the same report as the page, and
+// the next report removes what the killed ones left.
+TEST_F(HtmlReportTest, AReportKilledAtAnyStepLeavesOneWholeReport) {
+    if (const std::string why = testsupport::whyNoKillInjection(); !why.empty()) GTEST_SKIP() << why;
+    const std::string out = root.native("out");
+    std::filesystem::create_directories(out);
+    auto run = [&](int report, int killAt) {
+        setenv("TORQ_REPORT_KILL_PAGE", (out + "/r.htm").c_str(), 1);
+        setenv("TORQ_REPORT_KILL_RUN", std::to_string(report).c_str(), 1);
+        std::vector<std::string> args = {std::filesystem::read_symlink("/proc/self/exe").string(),
+                                         "--gtest_filter=HtmlReportKilled.WritesOneReport"};
+        // The writer runs its one test, whatever shard or output this run has.
+        std::map<std::string, std::string> kept;
+        for (const char* name : {"GTEST_SHARD_INDEX", "GTEST_TOTAL_SHARDS", "GTEST_OUTPUT", "GTEST_SHARD_STATUS_FILE"})
+            if (const char* value = std::getenv(name)) kept[name] = value, unsetenv(name);
+        const int status = killAt > 0 ? testsupport::runKilledAtRename(args, "/dev/null", "/dev/null", killAt)
+                                      : testsupport::runProgramStatus(args);
+        unsetenv("TORQ_REPORT_KILL_PAGE");
+        unsetenv("TORQ_REPORT_KILL_RUN");
+        for (const auto& [name, value] : kept) setenv(name.c_str(), value.c_str(), 1);
+        return status;
+    };
+    // Which report the page is, and whether each of its pictures is of that report.
+    auto whole = [&]() -> ::testing::AssertionResult {
+        const std::string page = root.read("out/r.htm");
+        const std::string files = FilesFolder(page, "r");
+        if (page.rfind("report ", 0) != 0 || files.empty()) return ::testing::AssertionFailure() << "page: " << page;
+        const int report = std::atoi(page.c_str() + 7);
+        for (const char* picture : {"A", "B", "C", "D"}) {
+            const std::string file = out + "/" + files + picture + ".BMP";
+            if (page.find(files + picture + ".BMP") == std::string::npos || !std::filesystem::exists(file))
+                return ::testing::AssertionFailure() << picture << " missing: " << page;
+            if ((forms::LoadPicture(file).Pixel(0, 0) & 0xFF) != report)
+                return ::testing::AssertionFailure() << picture << ".BMP is not of report " << report;
+        }
+        return ::testing::AssertionSuccess();
+    };
+    ASSERT_EQ(run(1, 0), 0);
+    ASSERT_TRUE(whole());
+    int killed = 0;
+    for (int step = 1; step < 60; ++step) {
+        const int status = run(step + 1, step);
+        if (!testsupport::killedBySigkill(status)) {
+            EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+            break;
+        }
+        ++killed;
+        EXPECT_TRUE(whole()) << "killed at rename " << step;
+    }
+    EXPECT_GE(killed, 5);  // the pictures, the style sheet and the page each end in a rename
+    // The last run was not killed: its page, and nothing else, stays.
+    std::vector<std::string> left;
+    for (const auto& entry : std::filesystem::directory_iterator(out)) left.push_back(entry.path().filename().string());
+    std::sort(left.begin(), left.end());
+    ASSERT_EQ(left.size(), 2u);
+    EXPECT_EQ(left[0], "r.htm");
+    EXPECT_EQ(left[1] + "/", FilesFolder(root.read("out/r.htm"), "r"));
+    EXPECT_EQ(std::atoi(root.read("out/r.htm").c_str() + 7), killed + 2);
+}
+
+// The report writer of the test above, run as a program of its own: it writes report number
+// TORQ_REPORT_KILL_RUN as the page TORQ_REPORT_KILL_PAGE, its four pictures of that shade of red.
+TEST_F(HtmlReportKilled, WritesOneReport) {
+    const char* page = std::getenv("TORQ_REPORT_KILL_PAGE");
+    const char* run = std::getenv("TORQ_REPORT_KILL_RUN");
+    if (!page || !run) GTEST_SKIP() << "run by AReportKilledAtAnyStepLeavesOneWholeReport";
+    WriteTemplateFiles("drive_d/Db/Report/");
+    const int report = std::atoi(run);
+    program.valueHook = [&](const std::string& name, int16_t&) {
+        if (name == "Run") return std::to_string(report);
+        return HTML::SaveReportPicture(forms::Picture(2, 2, static_cast<forms::Color>(report)), name + ".BMP");
+    };
+    Common::GlobalQuiet = true;
+    Protocol::PutKeyWord(Common::GlobalProtocolName, "ACAD", "ReportFile", page);
+    WriteTemplate("report " + M("varRun") + " <link href=\"" + M("FullCSSpath") + "\"> " + M("varA") + " " + M("varB") +
+                  " " + M("varC") + " " + M("varD"));
+    std::string path;
+    ASSERT_TRUE(HTML::CreateHtmlReport(path, true));
 }
 
 TEST_F(HtmlReportTest, MarksAreKeptForTheRun) {

@@ -4,12 +4,15 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "forms/app.h"
 #include "forms/controls.h"
 #include "forms/form.h"
 #include "forms/keys.h"
 #include "forms/runtime.h"
+#include "shell/assistant_seam.h"
+#include "shell/common.h"
 #include "shell/input_controls.h"
 #include "shell/multimsg.h"
 #include "shell/program_rules.h"
@@ -39,6 +42,16 @@ protected:
 
 using Filter = void (*)(forms::Control&, int&);
 
+// The message log's entries: the text and the box it names.
+class LoggingAssistant : public AssistantSeam {
+public:
+    std::vector<std::string> entries;
+    void AddNewMessage(const std::string& text, int32_t, const std::string&, const std::string&, const std::string& controlId,
+                       bool) override {
+        entries.push_back(text + " [" + controlId + "]");
+    }
+};
+
 }  // namespace
 
 TEST_F(InputControlsTest, KeyFilters) {
@@ -55,8 +68,8 @@ TEST_F(InputControlsTest, KeyFilters) {
         int result;  // 0: dropped with a beep
     } rows[] = {
         {1, shaft, I, "12", 2, 0, '5', '5'},
-        {2, shaft, I, "12", 2, 0, ',', 0},
-        {3, shaft, I, "12", 2, 0, '.', 0},
+        {2, shaft, I, "12", 2, 0, ',', ','},   // as typed: the box refuses what is no whole number
+        {3, shaft, I, "12", 2, 0, '.', '.'},
         {4, shaft, I, "12", 0, 0, '-', 0},
         {5, shaft, N, "", 0, 0, ',', ','},     // separators pass as typed: the number is read whole later
         {6, shaft, N, "1.5", 3, 0, ',', ','},
@@ -71,7 +84,10 @@ TEST_F(InputControlsTest, KeyFilters) {
         {15, shaft, F, "1", 1, 0, '/', '/'},
         {16, shaft, F, "1", 1, 0, ' ', ' '},
         {17, shaft, N, "1", 1, 0, '/', 0},
-        {18, shaft, S, "1", 1, 0, ' ', 0},
+        {18, shaft, S, "1", 1, 0, ' ', ' '},    // a blank or apostrophe after a digit may group digits
+        {41, beam, N, "1", 1, 0, '\'', '\''},
+        {42, shaft, N, "1 ", 2, 0, ' ', 0},
+        {43, shaft, N, "", 0, 0, ' ', 0},
         {19, shaft, N, "1", 1, 0, 'a', 0},
         {20, shaft, N, "1", 1, 0, 8, 8},        // backspace and other control codes pass
         {21, shaft, I, "1", 1, 0, 3, 3},
@@ -88,6 +104,8 @@ TEST_F(InputControlsTest, KeyFilters) {
         {32, shaft, N, "1e", 2, 0, '-', '-'},
         {33, beam, F, "1E", 2, 0, '+', '+'},
         {34, shaft, N, "1", 1, 0, '+', 0},
+        {44, shaft, I, "1", 0, 0, '+', '+'},    // a leading plus, as typed
+        {45, beam, S, "-1", 0, 0, '+', 0},
         {35, shaft, I, "1e", 2, 0, '-', 0},
         {36, beam, S, "-12", 0, 3, '-', '-'},    // judged on the text it makes: the selection goes
         {37, shaft, S, "-12", 0, 1, '-', '-'},
@@ -101,6 +119,7 @@ TEST_F(InputControlsTest, KeyFilters) {
         text1.SetText(r.text);
         text1.SetSelStart(r.selStart);
         text1.SetSelLength(r.selLength);
+        Tools3::NoteEnteredText(text1);  // each row a box entered anew
         size_t beeps = Beeps();
         int key = r.typed;
         r.filter(text1, key);
@@ -112,14 +131,49 @@ TEST_F(InputControlsTest, KeyFilters) {
 
 TEST_F(InputControlsTest, TypingThroughAFilterAndEnter) {
     text1.OnKeyPress = [this](int& key) { Tools3::FilterNumberKey(text1, key); };
-    form.TypeText("1,5a,2");
+    form.TypeText("1,5,2");
     EXPECT_EQ(text1.Text(), "1,5,2");  // what the number reader judges when the box is left
-    EXPECT_EQ(Beeps(), 1u);  // "a"
+    EXPECT_EQ(Beeps(), 0u);
     size_t beeps = Beeps();
     form.PressKey(forms::vbKeyReturn);
     EXPECT_EQ(text1.Text(), "1,5,2");  // nothing typed
     EXPECT_TRUE(text2.HasFocus());    // on to the next control
     EXPECT_EQ(Beeps(), beeps);
+}
+
+// A key refused is never left out between the keys around it: the keys that follow it at that
+// place are refused too, so that the box never holds digits glued across what the user typed.
+// A Backspace, or the caret moved, starts afresh.
+TEST_F(InputControlsTest, KeysAfterARefusedKeyAreNotGluedToTheNumber) {
+    const struct {
+        Filter filter;
+        const char* typed;
+        const char* box;
+        size_t beeps;
+    } cases[] = {
+        {Tools3::FilterNumberKey, "210000 N/mm2", "210000 ", 5},
+        {Tools3::FilterNumberKey, "1,5a,2", "1,5", 3},
+        {Tools3::FilterIntegerKey, "10.5", "10.5", 0},   // as typed: the box refuses it when left
+        {Tools3::FilterIntegerKey, "10e5", "10", 2},
+        {Tools3::FilterSignedNumberKey, "200 000", "200 000", 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed);
+        text1.OnKeyPress = [&](int& key) { c.filter(text1, key); };
+        text1.SetText("");
+        const size_t beeps = Beeps();
+        form.TypeText(c.typed);
+        EXPECT_EQ(text1.Text(), c.box);
+        EXPECT_EQ(Beeps() - beeps, c.beeps);
+    }
+    // Backspace starts afresh.
+    text1.OnKeyPress = [&](int& key) { Tools3::FilterNumberKey(text1, key); };
+    text1.SetText("");
+    form.TypeText("12x3");
+    EXPECT_EQ(text1.Text(), "12");
+    form.PressKey(forms::vbKeyBack);
+    form.TypeText("5");
+    EXPECT_EQ(text1.Text(), "15");
 }
 
 // Keys typed into a number box and the box left: the box holds the keys as typed and is read as a
@@ -138,6 +192,8 @@ TEST_F(InputControlsTest, ABoxReadsItsNumberAsAProtocolDoes) {
     bool read = false;
     text1.OnKeyPress = [this](int& key) { Tools3::FilterSignedNumberKey(text1, key); };
     text1.OnLostFocus = [&] { read = Tools3::ReadTypedNumber(text1, taken, "7"); };   // 7: the value it had
+    LoggingAssistant log;
+    Common::SetAssistant(&log);
     const char* kGroups = "\",\" may group thousands here: write the number with \".\" as the decimal point";
     const struct {
         const char* typed;
@@ -153,9 +209,9 @@ TEST_F(InputControlsTest, ABoxReadsItsNumberAsAProtocolDoes) {
         /* 6 */ {"1e4", "1e4", 10000, ""},
         /* 7 */ {"2e5", "2e5", 200000, ""},
         /* 8 */ {"-2.5e-3", "-2.5e-3", -0.0025, ""},
-        /* 9 */ {"200 000", "200000", 200000, ""},   // blanks and apostrophes group digits
-        /* 10 */ {"200'000", "200000", 200000, ""},
-        /* 11 */ {"+200000", "200000", 200000, ""},
+        /* 9 */ {"200 000", "200 000", 200000, ""},   // blanks and apostrophes group digits
+        /* 10 */ {"200'000", "200'000", 200000, ""},
+        /* 11 */ {"+200000", "+200000", 200000, ""},
         /* 12 */ {"200000,5", "200000,5", 200000.5, ""},
         /* 13 */ {"7,85", "7,85", 7.85, ""},
         /* 14 */ {"", "", 0, ""},
@@ -178,6 +234,9 @@ TEST_F(InputControlsTest, ABoxReadsItsNumberAsAProtocolDoes) {
                       std::string("E: \"") + c.box + "\" is not taken: " + c.reason + ". The box shows its value again.");
             EXPECT_TRUE(text1.HasFocus());
             EXPECT_EQ(text1.Text(), "7");
+            // The message log has it too, for the box.
+            ASSERT_FALSE(log.entries.empty());
+            EXPECT_EQ(log.entries.back(), said.back().field("text") + " [Text1]");
         } else {
             EXPECT_EQ(said.size(), boxes);
             EXPECT_TRUE(text2.HasFocus());
@@ -194,6 +253,7 @@ TEST_F(InputControlsTest, ABoxReadsItsNumberAsAProtocolDoes) {
     // Without a label on its line the box is named by its name.
     label.Move(100, 900, 800, 255);
     EXPECT_EQ(Tools3::BoxCaption(text1), "Text1");
+    Common::SetAssistant(nullptr);
 }
 
 TEST_F(InputControlsTest, NormalizeComboNumber) {

@@ -117,7 +117,7 @@ TEST_F(LoadInputTest, RunningSumsFollowThePlaces) {
 TEST_F(LoadInputTest, KeysPassAsTypedAndLeavingUpdatesTheSum) {
     dialog.ShowFromMainWindow();
     dialog.TextF(1).SetFocus();
-    dialog.TypeText("x2.456");  // not a number key: dropped
+    dialog.TypeText("2.456x");  // not a number key: dropped
     dialog.TextM(2).SetFocus();
     EXPECT_EQ(dialog.TextF(1).Text(), "2.456");
     dialog.TypeText("4");

@@ -154,16 +154,18 @@ void cmdToPin() {
   }
   XLinks* xlinks = nullptr;
   bool ok = false;
-  if ((link = linkstore::findLinkOfChild(tr.get(), child->objectId(), xlinks))) {
+  const XLink* stored = linkstore::findLinkOfChild(tr.get(), child->objectId(), xlinks);
+  if (stored) {
+    XLink edited = *stored;
     StoreWrite write(xlinks);
-    ok = write && editLink(tr.get(), child, childPin, *link);
+    ok = write && editLink(tr.get(), child, childPin, edited) && xlinks->replaceAt(xlinks->indexOf(stored), edited);
   }
   if (!ok) {
     linkstore::removeLinkByTarget(tr.get(), child->objectId());
     return;
   }
   slPrint(kMsgPlacing);
-  placement::applyLink(tr.get(), parent->objectId(), *link, placement::kRepeat, 1);
+  placement::applyLink(tr.get(), parent->objectId(), *stored, placement::kRepeat, 1);
 }
 
 void cmdEditLink() {
@@ -172,15 +174,16 @@ void cmdEditLink() {
   AcDbBlockReference* part = pickPart(tr);
   if (!part) return;
   XLinks* xlinks = nullptr;
-  XLink* link = linkstore::findLinkOfChild(tr.get(), part->objectId(), xlinks);
+  const XLink* link = linkstore::findLinkOfChild(tr.get(), part->objectId(), xlinks);
   const CPin* pin = link ? pins::findPinByNumber(tr.get(), part, link->targetPinNumber()) : nullptr;
   if (!link || !pin) {
     slPrint(kMsgNoLink);
     return;
   }
   {
+    XLink edited = *link;
     StoreWrite write(xlinks);
-    if (!write || !editLink(tr.get(), part, pin, *link)) return;
+    if (!write || !editLink(tr.get(), part, pin, edited) || !xlinks->replaceAt(xlinks->indexOf(link), edited)) return;
   }
   if (!tr.open<AcDbBlockReference>(link->sourceId(), AcDb::kForRead)) {
     slPrint(kMsgNoPart);
@@ -207,10 +210,12 @@ void cmdSetExplode() {
   ui->selectObjects(tr.get(), AcDbBlockReference::desc(), parts);
   for (int i = 0; i < parts.length(); ++i) {
     XLinks* xlinks = nullptr;
-    XLink* link = linkstore::findLinkOfChild(tr.get(), static_cast<AcDbObject*>(parts[i])->objectId(), xlinks);
+    const XLink* link = linkstore::findLinkOfChild(tr.get(), static_cast<AcDbObject*>(parts[i])->objectId(), xlinks);
     if (!link) continue;
+    XLink changed = *link;
+    changed.setExplodeFactor(value);
     StoreWrite write(xlinks);
-    if (write) link->setExplodeFactor(value);
+    if (write) xlinks->replaceAt(xlinks->indexOf(link), changed);
   }
 }
 

@@ -2,6 +2,7 @@
 // object, the graph rules of appending, searches, pruning, and the links of cloned parts.
 #include "linkstore.h"
 
+#include <algorithm>
 #include <map>
 #include <set>
 #include <vector>
@@ -78,7 +79,7 @@ AcDbDictionary* openZelko(AcTransaction* tr, AcDbDatabase* db, int mode) {
 }
 
 // Whether the new link would close a cycle: its child reaches its parent down the stored links
-// (a scan of the store for each part reached, so a new leaf costs one pass).
+// (each part reached looked up by parent, so a new leaf costs one look-up).
 // A link whose parent or child is gone (erased, or not read back with the drawing) binds
 // nothing: its child is free and it takes no part in a cycle.
 bool isDead(const XLink* link) {
@@ -89,7 +90,6 @@ bool isDead(const XLink* link) {
 
 bool closesCycle(const XLinks* xlinks, const XLink* link) {
   const AcDbObjectId parent = link->sourceId();
-  const int n = xlinks->count();
   std::vector<AcDbObjectId> todo = {link->targetId()};
   std::set<AcDbObjectId> seen;
   while (!todo.empty()) {
@@ -97,9 +97,9 @@ bool closesCycle(const XLinks* xlinks, const XLink* link) {
     todo.pop_back();
     if (part == parent) return true;
     if (!seen.insert(part).second) continue;
-    for (int i = 0; i < n; ++i) {
+    for (int i : xlinks->linksFromParent(part)) {
       const XLink* stored = xlinks->at(i);
-      if (stored->sourceId() == part && !isDead(stored)) todo.push_back(stored->targetId());
+      if (!isDead(stored)) todo.push_back(stored->targetId());
     }
   }
   return false;
@@ -160,8 +160,18 @@ int storeLink(AcTransaction* tr, XLink* link, AcDbDatabase* db, int space) {
 
 int appendLinkChecked(XLinks* xlinks, XLink* link) {
   if (!xlinks || !link) return 0;
+  // The links the new one meets: those of its parent and of its child (a full store: all).
+  std::vector<int> met;
+  if (xlinks->count() >= XLinks::kMaxLinks) {
+    for (int i = 0; i < xlinks->count(); ++i) met.push_back(i);
+  } else {
+    met = xlinks->linksOfPart(link->sourceId());
+    for (int i : xlinks->linksOfPart(link->targetId())) met.push_back(i);
+    std::sort(met.begin(), met.end());
+    met.erase(std::unique(met.begin(), met.end()), met.end());
+  }
   bool dead = false;
-  for (int i = 0, n = xlinks->count(); i < n; ++i) {
+  for (int i : met) {
     const XLink* stored = xlinks->at(i);
     if (isDead(stored)) dead = true;
     else if (stored->targetId() == link->targetId()) return 0;
@@ -169,37 +179,35 @@ int appendLinkChecked(XLinks* xlinks, XLink* link) {
   if (closesCycle(xlinks, link)) return 0;
   bool downgrade = false;
   if (!makeWritable(xlinks, downgrade)) return 0;
-  // The dead links go with the change that finds them (an UNDO brings them back with it).
-  for (int i = xlinks->count() - 1; dead && i >= 0; --i)
-    if (isDead(xlinks->at(i))) xlinks->removeAt(i);
+  // The dead links met go with the change that finds them (an UNDO brings them back with it).
+  for (auto i = met.rbegin(); dead && i != met.rend(); ++i)
+    if (isDead(xlinks->at(*i))) xlinks->removeAt(*i);
   const int index = xlinks->append(link);
   if (downgrade) xlinks->downgradeOpen();
   return index >= 0 ? 1 : 0;
 }
 
-int findLinkByTarget(AcTransaction* tr, AcDbObjectId part, XLink*& link, int& index, XLinks*& xlinks) {
+int findLinkByTarget(AcTransaction* tr, AcDbObjectId part, const XLink*& link, int& index, XLinks*& xlinks) {
   link = nullptr;
   index = -1;
   if (!getLinksObject(tr, xlinks, kRead, nullptr, kCurrentSpace)) return 0;
-  for (int i = 0, n = xlinks->count(); i < n; ++i)
-    if (xlinks->at(i)->targetId() == part) {
-      link = xlinks->at(i);
-      index = i;
-      return 1;
-    }
+  if ((index = xlinks->firstOfChild(part)) >= 0) {
+    link = xlinks->at(index);
+    return 1;
+  }
   release(tr, xlinks);
   xlinks = nullptr;
   return 0;
 }
 
-XLink* findLinkOfChild(AcTransaction* tr, AcDbObjectId part, XLinks*& xlinks) {
-  XLink* link = nullptr;
+const XLink* findLinkOfChild(AcTransaction* tr, AcDbObjectId part, XLinks*& xlinks) {
+  const XLink* link = nullptr;
   int index = -1;
   return findLinkByTarget(tr, part, link, index, xlinks) ? link : nullptr;
 }
 
 int removeLinkByTarget(AcTransaction* tr, AcDbObjectId part) {
-  XLink* link = nullptr;
+  const XLink* link = nullptr;
   XLinks* xlinks = nullptr;
   int index = -1;
   if (!findLinkByTarget(tr, part, link, index, xlinks)) return 0;
@@ -296,13 +304,15 @@ void cloneLinks(AcDbIdMapping& map) {
       if (!pair.isCloned()) continue;
       auto it = byTarget.find(pair.key());
       if (it == byTarget.end()) continue;
-      XLink* link = source->at(it->second);
+      const XLink* link = source->at(it->second);
       const AcDbObjectId parentClone = cloneOf(map, link->sourceId());
       if (parentClone.isNull()) continue;  // a child without its parent keeps no link
       if (!makeChangeable()) break;
       if (context == AcDb::kDcBlock) {
-        link->setSourceId(parentClone);
-        link->setTargetId(pair.value());
+        XLink moved = *link;
+        moved.setSourceId(parentClone);
+        moved.setTargetId(pair.value());
+        changing->replaceAt(it->second, moved);
         continue;
       }
       auto* copy = new XLink(*link);
@@ -326,11 +336,10 @@ int removeLinksOfPart(AcDbDatabase* db, AcDbObjectId part) {
     XLinks* xlinks = nullptr;
     if (!getLinksObject(tr, xlinks, kRead, db, space)) continue;
     bool writable = false, downgrade = false;
-    for (int i = xlinks->count() - 1; i >= 0; --i) {
-      const XLink* link = xlinks->at(i);
-      if (link->sourceId() != part && link->targetId() != part) continue;
+    const std::vector<int> named = xlinks->linksOfPart(part);
+    for (auto i = named.rbegin(); i != named.rend(); ++i) {
       if (!writable && !(writable = makeWritable(xlinks, downgrade))) break;
-      xlinks->removeAt(i);
+      xlinks->removeAt(*i);
       ++removed;
     }
     if (downgrade && tr) xlinks->downgradeOpen();

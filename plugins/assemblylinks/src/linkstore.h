@@ -26,12 +26,12 @@ int getLinksObject(AcTransaction* tr, XLinks*& xlinks, int mode, AcDbDatabase* d
 // Stores the link in the space's store; 0 (the caller keeps the link) when refused.
 int storeLink(AcTransaction* tr, XLink* link, AcDbDatabase* db, int space);
 // Appends unless the child has a parent already, the link closes a cycle, the store is full or
-// cannot be written; 1 when the store took the link.
+// cannot be written; 1 when the store took the link. Dead links of its parent and child go.
 int appendLinkChecked(XLinks* xlinks, XLink* link);
 // The first link of the current space whose child is the part.
-int findLinkByTarget(AcTransaction* tr, AcDbObjectId part, XLink*& link, int& index, XLinks*& xlinks);
+int findLinkByTarget(AcTransaction* tr, AcDbObjectId part, const XLink*& link, int& index, XLinks*& xlinks);
 // The same, the link and its store only (null when the part has no parent link).
-XLink* findLinkOfChild(AcTransaction* tr, AcDbObjectId part, XLinks*& xlinks);
+const XLink* findLinkOfChild(AcTransaction* tr, AcDbObjectId part, XLinks*& xlinks);
 int removeLinkByTarget(AcTransaction* tr, AcDbObjectId part);
 // The parents that are nobody's child, in first-seen order; links naming a missing part are
 // removed on the way. 1 when there is at least one.

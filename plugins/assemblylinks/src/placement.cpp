@@ -2,8 +2,8 @@
 // commands. A walk remembers the parts it reached, so a part met twice stops its branch.
 #include "placement.h"
 
-#include <algorithm>
 #include <cmath>
+#include <set>
 #include <vector>
 
 #include "cad/blocks.h"
@@ -25,13 +25,9 @@ constexpr int kMsgNoFrame = 10, kMsgTwice = 11, kMsgPlacing = 12, kMsgPickPart =
 constexpr int kPathLayer = 3;
 
 int gLastLinkMode = 0;
-std::vector<AcDbObjectId> gVisitedParts;
+std::set<AcDbObjectId> gVisitedParts;
 
-bool visited(AcDbObjectId id) {
-  for (AcDbObjectId v : gVisitedParts)
-    if (v == id) return true;
-  return false;
-}
+bool visited(AcDbObjectId id) { return gVisitedParts.count(id) > 0; }
 
 bool escapeHeld() { return (GetAsyncKeyState(VK_ESCAPE) & 0x8000) != 0; }
 
@@ -105,12 +101,6 @@ int placeChild(const linkgeom::Frame& parent, AcDbBlockReference* child, const C
   return 1;
 }
 
-int indexOf(const XLinks* xlinks, const XLink* link) {
-  for (int i = 0, n = xlinks->count(); i < n; ++i)
-    if (xlinks->at(i) == link) return i;
-  return -1;
-}
-
 }  // namespace
 
 int lastLinkMode() { return gLastLinkMode; }
@@ -119,33 +109,21 @@ int propagateLinks(AcTransaction* tr, AcDbObjectId part, int mode, int first) {
   XLinks* xlinks = nullptr;
   if (!linkstore::getLinksObject(tr, xlinks, linkstore::kRead, nullptr, linkstore::kCurrentSpace)) return 0;
   bool firstGiven = false;
-  for (int i = 0; i < xlinks->count();) {
+  std::vector<const XLink*> links;
+  for (int i : xlinks->linksFromParent(part)) links.push_back(xlinks->at(i));
+  for (const XLink* link : links) {
     if (escapeHeld()) return 0;
-    XLink* link = xlinks->at(i);
-    if (link->sourceId() != part) {
-      ++i;
-      continue;
-    }
+    // The walk below may have removed links of this store: each is looked for again.
+    if (xlinks->indexOf(link) < 0) continue;
     const int passFirst = firstGiven ? 0 : first;
     firstGiven = true;
     const int kept = applyLink(tr, part, *link, mode, passFirst);
-    // The walk below may have removed links of this store: find this one again.
-    const int at = indexOf(xlinks, link);
-    if (at < 0) {
-      i = std::min(i, xlinks->count());
-      continue;
-    }
-    if (kept) {
-      i = at + 1;
-      continue;
-    }
+    const int at = xlinks->indexOf(link);
+    if (at < 0 || kept) continue;
     const bool wasWrite = xlinks->isWriteEnabled();
     if (wasWrite || xlinks->upgradeOpen() == Acad::eOk) {
       xlinks->removeAt(at);
       if (!wasWrite) xlinks->downgradeOpen();
-      i = at;
-    } else {
-      i = at + 1;
     }
   }
   return 1;
@@ -164,7 +142,7 @@ int applyLink(AcTransaction* tr, AcDbObjectId parentId, const XLink& link, int m
     slPrint(kMsgTwice);
     return 0;
   }
-  gVisitedParts.push_back(record);
+  gVisitedParts.insert(record);
   const CPin* parentPin = parent ? pins::findPinByNumber(tr, parent, link.sourcePinNumber()) : nullptr;
   linkgeom::Frame frame;
   if (!parentPin || !pins::frameInDrawing(parent, parentPin, frame)) {

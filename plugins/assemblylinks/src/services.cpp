@@ -49,7 +49,7 @@ class PinSrv final : public TQPinSrv {
   int updateLinkOf(AcDbObjectId part) override {
     SlTransaction tr;
     XLinks* xlinks = nullptr;
-    XLink* link = tr ? linkstore::findLinkOfChild(tr.get(), part, xlinks) : nullptr;
+    const XLink* link = tr ? linkstore::findLinkOfChild(tr.get(), part, xlinks) : nullptr;
     if (!link) return 0;
     return placement::propagateLinks(tr.get(), link->sourceId(), placement::kRepeat, 1);
   }
@@ -83,7 +83,7 @@ class PinSrv final : public TQPinSrv {
   int getLinkExtrusion(AcDbObjectId part, double* extrusion) override {
     SlTransaction tr;
     XLinks* xlinks = nullptr;
-    XLink* link = tr ? linkstore::findLinkOfChild(tr.get(), part, xlinks) : nullptr;
+    const XLink* link = tr ? linkstore::findLinkOfChild(tr.get(), part, xlinks) : nullptr;
     if (!link) return 0;
     if (extrusion) *extrusion = link->extrusion();
     return 1;

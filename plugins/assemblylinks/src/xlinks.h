@@ -3,6 +3,7 @@
 // files them in the drawing in this module's own record format.
 #pragma once
 
+#include <map>
 #include <memory>
 #include <vector>
 
@@ -61,17 +62,38 @@ class XLinks : public AcDbObject {
   ~XLinks() override = default;
 
   int count() const;
-  XLink* at(int index) const;
+  const XLink* at(int index) const;
+  // The index of the link, or -1.
+  int indexOf(const XLink* link) const;
+  // The first link (lowest index) whose child is the part, or -1.
+  int firstOfChild(AcDbObjectId part) const;
+  // The indexes of the links whose parent is the part, in store order.
+  std::vector<int> linksFromParent(AcDbObjectId part) const;
+  // The indexes of the links naming the part as parent or child, in store order.
+  std::vector<int> linksOfPart(AcDbObjectId part) const;
+
+  // Changes journal the link they touch, not the store: the undo of a step costs what it changed.
   // Takes the link; the new index, or -1 (the caller keeps the link) when the store is full.
   int append(XLink* link);
   // Deletes the link at the index; false for an index outside the store.
   bool removeAt(int index);
+  // Gives the link at the index these values; false for an index outside the store.
+  bool replaceAt(int index, const XLink& values);
 
   Acad::ErrorStatus dwgOutFields(AcDbDwgFiler* filer) const override;
   Acad::ErrorStatus dwgInFields(AcDbDwgFiler* filer) override;
+  bool recordsOwnUndo() const override { return true; }
+  Acad::ErrorStatus applyPartialUndo(AcDbDwgFiler* filer, AcRxClass* cls) override;
 
  private:
+  void index(const XLink* link);
+  void unindex(const XLink* link);
+  // Each index first that names the part, in store order.
+  std::vector<int> positions(const std::multimap<AcDbObjectId, const XLink*>& byPart, AcDbObjectId part) const;
+
   std::vector<std::unique_ptr<XLink>> m_links;
+  // The links by parent and by child part.
+  std::multimap<AcDbObjectId, const XLink*> m_bySource, m_byTarget;
 };
 
 // Registers the class with the host (the first registration stays).

@@ -3,6 +3,7 @@
 // full store), the graph rules of appending, root parts, and where the stores live.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <string>
 #include <vector>
@@ -330,12 +331,97 @@ TEST_F(LinkStore, SpacesHaveTheirOwnStores) {
   EXPECT_EQ(linkstore::getLinksObject(nullptr, x, linkstore::kRead, db, 3), 0);
 }
 
+// Each change of the store is journaled as that change: a step linking one more part costs the
+// journal as much at the 400th link as at the 10th, and undoing steps that append, remove,
+// change, sweep dead links and erase the store brings back the links as they were, in order.
+TEST_F(LinkStore, UndoRecordsEachLinkAndBringsTheStoreBackExactly) {
+  cad::UndoJournal& journal = db->undoJournal();
+  std::vector<AcDbObjectId> parts;
+  for (int i = 0; i <= 401; ++i) parts.push_back(part(2.0 * i));
+  std::vector<size_t> cost;
+  for (size_t k = 1; k <= 400; ++k) {
+    journal.newStep();
+    const size_t before = journal.stateBytes();
+    ASSERT_TRUE(store(link(parts[k - 1], parts[k])));
+    cost.push_back(journal.stateBytes() - before);
+  }
+  EXPECT_LE(cost[399], cost[9] + 64) << "the 10th link journaled " << cost[9] << " bytes, the 400th " << cost[399];
+
+  // The links as text: parent > child and the values, one link a line.
+  auto text = [&] {
+    std::string out;
+    for (const XLink& l : links(db))
+      out += l.sourceId().handle().ascii() + ">" + l.targetId().handle().ascii() + " " +
+             std::to_string(l.angle()) + " " + std::to_string(l.explodeFactor()) + "\n";
+    return out;
+  };
+  const std::string all = text();
+  auto firstDifference = [](const std::string& got, const std::string& want) {
+    size_t at = 0;
+    while (at < got.size() && at < want.size() && got[at] == want[at]) ++at;
+    at = got.rfind('\n', at) == std::string::npos ? 0 : got.rfind('\n', at) + 1;
+    return "at line " + std::to_string(std::count(got.begin(), got.begin() + static_cast<long>(at), '\n') + 1) +
+           ": " + got.substr(at, 40) + " where " + want.substr(std::min(at, want.size()), 40);
+  };
+  auto changeStore = [&](const std::function<void(XLinks*)>& change) {
+    XLinks* x = nullptr;
+    ASSERT_TRUE(linkstore::getLinksObject(nullptr, x, linkstore::kCreate, db, linkstore::kModelSpace));
+    change(x);
+    x->close();
+  };
+  struct Road {
+    const char* name;
+    std::function<void()> step;
+  };
+  const Road roads[] = {
+      {"a link appended", [&] { ASSERT_TRUE(store(link(parts[400], parts[401]))); }},
+      {"a child's link removed", [&] { EXPECT_EQ(linkstore::removeLinkByTarget(nullptr, parts[200]), 1); }},
+      {"links of a part removed", [&] { EXPECT_EQ(linkstore::removeLinksOfPart(db, parts[100]), 2); }},
+      {"links changed and removed in one step",
+       [&] {
+         changeStore([&](XLinks* x) {
+           XLink moved = *x->at(5);
+           moved.setAngle(1.5);
+           moved.setTargetId(parts[401]);
+           EXPECT_TRUE(x->replaceAt(5, moved));
+           EXPECT_TRUE(x->removeAt(0));
+           EXPECT_TRUE(x->removeAt(x->count() - 1));
+           EXPECT_TRUE(x->replaceAt(3, moved));
+         });
+       }},
+      {"dead links swept by a new link",
+       [&] {
+         AcDbEntity* gone = nullptr;
+         ASSERT_EQ(acdbOpenObject(gone, parts[300], AcDb::kForWrite), Acad::eOk);
+         gone->erase();
+         gone->close();
+         ASSERT_TRUE(store(link(parts[299], parts[301])));
+       }},
+      {"the store erased", [&] { changeStore([](XLinks* x) { EXPECT_EQ(x->erase(), Acad::eOk); }); }},
+  };
+  for (const Road& road : roads) {
+    SCOPED_TRACE(road.name);
+    journal.newStep();
+    road.step();
+    EXPECT_TRUE(text() != all);
+    EXPECT_EQ(journal.undoSteps(1), 1);
+    const std::string back = text();
+    EXPECT_TRUE(back == all) << firstDifference(back, all);
+    // the store's look-ups follow the undo
+    XLinks* x = nullptr;
+    ASSERT_TRUE(linkstore::getLinksObject(nullptr, x, linkstore::kRead, db, linkstore::kModelSpace));
+    EXPECT_EQ(x->firstOfChild(parts[201]), 200);
+    EXPECT_EQ(x->linksOfPart(parts[101]), (std::vector<int>{100, 101}));
+    x->close();
+  }
+}
+
 TEST_F(LinkStore, RemovingByChild) {
   const AcDbObjectId a = part(0), b = part(10), c = part(20);
   ASSERT_TRUE(store(link(a, b)));
   ASSERT_TRUE(store(link(b, c)));
   EXPECT_FALSE(store(link(c, a)));
-  XLink* found = nullptr;
+  const XLink* found = nullptr;
   XLinks* x = nullptr;
   int index = -1;
   ASSERT_EQ(linkstore::findLinkByTarget(nullptr, c, found, index, x), 1);

@@ -5,6 +5,7 @@
 #include <charconv>
 #include <cstdio>
 #include <cstdlib>
+#include <fstream>
 #include <system_error>
 #include <vector>
 
@@ -108,6 +109,7 @@ int CTQObjectMenus::read(const char* path, const LayerName& layerName) {
   std::vector<char> buffer(kListSize + 2, '\0');
   if (!path || GetPrivateProfileSectionNames(buffer.data(), kListSize, path) == 0) return 0;
   const std::vector<std::string> sections = splitNulList(buffer.data());
+  reportRepeats(path);
   const std::pair<const char*, Kind> kinds[] = {
       {"Strings", Kind::String}, {"Integers", Kind::Integer}, {"Points", Kind::Point}, {"Doubles", Kind::Real}};
   for (const auto& [key, kind] : kinds)
@@ -229,6 +231,41 @@ std::vector<int> CTQObjectMenus::codeList(const char* path, const char* section,
 
 void CTQObjectMenus::report(const char* path, const std::string& what) const {
   if (m_print) m_print("\npopsel: " + (path && *path ? win::nativePath(path) : std::string()) + ": " + what + ".");
+}
+
+void CTQObjectMenus::reportRepeats(const char* path) const {
+  std::ifstream in(win::nativePath(path), std::ios::binary);
+  std::map<std::string, int> sections, keys;
+  std::string section;
+  bool repeated = false;
+  int number = 0;
+  auto trim = [](const std::string& text) { return std::string(CString(text.c_str()).Trim().GetString()); };
+  auto said = [&](int at, const std::string& what) {
+    if (m_print) m_print("\npopsel: " + win::nativePath(path) + ", line " + std::to_string(at) + ": " + what);
+  };
+  for (std::string line; std::getline(in, line);) {
+    ++number;
+    line = trim(line);
+    if (line.empty() || line[0] == ';') continue;
+    if (line[0] == '[') {
+      section = trim(line.substr(1, line.find(']') == std::string::npos ? std::string::npos : line.find(']') - 1));
+      const auto made = sections.emplace(popsel::upper(section), number);
+      repeated = !made.second;
+      keys.clear();
+      if (repeated)
+        said(number, "the section [" + section + "] was given on line " + std::to_string(made.first->second) +
+                         "; this one is not read.");
+      continue;
+    }
+    if (section.empty() || repeated) continue;
+    const std::string key = trim(line.substr(0, line.find('=')));
+    // A key of the settings is read without regard to case; a rule's conditions are patterns.
+    const bool settings = popsel::upper(section) == "GENERAL" || popsel::upper(section) == "GROUPCODES";
+    const auto made = keys.emplace(settings ? popsel::upper(key) : key, number);
+    if (!made.second)
+      said(number, "[" + section + "] " + line + ": the key \"" + key + "\" was given on line " +
+                       std::to_string(made.first->second) + "; this one is not used.");
+  }
 }
 
 void CTQObjectMenus::reportUndeclared(int code) const {

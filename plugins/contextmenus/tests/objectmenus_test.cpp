@@ -186,6 +186,34 @@ TEST(ObjectMenusFile, NumbersInRulesAreDecimalAndOthersAreNamed) {
   acutRelRb(axis);
 }
 
+// A section or a key given a second time is never read (the first one is): each is named with
+// its line when the file is read, and the first one holds.
+TEST(ObjectMenusFile, RepeatedSectionsAndKeysAreNamedWithTheirLines) {
+  win::test::TempRoot root;
+  CTQObjectMenus menus;
+  std::string printed;
+  menus.setPrinter([&](const std::string& text) { printed += text; });
+  root.write("popsel.ini",
+             "[General]\nDefaultPopUp=FIRST\n; a comment\ndefaultpopup=SECOND\n"
+             "[LINE]\n8:AXIS=AXIS\n=ANY\n8:axis=OTHER\n8:AXIS=NEVER\n=NEVER\n"
+             "[CIRCLE]\n=CIRCLE\n"
+             "[line]\n=LATER\n");
+  const std::string path = root.native("popsel.ini");
+  ASSERT_EQ(menus.read(path.c_str(), nullptr), 1);
+  EXPECT_EQ(printed, "\npopsel: " + path + ", line 4: [General] defaultpopup=SECOND: the key \"defaultpopup\" was "
+                     "given on line 2; this one is not used."
+                     "\npopsel: " + path + ", line 9: [LINE] 8:AXIS=NEVER: the key \"8:AXIS\" was given on line 6; "
+                     "this one is not used."
+                     "\npopsel: " + path + ", line 10: [LINE] =NEVER: the key \"\" was given on line 7; this one is "
+                     "not used."
+                     "\npopsel: " + path + ", line 13: the section [line] was given on line 5; this one is not read.");
+  EXPECT_EQ(menus.defaultPopup(), "FIRST");
+  resbuf* list = acutBuildList(RTDXF0, "LINE", 8, "0", 0);
+  const CTQMenuObject line{"AcDbLine", "LINE", list};
+  EXPECT_EQ(menus.choosePopupName(&line), "ANY");
+  acutRelRb(list);
+}
+
 TEST(ObjectMenusFile, MissingFileEmptiesTheModelAndKeepsTheDefaultPopup) {
   win::test::TempRoot root;
   CTQObjectMenus menus;

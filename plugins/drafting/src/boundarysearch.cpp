@@ -2,8 +2,12 @@
 // lines and arcs, the loops around the point made as new entities, the aids erased again.
 #include "boundarysearch.h"
 
+#include <algorithm>
+#include <cerrno>
 #include <cmath>
 #include <memory>
+#include <new>
+#include <vector>
 
 #include "boundary/boundary.h"
 #include "cad/commands.h"
@@ -25,7 +29,7 @@
 namespace {
 
 constexpr int kBoundaryMsgNotFound = 24, kBoundaryMsgPoint = 25, kBoundaryMsgNoLibrary = 26, kBoundaryMsgSearching = 27,
-              kBoundaryMsgNothingInView = 182;
+              kBoundaryMsgNothingInView = 182, kBoundaryMsgNoMemory = 199;
 constexpr double kHalfTurn = 3.141592653589793;
 
 struct BoundaryLibrary {
@@ -277,16 +281,21 @@ int tqFindBoundaryAt(const CTQPoint3d& worldPoint, CTQEntityArray& out) {
   BoundaryLibrary& lib = library();
   if (!lib.bound()) return 0;
   acutPrintf("%s\n", tqDraftMessage(kBoundaryMsgSearching));
+  errno = 0;
   const BoundaryLoop* loop = lib.findBoundary(worldPoint.x, worldPoint.y, tqBoundarySpinner);
+  const bool noMemory = !loop && errno == ENOMEM;
   acutPrintf("\r");
-  if (!loop) return 0;
   while (loop) loop = tqBoundaryLoopToEntities(loop, out);
-  return 1;
+  lib.clearBoundary();  // the set and the answer go with each pick
+  if (noMemory) throw std::bad_alloc();
+  return out.GetSize() > 0 ? 1 : 0;
 }
 
 void tqBoundarySpinner() {
   static const char kSpinner[] = "/-\\|";
+  const int error = errno;  // the search's answer, not the printing's
   acutPrintf("\r%c", kSpinner[spinnerIndex]);
+  errno = error;
   spinnerIndex = (spinnerIndex + 1) % 4;
 }
 
@@ -311,21 +320,112 @@ void cmdBoundary() {
   if (tqDrawBoundaryAround(view, picked)) acedRetVoid();
 }
 
+namespace {
+
+// An entity of the view and its box in world coordinates; one without a box is always near.
+struct Boxed {
+  CTQEntity* entity;
+  CTQPoint3d low, high;
+  bool bounded;
+};
+
+// Whether the found lines and arcs (an arc by its whole circle) lie strictly inside the square.
+bool insideSquare(CTQEntityArray& found, double x0, double y0, double x1, double y1) {
+  auto in = [&](const CTQPoint3d& p, double r) { return p.x - r > x0 && p.x + r < x1 && p.y - r > y0 && p.y + r < y1; };
+  for (int i = 0; i < found.GetSize(); ++i) {
+    if (CTQLine* line = CTQLine::cast(found[i])) {
+      if (!in(line->getStartPoint(), 0) || !in(line->getEndPoint(), 0)) return false;
+    } else if (CTQArc* arc = CTQArc::cast(found[i])) {
+      if (!in(arc->getCenter(), arc->getRadius())) return false;
+    }
+  }
+  return true;
+}
+
+// The search among the entities whose boxes meet a square around the point, the square growing
+// until the loop found lies inside it (what lies outside cannot cut into it) or it holds the
+// whole view: the work and the aids made follow the loop's size, not the view's. The aids made
+// are appended to `aids`.
+int searchNear(CTQEntityArray& view, const CTQPoint3d& world, CTQEntityArray& aids, CTQEntityArray& found) {
+  std::vector<Boxed> boxes;
+  boxes.reserve(static_cast<size_t>(view.GetSize()));
+  bool any = false;
+  CTQPoint3d low, high;
+  for (int i = 0; i < view.GetSize(); ++i) {
+    Boxed b{view[i], {}, {}, false};
+    b.bounded = view[i]->getExtents(b.low, b.high) && std::isfinite(b.low.x) && std::isfinite(b.low.y) && std::isfinite(b.high.x) &&
+                std::isfinite(b.high.y);
+    if (b.bounded) {
+      low = any ? CTQPoint3d(std::min(low.x, b.low.x), std::min(low.y, b.low.y), 0) : b.low;
+      high = any ? CTQPoint3d(std::max(high.x, b.high.x), std::max(high.y, b.high.y), 0) : b.high;
+      any = true;
+    }
+    boxes.push_back(b);
+  }
+  const double extent = any ? std::max(high.x - low.x, high.y - low.y) : 0.0;
+  double half = std::max(extent / 256.0, 1e-6);
+  std::vector<char> taken(boxes.size(), 0);
+  std::vector<std::vector<CTQEntity*>> aidsOf(boxes.size());
+  for (;;) {
+    const double x0 = world.x - half, x1 = world.x + half, y0 = world.y - half, y1 = world.y + half;
+    const bool everything = !any || (x0 <= low.x && y0 <= low.y && x1 >= high.x && y1 >= high.y);
+    for (size_t i = 0; i < boxes.size(); ++i) {
+      const Boxed& b = boxes[i];
+      if (taken[i] || !(everything || !b.bounded ||
+                        (b.low.x <= x1 && b.high.x >= x0 && b.low.y <= y1 && b.high.y >= y0)))
+        continue;
+      taken[i] = 1;
+      CTQEntityArray one, made;
+      one.setOwns(0);
+      made.setOwns(0);
+      one.Add(b.entity);
+      tqCollectBoundaryAids(one, made);
+      for (int k = 0; k < made.GetSize(); ++k) {
+        aids.Add(made[k]);
+        aidsOf[i].push_back(made[k]);
+      }
+    }
+    // The entities in the view's order, then their aids in that order: the loops come in the
+    // same order whatever the square.
+    CTQEntityArray near;
+    near.setOwns(0);
+    for (size_t i = 0; i < boxes.size(); ++i)
+      if (taken[i]) near.Add(boxes[i].entity);
+    for (size_t i = 0; i < boxes.size(); ++i)
+      for (CTQEntity* aid : aidsOf[i]) near.Add(aid);
+    tqFeedBoundaryLibrary(near);
+    found.deleteAll();
+    const int ok = tqFindBoundaryAt(world, found);
+    if (everything || (ok && insideSquare(found, x0, y0, x1, y1))) return ok;
+    half *= 4;
+  }
+}
+
+}  // namespace
+
 int tqDrawBoundaryAround(CTQEntityArray& view, const ads_point point) {
   // The point prompt answers in the current UCS; the geometry is fed in world coordinates.
   ads_point world = {point[0], point[1], point[2]};
   if (!transformPoint(world, kUcs, kWorld)) return 0;
   CTQEntityArray aids;
   aids.setOwns(0);
-  tqCollectBoundaryAids(view, aids);
-  for (int i = 0; i < aids.GetSize(); ++i) view.Add(aids[i]);
-  tqFeedBoundaryLibrary(view);
   CTQEntityArray found;
-  const int ok = tqFindBoundaryAt(tqPoint3dFromAds(world), found);
-  if (ok)
-    found.updateAll();
-  else
-    acutPrintf("%s", tqDraftMessage(kBoundaryMsgNotFound));
-  for (int i = 0; i < aids.GetSize(); ++i) eraseAid(*aids[i]);
+  int ok = 0;
+  try {
+    ok = searchNear(view, tqPoint3dFromAds(world), aids, found);
+    if (ok)
+      found.updateAll();
+    else
+      acutPrintf("%s", tqDraftMessage(kBoundaryMsgNotFound));
+  } catch (const std::bad_alloc&) {
+    found.deleteAll();
+    ok = 0;
+    if (BoundaryLibrary& lib = library(); lib.bound()) lib.clearBoundary();
+    acutPrintf("%s", tqDraftMessage(kBoundaryMsgNoMemory));
+  }
+  for (int i = 0; i < aids.GetSize(); ++i) {
+    eraseAid(*aids[i]);
+    view.Add(aids[i]);
+  }
   return ok;
 }

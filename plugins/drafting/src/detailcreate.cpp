@@ -210,6 +210,7 @@ int DetailViewMaker::cutOutDetail(CTQPolyline& boundary, const CTQPoint3d& centr
   boundary.erase();
   if (!kept) {
     tqDraftUndo("_b");
+    acutPrintf("%s", tqDraftMessage(kCreateMsgNothingInside));
     return 0;
   }
   if (!borderCopy.isNull()) inside.Add(borderCopy);

@@ -13,6 +13,7 @@
 #include "cad/input.h"
 #include "cad/entlist.h"
 #include "cad/selection.h"
+#include "common/blockref.h"
 #include "common/kernelsrv.h"
 #include "common/layersrv.h"
 #include "common/optbarsrv.h"
@@ -195,7 +196,24 @@ int DetailViewMaker::collectInPolygon(const CTQPointArray& points, int mode, CTQ
 
 int DetailViewMaker::selectInPolygon(const CTQPointArray& points, int mode, CTQEntityArray& entities) const {
   CTQSelectionSet names;
-  if (!collectInPolygon(points, mode, names)) return 0;
+  collectInPolygon(points, mode, names);
+  // The host's selection sees a multiple insert by its first copy only: every multiple insert is
+  // taken, and its copies outside the boundary are cut away with the rest.
+  ads_name all = {0, 0};
+  resbuf* inserts = acutBuildList(RTDXF0, "INSERT", RTNONE);
+  if (acedSSGet("_X", nullptr, nullptr, inserts, all) == RTNORM) {
+    CTQEntityArray found;
+    found.setFromSelectionSet(all);
+    acedSSFree(all);
+    for (int i = 0; i < found.GetSize(); ++i) {
+      CTQBlock* reference = CTQBlock::cast(found[i]);
+      const CTQEname name = found[i]->getEntityName();
+      bool taken = false;
+      for (int k = 0; k < names.GetSize() && !taken; ++k) taken = names[k] == name;
+      if (reference && !taken && reference->copyCount() > 1 && !isExcluded(*reference, mode)) names.Add(name);
+    }
+  }
+  acutRelRb(inserts);
   entities.setFromNameArray(names);
   return entities.GetSize() > 0 ? 1 : 0;
 }

@@ -18,37 +18,43 @@ constexpr int kMsgBasePoint = 1, kMsgSecondPoint = 4, kMsgRotation = 7, kMsgMove
               kMsgMoveKeywords = 15, kMsgMirrorFirst = 52, kMsgEraseSource = 77, kMsgEraseKeywords = 78;
 constexpr int kDragMove = 0, kDragRotate = 1;
 
-// The user's selection, with the command's toolbar shown meanwhile when the toolbar is loaded.
-template <class Selection>
-int selectWithToolbar(const char* toolbarName, Selection& selection) {
+// The answer to one prompt, with the command's toolbar shown meanwhile when the toolbar is
+// loaded: its buttons answer that prompt (a distance, an angle), none the selection.
+template <class Ask>
+int askWithToolbar(const char* toolbarName, Ask ask) {
   if (OptbarSrv* optbar = tqOptbarSrv()) optbar->showMenuForPrompt(nullptr, toolbarName, nullptr, nullptr, 0);
-  const int selected = selection.select();
+  const int r = ask();
   if (OptbarSrv* optbar = tqOptbarSrv()) optbar->hide();
-  return selected && selection.GetSize() > 0;
+  return r;
 }
 
 // Moves along one UCS axis (drag kind 2, 3 or 4).
 void moveAlongAxis(int kind, const char* toolbarName) {
   TQUISrv* ui = tqUISrv();
   CTQSelectionSet set;
-  if (!ui || !selectWithToolbar(toolbarName, set)) return;
+  if (!ui || !set.select() || set.GetSize() == 0) return;
   ads_point base, result;
   if (!ui->getPointNoBase(tqDraftMessage(kMsgBasePoint), base)) return;
-  ui->dragObjects(kind, tqDraftMessage(kMsgMoveTo), nullptr, &set, base, result, nullptr, 1);
+  askWithToolbar(toolbarName,
+                 [&] { return ui->dragObjects(kind, tqDraftMessage(kMsgMoveTo), nullptr, &set, base, result, nullptr, 1); });
 }
 
 // Move then rotate about the new point; on the keyword rotate about the base point, then move.
-// RTNORM when every drag was accepted.
-int moveAndRotate(TQUISrv* ui, CTQSelectionSet& set, const ads_point base) {
+// The toolbar's angles serve the rotation. RTNORM when every drag was accepted.
+int moveAndRotate(TQUISrv* ui, const char* toolbarName, CTQSelectionSet& set, const ads_point base) {
   ads_point moved, turned;
   int keyword = 0;
   const int r = ui->dragObjects(kDragMove, tqKeywordPrompt(tqDraftMessage(kMsgMoveOr), tqDraftMessage(kMsgMoveKeywords)),
                                 tqDraftMessage(kMsgMoveKeywords), &set, base,
                                 moved, &keyword, 1);
-  if (r == RTNORM)
-    return ui->dragObjects(kDragRotate, tqDraftMessage(kMsgRotation), nullptr, &set, moved, turned, nullptr, 1);
+  auto rotate = [&](const ads_point about) {
+    return askWithToolbar(toolbarName, [&] {
+      return ui->dragObjects(kDragRotate, tqDraftMessage(kMsgRotation), nullptr, &set, about, turned, nullptr, 1);
+    });
+  };
+  if (r == RTNORM) return rotate(moved);
   if (r != RTKWORD) return r;
-  const int rotated = ui->dragObjects(kDragRotate, tqDraftMessage(kMsgRotation), nullptr, &set, base, turned, nullptr, 1);
+  const int rotated = rotate(base);
   if (rotated != RTNORM) return rotated;
   return ui->dragObjects(kDragMove, tqDraftMessage(kMsgMoveTo), nullptr, &set, base, moved, nullptr, 1);
 }
@@ -77,23 +83,23 @@ void cmdMoveZ() { moveAlongAxis(4, "MOVEZ"); }
 void cmdMoveAndRotate() {
   TQUISrv* ui = tqUISrv();
   CTQSelectionSet set;
-  if (!ui || !selectWithToolbar("MOVEANDROT", set)) return;
+  if (!ui || !set.select() || set.GetSize() == 0) return;
   ads_point base;
   if (!ui->getPointNoBase(tqDraftMessage(kMsgBasePoint), base)) return;
-  moveAndRotate(ui, set, base);
+  moveAndRotate(ui, "MOVEANDROT", set, base);
 }
 
 void cmdCopyAndRotate() {
   TQUISrv* ui = tqUISrv();
   CTQEntityArray entities;
-  if (!ui || !selectWithToolbar("COPYANDROT", entities)) return;
+  if (!ui || !entities.select() || entities.GetSize() == 0) return;
   ads_point base;
   if (!ui->getPointNoBase(tqDraftMessage(kMsgBasePoint), base)) return;
   entities.duplicateAllWithXData();
   CTQSelectionSet copies;
   for (int i = 0; i < entities.GetSize(); ++i) copies.Add(entities[i]->getEntityName());
   entities.deleteAll();
-  if (moveAndRotate(ui, copies, base) != RTNORM) {
+  if (moveAndRotate(ui, "COPYANDROT", copies, base) != RTNORM) {
     // Abandoned: the copies would lie on the originals.
     for (int i = 0; i < copies.GetSize(); ++i) {
       CTQEntity copy;

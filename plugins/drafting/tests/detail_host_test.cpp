@@ -343,3 +343,17 @@ TEST_F(DetailHostTest, RefusalsChangeNothing) {
 }
 
 }  // namespace
+
+// The host's selection sees a multiple insert by its first copy; a boundary about another copy
+// takes that copy all the same (it was once "holds nothing", or no word at all), and only it.
+TEST_F(DetailHostTest, ACopyOfAMultipleInsertOtherThanTheFirstIsTaken) {
+  const std::string report =
+      run("(entmake '((0 . \"INSERT\") (2 . \"PIN\") (10 300.0 0.0 0.0) (70 . 2) (71 . 2) (44 . 20.0) (45 . 20.0)))\n"
+          "TQDETCIRC\n320,20\n325,20\n%set 1001 2:1\n%key Enter\nB\n330,40\n400,10\n400,-15\n");
+  ASSERT_EQ(status, 0) << transcript;
+  EXPECT_TRUE(contains("\nDimension length factor 0.50\n")) << transcript;
+  EXPECT_FALSE(contains("holds nothing")) << transcript;
+  if (!testsupport::CadhostRoot::haveEzdxf()) GTEST_SKIP() << "python3-ezdxf is not installed";
+  EXPECT_NE(report.find("BLOCK ZLQDET0 base 320,20\n  CIRCLE 0 320,20 r2\n  LINE 0 317,20 323,20\n  POLYLINE"), std::string::npos)
+      << report;
+}

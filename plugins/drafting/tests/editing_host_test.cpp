@@ -441,19 +441,27 @@ TEST_F(EditingHostTest, ZigzagKeywordsRedrawOnlyTheLastSegment) {
       << after;
 }
 
-TEST_F(EditingHostTest, TheOptionToolbarIsShownWhenItsModuleIsLoaded) {
+// Each toolbar is shown at the prompt its buttons answer, none while objects are selected (where
+// a button's "_c" would start a crossing window).
+TEST_F(EditingHostTest, TheOptionToolbarIsShownAtThePromptItServes) {
   // A recording toolbar module prints every call; the commands look the service up at each use.
   modules = {env("TORQVANE_BUILD") + "/tests-bin/tqoptrec.arx"};
   const Change change = run(
       "TQMOVEY\n110,40\n\n0,0\n0,5\n"
-      "TQCOPYANDROT\n110,40\n\n^C\n"
+      "TQCOPYANDROT\n110,45\n\n0,0\n0,0\n^C\n"
+      "TQMOVEANDROT\n110,45\n\n0,0\nRotate\n0\n0,0\n"
       "TQZIGZAG\n0,-20\n8.0546,-20\n\n");
   ASSERT_EQ(status, 0) << transcript;
-  const std::string moveY = "Select objects: 110,40\n1 found\nSelect objects: \n[optbar 3] hide\nBase point: ";
-  EXPECT_NE(transcript.find("[optbar 2] show menu: (none) | MOVEY | (none) | (none) | 0\n" + moveY),
-            std::string::npos)
+  EXPECT_EQ(transcript.find("show menu: (none) | MOVEY | (none) | (none) | 0\nSelect objects"), std::string::npos)
       << transcript;
-  EXPECT_NE(transcript.find("[optbar 2] show menu: (none) | COPYANDROT | (none) | (none) | 0"), std::string::npos);
+  for (const char* shown :
+       {"Base point: 0,0\n[optbar 2] show menu: (none) | MOVEY | (none) | (none) | 0\nPoint to move to: 0,5\n"
+        "[optbar 3] hide\n",
+        "to or [Rotate]: 0,0\n[optbar 3] hide\n[optbar 2] show menu: (none) | COPYANDROT | (none) | (none) | 0\n"
+        "Rotation angle: *Cancel*",
+        "to or [Rotate]: Rotate\n[optbar 3] hide\n[optbar 2] show menu: (none) | MOVEANDROT | (none) | (none) | 0\n"
+        "Rotation angle: 0\n[optbar 3] hide\nPoint to move to: 0,0\n"})
+    EXPECT_NE(transcript.find(shown), std::string::npos) << shown << "\n" << transcript;
   EXPECT_NE(transcript.find("[optbar 2] show menu: (none) | ZIGZAGLINE | (none) | (none) | 0"), std::string::npos);
   EXPECT_EQ(change.came.size(), 3u) << after;   // the moved line, the break line and its layer
 }

@@ -4,6 +4,7 @@
 // layer filters kept in the configuration and edited in the Hatch Filters dialog, and every
 // layer's state after the command. The drawings are read back with ezdxf (hatch_dxf.py) and
 // rendered by LibreCAD.
+#include <algorithm>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -200,6 +201,53 @@ TEST_F(HatchHostTest, BoundaryAroundAPointWithIslands) {
   const std::string turned = run(setup + "UCS\n_Z\n30\nTQBOUNDARY\n274.1858,14.9038\n");
   ASSERT_EQ(status, 0) << transcript;
   EXPECT_EQ(turned, world);
+}
+
+// An outline with an arc (drawn as an arc, or as a polyline's bulge) and a square beside it:
+// TQBOUNDARY inside the outline draws the outline alone, as -BOUNDARY finds it (one loop); the
+// square, outside the outline, is no island.
+TEST_F(HatchHostTest, BoundaryBesideAnArcIsTheOutlineAlone) {
+  struct Road {
+    const char* name;
+    std::string outline;
+  };
+  const Road roads[] = {
+      {"lines and an arc", "LINE\n100,100\n0,100\n0,0\n100,0\n\nARC\n100,0\n120,50\n100,100\n"},
+      {"a polyline with a bulge",
+       "(entmake '((0 . \"LWPOLYLINE\") (100 . \"AcDbEntity\") (100 . \"AcDbPolyline\") (90 . 4) (70 . 1) "
+       "(10 0.0 0.0) (10 100.0 0.0) (42 . 0.4) (10 100.0 100.0) (10 0.0 100.0)))\n"},
+      {"a polyline drawn clockwise",
+       "(entmake '((0 . \"LWPOLYLINE\") (100 . \"AcDbEntity\") (100 . \"AcDbPolyline\") (90 . 4) (70 . 1) "
+       "(10 0.0 0.0) (10 0.0 100.0) (10 100.0 100.0) (42 . -0.4) (10 100.0 0.0)))\n"},
+      {"an arc seen from below",
+       "LINE\n100,100\n0,100\n0,0\n100,0\n\n(entmake '((0 . \"ARC\") (8 . \"0\") (10 -47.5 50.0 0.0) (40 . 72.5) "
+       "(50 . 2.38057989936) (51 . 3.90260540782) (210 0.0 0.0 -1.0)))\n"},
+  };
+  const std::string square = "LINE\n130,40\n150,40\n150,60\n130,60\nC\n";
+  for (const Road& road : roads) {
+    SCOPED_TRACE(road.name);
+    const std::string script = "(setvar \"cmdecho\" 1)\n" + road.outline + square + "ZOOM\n_E\n";
+    status = host.session({"torqvane.arx"}, script + "TQBOUNDARY\n50,50\n", transcript, host.root.native("T.dxf"));
+    ASSERT_EQ(status, 0) << transcript;
+    EXPECT_EQ(transcript.find("No closed boundary"), std::string::npos) << transcript;
+    std::string hostTranscript;
+    status = host.session({"torqvane.arx"}, script + "-BOUNDARY\n50,50\n\n", hostTranscript, host.root.native("H.dxf"));
+    ASSERT_EQ(status, 0) << hostTranscript;
+    if (!testsupport::CadhostRoot::haveEzdxf()) GTEST_SKIP() << "python3-ezdxf is not installed";
+    const std::string before = host.report("plugins/drafting/tests/hatch_dxf.py", host.root.native("T.dxf"));
+    const std::string bySquare = "LINE 0 130,40 150,40\nLINE 0 150,40 150,60\nLINE 0 150,60 130,60\nLINE 0 130,60 130,40\n";
+    const size_t drawn = before.find(bySquare);
+    ASSERT_NE(drawn, std::string::npos) << before;
+    // the outline's three lines and its arc (centre 47.5,50, radius 72.5), nothing of the square
+    const std::string made = before.substr(drawn + bySquare.size());
+    EXPECT_EQ(std::count(made.begin(), made.end(), '\n'), 4) << before;
+    EXPECT_NE(made.find("ARC 0 47.5,50 r72.5 316.397-43.603\n"), std::string::npos) << before;
+    EXPECT_EQ(made.find("130,"), std::string::npos) << before;
+    EXPECT_EQ(made.find("150,"), std::string::npos) << before;
+    // -BOUNDARY: the one loop, as one polyline
+    const std::string byHost = host.report("plugins/drafting/tests/hatch_dxf.py", host.root.native("H.dxf"));
+    EXPECT_EQ(byHost.substr(byHost.find(bySquare) + bySquare.size()), "LWPOLYLINE 0\n") << byHost;
+  }
 }
 
 // Nothing of the drawing in the view: TQBOUNDARY says so and asks for the point again, so the

@@ -1,7 +1,10 @@
 // Hatching pieces on a drawing of the host: the joined filter list, filter values composed from
 // layer names, the -BHATCH answers, the number of pieces announced to the boundary library, and
 // the box of lines around a text.
+#include <dlfcn.h>
+
 #include <cmath>
+#include <cstdlib>
 #include <memory>
 #include <string>
 #include <vector>
@@ -118,6 +121,27 @@ TEST_F(DraftTest, BoundaryPiecesAnnouncedByKind) {
     for (int k = 0; k < rows[i].texts; ++k) view.Add(new CTQText({0, 0, 0}, "T", "STANDARD", 2.5, 0.0));
     EXPECT_EQ(tqCountBoundarySegments(view), rows[i].count);
   }
+}
+
+// Each pick gives the library's memory back: once the loops around the point are lines, the
+// library holds neither the set nor the answer, so a search without a new set finds nothing.
+TEST_F(DraftTest, BoundarySearchLeavesNothingInTheLibrary) {
+  const std::string root = std::getenv("TORQVANE_INSTALL") ? std::getenv("TORQVANE_INSTALL") : ".";
+  setenv("TORQVANE_ROOT", root.c_str(), 0);
+  ASSERT_EQ(tqLoadBoundaryLibrary(), 1);
+  CTQEntityArray square;
+  const CTQPoint3d corners[] = {{0, 0, 0}, {10, 0, 0}, {10, 10, 0}, {0, 10, 0}};
+  for (int k = 0; k < 4; ++k) square.Add(new CTQLine(corners[k], corners[(k + 1) % 4]));
+  tqFeedBoundaryLibrary(square);
+  CTQEntityArray found;
+  ASSERT_EQ(tqFindBoundaryAt({5, 5, 0}, found), 1);
+  EXPECT_EQ(found.GetSize(), 4);
+  void* library = dlopen((root + "/bin/boundary.dll").c_str(), RTLD_NOW | RTLD_NOLOAD);
+  ASSERT_NE(library, nullptr) << "the search did not use " << root << "/bin/boundary.dll";
+  auto find = reinterpret_cast<BoundaryLoop* (*)(double, double, void (*)())>(dlsym(library, "FindBoundary"));
+  ASSERT_NE(find, nullptr);
+  EXPECT_EQ(find(5, 5, nullptr), nullptr);
+  dlclose(library);
 }
 
 // The four lines around a text, as corner points in drawing order.

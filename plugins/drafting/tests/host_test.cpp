@@ -202,18 +202,40 @@ TEST_F(DraftkitHostTest, RefusedStartsAndMissingPiecesEndQuietly) {
   EXPECT_EQ(entities(drawing), "errors 0\n");
 }
 
-// A construction line, which the pick gives as an object of its own, is named: no axis is drawn.
+// An object the axis does not take is named with its type and no axis is drawn: a construction
+// line, and the objects the segment pick describes by their type alone (a text, a spline, a 3D
+// polyline), which were once no pick at all.
 TEST_F(DraftkitHostTest, AnAxisOfAnObjectWithoutOneSaysWhatItTakes) {
-  const std::string script =
-      "(entmake '((0 . \"XLINE\") (100 . \"AcDbEntity\") (100 . \"AcDbXline\") (10 0.0 20.0 0.0) (11 1.0 0.0 0.0)))\n"
-      "TQAXIS\n\n5,20\n(sslength (ssget \"X\"))\n";
-  std::string transcript;
-  ASSERT_EQ(session({"torqvane.arx"}, script, transcript), 0) << transcript;
-  EXPECT_NE(transcript.find("\nThe axis needs a circle, an arc, an ellipse or a line; the object picked is of type XLINE.\nCommand: "),
-            std::string::npos)
-      << transcript;
-  EXPECT_EQ(testsupport::answersTo(transcript, "(sslength (ssget \"X\"))"), std::vector<std::string>{"1"})
-      << transcript;
+  struct Row {
+    const char* make;
+    const char* pick;
+    const char* type;
+  };
+  const Row rows[] = {
+      {"(entmake '((0 . \"XLINE\") (100 . \"AcDbEntity\") (100 . \"AcDbXline\") (10 0.0 20.0 0.0) (11 1.0 0.0 0.0)))",
+       "5,20", "XLINE"},
+      {"(entmake '((0 . \"TEXT\") (10 0.0 20.0 0.0) (40 . 5.0) (1 . \"AXIS\")))", "2,22", "TEXT"},
+      {"(entmake '((0 . \"SPLINE\") (100 . \"AcDbEntity\") (100 . \"AcDbSpline\") (70 . 8) (71 . 3) (72 . 8) "
+       "(73 . 4) (40 . 0.0) (40 . 0.0) (40 . 0.0) (40 . 0.0) (40 . 1.0) (40 . 1.0) (40 . 1.0) (40 . 1.0) "
+       "(10 0.0 20.0 0.0) (10 3.0 20.0 0.0) (10 7.0 20.0 0.0) (10 10.0 20.0 0.0)))",
+       "5,20", "SPLINE"},
+      {"(entmake '((0 . \"POLYLINE\") (66 . 1) (10 0.0 0.0 0.0) (70 . 8)))\n"
+       "(entmake '((0 . \"VERTEX\") (10 0.0 20.0 0.0) (70 . 32)))\n"
+       "(entmake '((0 . \"VERTEX\") (10 10.0 20.0 5.0) (70 . 32)))\n(entmake '((0 . \"SEQEND\")))",
+       "5,20", "POLYLINE"},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.type);
+    const std::string script = std::string(row.make) + "\nTQAXIS\n\n" + row.pick + "\n(sslength (ssget \"X\"))\n";
+    std::string transcript;
+    ASSERT_EQ(session({"torqvane.arx"}, script, transcript), 0) << transcript;
+    EXPECT_NE(transcript.find(std::string("\nThe axis needs a circle, an arc, an ellipse or a line; the object picked is "
+                                          "of type ") + row.type + ".\nCommand: "),
+              std::string::npos)
+        << transcript;
+    EXPECT_EQ(testsupport::answersTo(transcript, "(sslength (ssget \"X\"))"), std::vector<std::string>{"1"})
+        << transcript;
+  }
 }
 
 // A size of nothing (the size point on the centre, or a typed 0) is refused with the host's

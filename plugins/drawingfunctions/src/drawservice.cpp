@@ -55,10 +55,19 @@ int XavDrawSrv::getSpaceId(AcDbObjectId* id) {
   return 1;
 }
 
+AcDbObjectId drawlib::targetOrSaid(AcDbObjectId set) {
+  if (set.isNull())
+    acutPrintf("\nThe drawing library has no target space: the calling program set none (setSpaceId), so nothing "
+               "is drawn.");
+  return set;
+}
+
+AcDbObjectId XavDrawSrv::target() const { return drawlib::targetOrSaid(space_); }
+
 int XavDrawSrv::appendToSpace(AcDbEntity* entity, AcDbObjectId* id) {
-  if (!entity || space_.isNull()) return 0;
+  if (!entity || target().isNull()) return 0;
   AcDbBlockTableRecord* record = nullptr;
-  if (acdbOpenObject(record, space_, AcDb::kForWrite) != Acad::eOk) return 0;
+  if (acdbOpenObject(record, target(), AcDb::kForWrite) != Acad::eOk) return 0;
   AcDbObjectId appended;
   const bool ok = record->appendAcDbEntity(appended, entity) == Acad::eOk;
   record->close();
@@ -215,9 +224,9 @@ int XavDrawSrv::addPin(AcDbObjectId* id, const AcGePoint3d& origin, int a, int b
 
 int XavDrawSrv::moveToSpace(const AcDbObjectIdArray& ids) {
   AcDbDatabase* db = workingDb();
-  if (ids.isEmpty() || !db || space_.isNull()) return 0;
+  if (ids.isEmpty() || !db || target().isNull()) return 0;
   AcDbIdMapping map;
-  if (db->deepCloneObjects(ids, space_, map) != Acad::eOk) return 0;
+  if (db->deepCloneObjects(ids, target(), map) != Acad::eOk) return 0;
   for (const AcDbObjectId& id : ids) {
     AcDbObject* object = nullptr;
     if (acdbOpenObject(object, id, AcDb::kForWrite) != Acad::eOk) return 0;
@@ -246,6 +255,6 @@ int XavDrawSrv::eraseSpaceContents() {
   TQXavEditSrv* edit = tqHostService<TQXavEditSrv>("TQEditSrv");
   if (!utils || !edit) return 0;
   AcDbObjectIdArray ids;
-  utils->getBlockEntityIds(space_, ids);
+  utils->getBlockEntityIds(target(), ids);
   return edit->Erase(ids);
 }

@@ -96,11 +96,11 @@ void entitiesOf(const drawlib::DxfReader& reader, std::vector<std::unique_ptr<Ac
 
 int XavDrawSrv::importDxf(const char* path, AcGePoint3d insertion, double rotation, int) {
   AcDbDatabase* db = acdbHostApplicationServices()->workingDatabase();
-  if (!path || !db || space_.isNull()) return 0;
+  if (!path || !db || target().isNull()) return 0;
   drawlib::DxfReader reader;
   if (!reader.open(win::nativePath(drawlib::withoutExtension(path) + ".dxf"))) return 0;
   AcDbBlockTableRecord* record = nullptr;
-  if (acdbOpenObject(record, space_, AcDb::kForWrite) != Acad::eOk) return 0;
+  if (acdbOpenObject(record, target(), AcDb::kForWrite) != Acad::eOk) return 0;
   if (!reader.findSection(drawlib::DxfReader::kEntities, 0, 0)) {
     record->close();
     return 0;

@@ -50,6 +50,8 @@ int XavEditSrv::setSpaceId(AcDbObjectId id) {
   return 1;
 }
 
+AcDbObjectId XavEditSrv::target() const { return drawlib::targetOrSaid(space_); }
+
 // --- transformations ----------------------------------------------------------------------------
 
 int XavEditSrv::transformObjects(const AcDbObjectIdArray& ids, const AcGeMatrix3d& transform) {
@@ -123,9 +125,9 @@ int XavEditSrv::scale(const ads_name ss, double factor) {
 // (attributes, vertices), so its first pairs are not the sources' clones in general.
 int XavEditSrv::copyIds(const AcDbObjectIdArray& ids, AcDbObjectIdArray& result) {
   AcDbDatabase* db = editDatabase();
-  if (space_.isNull() || !db) return 0;
+  if (target().isNull() || !db) return 0;
   AcDbIdMapping map;
-  if (db->deepCloneObjects(ids, space_, map) != Acad::eOk) return 0;
+  if (db->deepCloneObjects(ids, target(), map) != Acad::eOk) return 0;
   result.setLogicalLength(0);
   for (const AcDbObjectId& id : ids) {
     AcDbIdPair pair(id, AcDbObjectId(), false);
@@ -137,14 +139,14 @@ int XavEditSrv::copyIds(const AcDbObjectIdArray& ids, AcDbObjectIdArray& result)
 
 int XavEditSrv::copyMoveIds(const AcDbObjectIdArray& ids, const AcGePoint3d& from, const AcGePoint3d& to,
                             AcDbObjectIdArray& result) {
-  if (space_.isNull() || !copyIds(ids, result)) return 0;
+  if (target().isNull() || !copyIds(ids, result)) return 0;
   if (moveIds(result, from, to)) return 1;
   Erase(result);
   return 0;
 }
 
 int XavEditSrv::copy(const ads_name ss, const AcGePoint3d& from, const AcGePoint3d& to) {
-  if (space_.isNull()) return 0;
+  if (target().isNull()) return 0;
   return withSelection(*this, ss, [&](const AcDbObjectIdArray& ids) {
     AcDbObjectIdArray copies;
     return copyMoveIds(ids, from, to, copies);
@@ -154,7 +156,7 @@ int XavEditSrv::copy(const ads_name ss, const AcGePoint3d& from, const AcGePoint
 // Mirror planes are vertical, so z stays; any other axis code moves the copies by the point.
 int XavEditSrv::mirrorIds(const AcDbObjectIdArray& ids, short axis, const AcGePoint3d& point,
                           AcDbObjectIdArray& result) {
-  if (space_.isNull() || !copyIds(ids, result)) return 0;
+  if (target().isNull() || !copyIds(ids, result)) return 0;
   AcGeMatrix3d m;
   if (axis == 0)
     m.setToMirroring(point, AcGeVector3d::kYAxis);
@@ -166,7 +168,7 @@ int XavEditSrv::mirrorIds(const AcDbObjectIdArray& ids, short axis, const AcGePo
 }
 
 int XavEditSrv::mirrorSelection(const ads_name ss, short axis, const AcGePoint3d& point) {
-  if (space_.isNull()) return 0;
+  if (target().isNull()) return 0;
   return withSelection(*this, ss, [&](const AcDbObjectIdArray& ids) {
     AcDbObjectIdArray copies;
     return mirrorIds(ids, axis, point, copies);
@@ -175,7 +177,7 @@ int XavEditSrv::mirrorSelection(const ads_name ss, short axis, const AcGePoint3d
 
 int XavEditSrv::arrayIds(const AcDbObjectIdArray& ids, const AcGePoint3d& center, short count,
                          AcDbObjectIdArray& result) {
-  if (space_.isNull()) return 0;
+  if (target().isNull()) return 0;
   const int n = count;
   if (n <= 1) return 1;
   const AcGeMatrix3d step = AcGeMatrix3d::rotation(2 * cad::kPi / n, AcGeVector3d::kZAxis, center);
@@ -191,7 +193,7 @@ int XavEditSrv::arrayIds(const AcDbObjectIdArray& ids, const AcGePoint3d& center
 }
 
 int XavEditSrv::array(const ads_name ss, const AcGePoint3d& center, short count) {
-  if (space_.isNull()) return 0;
+  if (target().isNull()) return 0;
   return withSelection(*this, ss, [&](const AcDbObjectIdArray& ids) {
     AcDbObjectIdArray copies;
     return arrayIds(ids, center, count, copies);

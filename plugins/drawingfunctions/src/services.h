@@ -72,10 +72,15 @@ class XavDrawSrv final : public TQXavDrawSrv {
   // Gives the entity the drawing's current properties and appends it; closed on success,
   // deleted otherwise.
   int make(AcDbEntity* entity, AcDbObjectId* id);
+  // The target space, said on the command line when the caller set none.
+  AcDbObjectId target() const;
   AcDbObjectId space_;
 };
 
 namespace drawlib {
+// The target space a calling program set; when it set none (a fresh session), null and the command
+// line says so, as nothing can be drawn.
+AcDbObjectId targetOrSaid(AcDbObjectId set);
 // The entity name of an id made by an id operation: 1 when both steps succeeded.
 int asName(int made, AcDbObjectId id, ads_name name);
 }  // namespace drawlib
@@ -115,5 +120,7 @@ class XavEditSrv final : public TQXavEditSrv {
   int setSpaceId(AcDbObjectId id) override;
 
  private:
+  // The target space, said on the command line when the caller set none.
+  AcDbObjectId target() const;
   AcDbObjectId space_;
 };

@@ -369,6 +369,20 @@ TEST_F(DrawlibHostTest, AnOutsideProgramInsertsBlocksAndLibraryDrawings) {
   expectClientLines(said, "DCBLOCK", "client_blocks_expected.txt");
 }
 
+// A calling program that sets no target space (a fresh session) draws nothing: the command line
+// says why where it once answered "0 copies" alone.
+TEST_F(DrawlibHostTest, WithoutATargetSpaceTheLibraryDrawingSaysWhyNothingIsPlaced) {
+  ASSERT_TRUE(host.root.write("bin/drawclient.arx", readText(env("TORQVANE_BUILD") + "/tests-bin/drawclient.arx")));
+  ASSERT_TRUE(host.root.write("bin/BLK/ring.dwg",
+                              readText(env("TORQVANE_SOURCE") + "/plugins/drawingfunctions/tests/library_plate.dxf")));
+  std::string said;
+  ASSERT_EQ(host.session({"drawclient.arx", "torqvane.arx"}, "DCLIBFILE\nring\n", said), 0) << said;
+  EXPECT_NE(said.find("Library drawing: ring\nThe drawing library has no target space: the calling program set none "
+                      "(setSpaceId), so nothing is drawn.\nlibrary drawing ring: 0 copies 0"),
+            std::string::npos)
+      << said;
+}
+
 // A library drawing that cannot be read inserts nothing and says which file and why, in the
 // words of the host's own open where it has them.
 TEST_F(DrawlibHostTest, ALibraryDrawingThatCannotBeReadIsNamedWithItsReason) {
@@ -411,6 +425,27 @@ TEST_F(DrawlibHostTest, ALibraryDrawingThatCannotBeReadIsNamedWithItsReason) {
     EXPECT_EQ(reason.rfind(row.reason, 0), 0u) << reason;
     EXPECT_GT(reason.size(), 2u) << reason;
   }
+}
+
+// A damaged library drawing is said by the host's -INSERT with the reader's line and reason, as
+// the library service says it (it once said only "cannot be read").
+TEST_F(DrawlibHostTest, InsertAndTheLibraryServiceSayADamagedDrawingAlike) {
+  ASSERT_TRUE(host.root.write("bin/drawclient.arx", readText(env("TORQVANE_BUILD") + "/tests-bin/drawclient.arx")));
+  const std::string plate = readText(env("TORQVANE_SOURCE") + "/plugins/drawingfunctions/tests/library_plate.dxf");
+  ASSERT_TRUE(host.root.write("bin/BLK/cut.dwg", plate.substr(0, plate.size() / 2)));
+  const std::string file = host.root.native("bin/BLK/cut.dwg");
+  std::string said;
+  ASSERT_EQ(host.session({"drawclient.arx", "torqvane.arx"}, "DCLIBFILE\ncut\n-INSERT\n" + file + "\n", said), 0)
+      << said;
+  auto reason = [&](const std::string& head) {
+    const size_t at = said.find(head);
+    if (at == std::string::npos) return std::string("(not said)");
+    const size_t from = at + head.size();
+    return said.substr(from, said.find('\n', from) - from);
+  };
+  const std::string library = reason("The library drawing \"" + file + "\" cannot be loaded: ");
+  EXPECT_EQ(library.rfind("line ", 0), 0u) << said;
+  EXPECT_EQ(reason("The drawing file \"" + file + "\" cannot be read: "), library) << said;
 }
 
 // DXF files imported as an outside program asks (client_import_expected.txt): the cases file with

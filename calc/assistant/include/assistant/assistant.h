@@ -97,6 +97,13 @@ bool GetHelpMarkerTip(int index, std::string& text);
 using ContainerHook = std::function<bool(forms::Control*& control, forms::Control*& container)>;
 void SetMessageControlContainerHook(ContainerHook hook);
 bool ContainerOfMessageControl(forms::Control*& control, forms::Control*& container);
+// The control (and its container) that a message's control id names, where the program's ids are
+// not its controls' names ("ZM2" for the torque box); none by default.
+using ControlOfIdHook =
+    std::function<bool(const std::string& id, forms::Control*& control, forms::Control*& container)>;
+void SetControlOfIdHook(ControlOfIdHook hook);
+// Marks beside its control each id of a logged message's list ("ZM2,ZQ0") that the hook names.
+void MarkMessageControls(const std::string& controlIds);
 
 // The character's control (nullptr until created) and the character (nullptr unless loaded).
 agent::AgentControl* AgentCtl();

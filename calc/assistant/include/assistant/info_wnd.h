@@ -26,6 +26,8 @@ struct CInfoWndMess {
     std::string Help;
     std::string RelatedTopics;
     std::string ControlID;  // ids of the input controls, separated by ","
+    int Times = 1;          // how often the text was given in its block
+    int TimesLogged = 1;    // of those, how many the log file has been told
 };
 
 // What the log asks of the assistant: whether it is available (switched on, not quiet), its
@@ -73,6 +75,9 @@ public:
     bool RemoveMessageID(const std::string& text, const std::string& controlId);
     // Opens and closes a calculation block.
     void SetOnStartCalculation();
+    // Tells the log file how often each text of the current block was given since it was last
+    // told (at a new block, a new log file and the assistant's end).
+    void LogCountsOfBlock();
     void SetOnEndCalculation();
     // Texts of the current block's entries for a control id, one a line; the speech tags follow
     // unless tooltips are on.
@@ -138,6 +143,10 @@ private:
     bool WriteFile(const std::string& path, const std::string& text, bool append);
     // The new entry written to the log file, and shown in the log window when it is open.
     void EntryAdded(const CInfoWndMess& entry);
+    // A text given again in its block stays one entry: its count goes to the file at each power
+    // of two and, whatever it is, when the block ends (LogCountsOfBlock).
+    void CountRepeat(CInfoWndMess& entry);
+    void LogCount(CInfoWndMess& entry);
 
     AssistantState& state_;
     std::unique_ptr<frmIWnd> window_;

@@ -24,6 +24,8 @@ namespace {
 
 constexpr int kEnter = 13;
 constexpr int kSpace = 32;
+// The smallest diameter or length the element's boxes show (four decimals).
+constexpr double kSmallestSize = 0.0001;
 
 // Enter moves the focus on as Tab does; the key itself goes nowhere.
 void EnterMovesOn(int& key) {
@@ -52,7 +54,13 @@ std::optional<double> TakeTypedNumber(ShaftEditor& editor, forms::ComboBox& box,
         return std::nullopt;
     }
     // A text the number reader refuses is said; the input shows the element's value again.
-    const bool taken = Tools3::ReadTypedNumber(box, typed, stored);
+    bool taken = Tools3::ReadTypedNumber(box, typed, stored);
+    if (taken && (value == kDiameter || value == kLength) && typed > 0 && typed < kSmallestSize) {
+        // The element's sizes are shown and kept with four decimals: a smaller one would show as 0.
+        Tools3::RefuseTypedNumber(box, std::string("the box takes 0.0001") + (m.IsInch() ? " in" : " mm") + " or more",
+                                  stored);
+        taken = false;
+    }
     if (taken) {
         // The number as read, for whatever reads the input after this.
         const std::string text = vbrt::CStr(typed);

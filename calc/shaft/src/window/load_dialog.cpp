@@ -40,6 +40,9 @@ Load3D ShaftLoadDialog::GetLoad(int index) {
     load.ZF[0] = z.ZF0, load.ZF[1] = z.ZF1, load.ZF[2] = z.ZF2;
     load.ZM[0] = z.ZM0, load.ZM[1] = z.ZM1, load.ZM[2] = z.ZM2;
     load.ZQ[0] = z.ZQ0, load.ZQ[1] = z.ZQ1;
+    // Its place along the shaft: the running sums take the loads before it there.
+    for (int i = 1; i < z.ZShaftID && i <= model_.OuterCount; ++i) load.x += model_.Outer(i).l();
+    load.x += z.ZXrel;
     return load;
 }
 

@@ -2,6 +2,7 @@
 
 #include "shaft/shaft_program.h"
 
+#include "assistant/assistant.h"
 #include "forms/app.h"
 #include "forms/runtime.h"
 #include "materials/frm_mat_select.h"
@@ -276,6 +277,16 @@ void ShaftProgram::InstallCalcInputs() {
         if (frmMain.CalcTab.SelectedIndex() == 1) SkipStep([&] { calcInputs_->CommitActiveBox(); });
     };
     pictureMouse_->SetHoverTimer(&frmMain.tmrMouseInPicture);
+    // The assistant marks a refusal beside the box it names.
+    InfoWnd::SetControlOfIdHook([this](const std::string& id, forms::Control*& control, forms::Control*& container) {
+        const std::string name = vbrt::UCase(id);
+        if (name == "ZM2") control = &frmMain.TextM(2);
+        else if (name == "ZQ0" || name == "ZQ1") control = &frmMain.TextQ(name == "ZQ0" ? 0 : 1);
+        else if (name == "AXIAL") control = &frmMain.CheckAx;
+        else return false;
+        container = control->Container();
+        return container != nullptr;
+    });
 }
 
 void ShaftProgram::Paste() {

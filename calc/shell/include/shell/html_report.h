@@ -4,8 +4,8 @@
 // (msgN, cmsgN) and the program's values (varNAME) and blocks (spcNAME); "<!--iif(a,not b)"
 // ... "iif-->" blocks stay when one of their conditions holds. The report list is the form
 // RepList. The page's pictures, its style sheet and the template's files named after picpath are
-// written beside the page and linked relatively, so the report reads the same wherever it is
-// copied with them.
+// written into a folder of the report's own beside the page (PAGE_files-XXXXXX) and linked
+// relatively, so the report reads the same wherever it is copied with them.
 #pragma once
 
 #include <cstdint>
@@ -20,15 +20,16 @@ namespace HTML {
 
 // Creates the report and opens it (when show is true; without show, unless in quiet mode).
 void ShowHtmlReport(bool forced, std::optional<bool> show = std::nullopt);
-// The whole generation; true with the output path when a report was written. A report whose
-// page or pictures cannot be written is not written (the old one stays): Path/File access error
-// (75) names the file and the system's reason.
+// The whole generation; true with the output path when a report was written. The page replaces
+// the earlier one by one rename once its folder is whole, so that a run killed at any moment
+// leaves the earlier report or the new one, each whole; the folders of earlier reports and of
+// killed runs go then. A report whose page or files cannot be written is not written (the earlier
+// one stays): Path/File access error (75) names the page, the file and the system's reason.
 bool CreateHtmlReport(std::string& path, bool forced);
-// Saves a picture of the report (as a BMP) beside the page under the file name `name` and answers
-// the page's link to it, relative, so that the page reads the same wherever it is copied with its
-// files. While a report is written the picture is put in place only with the page: a report that
-// fails leaves the earlier report's pictures as they were. A picture that cannot be saved raises
-// Path/File access error (75) naming the file and the reason.
+// Saves a picture of the report (as a BMP) under the file name `name` and answers the page's link
+// to it, relative, so that the page reads the same wherever it is copied with its files: while a
+// report is written, into the report's folder; otherwise beside the page. A picture that cannot
+// be saved raises Path/File access error (75) naming the file and the reason.
 std::string SaveReportPicture(const forms::Picture& picture, const std::string& name);
 // Fills a template text in place.
 void FillTemplate(std::string& text, const std::string& templatePath);

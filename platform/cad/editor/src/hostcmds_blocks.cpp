@@ -17,6 +17,7 @@
 #include "cad/curves.h"
 #include "cad/database.h"
 #include "cad/dictionaries.h"
+#include "cad/documents.h"
 #include "cad/input.h"
 #include "cad/menus.h"
 #include "cad/sysvars.h"
@@ -308,9 +309,11 @@ AcDbObjectId insertableBlock(const std::string& answer, bool& failed) {
   std::unique_ptr<AcDbDatabase> src(new AcDbDatabase(false, true));
   errno = 0;
   if (src->readDwgFile(file.c_str()) != Acad::eOk) {
-    const int error = errno;   // 0: the text is no drawing
-    printText("\nThe drawing file \"" + win::nativePath(file) + "\" cannot be read" +
-              (error != 0 ? ": " + win::fileFailure(error) : std::string()) + ".");
+    // Where the reader refused the text, its own words (the line and what it holds), as the
+    // drawing library says them; else the system's reason.
+    const int error = errno;
+    const std::string why = error != 0 ? win::fileFailure(error) : drawingReadFault(src.get(), 0);
+    printText("\nThe drawing file \"" + win::nativePath(file) + "\" cannot be read: " + why + ".");
     return AcDbObjectId();
   }
   const bool cycle = drawingRefersTo(src.get(), name);

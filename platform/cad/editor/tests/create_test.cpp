@@ -236,7 +236,7 @@ TEST_F(CreateCommandsTest, RefusedInputsChangeNothing) {
       /*11*/ {"-INSERT NOSUCH\n", "Block \"NOSUCH\" not found, and there is no drawing file \"NOSUCH\"."},
       /*12*/ {"-INSERT B 0,0 0 ^C\n", "Value must be nonzero."},
       /*13*/ {"-INSERT " + dir + "missing.dwg\n", "there is no drawing file \"" + dir + "missing.dwg\"."},
-      /*14*/ {"-INSERT " + dir + "notadrawing.dxf\n", "\"" + dir + "notadrawing.dxf\" cannot be read."},
+      /*14*/ {"-INSERT " + dir + "notadrawing.dxf\n", "\"" + dir + "notadrawing.dxf\" cannot be read: line 1: "},
       /*15*/ {"-INSERT B=" + dir + "selfref.dxf\n", "refers to block \"B\" itself: the block is not defined from it."},
       /*16*/ {"-INSERT " + dir + "selfref.dxf 0,0 ^C\n", ""},  // the block it loaded goes again
       /*17*/ {"-INSERT a|b\n", "Invalid block name \"a|b\"."},

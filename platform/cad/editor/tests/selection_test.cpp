@@ -397,8 +397,17 @@ TEST_F(SelectionTest, FenceAndPolygonSelectionsGrowLinearlyInTheirVertices) {
     acedSSFree(ss);
     return s;
   };
+  // The best of three runs each: a busy machine only ever makes a run slower.
+  auto bestAt = [&](long n) {
+    Seconds best = timedAt(n);
+    for (int run = 0; run < 2; ++run) {
+      const Seconds s = timedAt(n);
+      best = {std::min(best.polygon, s.polygon), std::min(best.fence, s.fence)};
+    }
+    return best;
+  };
   timedAt(2000);  // warm up (first allocations, caches)
-  const Seconds small = timedAt(2000), large = timedAt(16000);
+  const Seconds small = bestAt(2000), large = bestAt(16000);
   EXPECT_LT(large.polygon / std::max(small.polygon, 1e-6), 16.0);
   EXPECT_LT(large.fence / std::max(small.fence, 1e-6), 16.0);
 }

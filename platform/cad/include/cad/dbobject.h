@@ -92,7 +92,18 @@ class AcDbObject : public AcRxObject {
   // is written back unchanged.
   bool isAProxy() const;
   void assertReadEnabled() const;
+  // Called by a class that records its own undo (recordsOwnUndo) before each change: autoUndo
+  // journals its whole state (once a step), recordModified marks it changed at the close.
+  // Other classes are journaled whole at their write open and need not call it.
   void assertWriteEnabled(bool autoUndo = true, bool recordModified = true);
+
+  // Own undo records, for objects holding many small parts (a store of links): such a class
+  // answers true, its write opens take no copy of the whole object, and each change files what
+  // undoes it to undoFiler() (null while nothing is recorded: undo off, undoing, a file read).
+  // Undoing hands each record back to applyPartialUndo, newest first, the filer at its start.
+  virtual bool recordsOwnUndo() const { return false; }
+  AcDbDwgFiler* undoFiler();
+  virtual Acad::ErrorStatus applyPartialUndo(AcDbDwgFiler* undoFiler, AcRxClass* classObj);
   void assertNotifyEnabled() const {}
 
   // erase(true) erases, erase(false) restores; the object must be open for write.

@@ -1,6 +1,7 @@
 // The undo journal of a database. Before its first change in an undo step the state of every
 // object is recorded (and the creation of new objects, and old values of header variables);
-// undoing restores it. An entity appended to a block is recorded as that append alone. Steps are separated by newStep (one per command); a group (Begin/End)
+// undoing restores it. An entity appended to a block is recorded as that append alone; an object
+// that records its own undo (AcDbObject::recordsOwnUndo) files each change as a record of its own. Steps are separated by newStep (one per command); a group (Begin/End)
 // undoes as one step; marks let "back" undo to the last mark. Transactions use the same journal.
 // A running command is a scope: what it records is one step whatever marks and groups it set
 // inside itself, and it is committed or rolled back whole.

@@ -25,6 +25,8 @@ class AcDbLinetypeTableRecord;
 
 namespace cad {
 
+class BinaryFiler;
+
 // What few objects carry: extended data, reactors, an extension dictionary, the state taken at a
 // write open, the bookkeeping of block records' entity lists and the spellings a file gave.
 struct ObjectExtras {
@@ -36,6 +38,7 @@ struct ObjectExtras {
   bool openStateInJournal = false;  // the journal's entry of this open holds it (not openState)
   bool erasedAtOpen = false;        // the erase flag at the write open
   bool listChanged = false;         // block records: an entity was appended while open for write
+  bool changedInOpen = false;       // objects that record their own undo: changed while open for write
   uint64_t listJournalSegment = 0;  // block records: the step whose journal holds their entity list
   // References a drawing file spelled otherwise than their record's name (code, spelling), and
   // linetypes it names that the reader finds or makes once the whole file is read.
@@ -104,20 +107,22 @@ AcDbObjectId idFromName(const long name[2]);
 // (the record and the entity), any other change of the list as EntityList (the whole list before),
 // so that appending stays constant in time and space whatever the size of the block.
 struct JournalEntry {
-  // EraseFlag: a change of the erase flag alone; state "1" when it was set before.
-  enum Kind { Boundary, GroupBegin, GroupEnd, Mark, Change, Create, Header, Appended, EntityList, EraseFlag };
+  // EraseFlag: a change of the erase flag alone; state "1" when it was set before. Partial: a
+  // record an object filed itself (AcDbObject::undoFiler), handed back to applyPartialUndo.
+  enum Kind { Boundary, GroupBegin, GroupEnd, Mark, Change, Create, Header, Appended, EntityList, EraseFlag, Partial };
   // What header and entity-list entries hold besides (few: kept apart, so that the many
   // entries of the other kinds stay small).
   struct More {
     std::string name;
     HeaderValue value;
     std::vector<AcDbObjectId> ids;  // EntityList: the list
+    std::shared_ptr<BinaryFiler> record;  // Partial: what the object filed
   };
   Kind kind;
   AcDbObjectId id;
   AcDbObjectId item;           // Appended: the entity or record
   std::string state;
-  std::unique_ptr<More> more;  // Header, EntityList
+  std::unique_ptr<More> more;  // Header, EntityList, Partial
 };
 
 class Journal : public UndoJournal {
@@ -158,6 +163,8 @@ class Journal : public UndoJournal {
   void recordHeader(const std::string& name, const HeaderValue& old);
   void recordAppend(AcDbObject* list, AcDbObjectId item);  // a block record's entity, a table's record
   void recordEntityList(AcDbBlockTableRecord* btr);
+  // A new record of the object's own undo: the filer it writes that record to.
+  AcDbDwgFiler* recordPartial(AcDbObject* obj);
   // Drops the change entry of this object made at its last open (it did not change).
   void dropLastChangeOf(AcDbObjectId id);
   size_t position() const { return mEntries.size(); }

@@ -1,6 +1,8 @@
 // AcDbObject: identity, opening and closing (with the journal snapshot at a write open and the
 // modification test at its close), erase, extended data, extension dictionary, persistent
 // reactors, base-level filing, and snapshots of an object's whole state.
+#include <utility>
+
 #include "cad/dictionaries.h"
 #include "cad/entity.h"
 #include "cad/tables.h"
@@ -47,7 +49,19 @@ bool AcDbObject::isAProxy() const { return mCore->proxy; }
 bool AcDbObject::isUndoing() const { return mCore->undoing; }
 bool AcDbObject::isModified() const { return mCore->modified; }
 void AcDbObject::assertReadEnabled() const {}
-void AcDbObject::assertWriteEnabled(bool, bool) {}
+void AcDbObject::assertWriteEnabled(bool autoUndo, bool recordModified) {
+  if (!recordsOwnUndo() || !mCore->db || !mCore->writer || cad::quiet(mCore->db)) return;
+  if (autoUndo) cad::journalBeforeChange(this);
+  if (recordModified) mCore->extras().changedInOpen = true;
+}
+
+AcDbDwgFiler* AcDbObject::undoFiler() {
+  if (!mCore->db || !mCore->writer || cad::quiet(mCore->db)) return nullptr;
+  cad::Journal& j = *cad::dbi(mCore->db).journal;
+  return j.recording() ? j.recordPartial(this) : nullptr;
+}
+
+Acad::ErrorStatus AcDbObject::applyPartialUndo(AcDbDwgFiler*, AcRxClass*) { return Acad::eNotApplicable; }
 
 namespace cad {
 
@@ -81,6 +95,11 @@ void startWrite(AcDbObject* o) {
   }
   ObjectExtras& x = c.extras();
   dropOpenState(o, x);
+  x.changedInOpen = false;
+  if (o->recordsOwnUndo()) {  // its changes journal themselves
+    for (auto* r : dbi(c.db).reactors) r->objectOpenedForModify(c.db, o);
+    return;
+  }
   Journal& j = *dbi(c.db).journal;
   if (j.recording() && c.journalSegment != j.segment()) {
     j.recordOpenState(o);  // one snapshot for the journal and the modification test
@@ -102,7 +121,12 @@ void finishWrite(AcDbObject* o) {
   if (!x) return;
   bool listChanged = x->listChanged;
   x->listChanged = false;
-  if (!x->openStateValid) return;
+  if (!x->openStateValid) {
+    if (!std::exchange(x->changedInOpen, false)) return;
+    c.modified = true;
+    notifyModified(o);
+    return;
+  }
   Journal& j = *dbi(c.db).journal;
   const std::string* taken = x->openStateInJournal ? j.openStateOf(o) : &x->openState;
   bool same = !listChanged && c.erased == x->erasedAtOpen && taken && sameState(o, *taken);
@@ -145,7 +169,7 @@ Acad::ErrorStatus openObject(AcDbObject*& obj, AcDbObjectId id, AcDb::OpenMode m
         if (onLockedLayer(o)) return Acad::eOnLockedLayer;
         c.readers = 0;
         startWrite(o);
-      } else if (!quiet(c.db)) {
+      } else if (!quiet(c.db) && !o->recordsOwnUndo()) {
         Journal& j = *d.journal;
         if (j.recording() && c.journalSegment != j.segment()) {
           j.recordChange(o);
@@ -330,6 +354,7 @@ Acad::ErrorStatus AcDbObject::erase(bool erasing) {
   if (!mCore->db) return Acad::eNotInDatabase;
   if (!mCore->writer && !cad::quiet(mCore->db)) return Acad::eNotOpenForWrite;
   if (mCore->erased == erasing) return Acad::eOk;
+  if (recordsOwnUndo()) cad::journalBeforeChange(this);
   mCore->erased = erasing;
   if (auto* owner = AcDbBlockTableRecord::cast(cad::objectOf(ownerId())))
     owner->noteEntityErased(mCore->id, erasing);

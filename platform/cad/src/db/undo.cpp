@@ -5,6 +5,7 @@
 #include "cad/entity.h"
 #include "cad/tables.h"
 #include "db/core.h"
+#include "db/filers.h"
 
 namespace cad {
 
@@ -129,14 +130,14 @@ void Journal::recordCreate(AcDbObject* obj) {
 }
 
 void Journal::recordHeader(const std::string& name, const HeaderValue& old) {
-  mEntries.push_back({JournalEntry::Header, {}, {}, {}, std::make_unique<JournalEntry::More>(JournalEntry::More{name, old, {}})});
+  mEntries.push_back({JournalEntry::Header, {}, {}, {}, std::make_unique<JournalEntry::More>(JournalEntry::More{name, old, {}, {}})});
 }
 
 size_t Journal::stateBytes() const {
   size_t n = 0;
   for (const JournalEntry& e : mEntries) {
     n += e.state.size() + (e.kind == JournalEntry::Appended ? sizeof(AcDbObjectId) : 0);
-    if (e.more) n += e.more->ids.size() * sizeof(AcDbObjectId);
+    if (e.more) n += e.more->ids.size() * sizeof(AcDbObjectId) + (e.more->record ? e.more->record->bytes().size() : 0);
   }
   return n;
 }
@@ -145,9 +146,17 @@ void Journal::recordAppend(AcDbObject* list, AcDbObjectId item) {
   mEntries.push_back({JournalEntry::Appended, list->objectId(), item, {}, {}});
 }
 
+AcDbDwgFiler* Journal::recordPartial(AcDbObject* obj) {
+  auto record = std::make_shared<BinaryFiler>(AcDb::kUndoFiler, mDb);
+  AcDbDwgFiler* filer = record.get();
+  mEntries.push_back({JournalEntry::Partial, obj->objectId(), {}, {},
+                      std::make_unique<JournalEntry::More>(JournalEntry::More{{}, {}, {}, std::move(record)})});
+  return filer;
+}
+
 void Journal::recordEntityList(AcDbBlockTableRecord* btr) {
   mEntries.push_back({JournalEntry::EntityList, btr->objectId(), {}, {},
-                      std::make_unique<JournalEntry::More>(JournalEntry::More{{}, {}, btr->entityIds()})});
+                      std::make_unique<JournalEntry::More>(JournalEntry::More{{}, {}, btr->entityIds(), {}})});
 }
 
 namespace {
@@ -213,6 +222,14 @@ void Journal::rollbackEntry(JournalEntry& e) {
       break;
     case JournalEntry::EraseFlag:
       if (AcDbObject* o = objectOf(e.id)) setErased(o, e.state == "1");
+      break;
+    case JournalEntry::Partial:
+      if (AcDbObject* o = objectOf(e.id)) {
+        o->core().undoing = true;
+        e.more->record->rewind();
+        o->applyPartialUndo(e.more->record.get(), o->isA());
+        o->core().undoing = false;
+      }
       break;
     case JournalEntry::Create:
       if (AcDbObject* o = objectOf(e.id)) setErased(o, true);

@@ -1,5 +1,6 @@
 // "boundary.dll": the C entry points over the loop engine. One set of pieces at a time; the
 // answers live in the library until the next InitArray or ClearBoundary.
+#include <cerrno>
 #include <cstddef>
 #include <list>
 #include <mutex>
@@ -27,12 +28,13 @@ struct State {
   std::mutex lock;
   bool open = false;     // InitArray accepted a count
   bool spoiled = false;  // more pieces came than announced
+  bool noMemory = false; // InitArray could not hold the announced count
   size_t announced = 0;
   std::vector<boundary::Piece> pieces;
   std::list<Answer> answers;  // stable addresses
 
   void clear() {
-    open = spoiled = false;
+    open = spoiled = noMemory = false;
     announced = 0;
     std::vector<boundary::Piece>().swap(pieces);
     answers.clear();
@@ -82,6 +84,7 @@ void InitArray(int count) {
   try {
     s.pieces.reserve(static_cast<size_t>(count));
   } catch (const std::bad_alloc&) {
+    s.noMemory = true;
     return;
   }
   s.announced = static_cast<size_t>(count);
@@ -104,7 +107,9 @@ BoundaryLoop* FindBoundary(double x, double y, BoundaryProgress progress) {
   State& s = state();
   std::lock_guard<std::mutex> g(s.lock);
   if (!s.open || s.spoiled) {
+    const bool noMemory = s.noMemory;
     s.clear();
+    if (noMemory) errno = ENOMEM;
     return nullptr;
   }
   try {
@@ -129,6 +134,7 @@ BoundaryLoop* FindBoundary(double x, double y, BoundaryProgress progress) {
     return a.loops.data();
   } catch (const std::bad_alloc&) {
     s.clear();
+    errno = ENOMEM;
     return nullptr;
   }
 }

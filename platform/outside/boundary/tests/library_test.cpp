@@ -2,6 +2,11 @@
 // answers, and the calls it refuses; and the C client that loads it with dlopen.
 #include <dlfcn.h>
 #include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
 
 #include <cmath>
 #include <cstdlib>
@@ -10,6 +15,7 @@
 
 #include "boundary/boundary.h"
 #include "testsupport/process.h"
+#include "testsupport/sanitizer.h"
 
 namespace {
 
@@ -126,6 +132,37 @@ TEST_F(BoundaryLibrary, RefusedCallsAnswerNullAndLeaveNothing) {
   // Fewer pieces than announced is a smaller drawing, not a fault.
   feedFlange(40);
   EXPECT_EQ(count(find(50, 10, nullptr)), 5);
+}
+
+// Memory that runs out is said as such: with the address space held to what the process has
+// now and 64 MB more, a set of four million pieces cannot be held, and FindBoundary answers null
+// with errno ENOMEM (not a mere "no loop"); a set that fits answers its loops again afterwards.
+TEST_F(BoundaryLibrary, OutOfMemoryIsToldApartFromNoLoop) {
+  if (testsupport::kAddressSanitized) GTEST_SKIP() << "the address sanitizer reserves the address space itself";
+  const pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    std::ifstream statm("/proc/self/statm");
+    long pages = 0;
+    statm >> pages;
+    const rlim_t limit = static_cast<rlim_t>(pages) * 4096 + (64u << 20);
+    const rlimit held{limit, limit};
+    if (setrlimit(RLIMIT_AS, &held) != 0) _exit(2);
+    init(1 << 22);
+    errno = 0;
+    const bool refused = find(50, 10, nullptr) == nullptr && errno == ENOMEM;
+    feedFlange();
+    errno = 0;
+    const bool found = count(find(50, 10, nullptr)) == 5;
+    feedFlange();
+    errno = 0;
+    const bool noLoop = find(150, 10, nullptr) == nullptr && errno != ENOMEM;
+    _exit(refused && found && noLoop ? 0 : 1);
+  }
+  int status = 0;
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 0);
 }
 
 TEST(BoundaryClient, LoadsTheLibraryByPathAndGetsTheLoops) {

@@ -69,6 +69,9 @@ class CTQObjectMenus {
   std::vector<int> codeList(const char* path, const char* section, const char* key) const;
   // "popsel: FILE: WHAT." on the printer.
   void report(const char* path, const std::string& what) const;
+  // "popsel: FILE, line N: ..." for each section, and each key of a section, given again: the
+  // profile functions read the first, so the later one is never used.
+  void reportRepeats(const char* path) const;
   void reportUndeclared(int code) const;
 
   std::map<int, Kind> m_kinds;

@@ -28,13 +28,14 @@ inline std::string whyNoKillInjection() {
   return "";
 }
 
-// Runs the program of `args` killed by SIGKILL at its first rename of a file (strace's path
-// filter does not see the target of rename(2); the caller checks by the temporary left behind
-// that the kill hit its save); answers the wait status, which says the kill.
+// Runs the program of `args` killed by SIGKILL at its first rename of a file (or at its `nth`, in
+// each of its processes) (strace's path filter does not see the target of rename(2); the caller
+// checks by the temporary left behind that the kill hit its save); answers the wait status, which
+// says the kill.
 inline int runKilledAtRename(const std::vector<std::string>& args, const std::string& stdinFile = "/dev/null",
-                             const std::string& outFile = "/dev/null") {
+                             const std::string& outFile = "/dev/null", int nth = 1) {
   std::vector<std::string> traced = {kStrace, "-o", "/dev/null", "-f", "-qq", "-e", "trace=rename,renameat,renameat2",
-                                     "-e", "inject=rename,renameat,renameat2:signal=KILL:when=1"};
+                                     "-e", "inject=rename,renameat,renameat2:signal=KILL:when=" + std::to_string(nth)};
   traced.insert(traced.end(), args.begin(), args.end());
   return runProgramStatus(traced, stdinFile, outFile);
 }

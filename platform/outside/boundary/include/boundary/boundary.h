@@ -9,7 +9,8 @@
  *                          the set: the next FindBoundary answers null and frees it.
  *   FindBoundary(x, y, progress)    the loop around (x, y) first, then one loop per island;
  *                          null when no closed loop holds the point, when it lies on a boundary
- *                          or when the set was refused. `progress` (may be null) is called on
+ *                          or when the set was refused; errno is ENOMEM then when memory ran
+ *                          out (for the set or the search). `progress` (may be null) is called on
  *                          the caller's thread during the search.
  *   ClearBoundary()        frees the set and every answer.
  *
