@@ -12,8 +12,9 @@
 #include <algorithm>
 #include <cctype>
 #include <cstring>
-#include <iostream>
+#include <filesystem>
 #include <fstream>
+#include <iostream>
 #include <map>
 #include <set>
 #include <sstream>
@@ -71,8 +72,8 @@ std::vector<Row> readTable(std::string& error) {
   return rows;
 }
 
-// Drawn first: the objects the answers pick (a column for each module), the bill of the parts
-// and their balloons.
+// Drawn first: the objects the answers pick (a column for each module), two crossing lines, a
+// construction line, the bill of the parts and their balloons.
 const char kPrelude[] =
     "LINE 1500,0 1600,0 \n"
     "LINE 1500,0 1500,50 \n"
@@ -121,8 +122,11 @@ const char kPrelude[] =
     "LINE 4490,-40 4510,-40 \n"
     "CIRCLE 4560,0 5\n"
     "LINE 6000,0 6010,0 \n"
+    "LINE 6100,-10 6100,10 \n"
+    "LINE 6090,0 6120,0 \n"
+    "TQXLVER\n7000,0\n\n"
     "TQCREATEBOM\nAll\n%set 1000 GEARBOX\n%click 1\n400,100\n\n"
-    "TQAUTOMATICBALLX\n290,15\n390,40\n\n\n300,60\n\n"
+    "TQAUTOMATICBALLX\nC\n290,15\n390,40\n\n15\n300,60\n\n"
     "(princ \"\\n#READY\")\n";
 
 constexpr int kShards = 8;
@@ -136,6 +140,10 @@ class EveryCommandTest : public hostsession::CoreSessionTest {
     testsupport::CadhostRoot& root = runs_.back();
     std::string missing;
     EXPECT_TRUE(root.layOut(hostsession::pluginFiles(), missing)) << missing;
+    // The shipped list formats, for the prelude's bill ([BomVariables] FORMATFOLDER).
+    const std::string formats = "drive_c/Rundholm/Formats/";
+    for (const auto& entry : std::filesystem::directory_iterator(env("TORQVANE_INSTALL") + "/" + formats))
+      EXPECT_TRUE(root.root.write(formats + entry.path().filename().string(), readText(entry.path().string())));
     const std::string drawing = root.root.native("drawing.dxf");
     const std::string make = "/usr/bin/python3 " + env("TORQVANE_SOURCE") +
                              "/tests/hostsession/everycommand_drawing.py " + drawing;

@@ -409,6 +409,7 @@ CTQEname CTQQuickDim::finish(CTQDimension& dimension, bool linear, double factor
   if (linear) dimension.setHorizontalRotation(m_horizontal);
   dimension.setLayerByNumber(5);
   if (!dimension.update()) return CTQEname();
+  ++m_made;
   return dimension.getEntityName();
 }
 

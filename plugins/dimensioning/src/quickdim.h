@@ -169,6 +169,7 @@ class CTQQuickDim {
   int m_filletStyle = 1;
   CStringList m_geometryLayers;
   CStringList m_selectedLayers;
+  int m_made = 0;   // dimensions finish() wrote in this run
 
   // Sets D (normalised) and M = D x Z.
   void setDirection(const CTQPoint3d& d);

@@ -26,7 +26,8 @@ namespace {
 
 constexpr double kQuarterTurn = 1.5707963267948966;
 constexpr int kMsgBasePoint = 108, kMsgSelect = 71, kMsgNothing = 72, kMsgNoLayer = 73, kMsgArrangement = 74,
-              kQuickMsgKeywords = 75, kMsgAxis = 76, kMsgNotALine = 77, kMsgSide = 78, kQuickMsgAngle = 79;
+              kQuickMsgKeywords = 75, kMsgAxis = 76, kMsgNotALine = 77, kMsgSide = 78, kQuickMsgAngle = 79,
+              kMsgNoDistance = 121;
 // The arrangement of keywords 1 to 6 of the keyword list.
 constexpr int kKeywordArrangement[] = {-1, 0, 1, 2, 4, 3, 5};
 
@@ -224,8 +225,12 @@ int CTQQuickDim::run() {
   if (!askDirection()) return 1;
   m_elements.clear();
   buildElements(entities);
-  if (m_elements.empty()) return 3;
-  return dimension() ? 1 : 3;
+  m_made = 0;
+  if (m_elements.empty() || !dimension() || m_made == 0) {
+    acutPrintf("%s", tqDimMessage(kMsgNoDistance));
+    return 3;
+  }
+  return 1;
 }
 
 void cmdDimquick() {

@@ -161,8 +161,9 @@ TEST_F(QuickDimHostTest, EveryArrangementInTheWorldAndUnderATurnedUcs) {
 }
 
 // Bad input: an empty selection, a selection without a geometry layer (the dialog then opens and
-// refuses OK without one), an axis pick that is no line, a cancelled selection and a cancelled
-// angle. Nothing is created.
+// refuses OK without one), an axis pick that is no line, a cancelled selection, a cancelled
+// angle and a line chained across its own direction (no distance to dimension, said). Nothing is
+// created.
 TEST_F(QuickDimHostTest, BadInputCreatesNothing) {
   std::string transcript;
   const std::string drawing = root.native("D.dxf");
@@ -171,7 +172,9 @@ TEST_F(QuickDimHostTest, BadInputCreatesNothing) {
                              "TQDIMQUICK\n-10,0\n\n%click 1\n%click 2\n"
                              "TQDIMQUICK\n" + kSelect + "Symmetric\n33,8\n"
                              "TQDIMQUICK\n^C\n"
-                             "TQDIMQUICK\n" + kSelect + "Chained\n^C\n";
+                             "TQDIMQUICK\n" + kSelect + "Chained\n^C\n"
+                             "LINE 200,100 300,100 \n"
+                             "TQDIMQUICK\n250,100\n\nChained\n0\n";
   ASSERT_EQ(session({"torqvane.arx"}, script, transcript, drawing), 0) << transcript;
   EXPECT_NE(transcript.find("Select objects: \nNothing was selected."), std::string::npos) << transcript;
   EXPECT_NE(transcript.find("No geometry layer is among the selected layers.\n"), std::string::npos) << transcript;
@@ -179,6 +182,10 @@ TEST_F(QuickDimHostTest, BadInputCreatesNothing) {
             std::string::npos)
       << transcript;
   EXPECT_NE(transcript.find("Select the axis line: 33,8\nThe axis must be a line."), std::string::npos) << transcript;
+  EXPECT_NE(transcript.find("direction: 0\nNothing was dimensioned: the geometry on the geometry layers gives no "
+                            "distance in that direction.\n"),
+            std::string::npos)
+      << transcript;
   if (!haveEzdxf()) GTEST_SKIP() << "python3-ezdxf is not installed";
   EXPECT_EQ(report("plugins/dimensioning/tests/quickdim_dxf.py", drawing), "errors 0\n");
 }
