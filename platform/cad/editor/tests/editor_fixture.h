@@ -38,8 +38,10 @@ double processorSeconds(Work&& work) {
 template <typename TimedAt>
 double growthOfEightfold(long n, TimedAt&& timedAt) {
   timedAt(n);  // warm up (first allocations, caches)
-  const double small = timedAt(n);
-  const double large = timedAt(8 * n);
+  // The best of three runs each: a busy machine only ever makes a run slower.
+  const auto best = [&](long size) { return std::min({timedAt(size), timedAt(size), timedAt(size)}); };
+  const double small = best(n);
+  const double large = best(8 * n);
   return large / std::max(small, 1e-6);
 }
 
