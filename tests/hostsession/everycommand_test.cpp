@@ -125,8 +125,14 @@ const char kPrelude[] =
     "LINE 6100,-10 6100,10 \n"
     "LINE 6090,0 6120,0 \n"
     "TQXLVER\n7000,0\n\n"
+    // Drafting's objects (x 8000 to 8999).
+    // Details (x 9000 to 9999).
+    // Dimensioning's objects (x 10000 to 10999).
+    // The core's and the construction lines' objects (x 11000 to 11999).
+    // Parts and links in the bill (x 12000 to 12999).
     "TQCREATEBOM\nAll\n%set 1000 GEARBOX\n%click 1\n400,100\n\n"
     "TQAUTOMATICBALLX\nC\n290,15\n390,40\n\n15\n300,60\n\n"
+    // Parts and links outside the bill (x 13000 to 13999).
     "(princ \"\\n#READY\")\n";
 
 constexpr int kShards = 8;
