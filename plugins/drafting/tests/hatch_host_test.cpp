@@ -2,8 +2,9 @@
 // with its axis, a plate with a text, a note on a frozen layer and a block reference on a locked
 // layer): the -BHATCH answers each command sends, the boundaries drawn (in a turned UCS too), the
 // layer filters kept in the configuration and edited in the Hatch Filters dialog, and every
-// layer's state after the command. The drawings are read back with ezdxf (hatch_dxf.py) and
-// rendered by LibreCAD.
+// layer's state after the command; TQBOUNDARY against -BOUNDARY and a model on generated cells
+// (boundary_cells.py). The drawings are read back with ezdxf (hatch_dxf.py) and rendered by
+// LibreCAD.
 #include <algorithm>
 #include <cstdlib>
 #include <iomanip>
