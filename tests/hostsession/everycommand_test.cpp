@@ -126,6 +126,42 @@ const char kPrelude[] =
     "LINE 6090,0 6120,0 \n"
     "TQXLVER\n7000,0\n\n"
     // Drafting's objects (x 8000 to 8999).
+    // A plate block with an attribute, referenced at scale 1 and evenly at 2; a text; an arc; a
+    // circle on an axis layer; part and surface symbols, one of each hidden; two sheets (DX and DY
+    // at their corners), the second at half scale.
+    "(entmake '((0 . \"BLOCK\") (2 . \"EVPLATE\") (70 . 2) (10 0.0 0.0 0.0)))\n"
+    "(entmake '((0 . \"LWPOLYLINE\") (8 . \"0\") (90 . 4) (70 . 1) (10 0.0 0.0) (10 30.0 0.0) (10 30.0 20.0) "
+    "(10 0.0 20.0)))\n"
+    "(entmake '((0 . \"CIRCLE\") (8 . \"0\") (10 15.0 10.0 0.0) (40 . 5.0)))\n"
+    "(entmake '((0 . \"ATTDEF\") (8 . \"0\") (10 2.0 -5.0 0.0) (40 . 2.5) (1 . \"\") (3 . \"Mark\") (2 . \"MARK\") "
+    "(70 . 0)))\n"
+    "(entmake '((0 . \"ENDBLK\")))\n"
+    "-INSERT\nEVPLATE\n8000,0\n1\n1\n0\nP1\n"
+    "-INSERT\nEVPLATE\n8100,0\n2\n2\n0\nP2\n"
+    "(entmake '((0 . \"TEXT\") (8 . \"0\") (10 8200.0 0.0 0.0) (40 . 3.5) (1 . \"Break all edges\")))\n"
+    "ARC C 8300,0 8310,0 8290,0\n"
+    "(entmake '((0 . \"LAYER\") (2 . \"PLATE-AXIS\") (70 . 0) (62 . 1) (6 . \"CONTINUOUS\")))\n"
+    "(entmake '((0 . \"CIRCLE\") (8 . \"PLATE-AXIS\") (10 8400.0 0.0 0.0) (40 . 5.0)))\n"
+    "(entmake '((0 . \"BLOCK\") (2 . \"ZELKSPEV\") (70 . 0) (10 0.0 0.0 0.0)))\n"
+    "(entmake '((0 . \"CIRCLE\") (8 . \"0\") (10 0.0 0.0 0.0) (40 . 2.0)))\n"
+    "(entmake '((0 . \"ENDBLK\")))\n"
+    "(entmake '((0 . \"BLOCK\") (2 . \"ZELKSTEV\") (70 . 0) (10 0.0 0.0 0.0)))\n"
+    "(entmake '((0 . \"LINE\") (8 . \"0\") (10 0.0 0.0 0.0) (11 3.0 3.0 0.0)))\n"
+    "(entmake '((0 . \"ENDBLK\")))\n"
+    "(entmake '((0 . \"INSERT\") (2 . \"ZELKSPEV\") (10 8450.0 0.0 0.0)))\n"
+    "(entmake '((0 . \"INSERT\") (2 . \"ZELKSPEV\") (60 . 1) (10 8460.0 0.0 0.0)))\n"
+    "(entmake '((0 . \"INSERT\") (2 . \"ZELKSTEV\") (10 8450.0 20.0 0.0)))\n"
+    "(entmake '((0 . \"INSERT\") (2 . \"ZELKSTEV\") (60 . 1) (10 8460.0 20.0 0.0)))\n"
+    "(entmake '((0 . \"BLOCK\") (2 . \"EVSHEET\") (70 . 2) (10 0.0 0.0 0.0)))\n"
+    "(entmake '((0 . \"LWPOLYLINE\") (8 . \"0\") (90 . 4) (70 . 1) (10 0.0 0.0) (10 200.0 0.0) (10 200.0 100.0) "
+    "(10 0.0 100.0)))\n"
+    "(entmake '((0 . \"ATTDEF\") (8 . \"0\") (10 0.0 0.0 0.0) (40 . 2.5) (1 . \"\") (3 . \"DX\") (2 . \"DX\") "
+    "(70 . 1)))\n"
+    "(entmake '((0 . \"ATTDEF\") (8 . \"0\") (10 200.0 100.0 0.0) (40 . 2.5) (1 . \"\") (3 . \"DY\") (2 . \"DY\") "
+    "(70 . 1)))\n"
+    "(entmake '((0 . \"ENDBLK\")))\n"
+    "-INSERT\nEVSHEET\n8500,0\n1\n1\n0\n200\n100\n"
+    "-INSERT\nEVSHEET\n8750,0\n0.5\n0.5\n0\n100\n50\n"
     // Details (x 9000 to 9999).
     // Dimensioning's objects (x 10000 to 10999).
     // The core's and the construction lines' objects (x 11000 to 11999).
