@@ -163,7 +163,24 @@ const char kPrelude[] =
     "-INSERT\nEVSHEET\n8500,0\n1\n1\n0\n200\n100\n"
     "-INSERT\nEVSHEET\n8750,0\n0.5\n0.5\n0\n100\n50\n"
     // Details (x 9000 to 9999).
-    // Dimensioning's objects (x 10000 to 10999).
+    // Dimensioning's objects (x 10000 to 10999): dimensions for a prefix and a suffix, an angle,
+    // tolerances drawn apart, a tolerance format and a fit; fits for a table, and a table.
+    "DIMLINEAR 10000,0 10020,0 10010,10\n"
+    "DIMLINEAR 10000,100 10020,100 10010,110\n"
+    "LINE 10100,0 10150,0 \n"
+    "LINE 10100,0 10130,30 \n"
+    "DIMANGULAR 10140,0 10115,15 10125,10\n"
+    "DIMLINEAR 10000,200 10020,200 10010,210\n"
+    "TQDIMTOL 10010,210 0.1 -0.1\n"
+    "DIMLINEAR 10000,300 10020,300 10010,310\n"
+    "DIMLINEAR 10000,400 10020,400 10010,410\n"
+    "DIMLINEAR 10000,500 10020,500 10010,510\n"
+    "TQDIMSUFFU\nH7\n10010,510\n"
+    "DIMLINEAR 10000,600 10030,600 10015,610\n"
+    "TQDIMSUFFU\ng6\n10015,610\n"
+    "DIMLINEAR 10000,700 10025,700 10012,710\n"
+    "TQDIMSUFFU\nH8\n10012,710\n"
+    "TQDIMTOLTBL\n\n10012,710\n\n10200,700\n"
     // The core's and the construction lines' objects (x 11000 to 11999).
     // Parts and links in the bill (x 12000 to 12999).
     "TQCREATEBOM\nAll\n%set 1000 GEARBOX\n%click 1\n400,100\n\n"
@@ -186,6 +203,9 @@ class EveryCommandTest : public hostsession::CoreSessionTest {
     const std::string formats = "drive_c/Rundholm/Formats/";
     for (const auto& entry : std::filesystem::directory_iterator(env("TORQVANE_INSTALL") + "/" + formats))
       EXPECT_TRUE(root.root.write(formats + entry.path().filename().string(), readText(entry.path().string())));
+    // The limits-and-fits library of the shared-tools folder, as installed.
+    for (const char* file : {"Oxtrelle/DuDezUri.Dll", "Oxtrelle/Rundholm.exe"})
+      EXPECT_TRUE(root.root.write(file, readText(env("TORQVANE_INSTALL") + "/" + file))) << file;
     const std::string drawing = root.root.native("drawing.dxf");
     const std::string make = "/usr/bin/python3 " + env("TORQVANE_SOURCE") +
                              "/tests/hostsession/everycommand_drawing.py " + drawing;
