@@ -11,6 +11,7 @@
 #include "common/blockdef.h"
 #include "common/blockref.h"
 #include "common/layersrv.h"
+#include "common/pickfirst.h"
 #include "common/records.h"
 #include "common/uisrv.h"
 #include "common/utilssrv.h"
@@ -102,7 +103,12 @@ void cmdObrenikIn() {
   if (acedGetString(1, "\nCfg name: ", file, sizeof file) != RTNORM) return;
   CTQLinesXData copy;
   int created = 0;
-  if (!copy.openForDrawing(created) || !copy.importFromFile(file)) return;
+  if (!copy.openForDrawing(created)) return;
+  if (!copy.importFromFile(file)) {
+    acutPrintf(kernel.getMessage(138), file);
+    acedSetCommandStatus(RSERR);
+    return;
+  }
   copy.saveToDrawing();
   win::removeFile(win::nativePath(file));
   kernel.readStandard();
@@ -160,12 +166,14 @@ void cmdReinitMdi() { tqKernel().refreshAfterDocumentSwitch(); }
 
 void cmdDdatte() {
   TQUISrv* ui = tqUISrv();
-  CTQEntity* picked = nullptr;
+  ads_name name;
   ads_point at = {0, 0, 0};
-  // The service's pick answers 1 or 0, not a host result code. Nothing picked, or no block
-  // reference, fails the command, saying so.
+  // Escape ends the command; nothing picked, or no block reference, fails it, saying so.
+  const int rc = tqEntSel(nullptr, name, at);
+  if (rc == RTCAN) return;
   bool edited = false;
-  if (ui && ui->entSel(nullptr, &picked, at) && picked) {
+  CTQObject* picked = rc == RTNORM ? CTQObject::createFromName(CTQEname(name)) : nullptr;
+  if (ui && picked) {
     if (CTQBlock* reference = CTQBlock::cast(picked)) {
       ui->editAttributes(reference, 1);
       edited = true;

@@ -219,9 +219,20 @@ TEST_F(CoreCommandTest, ObrenikInTakesTheFileAndAppliesWhatChanged) {
     EXPECT_EQ(seen->resval.rint, 1);
     acutRelRb(seen);
   }
-  // A cancelled file name changes nothing.
+  // A cancelled file name changes nothing; a file that is not there is named.
   cad::commandLine().addScript("\x1b");
   cmdObrenikIn();
+  EXPECT_EQ(k.standardName, "iso");
+  root.write("bin/torqvane.msg",
+             win::readFile(std::string(std::getenv("TORQVANE_SOURCE")) + "/data/bin/torqvane.msg").value_or(""));
+  kerneltest::useShippedMessages(winPath("bin/torqvane.msg"));
+  cad::commandLine().clearTranscript();
+  cad::commandLine().addScript(winPath("bin/editor.ini") + "\n");
+  cmdObrenikIn();
+  EXPECT_NE(cad::commandLine().transcript().find("The settings file " + winPath("bin/editor.ini") +
+                                                 " could not be read: nothing was taken."),
+            std::string::npos)
+      << cad::commandLine().transcript();
   EXPECT_EQ(k.standardName, "iso");
 }
 
@@ -357,11 +368,12 @@ TEST_F(CoreCommandTest, RegisteringAgainKeepsOneEntryPerCommand) {
 }
 
 // TQDDATTE and TQLISP end with an error status where they cannot do their work; the host tells
-// the editor reactors and answers RTERROR. TQDDATTE says why.
+// the editor reactors and answers RTERROR. TQDDATTE says why; an Escape is no failure of its own.
 TEST_F(CoreCommandTest, DdatteAndLispFailWithoutTheirInput) {
   struct Seen : AcEditorReactor {
     void commandEnded(const char* n) override { events.push_back(std::string("end ") + n); }
     void commandFailed(const char* n) override { events.push_back(std::string("fail ") + n); }
+    void commandCancelled(const char* n) override { events.push_back(std::string("cancel ") + n); }
     std::vector<std::string> events;
   } seen;
   static CTQModuleApp app;
@@ -385,6 +397,7 @@ TEST_F(CoreCommandTest, DdatteAndLispFailWithoutTheirInput) {
       {"TQLISP",   "(+ 1 2)\n",     RTNORM,  ""},            // 2 queued
       {"TQDDATTE", "50,50\n",       RTERROR, kNoReference},  // 3 nothing at the pick point
       {"TQDDATTE", "5,0\n",         RTERROR, kNoReference},  // 4 a line, no block reference
+      {"TQDDATTE", "\x1b",          RTCAN,   ""},            // 5 Escape: no reason to give
   };
   // clang-format on
   acedEditor->addReactor(&seen);
@@ -395,7 +408,8 @@ TEST_F(CoreCommandTest, DdatteAndLispFailWithoutTheirInput) {
     cad::commandLine().addScript(row.answers);
     EXPECT_EQ(acedCommand(RTSTR, row.command, RTNONE), row.rc);
     ASSERT_FALSE(seen.events.empty());
-    EXPECT_EQ(seen.events.front(), std::string(row.rc == RTNORM ? "end " : "fail ") + row.command);
+    EXPECT_EQ(seen.events.front(),
+              std::string(row.rc == RTERROR ? "fail " : row.rc == RTCAN ? "cancel " : "end ") + row.command);
     const std::string said = cad::commandLine().transcript();
     if (*row.said) EXPECT_NE(said.find(row.said), std::string::npos) << said;
     else EXPECT_EQ(said.find(kNoReference), std::string::npos) << said;
