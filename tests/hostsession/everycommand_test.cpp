@@ -374,11 +374,10 @@ TEST_F(EveryCommandTest, EveryMenuItemRunsACommandThatExistsWithOptionsItTakes) 
       {"POINTAIDCIRCLE", "TQCIRCLE\n6000,40\n"},
       {"HATCHMAN", "TQHATCHP\n"},
       {"HATCHMANPROP", "TQHATCHP\n1720,720\n\n"},
+      {"DETAIL", "TQDETCIRC\n"},
   };
   // Sections whose buttons are not walked yet, with the reason; printed, not held.
-  const std::map<std::string, std::string> knownFailures = {
-      {"DETAIL", "its Circle and Rectangle buttons and its Scale list serve no prompt of the detail commands"},
-  };
+  const std::map<std::string, std::string> knownFailures = {};
   const std::set<std::string> hostSections = {"LINE", "CIRCLE", "ARC", "PLINE", "DTEXT", "MOVE", "COPY", "ZOOM", "UNDO"};
   std::vector<std::pair<MenuItem, std::string>> pressed;
   for (const MenuItem& item : menuItems("option.mnu")) {
