@@ -126,7 +126,14 @@ const char kPrelude[] =
     "LINE 6090,0 6120,0 \n"
     "TQXLVER\n7000,0\n\n"
     // Drafting's objects (x 8000 to 8999).
-    // Details (x 9000 to 9999).
+    // Details (x 9000 to 9999): a round detail "D" at 2:1 of a line and a circle (DIMLFAC and
+    // USERR2 as they were), and a circle drawn after it for TQDETUPDATE to bring in.
+    "LINE 9000,0 9100,0 \n"
+    "CIRCLE 9050,0 5\n"
+    "(setq evdetail (list (getvar \"DIMLFAC\") (getvar \"USERR2\")))\n"
+    "TQDETCIRC\n9050,0\n9060,0\n%set 1001 2:1\n%key Enter\nD\n9040,30\n9300,0\n9300,-40\n"
+    "(setvar \"DIMLFAC\" (car evdetail))\n(setvar \"USERR2\" (cadr evdetail))\n"
+    "CIRCLE 9055,0 2\n"
     // Dimensioning's objects (x 10000 to 10999).
     // The core's and the construction lines' objects (x 11000 to 11999).
     // Parts and links in the bill (x 12000 to 12999).
