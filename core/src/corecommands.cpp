@@ -90,8 +90,8 @@ int chooseScale(int captionMessage, double current, double& chosen) {
 
 void cmdObrenikOut() {
   char argument[1024] = {};
-  // The argument is optional: an empty answer starts the editor without one.
-  if (acedGetString(1, "", argument, sizeof argument) != RTNORM) argument[0] = '\0';
+  // The argument is optional: Enter starts the editor without one; Escape starts nothing.
+  if (acedGetString(1, tqKernel().getMessage(135), argument, sizeof argument) != RTNORM) return;
   tqKernel().launchSettingsEditor(argument);
 }
 

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "cad/input.h"
 #include "common/rundholm.h"
 #include "common/utilssrv.h"
 #include "core/kernel.h"
@@ -82,7 +83,10 @@ int CTQKernel::loadLispFiles() {
 
 int CTQKernel::launchSettingsEditor(const char* cfgArgument) {
   CString program;
-  if (!findFile("obrenik.exe", program)) return 0;
+  if (!findFile("obrenik.exe", program)) {
+    acutPrintf("%s", getMessage(136));
+    return 0;
+  }
   CTQLinesXData copy;
   int created = 0;
   if (copy.openForDrawing(created)) copy.exportToFile(nullptr);
@@ -94,5 +98,7 @@ int CTQKernel::launchSettingsEditor(const char* cfgArgument) {
   const std::vector<std::string> arguments = {
       program.str(), CTQLinesXData::tempIniPath().str(), std::string("/c") + (cfgArgument ? cfgArgument : ""),
       "/hwnd" + std::to_string(static_cast<long long>(reinterpret_cast<intptr_t>(view)))};
-  return win::startProcess(arguments).started ? 1 : 0;
+  if (win::startProcess(arguments).started) return 1;
+  acutPrintf(getMessage(137), program.GetString());
+  return 0;
 }

@@ -23,6 +23,8 @@
 #include "core/startup.h"
 #include "kernelfixture.h"
 #include "win/files.h"
+#include "win/recorder.h"
+#include "win/shell.h"
 #include "win/windows.h"
 
 namespace {
@@ -221,6 +223,49 @@ TEST_F(CoreCommandTest, ObrenikInTakesTheFileAndAppliesWhatChanged) {
   cad::commandLine().addScript("\x1b");
   cmdObrenikIn();
   EXPECT_EQ(k.standardName, "iso");
+}
+
+// TQOBRENIKOUT asks for the editor's argument with a prompt that says so: Escape starts nothing,
+// an editor that is not installed is named, the answer reaches the editor's "/c" argument.
+TEST_F(CoreCommandTest, SettingsEditorStartsOnAnAnswerAndNamesAMissingProgram) {
+  root.write("bin/torqvane.msg",
+             win::readFile(std::string(std::getenv("TORQVANE_SOURCE")) + "/data/bin/torqvane.msg").value_or(""));
+  kerneltest::useShippedMessages(winPath("bin/torqvane.msg"));
+  struct Row {
+    const char* answer;
+    bool installed;       // obrenik.exe in the local folder
+    const char* said;     // on the command line
+    const char* argument; // the editor's "/c" argument; null: not started
+  };
+  // clang-format off
+  const Row rows[] = {
+      {"\n",       false, "The settings editor obrenik.exe was not found",     nullptr},  // 1 not installed
+      {"\n",       true,  "Argument for the settings editor <none>: ",         "/c"},     // 2 none
+      {"DIN\n",    true,  "Argument for the settings editor <none>: DIN",      "/cDIN"},  // 3 an argument
+      {"\x03",     true,  "Argument for the settings editor <none>: *Cancel*", nullptr},  // 4 Escape
+  };
+  // clang-format on
+  CTQKernel& k = tqKernel();
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.answer);
+    if (row.installed) root.write("bin/Editor/obrenik.exe", "");
+    k.localDir = winPath("bin/Editor").c_str();
+    win::recorder().clear();
+    cad::commandLine().clearTranscript();
+    cad::commandLine().addScript(row.answer);
+    cmdObrenikOut();
+    const std::string said = cad::commandLine().transcript();
+    EXPECT_NE(said.find(row.said), std::string::npos) << said;
+    const auto started = win::recorder().events("process");
+    if (!row.argument) {
+      EXPECT_TRUE(started.empty());
+      continue;
+    }
+    ASSERT_EQ(started.size(), 1u);
+    const std::vector<std::string> argv = win::splitCommandLine(started[0].field("command"));
+    ASSERT_EQ(argv.size(), 4u);
+    EXPECT_EQ(argv[2], row.argument);
+  }
 }
 
 TEST_F(CoreCommandTest, SnapBaseFollowsTheDrawingScale) {

@@ -126,6 +126,42 @@ const char kPrelude[] =
     "LINE 6090,0 6120,0 \n"
     "TQXLVER\n7000,0\n\n"
     // Drafting's objects (x 8000 to 8999).
+    // A plate block with an attribute, referenced at scale 1 and evenly at 2; a text; an arc; a
+    // circle on an axis layer; part and surface symbols, one of each hidden; two sheets (DX and DY
+    // at their corners), the second at half scale.
+    "(entmake '((0 . \"BLOCK\") (2 . \"EVPLATE\") (70 . 2) (10 0.0 0.0 0.0)))\n"
+    "(entmake '((0 . \"LWPOLYLINE\") (8 . \"0\") (90 . 4) (70 . 1) (10 0.0 0.0) (10 30.0 0.0) (10 30.0 20.0) "
+    "(10 0.0 20.0)))\n"
+    "(entmake '((0 . \"CIRCLE\") (8 . \"0\") (10 15.0 10.0 0.0) (40 . 5.0)))\n"
+    "(entmake '((0 . \"ATTDEF\") (8 . \"0\") (10 2.0 -5.0 0.0) (40 . 2.5) (1 . \"\") (3 . \"Mark\") (2 . \"MARK\") "
+    "(70 . 0)))\n"
+    "(entmake '((0 . \"ENDBLK\")))\n"
+    "-INSERT\nEVPLATE\n8000,0\n1\n1\n0\nP1\n"
+    "-INSERT\nEVPLATE\n8100,0\n2\n2\n0\nP2\n"
+    "(entmake '((0 . \"TEXT\") (8 . \"0\") (10 8200.0 0.0 0.0) (40 . 3.5) (1 . \"Break all edges\")))\n"
+    "ARC C 8300,0 8310,0 8290,0\n"
+    "(entmake '((0 . \"LAYER\") (2 . \"PLATE-AXIS\") (70 . 0) (62 . 1) (6 . \"CONTINUOUS\")))\n"
+    "(entmake '((0 . \"CIRCLE\") (8 . \"PLATE-AXIS\") (10 8400.0 0.0 0.0) (40 . 5.0)))\n"
+    "(entmake '((0 . \"BLOCK\") (2 . \"ZELKSPEV\") (70 . 0) (10 0.0 0.0 0.0)))\n"
+    "(entmake '((0 . \"CIRCLE\") (8 . \"0\") (10 0.0 0.0 0.0) (40 . 2.0)))\n"
+    "(entmake '((0 . \"ENDBLK\")))\n"
+    "(entmake '((0 . \"BLOCK\") (2 . \"ZELKSTEV\") (70 . 0) (10 0.0 0.0 0.0)))\n"
+    "(entmake '((0 . \"LINE\") (8 . \"0\") (10 0.0 0.0 0.0) (11 3.0 3.0 0.0)))\n"
+    "(entmake '((0 . \"ENDBLK\")))\n"
+    "(entmake '((0 . \"INSERT\") (2 . \"ZELKSPEV\") (10 8450.0 0.0 0.0)))\n"
+    "(entmake '((0 . \"INSERT\") (2 . \"ZELKSPEV\") (60 . 1) (10 8460.0 0.0 0.0)))\n"
+    "(entmake '((0 . \"INSERT\") (2 . \"ZELKSTEV\") (10 8450.0 20.0 0.0)))\n"
+    "(entmake '((0 . \"INSERT\") (2 . \"ZELKSTEV\") (60 . 1) (10 8460.0 20.0 0.0)))\n"
+    "(entmake '((0 . \"BLOCK\") (2 . \"EVSHEET\") (70 . 2) (10 0.0 0.0 0.0)))\n"
+    "(entmake '((0 . \"LWPOLYLINE\") (8 . \"0\") (90 . 4) (70 . 1) (10 0.0 0.0) (10 200.0 0.0) (10 200.0 100.0) "
+    "(10 0.0 100.0)))\n"
+    "(entmake '((0 . \"ATTDEF\") (8 . \"0\") (10 0.0 0.0 0.0) (40 . 2.5) (1 . \"\") (3 . \"DX\") (2 . \"DX\") "
+    "(70 . 1)))\n"
+    "(entmake '((0 . \"ATTDEF\") (8 . \"0\") (10 200.0 100.0 0.0) (40 . 2.5) (1 . \"\") (3 . \"DY\") (2 . \"DY\") "
+    "(70 . 1)))\n"
+    "(entmake '((0 . \"ENDBLK\")))\n"
+    "-INSERT\nEVSHEET\n8500,0\n1\n1\n0\n200\n100\n"
+    "-INSERT\nEVSHEET\n8750,0\n0.5\n0.5\n0\n100\n50\n"
     // Details (x 9000 to 9999): a round detail "D" at 2:1 of a line and a circle (DIMLFAC and
     // USERR2 as they were), and a circle drawn after it for TQDETUPDATE to bring in.
     "LINE 9000,0 9100,0 \n"
@@ -134,8 +170,55 @@ const char kPrelude[] =
     "TQDETCIRC\n9050,0\n9060,0\n%set 1001 2:1\n%key Enter\nD\n9040,30\n9300,0\n9300,-40\n"
     "(setvar \"DIMLFAC\" (car evdetail))\n(setvar \"USERR2\" (cadr evdetail))\n"
     "CIRCLE 9055,0 2\n"
-    // Dimensioning's objects (x 10000 to 10999).
+    // Dimensioning's objects (x 10000 to 10999): dimensions for a prefix and a suffix, an angle,
+    // tolerances drawn apart, a tolerance format and a fit; fits for a table, and a table.
+    "DIMLINEAR 10000,0 10020,0 10010,10\n"
+    "DIMLINEAR 10000,100 10020,100 10010,110\n"
+    "LINE 10100,0 10150,0 \n"
+    "LINE 10100,0 10130,30 \n"
+    "DIMANGULAR 10140,0 10115,15 10125,10\n"
+    "DIMLINEAR 10000,200 10020,200 10010,210\n"
+    "TQDIMTOL 10010,210 0.1 -0.1\n"
+    "DIMLINEAR 10000,300 10020,300 10010,310\n"
+    "DIMLINEAR 10000,400 10020,400 10010,410\n"
+    "DIMLINEAR 10000,500 10020,500 10010,510\n"
+    "TQDIMSUFFU\nH7\n10010,510\n"
+    "DIMLINEAR 10000,600 10030,600 10015,610\n"
+    "TQDIMSUFFU\ng6\n10015,610\n"
+    "DIMLINEAR 10000,700 10025,700 10012,710\n"
+    "TQDIMSUFFU\nH8\n10012,710\n"
+    "TQDIMTOLTBL\n\n10012,710\n\n10200,700\n"
     // The core's and the construction lines' objects (x 11000 to 11999).
+    "-LAYER\n"
+    "New\n"
+    "EV$CONTOUR,EV$VISIBILITY,EVCORE,EV$CONSTRUCTION\n"
+    "\n"
+    "(regapp \"ZELKO\")\n"
+    "(entmake '((0 . \"BLOCK\") (2 . \"EVBOLT\") (70 . 0) (10 0.0 0.0 0.0)))\n"
+    "(entmake '((0 . \"CIRCLE\") (8 . \"EV$CONTOUR\") (10 0.0 0.0 0.0) (40 . 5.0)))\n"
+    "(entmake '((0 . \"LINE\") (8 . \"EV$CONTOUR\") (10 -5.0 -20.0 0.0) (11 -5.0 0.0 0.0)))\n"
+    "(entmake '((0 . \"LINE\") (8 . \"EV$CONTOUR\") (10 5.0 -20.0 0.0) (11 5.0 0.0 0.0) (-3 (\"ZELKO\" (1002 . \"{\") (1070 . 305) (1070 . 1) (1002 . \"}\")))))\n"
+    "(entmake '((0 . \"SOLID\") (8 . \"EV$VISIBILITY\") (10 -5.0 -5.0 0.0) (11 5.0 -5.0 0.0) (12 -5.0 5.0 0.0) (13 5.0 5.0 0.0)))\n"
+    "(entmake '((0 . \"ENDBLK\")))\n"
+    "(entmake '((0 . \"INSERT\") (2 . \"EVBOLT\") (8 . \"EV$CONTOUR\") (10 11010.0 10.0 0.0) (-3 (\"ZELKO\" (1002 . \"{\") (1070 . 110) (1040 . 1.0) (1002 . \"}\")))))\n"
+    "(entmake '((0 . \"INSERT\") (2 . \"EVBOLT\") (8 . \"EV$CONTOUR\") (10 11030.0 10.0 0.0) (-3 (\"ZELKO\" (1002 . \"{\") (1070 . 110) (1040 . 2.0) (1002 . \"}\")))))\n"
+    "(entmake '((0 . \"LINE\") (8 . \"EV$CONTOUR\") (10 11000.0 0.0 0.0) (11 11060.0 0.0 0.0) (-3 (\"ZELKO\" (1002 . \"{\") (1070 . 110) (1040 . 0.0) (1002 . \"}\")))))\n"
+    "(entmake '((0 . \"LINE\") (8 . \"EV$VISIBILITY\") (10 11000.0 40.0 0.0) (11 11020.0 40.0 0.0)))\n"
+    "(entmake '((0 . \"LINE\") (8 . \"EVCORE\") (10 11000.0 60.0 0.0) (11 11020.0 60.0 0.0)))\n"
+    "(entmake '((0 . \"LINE\") (8 . \"EV$CONSTRUCTION\") (10 11000.0 80.0 0.0) (11 11020.0 80.0 0.0)))\n"
+    "(entmake '((0 . \"BLOCK\") (2 . \"EVTAG\") (70 . 2) (10 0.0 0.0 0.0)))\n"
+    "(entmake '((0 . \"CIRCLE\") (8 . \"0\") (10 0.0 0.0 0.0) (40 . 3.0)))\n"
+    "(entmake '((0 . \"ATTDEF\") (8 . \"0\") (10 -2.0 -1.0 0.0) (40 . 2.5) (1 . \"\") (3 . \"Note\") (2 . \"NOTE\") (70 . 0)))\n"
+    "(entmake '((0 . \"ENDBLK\")))\n"
+    "(entmake '((0 . \"INSERT\") (2 . \"EVTAG\") (66 . 1) (8 . \"0\") (10 11100.0 60.0 0.0)))\n"
+    "(entmake '((0 . \"ATTRIB\") (8 . \"0\") (10 11098.0 59.0 0.0) (40 . 2.5) (1 . \"old\") (2 . \"NOTE\") (70 . 0)))\n"
+    "(entmake '((0 . \"SEQEND\") (8 . \"0\")))\n"
+    "LINE 11100,0 11140,0 \n"
+    "LINE 11100,0 11100,40 \n"
+    "CIRCLE 11200,0 5\n"
+    "CIRCLE 11230,0 5\n"
+    // The settings editor's answer for TQOBRENIKIN (the DIN standard).
+    "(TQwpps \"General\" \"$Default\" \"DIN\" \"C:\\\\evcfg.ini\")\n"
     // Parts and links in the bill (x 12000 to 12999).
     "TQCREATEBOM\nAll\n%set 1000 GEARBOX\n%click 1\n400,100\n\n"
     "TQAUTOMATICBALLX\nC\n290,15\n390,40\n\n15\n300,60\n\n"
@@ -157,6 +240,9 @@ class EveryCommandTest : public hostsession::CoreSessionTest {
     const std::string formats = "drive_c/Rundholm/Formats/";
     for (const auto& entry : std::filesystem::directory_iterator(env("TORQVANE_INSTALL") + "/" + formats))
       EXPECT_TRUE(root.root.write(formats + entry.path().filename().string(), readText(entry.path().string())));
+    // The limits-and-fits library of the shared-tools folder, as installed.
+    for (const char* file : {"Oxtrelle/DuDezUri.Dll", "Oxtrelle/Rundholm.exe"})
+      EXPECT_TRUE(root.root.write(file, readText(env("TORQVANE_INSTALL") + "/" + file))) << file;
     const std::string drawing = root.root.native("drawing.dxf");
     const std::string make = "/usr/bin/python3 " + env("TORQVANE_SOURCE") +
                              "/tests/hostsession/everycommand_drawing.py " + drawing;

@@ -323,3 +323,25 @@ TEST_F(AuxgeomCommandsTest, EscapeHeldStopsTheLengthAndStoresNone) {
   SKIP_WITHOUT_EZDXF();
   EXPECT_EQ(drawing, "errors 0\nLINE CONSTRUCTION 0,0 10,0\nlayer CONSTRUCTION on\n");
 }
+
+// A pick in empty space says so and asks again, at the segment pick (XC2TANRAD) and at the
+// circle pick (XLTAN2CIR); the command then goes on with the next pick. Enter at the pick ends it.
+TEST_F(AuxgeomCommandsTest, APickOfNothingSaysSoAndAsksAgain) {
+  const std::string script =
+      "LINE\n-10,-30\n10,-30\n\nLINE\n20,-50\n20,-20\n\n"
+      "TQXC2TANRAD\n50,50\n-5,-30\n50,50\n20,-45\n1\n\n"
+      "CIRCLE\n0,0\n2\nCIRCLE\n10,0\n2\n"
+      "TQXLTAN2CIR\n50,50\n0,2\n50,50\n12,0\n\n";
+  std::string transcript;
+  const std::string drawing = run(script, "EmptyPicks.dxf", transcript);
+  for (const char* asked : {"Select a straight segment: 50,50\nNo object found at that point.\nSelect a straight "
+                            "segment: -5,-30\n",
+                            "Select a straight segment: 50,50\nNo object found at that point.\nSelect a straight "
+                            "segment: 20,-45\n",
+                            "Select a circle or arc: 50,50\nNo object found at that point.\nSelect a circle or arc: 0,2\n",
+                            "Select a circle or arc: 50,50\nNo object found at that point.\nSelect a circle or arc: 12,0\n"})
+    EXPECT_TRUE(shows(transcript, asked)) << asked << "\n" << transcript;
+  SKIP_WITHOUT_EZDXF();
+  EXPECT_NE(drawing.find("CIRCLE CONSTRUCTION 19,-31 1\n"), std::string::npos) << drawing;
+  EXPECT_NE(drawing.find("XLINE CONSTRUCTION 8 ISO02W100 0,2 -1,0\n"), std::string::npos) << drawing;
+}

@@ -111,9 +111,9 @@ TEST_F(AuxgeomHostTest, OneUndoRemovesTheWholeCommand) {
 }
 
 // Escape at any prompt of a command leaves nothing and ends the command quietly; refused input
-// ("abc", "1e999", a list of empty items) at the distance prompt is said and asked again; a pick
-// on empty space, an arc where a segment is asked and two equal points make nothing and print no
-// message; two equal points ask for the next pair.
+// ("abc", "1e999", a list of empty items) at the distance prompt is said and asked again, and so
+// is a pick on empty space (the host's words); an arc where a segment is asked and two equal
+// points make nothing and print no message; two equal points ask for the next pair.
 TEST_F(AuxgeomHostTest, EscapeAndRefusedInputMakeNothing) {
   struct Row {
     const char* input;
@@ -133,7 +133,8 @@ TEST_F(AuxgeomHostTest, EscapeAndRefusedInputMakeNothing) {
                                                 "Distance or distances separated by \";\" <1>: *Cancel*\nCommand: "},
       /*  9 */ {"TQXL1PARDIST\n5,0\n\t;\t\n", "<1>: \t;\t\nThe input is not a distance or a list of distances, try again.\n"
                                                 "Distance or distances separated by \";\" <1>: *Cancel*\nCommand: "},
-      /* 10 */ {"TQXLTHROUGH\n500,500\n", "Select a straight segment: 500,500\nCommand: "},
+      /* 10 */ {"TQXLTHROUGH\n500,500\n", "Select a straight segment: 500,500\nNo object found at that point.\n"
+                                              "Select a straight segment: *Cancel*\nCommand: "},
       /* 11 */ {"TQXLPARPOS\n25,5\n", "Select a straight segment: 25,5\nCommand: "},
       /* 12 */ {"TQXL2PTS\n1,1\n1,1\n", "Second point: 1,1\nPoint: "},
       /* 13 */ {"TQXLSPTS\n1,1\n1,1\n", "Second point: 1,1\nSecond point: "},

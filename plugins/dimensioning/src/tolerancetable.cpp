@@ -17,6 +17,7 @@
 #include "common/curves.h"
 #include "common/dimensions.h"
 #include "common/kernelsrv.h"
+#include "common/pickfirst.h"
 #include "common/texts.h"
 #include "common/uisrv.h"
 #include "common/uniquename.h"
@@ -105,14 +106,16 @@ CTQToleranceTable::CTQToleranceTable(CDUDezUriLib* fits)
 }
 
 int CTQToleranceTable::selectSource() {
-  TQUISrv* ui = tqUISrv();
-  if (!ui) return 0;
-  CTQEntity* picked = nullptr;
+  ads_name name = {0, 0};
   ads_point at = {0, 0, 0};
   CTQSelectionSet selected;
-  if (ui->entSel(tqDimMessage(kMsgFrame), &picked, at) && picked) {
-    std::unique_ptr<CTQEntity> frame(picked);
-    if (!dynamic_cast<CTQBlock*>(frame.get()) || !selectByFrame(*frame, selected)) {
+  // Enter or a miss selects dimensions; Escape ends.
+  const int picked = tqEntSel(tqDimMessage(kMsgFrame), name, at);
+  if (picked == RTCAN) return 0;
+  if (picked == RTNORM) {
+    std::unique_ptr<CTQObject> frame(reopenObject(CTQEname(name)));
+    auto* block = dynamic_cast<CTQBlock*>(frame.get());
+    if (!block || !selectByFrame(*block, selected)) {
       acutPrintf("%s", tqDimMessage(kMsgNoTable));
       return 0;
     }

@@ -103,6 +103,22 @@ TEST_F(TolerancesHostTest, WithoutTheLibraryTheCommandsDegradeSilently) {
             "DIMENSION '<>H7' 25 DIMLIM=0 DIMTOL=0 497=0,1,0\n");
 }
 
+// Escape at a table's frame prompt ends the command: it goes on to no selection of dimensions
+// (Enter does) and the next line is read as a command.
+TEST_F(TolerancesHostTest, EscapeAtTheFramePromptEndsTheTable) {
+  installLibrary();
+  std::string transcript;
+  ASSERT_EQ(session({"torqvane.arx"}, "DIMLINEAR 0,0 25,0 12,10\nTQDIMSUFFU\nH7\n12,10\nTQDIMTOLTBL\n^C\nTQDIMTOLTBL\n\n12,10\n\n50,0\n",
+                    transcript),
+            0)
+      << transcript;
+  EXPECT_NE(transcript.find("Select the table frame, or Enter to select dimensions: *Cancel*\nCommand: TQDIMTOLTBL\n"
+                            "Select the table frame, or Enter to select dimensions: \nSelect the dimensions: \n"),
+            std::string::npos)
+      << transcript;
+  EXPECT_NE(transcript.find("Position of the table's left edge or [Left/Right]: 50,0"), std::string::npos) << transcript;
+}
+
 // An ANSI drawing measures in inches: a fit's deviations are those of the size in millimetres,
 // given in inches (1 in H7: +0.021/0 mm, f7: -0.020/-0.041 mm), in the dimension and the table.
 TEST_F(TolerancesHostTest, InchDrawingsGetTheFitsOfTheirSizeInInches) {

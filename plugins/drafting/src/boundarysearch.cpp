@@ -134,8 +134,11 @@ int tqSelectEntitiesInView(CTQEntityArray& out) {
   utils->getVarReal("viewsize", &height);
   utils->getVarPoint("screensize", screen);
   utils->getVarPoint("viewctr", centre);
-  const double halfHeight = height * 0.5;
-  const double halfWidth = screen[1] > 0.0 ? height * (screen[0] / screen[1]) * 0.5 : halfHeight;
+  // A pixel more on every side: what is drawn on the view's edge (the extents after ZOOM Extents)
+  // is shown, whatever the rounding of the corners on their way to the selection.
+  const double pixel = screen[1] > 0.0 ? height / screen[1] : 0.0;
+  const double halfHeight = height * 0.5 + pixel;
+  const double halfWidth = (screen[1] > 0.0 ? height * (screen[0] / screen[1]) * 0.5 : height * 0.5) + pixel;
   // The view's corners on the screen (the host keeps the view's centre in display coordinates),
   // handed to the selection in the current UCS, so that a turned UCS selects the same view.
   ads_point low = {centre[0] - halfWidth, centre[1] - halfHeight, 0.0};

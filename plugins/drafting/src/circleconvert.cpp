@@ -4,11 +4,11 @@
 #include <set>
 #include <utility>
 
-#include "cad/commands.h"
 #include "cad/entlist.h"
 #include "cad/input.h"
 #include "cad/lisp.h"
 #include "cad/selection.h"
+#include "cad/terminal.h"
 #include "common/blockdef.h"
 #include "common/blockref.h"
 #include "common/curves.h"
@@ -18,7 +18,6 @@
 #include "layerswitch.h"
 #include "keywordprompt.h"
 #include "mechapp.h"
-#include "win/keyboard.h"
 
 namespace {
 
@@ -32,10 +31,6 @@ const char* convertMessage(int number) {
   CTQMechApp* app = tqMechApp();
   return app ? app->getMessage(number) : "";
 }
-
-void convertUndo(const char* option) { acedCommand(RTSTR, "_undo", RTSTR, option, RTNONE); }
-
-bool escapeHeld() { return (GetAsyncKeyState(VK_ESCAPE) & 0x8000) != 0; }
 
 }  // namespace
 
@@ -69,7 +64,8 @@ int tqConvertCircleList(const CArray<CTQEname, const CTQEname&>& circles) {
   const int count = static_cast<int>(circles.GetSize());
   for (int i = 0; i < count; ++i) {
     if (ui) ui->setProgressMeterPos(static_cast<int>(i / (count * 0.01)));
-    if (escapeHeld()) return 0;
+    // A held Escape cancels the command: the host takes back its markers and its block.
+    if (cad::cancelPointNow()) return 0;
     CTQCircle circle;
     if (!circle.open(circles[i]) || circle.getType() != "CIRCLE") continue;
     const double r = circle.getRadius();
@@ -156,10 +152,8 @@ void cmdConvertCircles() {
   if (!marker.openOrLoad(kCircleMarkerBlock, kCircleMarkerBlock)) return;
   TQUISrv* ui = tqUISrv();
   if (ui) ui->setProgressMeter();
-  convertUndo("_m");
-  const int done = tqConvertCircleList(circles);
+  tqConvertCircleList(circles);
   if (ui) ui->restoreStatusBar();
-  convertUndo(done ? "_e" : "_b");
 }
 
 void cmdLayerXline() {

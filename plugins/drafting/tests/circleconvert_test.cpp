@@ -6,6 +6,7 @@
 
 #include "circleconvert.h"
 #include "cad/selection.h"
+#include "cad/terminal.h"
 #include "common/blockdef.h"
 #include "common/blockref.h"
 #include "common/curves.h"
@@ -76,6 +77,8 @@ TEST_F(CircleConvertTest, EscapeHeldStopsBeforeAnyChange) {
   EXPECT_EQ(tqConvertCircleList(circles), 0);
   win::releaseKey(VK_ESCAPE);
   EXPECT_EQ(layersOf(circles), "HIDDEN AXIS ");
+  // The stop cancels the command: the command engine takes it when the command ends.
+  EXPECT_TRUE(cad::takeLoopCancel());
 
   EXPECT_EQ(tqConvertCircleList(circles), 1);
   EXPECT_EQ(layersOf(circles), "? ? ");   // erased, each replaced by its marker

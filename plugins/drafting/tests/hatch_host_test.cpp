@@ -2,10 +2,13 @@
 // with its axis, a plate with a text, a note on a frozen layer and a block reference on a locked
 // layer): the -BHATCH answers each command sends, the boundaries drawn (in a turned UCS too), the
 // layer filters kept in the configuration and edited in the Hatch Filters dialog, and every
-// layer's state after the command. The drawings are read back with ezdxf (hatch_dxf.py) and
-// rendered by LibreCAD.
+// layer's state after the command; TQBOUNDARY against -BOUNDARY and a model on generated cells
+// (boundary_cells.py). The drawings are read back with ezdxf (hatch_dxf.py) and rendered by
+// LibreCAD.
 #include <algorithm>
 #include <cstdlib>
+#include <iomanip>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -247,6 +250,70 @@ TEST_F(HatchHostTest, BoundaryBesideAnArcIsTheOutlineAlone) {
     // -BOUNDARY: the one loop, as one polyline
     const std::string byHost = host.report("plugins/drafting/tests/hatch_dxf.py", host.root.native("H.dxf"));
     EXPECT_EQ(byHost.substr(byHost.find(bySquare) + bySquare.size()), "LWPOLYLINE 0\n") << byHost;
+  }
+}
+
+// TQBOUNDARY and -BOUNDARY at a point of every face of cells drawn by boundary_cells.py (outlines
+// of lines and arcs or polylines with bulges, with squares inside, beside, level with their
+// corners and touching them), every loop either draws checked against a model of the cell: the
+// cells of data/boundary_cells.json (where TQBOUNDARY drew a square or an outline beside the
+// outline as an island, and squares touching arcs), then forty cells in rows from a seed.
+TEST_F(HatchHostTest, BoundaryOfGeneratedCellsAgreesWithTheHostAndAModel) {
+  if (!testsupport::havePython("ezdxf, shapely")) GTEST_SKIP() << "python3-ezdxf or python3-shapely is not installed";
+  const std::string tool = env("TORQVANE_SOURCE") + "/plugins/drafting/tests/boundary_cells.py";
+  struct Cells {
+    const char* name;
+    std::vector<std::string> make;  // the tool's arguments that write cells.json, or none
+    std::string file;
+  };
+  const Cells sets[] = {
+      {"the cells kept", {}, env("TORQVANE_SOURCE") + "/plugins/drafting/tests/data/boundary_cells.json"},
+      {"seed 110", {"generate", "110", "40", host.root.native("cells.json")}, host.root.native("cells.json")},
+  };
+  for (const Cells& set : sets) {
+    SCOPED_TRACE(set.name);
+    std::vector<std::string> make = {"/usr/bin/python3", tool};
+    make.insert(make.end(), set.make.begin(), set.make.end());
+    if (!set.make.empty()) ASSERT_EQ(testsupport::runProgram(make), 0);
+    ASSERT_EQ(testsupport::runProgram({"/usr/bin/python3", tool, "sessions", set.file, host.root.path()}), 0);
+    status = host.session({"torqvane.arx"}, host.root.read("T.scr"), transcript, host.root.native("T.dxf"));
+    ASSERT_EQ(status, 0) << transcript;
+    std::string hostTranscript;
+    status = host.session({"torqvane.arx"}, host.root.read("H.scr"), hostTranscript, host.root.native("H.dxf"));
+    ASSERT_EQ(status, 0) << hostTranscript;
+    const std::string report = host.root.native("compare.txt");
+    ASSERT_EQ(testsupport::runProgram({"/usr/bin/python3", tool, "compare", host.root.path(), host.root.native("T.dxf"),
+                                       host.root.native("H.dxf")},
+                                      "/dev/null", report),
+              0);
+    const std::string differences = readText(report);
+    EXPECT_NE(differences.find(" differing 0\n"), std::string::npos) << differences;
+    EXPECT_EQ(differences.rfind("picks ", 0), 0u) << differences;  // no line before the count
+  }
+}
+
+// A square on the edge of the view (the drawing's extents, a long line making the view wide):
+// what is drawn there is shown, so TQBOUNDARY finds the square.
+TEST_F(HatchHostTest, BoundaryOnTheEdgeOfTheView) {
+  struct Row {
+    double x;       // the square's left side
+    bool leftEdge;  // the line runs to the right (the square on the left edge) or to the left
+  } rows[] = {{-27.5128, true}, {13.7, true}, {-1.1, false}, {0.3, false}};
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.x);
+    std::ostringstream script;
+    script << std::setprecision(10) << "(setvar \"cmdecho\" 1)\nLINE\n" << row.x << ",0\n" << row.x + 7 << ",0\n" << row.x + 7 << ",7\n" << row.x
+           << ",7\nC\nLINE\n"
+           << (row.leftEdge ? row.x + 7 : row.x) << ",0\n" << (row.leftEdge ? row.x + 1000 : row.x - 1000)
+           << ",100\n\nZOOM\n_E\nTQBOUNDARY\n" << row.x + 3.5 << ",3.5\n";
+    status = host.session({"torqvane.arx"}, script.str(), transcript, host.root.native("D.dxf"));
+    ASSERT_EQ(status, 0) << transcript;
+    EXPECT_EQ(transcript.find("No closed boundary"), std::string::npos) << transcript;
+    if (!testsupport::CadhostRoot::haveEzdxf()) continue;
+    const std::string report = host.report("plugins/drafting/tests/hatch_dxf.py", host.root.native("D.dxf"));
+    size_t lines = 0;
+    for (size_t k = report.find("\nLINE "); k != std::string::npos; k = report.find("\nLINE ", k + 1)) ++lines;
+    EXPECT_EQ(lines, 4u + 1 + 4) << report;  // the square, the line and the boundary found
   }
 }
 

@@ -345,6 +345,22 @@ TEST_F(DraftkitHostTest, CentreLinesTubesAndConversionsOnCurves) {
   EXPECT_EQ(readText(root.native("D.pdf")).substr(0, 5), "%PDF-");
 }
 
+// Escape held down cancels CCONVERT whole: the circle stays, and the marker block it loaded goes
+// with the markers it made.
+TEST_F(DraftkitHostTest, ConvertStoppedByEscapeLeavesNoMarkerBlock) {
+  if (!haveEzdxf()) GTEST_SKIP() << "python3-ezdxf is not installed (scripts/deps.sh installs it)";
+  const std::string drawing = root.native("D.dxf");
+  const std::string script =
+      "(entmake '((0 . \"LAYER\") (100 . \"AcDbSymbolTableRecord\") (100 . \"AcDbLayerTableRecord\") (2 . \"HIDDEN\") (70 . 0)))\n"
+      "(entmake '((0 . \"CIRCLE\") (8 . \"HIDDEN\") (10 0.0 0.0 0.0) (40 . 2.5)))\n"
+      "%hold Escape\nTQCCONVERT\n%release Escape\n(princ (tblsearch \"BLOCK\" \"zlcirtop\"))\n";
+  std::string transcript;
+  ASSERT_EQ(session({"torqvane.arx"}, script, transcript, drawing), 0) << transcript;
+  EXPECT_NE(transcript.find("*Cancel*"), std::string::npos) << transcript;
+  EXPECT_NE(transcript.find("(tblsearch \"BLOCK\" \"zlcirtop\"))\nnil"), std::string::npos) << transcript;
+  EXPECT_EQ(entities(drawing), "errors 0\nCIRCLE HIDDEN CONTINUOUS 2.5\n") << transcript;
+}
+
 // Without the marker block and its file CCONVERT keeps every circle.
 TEST_F(DraftkitHostTest, ConvertWithoutTheMarkerKeepsEveryCircle) {
   if (!haveEzdxf()) GTEST_SKIP() << "python3-ezdxf is not installed (scripts/deps.sh installs it)";

@@ -174,6 +174,11 @@ void endSignalsAtOnce() {
 
 namespace {
 bool gLoopCancelled = false;
+
+bool lookAtKeys() {
+  gLoopCancelled = takeInterrupt() || (GetAsyncKeyState(VK_ESCAPE) & 0x8000) != 0;
+  return gLoopCancelled;
+}
 }  // namespace
 
 bool cancelPoint() {
@@ -181,8 +186,12 @@ bool cancelPoint() {
   if (gLoopCancelled) return true;
   static thread_local unsigned steps = 0;
   if (++steps % 4096 != 0) return false;
-  gLoopCancelled = takeInterrupt() || (GetAsyncKeyState(VK_ESCAPE) & 0x8000) != 0;
-  return gLoopCancelled;
+  return lookAtKeys();
+}
+
+bool cancelPointNow() {
+  endIfSignalled();
+  return gLoopCancelled || lookAtKeys();
 }
 
 bool loopCancelled() { return gLoopCancelled; }

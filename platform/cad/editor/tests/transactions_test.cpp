@@ -150,6 +150,15 @@ cad::CommandResult explodeAll() {
   return cad::CommandResult::Ended;
 }
 
+// As a plug-in's loop of few, slow steps: a line each, the keys looked at after each.
+cad::CommandResult fewSteps() {
+  for (int k = 0; k < 3; ++k) {
+    lineAt(200 + k);
+    if (cad::cancelPointNow()) break;
+  }
+  return cad::CommandResult::Ended;
+}
+
 // As a plug-in that goes on after a prompt or a loop was cancelled: a message box and a popup
 // menu, their answers kept.
 cad::CommandResult boxesAfter(bool loop) {
@@ -182,6 +191,7 @@ class TransactionsTest : public EditorTest {
       cad::addHostCommand("TXEXPLODE", explodeAll);
       cad::addHostCommand("TXBOXES", boxesAfterPrompt);
       cad::addHostCommand("TXLOOPBOXES", boxesAfterLoop);
+      cad::addHostCommand("TXFEW", fewSteps);
       return true;
     }();
     (void)registered;
@@ -302,6 +312,7 @@ TEST_F(TransactionsTest, AStoppedLoopChangesNothing) {
       {"MIRROR", "MIRROR ALL \n%hold Escape\n0,0 0,1 N\n", false},
       {"EXPLODE of a multiple insert", "%hold Escape\nEXPLODE L \n", false},
       {"a plug-in's explode", "%hold Escape\nTXEXPLODE\n", false},
+      {"a plug-in's loop of few steps", "%hold Escape\nTXFEW\n", false},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);

@@ -441,13 +441,21 @@ int Arrangement::Impl::rayFace(Point q, int skipGroup) const {
   }
   if (bestVert >= 0) {
     // The sector of the point that holds the direction to q; its face is left of the half-edge
-    // that opens it.
-    const auto& o = out[bestVert];
-    double phi = norm2pi(std::atan2(q.y - verts[bestVert].y, q.x - verts[bestVert].x));
-    int k = static_cast<int>(o.size()) - 1;
-    for (size_t i = 0; i < o.size(); ++i)
-      if (angle[o[i]] <= phi) k = static_cast<int>(i);
-    bestHalf = o[k];
+    // that opens it, the one met last turning counter-clockwise from that direction. A half-edge
+    // counts by its chord to a point beyond the tolerance, not by its tangent: an arc that leaves
+    // along the ray lies on the side it bends to, whatever the rounding of its tangent.
+    const Point v = verts[bestVert];
+    const double phi = std::atan2(q.y - v.y, q.x - v.x);
+    double widest = -1;
+    for (int h : out[bestVert]) {
+      const Curve c = curveOf(h);
+      const Point a = c.at(0), b = c.at(std::min(0.5, 2 * tol / c.length()));
+      const double turn = norm2pi(std::atan2(b.y - a.y, b.x - a.x) - phi);
+      if (turn > widest) {
+        widest = turn;
+        bestHalf = h;
+      }
+    }
   }
   return bestHalf < 0 ? -1 : cycleOf[bestHalf];
 }

@@ -41,6 +41,9 @@ void endIfSignalled();
 // (the loops around that loop stop too) until takeLoopCancel: the command engine takes it when
 // the command ends (saying "*Cancel*" once), the session before it reads the next input.
 bool cancelPoint();
+// The cancel point with the keys looked at on every call: for a loop of few, slow steps (a
+// plug-in's over objects of the drawing), where every 4096th call would miss a held Escape.
+bool cancelPointNow();
 // Whether a loop stopped at the cancel point and nobody took that yet.
 bool loopCancelled();
 // Takes that stop (true when there was one): from now on the cancel point looks at the keys again.
