@@ -162,7 +162,14 @@ const char kPrelude[] =
     "(entmake '((0 . \"ENDBLK\")))\n"
     "-INSERT\nEVSHEET\n8500,0\n1\n1\n0\n200\n100\n"
     "-INSERT\nEVSHEET\n8750,0\n0.5\n0.5\n0\n100\n50\n"
-    // Details (x 9000 to 9999).
+    // Details (x 9000 to 9999): a round detail "D" at 2:1 of a line and a circle (DIMLFAC and
+    // USERR2 as they were), and a circle drawn after it for TQDETUPDATE to bring in.
+    "LINE 9000,0 9100,0 \n"
+    "CIRCLE 9050,0 5\n"
+    "(setq evdetail (list (getvar \"DIMLFAC\") (getvar \"USERR2\")))\n"
+    "TQDETCIRC\n9050,0\n9060,0\n%set 1001 2:1\n%key Enter\nD\n9040,30\n9300,0\n9300,-40\n"
+    "(setvar \"DIMLFAC\" (car evdetail))\n(setvar \"USERR2\" (cadr evdetail))\n"
+    "CIRCLE 9055,0 2\n"
     // Dimensioning's objects (x 10000 to 10999): dimensions for a prefix and a suffix, an angle,
     // tolerances drawn apart, a tolerance format and a fit; fits for a table, and a table.
     "DIMLINEAR 10000,0 10020,0 10010,10\n"
@@ -460,11 +467,10 @@ TEST_F(EveryCommandTest, EveryMenuItemRunsACommandThatExistsWithOptionsItTakes) 
       {"POINTAIDCIRCLE", "TQCIRCLE\n6000,40\n"},
       {"HATCHMAN", "TQHATCHP\n"},
       {"HATCHMANPROP", "TQHATCHP\n1720,720\n\n"},
+      {"DETAIL", "TQDETCIRC\n"},
   };
   // Sections whose buttons are not walked yet, with the reason; printed, not held.
-  const std::map<std::string, std::string> knownFailures = {
-      {"DETAIL", "its Circle and Rectangle buttons and its Scale list serve no prompt of the detail commands"},
-  };
+  const std::map<std::string, std::string> knownFailures = {};
   const std::set<std::string> hostSections = {"LINE", "CIRCLE", "ARC", "PLINE", "DTEXT", "MOVE", "COPY", "ZOOM", "UNDO"};
   std::vector<std::pair<MenuItem, std::string>> pressed;
   for (const MenuItem& item : menuItems("option.mnu")) {

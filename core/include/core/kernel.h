@@ -8,6 +8,7 @@
 #pragma once
 
 #include "cad/geometry.h"
+#include "common/scaletext.h"
 #include "mfc/collections.h"
 #include "mfc/cstring.h"
 #include "win/registry.h"
@@ -93,9 +94,8 @@ class CTQKernel {
   // The drawing scale (DIMSCALE): a factor that is no drawing scale is not set (0).
   int setScale(double scale, CStringList* filled = nullptr);
   double getScale(CStringList* filled = nullptr);
-  // 1:1000000 to 1000000:1: the drawing and detail scales become DIMSCALE, LTSCALE, TEXTSIZE and
-  // DIMLFAC, and past these texts and line patterns have sizes no drawing can show.
-  static bool isDrawingScale(double scale) { return scale >= 1e-6 && scale <= 1e6; }
+  // 1:1000000 to 1000000:1 (tqIsDrawingScale).
+  static bool isDrawingScale(double scale) { return tqIsDrawingScale(scale); }
   double getDimScale();
   double setDimFactor(double factor);
   int applyTextStyle();

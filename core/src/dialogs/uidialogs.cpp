@@ -7,6 +7,7 @@
 #include "cad/documents.h"
 #include "cad/input.h"
 #include "common/blockref.h"
+#include "common/scaletext.h"
 #include "common/texts.h"
 #include "common/utilssrv.h"
 #include "common/wrapperarrays.h"
@@ -42,29 +43,6 @@ CArray<ScaleEntry> readScaleEntries() {
     entries.Add(ScaleEntry{value.Left(comma), value.Mid(comma + 1)});
   }
   return entries;
-}
-
-// LUNITS, 1 when it cannot be read.
-int linearUnits() {
-  int units = 1;
-  TQUtilsSrv* utils = tqUtilsSrv();
-  if (!utils || !utils->getVarInt("LUNITS", &units)) units = 1;
-  return units;
-}
-
-// A typed scale: a factor ("2", in the current units) or the list's notation "1:2" (plot size to
-// real size, the factor 2); false for anything else.
-bool scaleOfText(const CString& text, ads_real& scale) {
-  const int colon = text.Find(':');
-  if (colon < 0) return acdbDisToF(text, linearUnits(), &scale) == RTNORM;
-  CString left = text.Left(colon), right = text.Mid(colon + 1);
-  left.Trim();
-  right.Trim();
-  ads_real drawn = 0.0, real = 0.0;
-  if (acdbDisToF(left, 2, &drawn) != RTNORM || acdbDisToF(right, 2, &real) != RTNORM) return false;
-  if (!(drawn > 0.0) || !(real > 0.0)) return false;
-  scale = real / drawn;
-  return true;
 }
 
 }  // namespace
@@ -105,7 +83,7 @@ int CTQUISrv::chooseScale(const char* caption, double current, double* out) {
     if (r == RTNORM) text = entries[chosen].number;
     else if (r != RTKWORD) return 0;
     ads_real scale = 1.0;
-    if (!scaleOfText(text, scale)) {
+    if (!tqScaleOfText(text, scale)) {
       // A typed text that is no scale asks again instead of setting the scale 1.
       if (r == RTKWORD) {
         acutPrintf("%s", dialogMessage(25));

@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstring>
 #include <memory>
+#include <string>
 
 #include "cad/commands.h"
 #include "cad/entlist.h"
@@ -19,19 +20,24 @@
 #include "common/layersrv.h"
 #include "common/optbarsrv.h"
 #include "common/polylines.h"
+#include "common/scaletext.h"
 #include "common/texts.h"
 #include "common/uisrv.h"
 #include "common/utilssrv.h"
 #include "detailclip.h"
 #include "detailview.h"
+#include "keywordprompt.h"
 #include "mechapp.h"
 #include "win/files.h"
 
 namespace {
 
 constexpr int kCreateMsgFactor = 17, kCreateMsgNewPosition = 18, kCreateMsgScale = 20, kCreateMsgOtherCorner = 21,
-              kCreateMsgFirstCorner = 22, kCreateMsgSize = 23, kCreateMsgCentre = 33, kCreateMsgNoCutFile = 183,
-              kCreateMsgSplinesLeftOut = 188, kCreateMsgNothingInside = 196;
+              kCreateMsgSize = 23, kCreateMsgCentre = 33, kCreateMsgNoCutFile = 183, kCreateMsgSplinesLeftOut = 188,
+              kCreateMsgNothingInside = 196, kCreateMsgCentreOr = 200, kCreateMsgFirstCornerOr = 201,
+              kCreateMsgOutlineKeywords = 202, kCreateMsgTypedScale = 203, kCreateMsgNoScale = 204;
+// The keywords of the outline prompt, numbered from 1 in the order of their list.
+enum OutlineKeyword { kOutlineCircle = 1, kOutlineRectangle = 2, kOutlineScale = 3 };
 constexpr int kDetailAidLayer = 5;
 constexpr char kDetailMarkerBlock[] = "zlcirtop";
 
@@ -124,10 +130,71 @@ CString layerZeroCurrent() {
   return was;
 }
 
+// The toolbar "DETAIL" while the object lives, when the toolbar module is loaded.
+class OutlineToolbar {
+ public:
+  OutlineToolbar() {
+    if (OptbarSrv* optbar = tqOptbarSrv()) optbar->showMenuForPrompt(nullptr, "DETAIL", nullptr, nullptr, 0);
+  }
+  ~OutlineToolbar() {
+    if (OptbarSrv* optbar = tqOptbarSrv()) optbar->hide();
+  }
+  OutlineToolbar(const OutlineToolbar&) = delete;
+  OutlineToolbar& operator=(const OutlineToolbar&) = delete;
+};
+
+// The detail's scale typed as the scale lists show it ("2:1", "1:5") or as a factor: RTNORM
+// with the scale, RTNONE on Enter (the scale stays as it was), else what ended the prompt. A
+// text that is no scale, or one beyond 1:1000000 and 1000000:1, is refused naming it and asked
+// again.
+int askTypedScale(double& scale) {
+  for (;;) {
+    std::string text;
+    const int r = acedGetString(0, tqDraftMessage(kCreateMsgTypedScale), text);
+    if (r != RTNORM) return r;
+    if (text.empty()) return RTNONE;
+    double typed = 0.0;
+    if (tqScaleOfText(text.c_str(), typed) && tqIsDrawingScale(typed)) {
+      scale = typed;
+      return RTNORM;
+    }
+    acutPrintf(tqDraftMessage(kCreateMsgNoScale), text.c_str());
+  }
+}
+
+// The first point of the outline, with the toolbar "DETAIL" meanwhile: the centre of a circle or
+// the first corner of a rectangle. Circle and Rectangle choose the outline (the prompt follows),
+// Scale the detail's scale, which then is not asked after the cut. RTNORM with the point (UCS),
+// else what ended the prompt.
+int askOutlineStart(bool& circle, double& scale, ads_point point) {
+  TQUISrv* ui = tqUISrv();
+  if (!ui) return RTERROR;
+  OutlineToolbar toolbar;
+  const char* list = tqDraftMessage(kCreateMsgOutlineKeywords);
+  CString keywords;
+  ui->parseKeywordPrompt(list, &keywords, nullptr);
+  for (;;) {
+    ui->initGet(0, keywords);
+    const int r = ui->getPointEx(
+        nullptr, tqKeywordPrompt(tqDraftMessage(circle ? kCreateMsgCentreOr : kCreateMsgFirstCornerOr), list), point, 0);
+    if (r != RTKWORD) return r;
+    CString keyword;
+    ui->getLastKeyword(&keyword);
+    const int chosen = ui->matchKeyword(keyword, list);
+    if (chosen == kOutlineCircle || chosen == kOutlineRectangle) {
+      circle = chosen == kOutlineCircle;
+    } else if (chosen == kOutlineScale) {
+      const int typed = askTypedScale(scale);
+      if (typed != RTNORM && typed != RTNONE) return typed;
+    }
+  }
+}
+
 }  // namespace
 
 int DetailViewMaker::createDetail(CTQPolyline& boundary, const CTQPoint3d& centreUcs) {
   DetailViewMaker maker;
+  maker.givenScale = givenScale;
   if (!maker.cutOutDetail(boundary, centreUcs)) return 0;
   TQUISrv* ui = tqUISrv();
   if (ui) ui->updateDisplay();
@@ -247,8 +314,8 @@ int DetailViewMaker::placeDetail(CTQPolyline& boundary, const CTQPoint3d& centre
   TQUISrv* ui = tqUISrv();
   if (!kernel || !ui) return 0;
   const double drawingScale = kernel->getScale();
-  double scale = drawingScale;
-  if (!ui->chooseScale(tqDraftMessage(kCreateMsgScale), drawingScale, &scale)) return 0;
+  double scale = givenScale > 0.0 ? givenScale : drawingScale;
+  if (!(givenScale > 0.0) && !ui->chooseScale(tqDraftMessage(kCreateMsgScale), drawingScale, &scale)) return 0;
   DetailState& state = tqDetailState();
   if (!tqAskDetailName()) return 0;
   const CString label = formatLabel(scale, state.lastDetailName);
@@ -386,10 +453,9 @@ int DraftkitSrv::makeDetailView(int leaderMode, const char* detailName, double h
   return maker.makeCallout(leaderMode, detailName, heightFactor);
 }
 
-void cmdDetailCircle() {
-  TQUISrv* ui = tqUISrv();
-  ads_point picked;
-  if (!ui || !ui->getPointNoBase(tqDraftMessage(kCreateMsgCentre), picked)) return;
+namespace {
+
+void circleDetail(const ads_point picked, double givenScale) {
   const CTQPoint3d centre = fromAds(picked);
   DetailState& state = tqDetailState();
   state.clearHandles();
@@ -405,6 +471,7 @@ void cmdDetailCircle() {
   CTQPolyline boundary;
   boundary.open(circle);
   DetailViewMaker maker;
+  maker.givenScale = givenScale;
   if (!maker.createDetail(boundary, centre)) {
     abandonGroup();
     return;
@@ -425,9 +492,8 @@ void cmdDetailCircle() {
   tqDraftUndo("_e");
 }
 
-void cmdDetailRectangle() {
-  ads_point first, other;
-  if (acedGetPoint(nullptr, tqDraftMessage(kCreateMsgFirstCorner), first) != RTNORM) return;
+void rectangleDetail(const ads_point first, double givenScale) {
+  ads_point other;
   if (acedGetCorner(first, tqDraftMessage(kCreateMsgOtherCorner), other) != RTNORM) return;
   DetailState& state = tqDetailState();
   state.clearHandles();
@@ -438,6 +504,7 @@ void cmdDetailRectangle() {
   const CTQPoint3d centre = c1.midPoint(CTQPoint3d(c2.x, c2.y, c1.z));
   tqDraftUndo("_g");
   DetailViewMaker maker;
+  maker.givenScale = givenScale;
   onLayer(kDetailAidLayer);
   CTQPolyline rectangle;
   TQUtilsSrv* utils = tqUtilsSrv();
@@ -456,5 +523,20 @@ void cmdDetailRectangle() {
   recordAndGroup();
   tqDraftUndo("_e");
 }
+
+// A detail whose outline starts as a circle or a rectangle; the first prompt may switch it.
+void makeDetailView(bool circle) {
+  double scale = 0.0;
+  ads_point first;
+  if (askOutlineStart(circle, scale, first) != RTNORM) return;
+  if (circle) circleDetail(first, scale);
+  else rectangleDetail(first, scale);
+}
+
+}  // namespace
+
+void cmdDetailCircle() { makeDetailView(true); }
+
+void cmdDetailRectangle() { makeDetailView(false); }
 
 void cmdDetailEllipse() { acutPrintf("\nNot implemented yet!"); }

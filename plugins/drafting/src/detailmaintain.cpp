@@ -13,7 +13,6 @@
 #include "cad/selection.h"
 #include "common/blockref.h"
 #include "common/kernelsrv.h"
-#include "common/optbarsrv.h"
 #include "common/pickfirst.h"
 #include "common/polylines.h"
 #include "common/texts.h"

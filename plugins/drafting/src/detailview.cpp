@@ -16,7 +16,6 @@
 #include "common/blockref.h"
 #include "common/kernelsrv.h"
 #include "common/layersrv.h"
-#include "common/optbarsrv.h"
 #include "common/records.h"
 #include "common/utilssrv.h"
 #include "common/zelkoxdata.h"
@@ -244,13 +243,10 @@ void tqGroupDetailParts(const CTQSelectionSet& names) {
 
 int tqAskDetailName() {
   DetailState& state = tqDetailState();
-  OptbarSrv* optbar = tqOptbarSrv();
-  if (optbar) optbar->showMenuForPrompt(nullptr, "DETAIL", nullptr, nullptr, 0);
   CString prompt;
   prompt.Format("\n%s <%s>: ", tqDraftMessage(kViewMsgName), state.lastDetailName.GetString());
   std::string answer;
   const int rc = acedGetString(1, prompt, answer);
-  if (optbar) optbar->hide();
   if (rc != RTNORM) return 0;
   if (!answer.empty()) state.lastDetailName = answer.c_str();
   return 1;

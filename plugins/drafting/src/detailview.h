@@ -90,13 +90,16 @@ class DetailViewMaker {
   CString name;
   // The temporary drawing of the cut: a name of this run's own in the temporary folder.
   std::string cutFile;
+  // The detail's scale chosen at the outline prompt (the toolbar's Scale); 0: asked in the
+  // scale dialog after the cut.
+  double givenScale = 0.0;
   double sourceTextHeight = 3.5;
   double labelTextHeight = 3.5;
   CString layerPatterns[4];   // "*" + the names of defined layers 5, 10, 15 and 6
 };
 
-// The name prompt with the last name as its default (the option toolbar's "DETAIL" menu
-// meanwhile, when it is loaded); a non-empty answer becomes the last name. 0 when cancelled.
+// The name prompt with the last name as its default; a non-empty answer becomes the last name.
+// No toolbar is shown there: any text is a name. 0 when cancelled.
 int tqAskDetailName();
 // A polyline circle about the centre (UCS) by the host's ELLIPSE with PELLIPSE 1 meanwhile; the
 // new polyline, else a null name (anything else the command made is deleted again).

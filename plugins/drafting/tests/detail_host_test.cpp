@@ -4,6 +4,7 @@
 // rendered by LibreCAD.
 #include <algorithm>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <string>
 #include <system_error>
@@ -61,7 +62,9 @@ class DetailHostTest : public ::testing::Test {
   // detail_dxf.py's report on it.
   std::string run(const std::string& script, const char* from = "shaft.dxf") {
     drawing = host.root.native("D.dxf");
-    status = host.session({"torqvane.arx"}, script, transcript, drawing, host.root.native(from));
+    std::vector<std::string> loaded = {"torqvane.arx"};
+    loaded.insert(loaded.end(), modules.begin(), modules.end());
+    status = host.session(loaded, script, transcript, drawing, host.root.native(from));
     if (!testsupport::CadhostRoot::haveEzdxf()) return "";
     return host.report("plugins/drafting/tests/detail_dxf.py", drawing);
   }
@@ -90,6 +93,7 @@ class DetailHostTest : public ::testing::Test {
   testsupport::CadhostRoot host;
   std::string drawing, transcript;
   int status = -1;
+  std::vector<std::string> modules;   // loaded after the core
 };
 
 TEST_F(DetailHostTest, RoundDetailOfTheShaft) {
@@ -174,6 +178,49 @@ TEST_F(DetailHostTest, ScaleRenameUpdateAndDimensionFactors) {
             "  ARC 0 52.357,3.786 r11.22 47.064-83.146\n  LINE 0 62,6 66.928,6\n  LINE 0 62,2.254 62,6\n"
             "  LINE 0 53.072,6 59,6\n  POLYLINE BREAK 8 vertices closed\nGROUP INSERT:zlcirtop TEXT\n"
             "GROUP INSERT:ZLQDET0 TEXT\nDIMLFAC 1 USERR2 1\n");
+}
+
+// The toolbar "DETAIL" is shown at the first prompt, where its Circle and Rectangle choose the
+// outline and its Scale list ("_s" and the scale) the detail's scale, which the dialog then does
+// not ask; the name prompt has no toolbar and takes any text as the name.
+TEST_F(DetailHostTest, TheDetailToolbarServesTheOutlinePrompt) {
+  // A recording toolbar module prints every call.
+  modules = {testsupport::env("TORQVANE_BUILD") + "/tests-bin/tqoptrec.arx"};
+  // The rectangle chosen at DETCIRC's prompt, 2:1 after three texts that are no detail scale.
+  const std::string rectangle = run("TQDETCIRC\n_s\nabc\n0:1\n1:5000000\n_s\n2:1\n_r\n90,-12\n110,12\n"
+                                    "C\n120,30\n150,-40\n150,-70\n");
+  ASSERT_EQ(status, 0) << transcript;
+  const std::string toolbar = "[optbar 2] show menu: (none) | DETAIL | (none) | (none) | 0\n";
+  for (const char* said :
+       {"Command: TQDETCIRC\n[optbar 2] show menu: (none) | DETAIL | (none) | (none) | 0\n"
+        "Centre of the detail or [Circle/Rectangle/Scale]: _s\n"
+        "Scale of the detail (as 2:1 or 1:5, or a factor): abc\n"
+        "\"abc\" is no detail scale: give it as 2:1 or 1:5, or as a factor, from 1:1000000 to 1000000:1.\n"
+        "Scale of the detail (as 2:1 or 1:5, or a factor): 0:1\n\"0:1\" is no detail scale",
+        "Scale of the detail (as 2:1 or 1:5, or a factor): 1:5000000\n\"1:5000000\" is no detail scale",
+        "Scale of the detail (as 2:1 or 1:5, or a factor): 2:1\nCentre of the detail or [Circle/Rectangle/Scale]: _r\n"
+        "First corner of the detail or [Circle/Rectangle/Scale]: 90,-12\n[optbar 3] hide\nOther corner: 110,12\n",
+        "\nName of the detail <>: C\n", "\nDimension length factor 0.50\n"})
+    EXPECT_TRUE(contains(said)) << said << "\n" << transcript;
+  EXPECT_EQ(transcript.find(toolbar, transcript.find("[optbar 3] hide")), std::string::npos) << transcript;
+
+  // The circle chosen at DETRECT's prompt: the round detail of kDetailCircle.
+  modules.clear();
+  const std::string circle = run(std::string("TQDETRECT\n_c\n") + (kDetailCircle + std::strlen("TQDETCIRC\n")));
+  ASSERT_EQ(status, 0) << transcript;
+  EXPECT_TRUE(contains("First corner of the detail or [Circle/Rectangle/Scale]: _c\n"
+                       "Centre of the detail or [Circle/Rectangle/Scale]: 60,10\n"))
+      << transcript;
+  if (!testsupport::CadhostRoot::haveEzdxf()) GTEST_SKIP() << "python3-ezdxf is not installed";
+  EXPECT_EQ(circle, run(kDetailCircle));
+  // 2:1 without the dialog: the reference at 1 / 0.5, the label C(2:1).
+  EXPECT_EQ(rectangle, std::string(kShaft) +
+            "POLYLINE DIMENSION 4 vertices closed\nTEXT TEXT \"C\" 118.5,30 h5 r0\n"
+            "INSERT 0 ZLQDET0 150,-40 x2 r0\nTEXT TEXT \"C(2:1)\" 141,-70 h5 r0\n"
+            "RECORD ZLQDET0 POLYLINE TEXT TEXT - -\nBLOCK ZLQDET0 base 100,0\n  LINE 0 100,-10 100,10\n"
+            "  LINE 0 90,6 90,2\n  LINE 0 90,-10 100,-10\n  LINE 0 100,10 90,10\n  LINE 0 90,0 105,0\n"
+            "  POLYLINE BREAK 4 vertices closed\nGROUP POLYLINE TEXT\nGROUP INSERT:ZLQDET0 TEXT\n"
+            "DIMLFAC 0.5 USERR2 0.5\n");
 }
 
 TEST_F(DetailHostTest, OneUndoRemovesTheWholeDetail) {

@@ -630,13 +630,36 @@ CommandResult oopsCommand() {
   AcDbDatabase* db = currentDatabase();
   Removed& r = lastRemoved();
   if (!db || r.serial != db->serial() || r.ids.empty()) return refuse("Nothing to restore.");
+  // Only what is still erased and still in its block: an UNDO may have brought the objects back,
+  // or taken back the commands that made them.
+  std::vector<AcDbObjectId> erased;
+  std::unordered_map<int32_t, std::unordered_set<int32_t>> listedIn;  // by block, its entities
   for (AcDbObjectId id : r.ids) {
     AcDbEntity* e = nullptr;
-    if (acdbOpenObject(e, id, AcDb::kForWrite, true) != Acad::eOk) continue;
-    if (e->isErased()) e->erase(false);
+    if (acdbOpenObject(e, id, AcDb::kForRead, true) != Acad::eOk) continue;
+    const bool gone = e->isErased();
+    const AcDbObjectId owner = e->ownerId();
     e->close();
+    if (!gone) continue;
+    auto listed = listedIn.find(owner.asOldId());
+    if (listed == listedIn.end()) {
+      listed = listedIn.emplace(owner.asOldId(), std::unordered_set<int32_t>()).first;
+      AcDbBlockTableRecord* btr = nullptr;
+      if (acdbOpenObject(btr, owner, AcDb::kForRead) == Acad::eOk) {
+        for (AcDbObjectId in : btr->entityIds()) listed->second.insert(in.asOldId());
+        btr->close();
+      }
+    }
+    if (listed->second.count(id.asOldId())) erased.push_back(id);
   }
   r = Removed();
+  if (erased.empty()) return refuse("Nothing to restore.");
+  for (AcDbObjectId id : erased) {
+    AcDbEntity* e = nullptr;
+    if (acdbOpenObject(e, id, AcDb::kForWrite, true) != Acad::eOk) continue;
+    e->erase(false);
+    e->close();
+  }
   return CommandResult::Ended;
 }
 

@@ -219,6 +219,18 @@ TEST_F(BlockCommandsTest, WrittenDrawingInsertedThenRedefinedFromTheChangedFile)
   EXPECT_EQ(countEntities(), 0);
   run("U\n");  // the objects come back; the file stays
   EXPECT_EQ(countEntities(), 2);
+  // Back already, or made after a mark that UNDO Back took everything back to: OOPS says there
+  // is nothing to restore and adds no undo step.
+  for (const std::string& before : {std::string(), "UNDO M\nCIRCLE 50,50 1\nWBLOCK " + dir() + "ghost.dwg\n\n0,0\n"
+                                                   "C 48,48 52,52 \nUNDO B\n"}) {
+    run(before);
+    const int steps = db->undoJournal().stepCount();
+    cad::commandLine().clearTranscript();
+    run("OOPS\n");
+    EXPECT_NE(transcript().find("Nothing to restore."), std::string::npos) << before << transcript();
+    EXPECT_EQ(db->undoJournal().stepCount(), steps) << before;
+    EXPECT_EQ(countEntities(), 2) << before;
+  }
   run("WBLOCK " + file + "\nY\n\n0,0\nALL \n");  // replacing the file is asked
   EXPECT_EQ(countEntities(), 0);
   run("OOPS\n");
