@@ -101,6 +101,12 @@ INT_PTR CDialog::DoModal() {
   mfc::UiInput& input = mfc::uiInput();
   input.enterModal();
   if (input.prompting()) mfc::printDialogIntro(*this, input.out());
+  CString title;
+  GetWindowText(title);
+  if (!win::answers().closed() && win::answers().escapesOnOpen(win::Event{"dialog", {{"caption", title.str()}}})) {
+    SendMessage(WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0);
+    if (!m_ended) EndDialog(IDCANCEL);
+  }
   while (!m_ended && IsWindow(m_hWnd)) {
     MSG msg;
     if (mfc::takePostedMessage(msg)) {

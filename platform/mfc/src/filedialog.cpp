@@ -25,7 +25,8 @@ INT_PTR CFileDialog::DoModal() {
                          {"extension", m_defaultExt.str()},
                          {"file", m_fileName.str()},
                          {"buttons", "a path, or Cancel"}}};
-    std::optional<std::string> answer = win::answers().pop(question);
+    std::optional<std::string> answer;
+    if (win::answers().closed() || !win::answers().escapesOnOpen(question)) answer = win::answers().pop(question);
     bool cancelled = !answer || answer->empty() || win::equalsNoCase(*answer, "Cancel");
     question.fields.emplace_back("answer", cancelled ? "Cancel" : *answer);
     win::recorder().record(question);

@@ -13,6 +13,7 @@
 #include "mfc/uiscript.h"
 #include "sample_resources.h"
 #include "win/recorder.h"
+#include "win/shell.h"
 #include "win/testing.h"
 
 namespace {
@@ -155,6 +156,32 @@ TEST_F(DialogTest, ADialogOfACancelledCommandTakesNoLine) {
   EXPECT_EQ(dlg.DoModal(), IDOK);
   EXPECT_STREQ(dlg.m_text, "gear box");
   win::answers().setGate({});
+}
+
+// A dialog or message box the escape hook takes as it opens ends as Escape ends it (Cancel),
+// taking no line or answer; a box without Cancel is never offered to the hook.
+TEST_F(DialogTest, ADialogOrBoxTheEscapeHookTakesEndsAsEscapeEndsIt) {
+  std::vector<std::string> offered;
+  win::answers().setEscapeOnOpen([&](const win::Event& e) {
+    offered.push_back(e.kind + " " + e.field("caption"));
+    return true;
+  });
+  for (const char* line : {"set 10 gear box", "click 1"}) mfc::uiInput().push(line);
+  win::answers().push("OK");
+  {
+    TestDialog dlg;
+    EXPECT_EQ(dlg.DoModal(), IDCANCEL);
+    EXPECT_STREQ(dlg.m_text, "");
+    EXPECT_FALSE(IsWindow(dlg.m_hWnd));
+  }
+  EXPECT_EQ(mfc::uiInput().takeQueued().size(), 2u);
+  EXPECT_EQ(win::messageBox("Go on?", "Box", MB_OKCANCEL), IDCANCEL);
+  EXPECT_EQ(win::answers().pending(), std::vector<std::string>{"OK"});
+  win::answers().clear();
+  win::answers().push("No");
+  EXPECT_EQ(win::messageBox("Sure?", "Box", MB_YESNO), IDNO);
+  EXPECT_EQ(offered, (std::vector<std::string>{"dialog Test", "messagebox Box"}));
+  win::answers().setEscapeOnOpen({});
 }
 
 TEST_F(DialogTest, APromptedDialogSaysHowToAnswerAndHelpListsButtonsAndLineForms) {

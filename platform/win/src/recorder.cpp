@@ -48,6 +48,7 @@ struct QueueState {
   std::deque<std::string> items;
   std::function<std::optional<std::string>(const win::Event&)> fallback;
   std::function<bool()> gate;
+  std::function<bool(const win::Event&)> escapeOnOpen;
 };
 
 QueueState& queueState() {
@@ -255,6 +256,22 @@ bool AnswerQueue::closed() const {
     gate = q.gate;
   }
   return gate && gate();
+}
+
+void AnswerQueue::setEscapeOnOpen(std::function<bool(const Event& opened)> escapes) {
+  QueueState& q = queueState();
+  std::lock_guard lock(q.mutex);
+  q.escapeOnOpen = std::move(escapes);
+}
+
+bool AnswerQueue::escapesOnOpen(const Event& opened) const {
+  std::function<bool(const Event&)> escapes;
+  {
+    QueueState& q = queueState();
+    std::lock_guard lock(q.mutex);
+    escapes = q.escapeOnOpen;
+  }
+  return escapes && escapes(opened);
 }
 
 AnswerQueue& answers() {

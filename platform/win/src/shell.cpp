@@ -3,6 +3,7 @@
 // records documents and URLs without opening them.
 #include "win/shell.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cstring>
 
@@ -148,6 +149,10 @@ int messageBox(std::string_view text, std::string_view caption, UINT type) {
     for (int b : buttons.ids)
       if (b == IDCANCEL || b == IDABORT || (b == IDOK && buttons.ids.size() == 1)) answer = b;
     source = "cancelled command";
+  } else if (std::find(buttons.ids.begin(), buttons.ids.end(), IDCANCEL) != buttons.ids.end() &&
+             answers().escapesOnOpen(question)) {
+    answer = IDCANCEL;
+    source = "Escape";
   } else if (std::optional<std::string> given = answers().pop(question)) {
     int id = answerId(*given);
     bool offered = false;

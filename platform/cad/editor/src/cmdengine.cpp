@@ -51,6 +51,8 @@ EngineState& engine() {
     // Dialogs, message boxes and menus pass the prompts' gate: those of a cancelled command take
     // no answer.
     win::answers().setGate(commandCancelled);
+    // The test oracle counts the dialogs and boxes a command opens with its prompts.
+    win::answers().setEscapeOnOpen(oracleEscapes);
     return new EngineState;
   }();
   return *e;

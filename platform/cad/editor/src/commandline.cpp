@@ -191,6 +191,44 @@ void printStatus(const std::string& text) {
   if (!quietCommands()) printText(text);
 }
 
+// They are the last ones handed on, matched from the end. A dialog that never came takes its
+// %answer lines with it: when dialog lines are dropped (or `answersToo`), so are the %answer lines
+// handed with them that no message box or menu took (others wait for the next one, as documented).
+std::vector<Input::DialogLine> takeLeftDialogLines(bool answersToo) {
+  CommandLine& cl = commandLine();
+  const std::vector<Input::DialogLine> handed = input().takeHandedDialogLines();
+  std::vector<std::pair<size_t, Input::DialogLine>> dropped;   // by their place in `handed`
+  // Matches leftovers of one kind to the lines handed, from the end; the count matched.
+  auto match = [&](const std::vector<std::string>& left, bool answers) {
+    size_t from = handed.size(), matched = 0;
+    for (size_t i = left.size(); i-- > 0;) {
+      while (from > 0 && (handed[from - 1].answer != answers || handed[from - 1].handed != left[i])) --from;
+      if (from > 0) {
+        --from;
+        dropped.emplace_back(from, handed[from]);
+        ++matched;
+      } else if (!answers) {
+        dropped.emplace_back(0, Input::DialogLine{0, "%" + left[i], left[i], false});
+      } else {
+        break;   // an answer queued before this command: it stays
+      }
+    }
+    return matched;
+  };
+  const std::deque<std::string> left = cl.mDialogLeftovers ? cl.mDialogLeftovers() : std::deque<std::string>();
+  match({left.begin(), left.end()}, false);
+  if (answersToo || !dropped.empty()) {
+    std::vector<std::string> answers = win::answers().pending();
+    const size_t taken = match(answers, true);
+    win::answers().clear();
+    for (size_t i = 0; i + taken < answers.size(); ++i) win::answers().push(answers[i]);
+  }
+  std::stable_sort(dropped.begin(), dropped.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+  std::vector<Input::DialogLine> lines;
+  for (const auto& [place, d] : dropped) lines.push_back(d);
+  return lines;
+}
+
 namespace {
 
 void evalAtPrompt(const std::string& text) {
@@ -216,45 +254,13 @@ void evalAtPrompt(const std::string& text) {
 }
 
 // The dialog lines that no dialog of what ran at the Command prompt took: named, refused and
-// dropped. They are the last ones handed on, matched from the end. A dialog that never came takes
-// its %answer lines with it: when dialog lines are dropped, so are the %answer lines handed with
-// them that no message box or menu took (others wait for the next one, as documented).
+// dropped.
 void dropLeftDialogLines(const std::string& ran) {
-  CommandLine& cl = commandLine();
-  const std::vector<Input::DialogLine> handed = input().takeHandedDialogLines();
-  if (!cl.mDialogLeftovers) return;
-  std::vector<std::pair<size_t, Input::DialogLine>> dropped;   // by their place in `handed`
-  // Matches leftovers of one kind to the lines handed, from the end; the count matched.
-  auto match = [&](const std::vector<std::string>& left, bool answers) {
-    size_t from = handed.size(), matched = 0;
-    for (size_t i = left.size(); i-- > 0;) {
-      while (from > 0 && (handed[from - 1].answer != answers || handed[from - 1].handed != left[i])) --from;
-      if (from > 0) {
-        --from;
-        dropped.emplace_back(from, handed[from]);
-        ++matched;
-      } else if (!answers) {
-        dropped.emplace_back(0, Input::DialogLine{0, "%" + left[i], left[i], false});
-      } else {
-        break;   // an answer queued before this command: it stays
-      }
-    }
-    return matched;
-  };
-  const std::deque<std::string> left = cl.mDialogLeftovers();
-  match({left.begin(), left.end()}, false);
-  if (!dropped.empty()) {
-    std::vector<std::string> answers = win::answers().pending();
-    const size_t taken = match(answers, true);
-    win::answers().clear();
-    for (size_t i = 0; i + taken < answers.size(); ++i) win::answers().push(answers[i]);
-  }
-  std::stable_sort(dropped.begin(), dropped.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
-  for (const auto& [place, d] : dropped) {
+  for (const Input::DialogLine& d : takeLeftDialogLines(false)) {
     const std::string where = d.line > 0 ? " (line " + std::to_string(d.line) + ")" : "";
     printError("\nThe dialog line \"" + d.written + "\"" + where + " was taken by no dialog of " + ran +
                ": it is dropped.");
-    cl.noteRefusedLine(d.written, d.line);
+    commandLine().noteRefusedLine(d.written, d.line);
   }
 }
 

@@ -20,6 +20,7 @@
 #include "cad/resbuf.h"
 #include "cad/ucs.h"
 #include "win/files.h"
+#include "win/recorder.h"
 
 class AcEditorReactor;
 class AcEditor;
@@ -181,12 +182,19 @@ bool hostScriptLine(const std::string& line, std::string& word, std::string& res
 bool evalLisp(const std::string& text, std::string* printed, resbuf** result, bool* unread);
 // Runs one of them (`line`: its line, 0 when queued by code); one that does nothing is refused.
 void runHostScriptLine(const std::string& word, const std::string& rest, int line);
-// "%oracle on K": Escape answers the K-th prompt a command asks the user (0: none), and the
-// script's lines up to "%oracle off" are dropped; a prompt asked after that Escape is named and
+// "%oracle on K": Escape answers the K-th prompt a command asks the user (0: none; a modal dialog
+// or a message box with Cancel counts as one), and the script's lines up to "%oracle off" are
+// dropped, with the dialog lines handed on; a prompt asked after that Escape is named and
 // answered Escape again; a prompt that would read "%oracle off" (the answers ran out) is answered
 // Escape and named. "%oracle off" says how many prompts the command asked. True (with the
 // answer in `a`) when the oracle answers this prompt instead of the input.
 bool oracleAnswers(const std::string& prompt, Answer& a);
+// The oracle counts each modal dialog and each message box with a Cancel button a command opens
+// as a prompt: true when it ends that one as Escape does (win::AnswerQueue::setEscapeOnOpen).
+bool oracleEscapes(const win::Event& opened);
+// The "%" lines handed on since the last call that no dialog took (the dialogs' queue and, as
+// %answer, the answer queue), which leave their queues, in the order handed.
+std::vector<Input::DialogLine> takeLeftDialogLines(bool answersToo);
 // Text typed into the command line (the main window's WM_COPYDATA): read before the rest of the
 // input; a text that does not end with a blank, a line end or Escape gets a line end.
 void typeInput(const std::string& text);

@@ -224,6 +224,29 @@ void snapshotLine(const std::string& rest) {
 
 }  // namespace
 
+namespace {
+
+// The oracle's count of what a command asks (a prompt, or a dialog or box that opens, named by
+// `what`): true when Escape answers it. At the Escape the script's lines up to "%oracle off" are
+// dropped, with the dialog lines already handed on.
+bool oracleCounts(const std::string& what) {
+  Oracle& o = oracle();
+  if (o.fired) {
+    ++o.afterEscape;
+    printText("\n%oracle: asked after Escape: " + what);
+    return true;
+  }
+  if (++o.asked < (o.escapeAt ? o.escapeAt : budget::kOraclePrompts + 1)) return false;
+  if (!o.escapeAt) printText("\n%oracle: asks forever");
+  o.fired = true;
+  o.firedAt = o.asked;
+  input().skipToLine("%oracle off");
+  takeLeftDialogLines(true);
+  return true;
+}
+
+}  // namespace
+
 bool oracleAnswers(const std::string& prompt, Answer& a) {
   Oracle& o = oracle();
   if (!o.on || commandFrames().empty()) return false;
@@ -234,16 +257,18 @@ bool oracleAnswers(const std::string& prompt, Answer& a) {
     printText("\n%oracle: the answers ran out at prompt " + std::to_string(o.asked) + ": \"" + trim(prompt) + "\"");
     return true;
   }
-  if (!o.fired && ++o.asked < (o.escapeAt ? o.escapeAt : budget::kOraclePrompts + 1)) return false;
-  if (o.fired) {
-    ++o.afterEscape;
-    printText("\n%oracle: asked after Escape: \"" + trim(prompt) + "\"");
-    return true;
-  }
-  if (!o.escapeAt) printText("\n%oracle: asks forever");
-  o.fired = true;
-  o.firedAt = o.asked;
-  input().skipToLine("%oracle off");
+  return oracleCounts("\"" + trim(prompt) + "\"");
+}
+
+bool oracleEscapes(const win::Event& opened) {
+  if (!oracle().on || commandFrames().empty()) return false;
+  const std::string what = "the " + (opened.kind == "messagebox"   ? std::string("message box")
+                                 : opened.kind == "filedialog" ? std::string("file dialog")
+                                                               : opened.kind) +
+                           " \"" + opened.field("caption") + "\"";
+  if (!oracleCounts(what)) return false;
+  if (oracle().firedAt == oracle().asked && oracle().afterEscape == 0)
+    printText("\n%oracle: Escape at prompt " + std::to_string(oracle().asked) + ", " + what + ".");
   return true;
 }
 

@@ -12,6 +12,8 @@
 #include "win/files.h"
 #include "win/keyboard.h"
 #include "win/menus.h"
+#include "win/recorder.h"
+#include "win/shell.h"
 #include "win/windows.h"
 
 namespace {
@@ -338,4 +340,50 @@ TEST_F(ScriptLinesTest, TheOracleEscapesAtAPromptAndSnapshotsCompareTheDrawing) 
   EXPECT_EQ(said.find("Unknown command"), std::string::npos) << said;
   // The circle made grew the extents: the first difference, named by its header variable.
   EXPECT_NE(said.find("%snapshot s0: differs in $EXTMIN: 10 3.0 where it was 10 1e+20."), std::string::npos) << said;
+}
+
+// A command that asks through boxes, a dialog and prompts, in that order: a box with Cancel, a
+// point, a Yes/No box, a dialog (its gate as the dialogs' modal loop asks it), a number. It stops
+// at the first Cancel, noting what it got.
+std::string gAsked;
+void askAll() {
+  gAsked.clear();
+  ads_point p;
+  int n = 0;
+  if (win::messageBox("Go on?", "Boxes", MB_OKCANCEL | MB_DEFBUTTON2) != IDOK) return void(gAsked = "box");
+  if (acedGetPoint(nullptr, "\nPoint: ", p) != RTNORM) return void(gAsked = "point");
+  gAsked = win::messageBox("Sure?", "Boxes", MB_YESNO) == IDYES ? "yes" : "no";
+  if (win::answers().escapesOnOpen(win::Event{"dialog", {{"caption", "Settings"}}})) return void(gAsked += " dialog");
+  if (acedGetInt("\nNumber: ", &n) != RTNORM) return void(gAsked += " number");
+  gAsked += " " + std::to_string(n);
+}
+
+// The oracle counts a modal dialog and a message box with Cancel as prompts, and ends the K-th as
+// Escape does; a Yes/No box has no Escape and is not counted. The answers handed on for what the
+// Escape skipped are dropped with the script's lines.
+TEST_F(ScriptLinesTest, TheOracleEscapesADialogOrABoxWithCancelAsAPrompt) {
+  acedRegCmds->addCommand("TESTS", "ASKALL", "ASKALL", ACRX_CMD_MODAL, askAll);
+  const struct {
+    int k;
+    const char* asked;
+    const char* said;
+  } rows[] = {{0, "yes 3", "%oracle off: 4 prompts."},
+              {1, "box", "%oracle: Escape at prompt 1, the message box \"Boxes\"."},
+              {2, "point", "%oracle off: 2 prompts, Escape at 2."},
+              {3, "yes dialog", "%oracle: Escape at prompt 3, the dialog \"Settings\"."},
+              {4, "yes number", "%oracle off: 4 prompts, Escape at 4."}};
+  for (const auto& r : rows) {
+    SCOPED_TRACE("Escape at " + std::to_string(r.k));
+    win::answers().clear();
+    cad::commandLine().clearTranscript();
+    run("%oracle on " + std::to_string(r.k) + "\nASKALL\n%answer OK\n5,5\n%answer Yes\n3\n%oracle off\n");
+    const std::string said = transcript();
+    EXPECT_EQ(gAsked, r.asked) << said;
+    EXPECT_NE(said.find(r.said), std::string::npos) << said;
+    if (r.k) EXPECT_NE(said.find(", Escape at " + std::to_string(r.k) + "."), std::string::npos) << said;
+    EXPECT_EQ(said.find("asked after Escape"), std::string::npos) << said;
+    EXPECT_EQ(said.find("Unknown command"), std::string::npos) << said;
+    EXPECT_TRUE(win::answers().pending().empty()) << said;
+  }
+  acedRegCmds->removeGroup("TESTS");
 }

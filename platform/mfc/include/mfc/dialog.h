@@ -32,7 +32,8 @@ public:
   CWnd* m_pParentWnd = nullptr;  // the owner, disabled while the dialog runs modally
 
   // Runs the dialog modally: creates it, disables the owner, runs the modal loop, destroys it.
-  // Answers the EndDialog result, -1 when the template is missing.
+  // Answers the EndDialog result, -1 when the template is missing. A dialog the answer queue's
+  // escape hook takes as it opens is cancelled as Escape cancels it (win::AnswerQueue).
   virtual INT_PTR DoModal();
   // Creates the dialog without a modal loop (tests drive it directly); OnInitDialog runs.
   BOOL Create(UINT templateId, CWnd* parent = nullptr);

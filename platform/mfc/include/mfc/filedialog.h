@@ -23,7 +23,7 @@ public:
               DWORD flags = OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT, LPCTSTR filter = nullptr, CWnd* parent = nullptr);
   virtual ~CFileDialog() = default;
 
-  // IDOK with a path chosen, IDCANCEL otherwise.
+  // IDOK with a path chosen, IDCANCEL otherwise (also when the answer queue's escape hook takes it).
   virtual INT_PTR DoModal();
 
   CString GetPathName() const { return m_pathName; }

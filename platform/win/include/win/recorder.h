@@ -71,6 +71,10 @@ class TQWIN AnswerQueue {
   // Asked before every answer is taken; while it answers true the queue is closed ({} = never).
   void setGate(std::function<bool()> closed);
   bool closed() const;
+  // Asked as each modal dialog, and each message box with a Cancel button, opens to an open queue
+  // ({} = never): true ends it at once as Escape ends it (Cancel), taking no answer.
+  void setEscapeOnOpen(std::function<bool(const Event& opened)> escapes);
+  bool escapesOnOpen(const Event& opened) const;
 };
 
 TQWIN AnswerQueue& answers();
