@@ -449,7 +449,8 @@ void tqBalloonNotes(CTQBalloonCommand& command) {
     CMapStringToString values;
     command.readValues(place->idLink, values);
     dialog.chosen.RemoveAll();
-    if (dialog.DoModal() != IDOK || dialog.chosen.GetSize() == 0) continue;
+    if (dialog.DoModal() != IDOK) break;  // Cancel ends the command, as Escape does at its prompt
+    if (dialog.chosen.GetSize() == 0) continue;
     CString text;
     for (int i = 0; i < dialog.chosen.GetSize(); ++i) {
       const int index = dialog.chosen[i];
