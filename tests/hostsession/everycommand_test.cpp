@@ -219,10 +219,24 @@ const char kPrelude[] =
     "CIRCLE 11230,0 5\n"
     // The settings editor's answer for TQOBRENIKIN (the DIN standard).
     "(TQwpps \"General\" \"$Default\" \"DIN\" \"C:\\\\evcfg.ini\")\n"
-    // Parts and links in the bill (x 12000 to 12999).
+    // Parts and links in the bill (x 12000 to 12999): a screw placed as a drafter places a part,
+    // listed and without a balloon.
+    "-INSERT ISO4017_M10X40 12000,0 1 1 0\n\n1\nHexagon head screw\nISO 4017 - M10 x 40 - 8.8\nSteel 8.8\n0.0358\n"
     "TQCREATEBOM\nAll\n%set 1000 GEARBOX\n%click 1\n400,100\n\n"
     "TQAUTOMATICBALLX\nC\n290,15\n390,40\n\n15\n300,60\n\n"
-    // Parts and links outside the bill (x 13000 to 13999).
+    // Parts and links outside the bill (x 13000 to 13999): a washer; BASE (a circle round
+    // 13100,0, its pin at 13103,0) links ARM (a circle round 13120,0, its pin at 13120,-1), ARM
+    // moved off its place (to 13104,30,5); a second ARM at 13140,0 linked to nothing.
+    "-INSERT ISO7089_10 13000,0 1 1 0\n\n1\nWasher\nISO 7089 - 10 - 200 HV\nSteel 200 HV\n0.0036\n"
+    "(entmake '((0 . \"BLOCK\") (2 . \"BASE\") (70 . 0) (10 13100.0 0.0 0.0)))\n"
+    "(entmake '((0 . \"CIRCLE\") (8 . \"0\") (10 13100.0 0.0 0.0) (40 . 2.0)))\n"
+    "(entmake '((0 . \"ENDBLK\")))\n"
+    "(entmake '((0 . \"BLOCK\") (2 . \"ARM\") (70 . 0) (10 13120.0 0.0 0.0)))\n"
+    "(entmake '((0 . \"CIRCLE\") (8 . \"0\") (10 13120.0 0.0 0.0) (40 . 1.0)))\n"
+    "(entmake '((0 . \"ENDBLK\")))\n"
+    "-INSERT BASE 13100,0 1 1 0\n-INSERT ARM 13120,0 1 1 0\n-INSERT ARM 13140,0 1 1 0\n"
+    "TQPIN2D 13102,0\n13103,0,0\n0\nTQPIN2D 13121,0\n13120,-1\n90\n"
+    "TQTOPIN 13102,0 13121,0\n%set 1002=5\n%press OK\nMOVE 13105,0\n\n0,0 0,30\n"
     "(princ \"\\n#READY\")\n";
 
 constexpr int kShards = 8;

@@ -337,6 +337,20 @@ TEST_F(FreshInstallationTest, EveryElementOfAnArrayIsCounted) {
   }
 }
 
+// TQCHECKBALL with every part ballooned changes nothing and leaves no undo step (it looks at the
+// rows and sets the leader's arrow for a while): U after it takes back the balloons it placed
+// before.
+TEST_F(FreshInstallationTest, CheckBallWithNothingToDoLeavesNoStep) {
+  if (!testsupport::havePython("ezdxf"))
+    GTEST_SKIP() << "python3-ezdxf is not installed (scripts/deps.sh installs it)";
+  const std::string transcript = session(partsDrawing("erase", "R2000"),
+                                         "TQCREATEBOM\nAll\n%set 1000 PARTS\n%click 1\n300,100\n\n"
+                                         "%snapshot NONE\nTQCHECKBALL\n-20,20\n\n-20,70\n\n70,20\n\n"
+                                         "%snapshot ALL\nTQCHECKBALL\n%snapshot = ALL\nU\n%snapshot = NONE\n");
+  EXPECT_NE(transcript.find("%snapshot ALL: same."), std::string::npos) << transcript;
+  EXPECT_NE(transcript.find("%snapshot NONE: same."), std::string::npos) << transcript;
+}
+
 // Values that hold MTEXT's control characters (\, { and }) show as written in the parts list's
 // cells and in the notes of TQBALLINFO, as ezdxf reads them.
 TEST_F(FreshInstallationTest, ValuesShowAsWrittenInCellsAndNotes) {

@@ -1,7 +1,8 @@
 // Every command one transaction: U takes back all a command made (table records, anonymous
 // blocks, dictionary entries, header variables), marks a command sets inside itself are no stops
-// for the user's UNDO Back, a cancelled command takes no further input and changes nothing, and
-// loops stopped at the cancel point are rolled back; LINE and PLINE keep what an Escape ends.
+// for the user's UNDO Back, a cancelled command takes no further input and changes nothing, a
+// command that changes nothing leaves no step, and loops stopped at the cancel point are rolled
+// back; LINE and PLINE keep what an Escape ends.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -13,6 +14,7 @@
 #include "cad/dxf.h"
 #include "cad/input.h"
 #include "cad/terminal.h"
+#include "cad/transactions.h"
 #include "editor_fixture.h"
 #include "win/menumodel.h"
 #include "win/menus.h"
@@ -178,6 +180,47 @@ cad::CommandResult boxesAfter(bool loop) {
 cad::CommandResult boxesAfterPrompt() { return boxesAfter(false); }
 cad::CommandResult boxesAfterLoop() { return boxesAfter(true); }
 
+// As a plug-in opens what it may change: a header variable set and set back, every entity of
+// model space opened for write and closed as it was, through a transaction, upgraded from read
+// and plainly; with `move`, the last then opened once more and moved.
+cad::CommandResult touch(bool move) {
+  std::vector<AcDbObjectId> ids;
+  AcDbBlockTableRecord* ms = nullptr;
+  if (acdbOpenObject(ms, current()->modelSpaceId(), AcDb::kForRead) != Acad::eOk) return cad::CommandResult::Failed;
+  for (AcDbObjectId id : ms->entityIds())
+    if (!id.isErased()) ids.push_back(id);
+  ms->close();
+  // a header variable set for a while and set back
+  cad::HeaderValue arrow;
+  current()->getHeaderVar("DIMBLK", arrow);
+  current()->setHeaderVar("DIMBLK", cad::HeaderValue::text("_DOT"));
+  current()->setHeaderVar("DIMBLK", arrow);
+  AcDbTransactionManager* tm = current()->transactionManager();
+  for (AcDbObjectId id : ids) {
+    tm->startTransaction();
+    AcDbObject* o = nullptr;
+    tm->getObject(o, id, AcDb::kForWrite);
+    tm->endTransaction();
+    AcDbEntity* e = nullptr;
+    if (acdbOpenObject(e, id, AcDb::kForRead) == Acad::eOk) {
+      if (e->upgradeOpen() == Acad::eOk) e->downgradeOpen();
+      e->close();
+    }
+    if (acdbOpenObject(e, id, AcDb::kForWrite) == Acad::eOk) {
+      e->setColorIndex(e->colorIndex());
+      e->close();
+    }
+  }
+  AcDbEntity* e = nullptr;
+  if (move && !ids.empty() && acdbOpenObject(e, ids.back(), AcDb::kForWrite) == Acad::eOk) {
+    e->transformBy(AcGeMatrix3d::translation(AcGeVector3d(0, 7, 0)));
+    e->close();
+  }
+  return cad::CommandResult::Ended;
+}
+cad::CommandResult touchOnly() { return touch(false); }
+cad::CommandResult touchThenMove() { return touch(true); }
+
 class TransactionsTest : public EditorTest {
  protected:
   void SetUp() override {
@@ -192,6 +235,8 @@ class TransactionsTest : public EditorTest {
       cad::addHostCommand("TXBOXES", boxesAfterPrompt);
       cad::addHostCommand("TXLOOPBOXES", boxesAfterLoop);
       cad::addHostCommand("TXFEW", fewSteps);
+      cad::addHostCommand("TXTOUCH", touchOnly);
+      cad::addHostCommand("TXTOUCHMOVE", touchThenMove);
       return true;
     }();
     (void)registered;
@@ -295,6 +340,29 @@ TEST_F(TransactionsTest, UndoTakesBackTablesBlocksEntriesAndHeader) {
   run("TXFAIL\n");
   EXPECT_EQ(drawing(), before);
   EXPECT_EQ(db->extmin(), extmin);
+}
+
+// A command that opens objects for write and changes nothing leaves no step: U after it takes
+// back the command before it. One that changes an object it opened unchanged before in the same
+// step is taken back whole.
+TEST_F(TransactionsTest, ACommandThatChangesNothingLeavesNoStep) {
+  line(0, 0, 5, 0);
+  run("LINE 0,1 5,1 \n");
+  const std::string drawn = drawing();
+  const int steps = db->undoJournal().stepCount();
+  run("TXTOUCH\n");
+  EXPECT_EQ(db->undoJournal().stepCount(), steps);
+  EXPECT_EQ(drawing(), drawn);
+  run("U\n");
+  EXPECT_EQ(countEntities(), 1);
+  run("TXTOUCHMOVE\n");
+  EXPECT_EQ(db->undoJournal().stepCount(), steps);
+  EXPECT_NE(drawing(), drawn);
+  run("U\n");
+  AcDbLine* first = nullptr;
+  ASSERT_EQ(acdbOpenObject(first, modelSpaceIds().front(), AcDb::kForRead), Acad::eOk);
+  EXPECT_EQ(first->startPoint(), AcGePoint3d(0, 0, 0));
+  first->close();
 }
 
 // A loop stopped at the cancel point (Escape held down) leaves the drawing as it was, and the

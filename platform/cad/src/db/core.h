@@ -109,7 +109,9 @@ AcDbObjectId idFromName(const long name[2]);
 struct JournalEntry {
   // EraseFlag: a change of the erase flag alone; state "1" when it was set before. Partial: a
   // record an object filed itself (AcDbObject::undoFiler), handed back to applyPartialUndo.
-  enum Kind { Boundary, GroupBegin, GroupEnd, Mark, Change, Create, Header, Appended, EntityList, EraseFlag, Partial };
+  // Unchanged: the entry of an open that changed nothing, which holds nothing and makes no step.
+  enum Kind { Boundary, GroupBegin, GroupEnd, Mark, Change, Create, Header, Appended, EntityList, EraseFlag, Partial,
+              Unchanged };
   // What header and entity-list entries hold besides (few: kept apart, so that the many
   // entries of the other kinds stay small).
   struct More {
@@ -159,6 +161,9 @@ class Journal : public UndoJournal {
   void forgetOpenState(AcDbObject* obj) { mOpenStates.erase(obj); }
   // The open's entry of an object whose erase flag alone changed keeps only the flag.
   void keepEraseFlagOnly(AcDbObject* obj, bool erasedBefore);
+  // The open's entry of an object that changed nothing holds nothing, so that a step holds only
+  // what changed (and a command that changes nothing leaves none).
+  void forgetUnchangedOpen(AcDbObject* obj);
   void recordCreate(AcDbObject* obj);
   void recordHeader(const std::string& name, const HeaderValue& old);
   void recordAppend(AcDbObject* list, AcDbObjectId item);  // a block record's entity, a table's record
@@ -185,6 +190,8 @@ class Journal : public UndoJournal {
     int groupDepth;
   };
   void endOutermostScope(const Scope& s);
+  // A header variable a command set and set back to its value before: its entries hold nothing.
+  void forgetHeadersSetBack(size_t start);
   AcDbDatabase* mDb;
   std::vector<Scope> mScopes;
   bool mClearAtCommit = false;  // Control None was set inside a scope

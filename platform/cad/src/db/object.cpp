@@ -140,6 +140,12 @@ void finishWrite(AcDbObject* o) {
     }
     c.erased = now;
   }
+  // An open that changed nothing leaves no entry: a command that changes nothing leaves no step.
+  if (same && x->openStateInJournal) {
+    j.forgetUnchangedOpen(o);
+    x->openStateInJournal = false;
+    c.journalSegment = 0;  // a later open in this step journals the state again
+  }
   dropOpenState(o, *x);
   if (same) return;
   c.modified = true;

@@ -1,6 +1,9 @@
 // The undo journal (steps, groups, marks, rollback of object states, creations and header
 // variables) and the transaction manager built on it.
 #include <algorithm>
+#include <map>
+#include <set>
+#include <string>
 
 #include "cad/entity.h"
 #include "cad/tables.h"
@@ -52,11 +55,30 @@ void Journal::openScope() {
 }
 
 namespace {
+// What a committed command's step drops: its marks and the entries that hold nothing.
 bool isMarker(const JournalEntry& e) {
   return e.kind == JournalEntry::Boundary || e.kind == JournalEntry::Mark || e.kind == JournalEntry::GroupBegin ||
-         e.kind == JournalEntry::GroupEnd;
+         e.kind == JournalEntry::GroupEnd || e.kind == JournalEntry::Unchanged;
 }
 }  // namespace
+
+void Journal::forgetHeadersSetBack(size_t start) {
+  std::map<std::string, const HeaderValue*> before;  // each variable's value before the first change
+  for (size_t k = start; k < mEntries.size(); ++k)
+    if (mEntries[k].kind == JournalEntry::Header) before.emplace(mEntries[k].more->name, &mEntries[k].more->value);
+  const auto& header = dbi(mDb).header;
+  std::set<std::string> setBack;
+  for (const auto& [name, value] : before) {
+    const auto now = header.find(name);
+    if (now != header.end() && now->second == *value) setBack.insert(name);
+  }
+  for (size_t k = start; k < mEntries.size(); ++k) {
+    JournalEntry& e = mEntries[k];
+    if (e.kind != JournalEntry::Header || !setBack.count(e.more->name)) continue;
+    e.kind = JournalEntry::Unchanged;
+    e.more.reset();
+  }
+}
 
 void Journal::endOutermostScope(const Scope& s) {
   mGroupDepth = s.groupDepth;
@@ -71,6 +93,7 @@ void Journal::endOutermostScope(const Scope& s) {
   for (size_t at : dbi(mDb).txStart)
     if (at > start) return;  // a transaction left open keeps its position
   handBackOpenStates();  // entries move
+  forgetHeadersSetBack(start);
   mEntries.erase(std::remove_if(mEntries.begin() + static_cast<long>(start), mEntries.end(), isMarker),
                  mEntries.end());
 }
@@ -114,6 +137,15 @@ void Journal::keepEraseFlagOnly(AcDbObject* obj, bool erasedBefore) {
   JournalEntry& e = mEntries[it->second];
   e.kind = JournalEntry::EraseFlag;
   std::string(erasedBefore ? "1" : "0").swap(e.state);  // the snapshot's bytes go
+}
+
+void Journal::forgetUnchangedOpen(AcDbObject* obj) {
+  auto it = mOpenStates.find(obj);
+  if (it == mOpenStates.end()) return;
+  JournalEntry& e = mEntries[it->second];
+  e.kind = JournalEntry::Unchanged;
+  std::string().swap(e.state);
+  mOpenStates.erase(it);
 }
 
 void Journal::handBackOpenStates() {
@@ -284,8 +316,12 @@ int Journal::undoSteps(int n) {
   ++mSegment;
   const size_t low = floor();
   while (done < n) {
-    if (mEntries.size() > low && mEntries.back().kind == JournalEntry::Boundary) handBackOpenStates();
-    while (mEntries.size() > low && mEntries.back().kind == JournalEntry::Boundary) mEntries.pop_back();
+    auto empty = [&] {
+      const JournalEntry::Kind kind = mEntries.back().kind;
+      return kind == JournalEntry::Boundary || kind == JournalEntry::Unchanged;
+    };
+    if (mEntries.size() > low && empty()) handBackOpenStates();
+    while (mEntries.size() > low && empty()) mEntries.pop_back();
     if (mEntries.size() <= low) break;
     JournalEntry::Kind last = mEntries.back().kind;
     size_t stop = low;
@@ -332,6 +368,7 @@ int Journal::stepCount() const {
       case JournalEntry::GroupEnd: --depth; break;
       case JournalEntry::Mark: if (depth == 0) { ++n; open = false; } break;
       case JournalEntry::Boundary: open = false; break;
+      case JournalEntry::Unchanged: break;
       default:
         if (depth == 0 && !open) { ++n; open = true; }
         break;
