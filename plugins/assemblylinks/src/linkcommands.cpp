@@ -161,7 +161,7 @@ void cmdToPin() {
     ok = write && editLink(tr.get(), child, childPin, edited) && xlinks->replaceAt(xlinks->indexOf(stored), edited);
   }
   if (!ok) {
-    linkstore::removeLinkByTarget(tr.get(), child->objectId());
+    tr.abort();  // the stored link goes, and a link the child had before comes back
     return;
   }
   slPrint(kMsgPlacing);

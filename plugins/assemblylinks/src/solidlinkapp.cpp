@@ -37,6 +37,11 @@ SlTransaction::~SlTransaction() {
   if (m_tr) m_manager->endTransaction();
 }
 
+void SlTransaction::abort() {
+  if (m_tr) m_manager->abortTransaction();
+  m_tr = nullptr;
+}
+
 void slPrint(int number) { acutPrintf("%s", slMessage(number)); }
 
 void slHighlight(AcDbObjectId id, bool on) {

@@ -37,6 +37,8 @@ class SlTransaction {
   SlTransaction& operator=(const SlTransaction&) = delete;
   AcTransaction* get() const { return m_tr; }
   explicit operator bool() const { return m_tr != nullptr; }
+  // Rolls back every change made through it, as if it had not started.
+  void abort();
   // Opens through the transaction; null when refused or of another class.
   template <class T>
   T* open(AcDbObjectId id, AcDb::OpenMode mode) const {
