@@ -7,6 +7,7 @@
 #include "cad/lisp.h"
 #include "common/kernelsrv.h"
 #include "common/texts.h"
+#include "common/transaction.h"
 #include "common/uisrv.h"
 #include "draftresources.h"
 #include "mechapp.h"
@@ -132,9 +133,13 @@ void cmdEditText() {
   {
     CTQResourceOverride resources;
     CTQTextEditDlg dialog;
-    if (dialog.setText(picked))
-      dialog.DoModal();
-    else
+    if (dialog.setText(picked)) {
+      // The dialog changes the text as it is typed: Cancel rolls that back and leaves no step.
+      AcDbTransactionManager* transactions = tqCurDocTransactionManager();
+      if (transactions) transactions->startTransaction();
+      const bool kept = dialog.DoModal() == IDOK;
+      if (transactions) kept ? transactions->endTransaction() : transactions->abortTransaction();
+    } else
       acutPrintf("%s", tqDraftMessage(kMsgNoText));
   }
   delete picked;
