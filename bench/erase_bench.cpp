@@ -182,11 +182,4 @@ BENCHMARK(BM_ConsLoop)->ArgName("items")->Arg(10000)->Arg(100000)->Arg(200000)->
 
 }  // namespace
 
-int main(int argc, char** argv) {
-  benchmark::Initialize(&argc, argv);
-  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  printGrowth();
-  return 0;
-}
+int main(int argc, char** argv) { return runGrowthBenchmarks(argc, argv); }

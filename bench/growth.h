@@ -66,14 +66,20 @@ class GrowthReporter : public benchmark::ConsoleReporter {
   }
 };
 
-// main() of a benchmark program that ends with its growth table.
-#define GROWTH_BENCHMARK_MAIN()                                            \
-  int main(int argc, char** argv) {                                        \
-    benchmark::Initialize(&argc, argv);                                    \
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;      \
-    GrowthReporter reporter;                                               \
-    benchmark::RunSpecifiedBenchmarks(&reporter);                          \
-    benchmark::Shutdown();                                                 \
-    printGrowth();                                                         \
-    return 0;                                                              \
+// Runs the program's benchmarks (shown through `reporter`, the console's when null) and prints
+// the growth table; main()'s exit status.
+inline int runGrowthBenchmarks(int argc, char** argv, benchmark::BenchmarkReporter* reporter = nullptr) {
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  benchmark::RunSpecifiedBenchmarks(reporter);
+  benchmark::Shutdown();
+  printGrowth();
+  return 0;
+}
+
+// main() of a benchmark program whose every run is filed in its growth table.
+#define GROWTH_BENCHMARK_MAIN()                        \
+  int main(int argc, char** argv) {                    \
+    GrowthReporter reporter;                           \
+    return runGrowthBenchmarks(argc, argv, &reporter); \
   }

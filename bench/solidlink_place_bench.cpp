@@ -182,11 +182,7 @@ BENCHMARK(BM_LinksGrowth)->Arg(2000)->Arg(4000)->Arg(8000)->Unit(benchmark::kMil
 }  // namespace
 
 int main(int argc, char** argv) {
-  benchmark::Initialize(&argc, argv);
-  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  printGrowth();
+  if (const int status = runGrowthBenchmarks(argc, argv)) return status;
   if (!megabytes().empty()) std::printf("\n%-28s %10s %12s %16s\n", "memory", "size", "MB", "x the size before");
   for (const auto& [what, bySize] : megabytes()) {
     double before = 0;

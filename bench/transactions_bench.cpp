@@ -143,11 +143,4 @@ BENCHMARK(BM_CancelledExplode)->ArgName("copies")->Arg(10000)->Arg(50000)->Arg(1
 
 }  // namespace
 
-int main(int argc, char** argv) {
-  benchmark::Initialize(&argc, argv);
-  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  printGrowth();
-  return 0;
-}
+int main(int argc, char** argv) { return runGrowthBenchmarks(argc, argv); }
