@@ -425,4 +425,68 @@ TEST_F(TransactionsTest, LineAndPlineKeepWhatEscapeEnds) {
   }
 }
 
+// As a module sets up each drawing it is loaded into: units, a text height and a layer.
+class SetUpDrawings : public AcApDocManagerReactor {
+ public:
+  void documentCreated(AcApDocument* doc) override {
+    AcDbDatabase* d = doc->database();
+    d->setHeaderVar("INSUNITS", cad::HeaderValue::shortValue(4));
+    d->setHeaderVar("TEXTSIZE", cad::HeaderValue::realValue(3.5));
+    AcDbLayerTable* layers = nullptr;
+    if (d->getLayerTable(layers, AcDb::kForWrite) != Acad::eOk) return;
+    auto* rec = new AcDbLayerTableRecord;
+    rec->setName("SETUP");
+    AcDbObjectId id;
+    if (layers->add(id, rec) == Acad::eOk) rec->close();
+    else delete rec;
+    layers->close();
+  }
+};
+
+// The drawing as opened, with what the modules set up in it, is the bottom of the undo list: U,
+// UNDO n and UNDO Back without a mark stop there and say so, also after a cancelled command,
+// whether the drawing is new or read from a file.
+TEST_F(TransactionsTest, UndoStopsAtTheDrawingAsOpened) {
+  line(0, 0, 5, 5);
+  const std::string file = root.native("opened.dxf");
+  ASSERT_TRUE(cad::saveDocument(doc, file.c_str()));
+  SetUpDrawings setUp;
+  acDocManagerPtr()->addReactor(&setUp);
+  for (const bool fromFile : {false, true}) {
+    SCOPED_TRACE(fromFile ? "opened" : "new");
+    doc = fromFile ? cad::openDocument(file.c_str()) : cad::newDocument("SetUp.dwg");
+    ASSERT_NE(doc, nullptr);
+    db = doc->database();
+    const std::string opened = drawing();
+    ASSERT_NE(opened.find("SETUP"), std::string::npos);
+    for (const char* undo : {"U\n", "UNDO 3\n", "UNDO B\n", "CIRCLE 0,0 ^C\nU\n", "LINE 1,1 2,2 \nUNDO 2\n"}) {
+      SCOPED_TRACE(undo);
+      cad::commandLine().clearTranscript();
+      run(undo);
+      EXPECT_TRUE(said("Everything has been undone")) << transcript();
+      EXPECT_EQ(drawing(), opened);
+    }
+  }
+  acDocManagerPtr()->removeReactor(&setUp);
+}
+
+// An AutoLISP expression typed at the command prompt is an undo step of its own: U after it
+// leaves the command before it.
+TEST_F(TransactionsTest, AnExpressionAtTheCommandPromptIsAStepOfItsOwn) {
+  const char* expressions[] = {
+      "(entmake '((0 . \"LINE\") (10 0.0 9.0 0.0) (11 5.0 9.0 0.0)))",
+      "(entmod (subst '(8 . \"L2\") (assoc 8 (entget (entlast))) (entget (entlast))))",
+      "(setvar \"TEXTSIZE\" 7.5)",
+  };
+  for (const char* expression : expressions) {
+    SCOPED_TRACE(expression);
+    run("ERASE ALL \nLINE 0,0 5,0 \n");
+    const std::string drawn = drawing();
+    run(std::string(expression) + "\n");
+    ASSERT_NE(drawing(), drawn);
+    run("U\n");
+    EXPECT_EQ(drawing(), drawn);
+  }
+}
+
 }  // namespace

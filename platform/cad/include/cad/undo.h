@@ -29,6 +29,9 @@ class UndoJournal {
   // Undoes n steps (a group counts as one, a mark as one); answers the number undone.
   virtual int undoSteps(int n) = 0;
   virtual int stepCount() const = 0;
+  // The drawing as it is now becomes the bottom of the list (a drawing as opened and set up by
+  // its modules): the steps before it are dropped. Nothing inside a scope.
+  virtual void forgetSteps() = 0;
   virtual bool isUndoing() const = 0;
   // Recording can be switched off (UNDO Control None); the journal is then emptied (inside a
   // scope when the outermost one ends).

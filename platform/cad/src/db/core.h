@@ -138,6 +138,7 @@ class Journal : public UndoJournal {
   bool backToMark() override;
   int undoSteps(int n) override;
   int stepCount() const override;
+  void forgetSteps() override;
   bool isUndoing() const override { return mUndoing; }
   void setRecording(bool on) override;
   bool recording() const override { return mRecording || !mScopes.empty(); }

@@ -356,6 +356,13 @@ int Journal::undoSteps(int n) {
   return done;
 }
 
+void Journal::forgetSteps() {
+  if (!mScopes.empty()) return;
+  clear();
+  mGroupDepth = 0;
+  ++mSegment;
+}
+
 int Journal::stepCount() const {
   int n = 0;
   int depth = 0;
