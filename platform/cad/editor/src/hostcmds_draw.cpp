@@ -1,5 +1,6 @@
 // The host's drawing commands LINE, CIRCLE, ARC, PLINE and TEXT (DTEXT), with the prompts and
 // options the plug-ins send them, and the helpers every host command uses.
+#include <algorithm>
 #include <cmath>
 
 #include "cad/convert.h"
@@ -12,6 +13,7 @@
 #include "cad/tables.h"
 #include "cad/terminal.h"
 #include "cad/text.h"
+#include "db/core.h"
 #include "db/curveshape.h"
 #include "ge/tangentcircle.h"
 #include "getinput_internal.h"
@@ -128,6 +130,27 @@ int selectObjects(std::vector<AcDbObjectId>& ids) {
   acedSSFree(ss);
   for (AcDbObjectId id : a) ids.push_back(id);
   return RTNORM;
+}
+
+size_t leaveOutLocked(std::vector<AcDbObjectId>& ids) {
+  const auto locked = std::remove_if(ids.begin(), ids.end(), [](AcDbObjectId id) { return onLockedLayer(objectOf(id)); });
+  if (locked != ids.end()) {
+    printText("\n" + std::to_string(ids.end() - locked) + " object(s) on a locked layer.");
+    ids.erase(locked, ids.end());
+  }
+  return ids.size();
+}
+
+int selectToChange(std::vector<AcDbObjectId>& ids) {
+  const int rc = selectObjects(ids);
+  if (rc != RTNORM) return rc;
+  return leaveOutLocked(ids) > 0 ? RTNORM : RTERROR;
+}
+
+bool refuseLocked(AcDbObjectId id) {
+  if (!onLockedLayer(objectOf(id))) return false;
+  printText("\nThe object is on a locked layer.");
+  return true;
 }
 
 CommandResult resultOf(int rc) { return rc == RTCAN ? CommandResult::Cancelled : CommandResult::Ended; }

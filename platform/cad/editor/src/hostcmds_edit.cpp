@@ -31,18 +31,14 @@ namespace {
 
 CommandResult eraseCommand() {
   std::vector<AcDbObjectId> ids;
-  int rc = cmd::selectObjects(ids);
+  int rc = cmd::selectToChange(ids);
   if (rc == RTCAN) return CommandResult::Cancelled;
-  int locked = 0;
   for (AcDbObjectId id : ids) {
     AcDbEntity* e = nullptr;
-    Acad::ErrorStatus es = acdbOpenObject(e, id, AcDb::kForWrite);
-    if (es == Acad::eOnLockedLayer) ++locked;
-    if (es != Acad::eOk) continue;
+    if (acdbOpenObject(e, id, AcDb::kForWrite) != Acad::eOk) continue;
     e->erase();
     e->close();
   }
-  if (locked) printText("\n" + std::to_string(locked) + " object(s) on a locked layer.");
   return CommandResult::Ended;
 }
 
@@ -90,7 +86,7 @@ void transform(const std::vector<AcDbObjectId>& ids, const AcGeMatrix3d& m, bool
 
 CommandResult moveCommand() {
   std::vector<AcDbObjectId> ids;
-  int rc = cmd::selectObjects(ids);
+  int rc = cmd::selectToChange(ids);
   if (rc != RTNORM) return cmd::resultOf(rc);
   AcGeVector3d d;
   rc = displacement("\nSpecify base point or [Displacement] <Displacement>: ", d);
@@ -103,7 +99,7 @@ CommandResult moveCommand() {
 // this run); Displacement copies once by a typed vector.
 CommandResult copyCommand() {
   std::vector<AcDbObjectId> ids;
-  int rc = cmd::selectObjects(ids);
+  int rc = cmd::selectToChange(ids);
   if (rc != RTNORM) return cmd::resultOf(rc);
   AcGePoint3d base;
   std::string kw;
@@ -157,7 +153,7 @@ CommandResult copyCommand() {
 // reference angle to a new one.
 CommandResult rotateCommand() {
   std::vector<AcDbObjectId> ids;
-  int rc = cmd::selectObjects(ids);
+  int rc = cmd::selectToChange(ids);
   if (rc != RTNORM) return cmd::resultOf(rc);
   AcGePoint3d base;
   if ((rc = cmd::point("\nSpecify base point: ", nullptr, base, RSG_NONULL)) != RTNORM) return cmd::resultOf(rc);
@@ -759,7 +755,7 @@ CommandResult convertCommand() {
   if (rc == RTCAN) return CommandResult::Cancelled;
   std::vector<AcDbObjectId> ids;
   if (how == "Select") {
-    if (cmd::selectObjects(ids) == RTCAN) return CommandResult::Cancelled;
+    if (cmd::selectToChange(ids) == RTCAN) return CommandResult::Cancelled;
   } else {
     ads_name ss;
     resbuf* filter = acutBuildList(RTDXF0, "POLYLINE", RTNONE);
@@ -774,6 +770,7 @@ CommandResult convertCommand() {
       acedSSFree(ss);
     }
     acutRelRb(filter);
+    cmd::leaveOutLocked(ids);
   }
   int converted = 0;
   if (kind != "Hatch") {

@@ -236,6 +236,7 @@ int pickObject(const char* prompt, const char* keywords, AcDbObjectId& id, AcGeP
     }
     if (rc != RTNORM) return rc;
     if (acdbGetObjectId(id, en) != Acad::eOk) return RTERROR;
+    if (cmd::refuseLocked(id)) continue;  // every pick here is of an object to change
     ucsPick = AcGePoint3d(pt);
     return RTNORM;
   }
@@ -295,7 +296,7 @@ void mirrorEntities(const std::vector<AcDbObjectId>& ids, const AcGeMatrix3d& m)
 
 CommandResult mirrorCommand() {
   std::vector<AcDbObjectId> ids;
-  int rc = cmd::selectObjects(ids);
+  int rc = cmd::selectToChange(ids);
   if (rc != RTNORM) return cmd::resultOf(rc);
   AcGePoint3d p1, p2;
   if ((rc = cmd::point("\nSpecify first point of mirror line: ", nullptr, p1, RSG_NONULL)) != RTNORM)
@@ -999,6 +1000,7 @@ CommandResult stretchCommand() {
       poly = {a, AcGePoint3d(b.x, a.y, a.z), b, AcGePoint3d(a.x, b.y, a.z)};
     }
     std::vector<AcDbObjectId> found = crossingPolygon(poly);
+    cmd::leaveOutLocked(found);
     int added = 0;
     for (AcDbObjectId id : found)
       if (std::find(ids.begin(), ids.end(), id) == ids.end()) ids.push_back(id), ++added;

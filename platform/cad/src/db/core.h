@@ -93,6 +93,8 @@ struct Stub {
 AcDbObjectId newId(AcDbDatabase* db, AcDbHandle handle);
 Stub* stubOf(AcDbObjectId id);
 AcDbObject* objectOf(AcDbObjectId id);  // the object whatever its open state (null when gone)
+// Whether the object is an entity on a locked layer (no open for write then).
+bool onLockedLayer(const AcDbObject* o);
 template <class T>
 T* objectAs(AcDbObjectId id) {
   return T::cast(objectOf(id));
