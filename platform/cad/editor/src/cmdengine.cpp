@@ -14,6 +14,7 @@
 #include "cad/ucs.h"
 #include "cad/menus.h"
 #include "cad/terminal.h"
+#include "db/listio.h"
 #include "internal.h"
 #include "win/recorder.h"
 
@@ -211,6 +212,19 @@ void endTransaction(const CommandFrame& f, bool rollback) {
   j.abortScope();
 }
 
+// Whether the command made or changed an entity that a drawing file could not hold (beyond a
+// drawing's reach); said, naming the value. The command is then taken back whole.
+bool madeBeyondReach(const CommandFrame& f) {
+  if (!f.db) return false;
+  const auto& docs = documentList();
+  if (std::find(docs.begin(), docs.end(), f.doc) == docs.end() || f.doc->database() != f.db) return false;
+  if (f.db->undoJournal().scopeDepth() != 1) return false;
+  const std::string far = farObjectText(f.db->undoJournal().changedInScope());
+  if (far.empty()) return false;
+  printText("\n" + upper(far.substr(0, 1)) + far.substr(1) + ": " + f.name + " changes nothing.");
+  return true;
+}
+
 }  // namespace
 
 int runCommand(const std::string& nameText, bool fromCode) {
@@ -312,6 +326,10 @@ int runCommand(const std::string& nameText, bool fromCode) {
   // LINE and PLINE, cancelled by an Escape, keep what they drew.
   const bool kept = ended.keepOnEscape && !loopStop;
   if (e.frames.size() == depth) e.frames.pop_back();
+  if (result != CommandResult::Failed && !(cancelled && !kept) && !nested && madeBeyondReach(ended)) {
+    result = CommandResult::Failed;
+    cancelled = false;
+  }
   endTransaction(ended, result == CommandResult::Failed || (cancelled && !kept));
 
   // The command may have closed its document.

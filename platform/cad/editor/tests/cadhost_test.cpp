@@ -445,7 +445,7 @@ TEST_F(CadhostTest, ADrawingThatDoesNotReadIsRefusedByItsLine) {
       /* 5 */ {"a point beyond a drawing's reach", line("1e308", "0"),
                "line 5: the LINE's group 10 (1e+308, 0, 0) lies beyond a drawing's reach (-1e10 to 1e10)."},
       /* 6 */ {"a point just beyond it", line("0", "-1.0000001e10"),
-               "line 5: the LINE's group 10 (0, -1e+10, 0) lies beyond a drawing's reach (-1e10 to 1e10)."},
+               "line 5: the LINE's group 10 (0, -10000001000, 0) lies beyond a drawing's reach (-1e10 to 1e10)."},
   };
   root.write("s.scr", "LINE 0,0 1,1 \n");
   const std::string drawing = root.native("bad.dxf"), saved = root.native("saved.dxf"), said = root.native("said.txt");

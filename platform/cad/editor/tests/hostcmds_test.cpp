@@ -3,6 +3,7 @@
 // old polylines converted (CONVERT), the view (ZOOM) and saving (SAVEAS, QSAVE).
 #include <cmath>
 
+#include "cad/dxf.h"
 #include "cad/polylines.h"
 #include "cad/selection.h"
 #include "cad/sysvars.h"
@@ -17,6 +18,14 @@ using cad::kPi;
 
 class HostCommandsTest : public EditorTest {
  protected:
+  // The drawing as a file holds it, less the next handle (handles taken are not given back).
+  std::string dxf() {
+    std::string text;
+    EXPECT_EQ(cad::writeDxfText(db, text), Acad::eOk);
+    const size_t at = text.find("$HANDSEED\n");
+    if (at != std::string::npos) text.erase(at, text.find("\n  9\n", at) - at);
+    return text;
+  }
   std::vector<AcDbObjectId> entities() {
     std::vector<AcDbObjectId> out;
     AcDbBlockTableRecord* btr = nullptr;
@@ -206,6 +215,38 @@ TEST_F(HostCommandsTest, ObjectsOnLockedLayersAreLeftOut) {
     ASSERT_EQ(acdbOpenObject(l, free, AcDb::kForRead, true), Acad::eOk);
     EXPECT_EQ(l->startPoint() != AcGePoint3d(0, 0, 0), c.freeChanged);
     l->close();
+  }
+}
+
+// A command that would put an object beyond a drawing's reach from points within it refuses and
+// changes nothing, naming the value unrounded, so that every drawing saved opens again.
+TEST_F(HostCommandsTest, NothingIsMadeBeyondADrawingsReach) {
+  const char* cases[] = {
+      "ARC 210,10 340,25 -1e10,0\n",
+      "CIRCLE 3P 0,0 5e9,1e-3 1e10,0\n",
+      "COPY L \n0,0 5e9,0\n",
+      "MOVE L \n0,0 5e9,0\n",
+      "ROTATE L \n-5e9,0 180\n",
+      "MIRROR L \n-5e9,0 -5e9,1 N\n",
+      "STRETCH C 4e9,-1 7e9,1 \n0,0 5e9,0\n",
+      "EXPLODE L \n",
+  };
+  for (const char* lines : cases) {
+    SCOPED_TRACE(lines);
+    run("ERASE ALL \n");
+    if (std::string(lines).rfind("EXPLODE", 0) == 0)
+      run("(entmake '((0 . \"BLOCK\") (2 . \"FAR\") (10 0.0 0.0 0.0) (70 . 0)))\n"
+          "(entmake '((0 . \"LINE\") (10 0.0 0.0 0.0) (11 1e6 0.0 0.0)))\n(entmake '((0 . \"ENDBLK\")))\n"
+          "(entmake '((0 . \"INSERT\") (2 . \"FAR\") (10 0.0 0.0 0.0) (41 . 1e5) (42 . 1e5) (43 . 1e5)))\n");
+    else
+      line(5e9, 0, 6e9, 0);
+    const std::string before = dxf();
+    cad::commandLine().clearTranscript();
+    run(lines);
+    EXPECT_NE(transcript().find("lies beyond a drawing's reach (-1e10 to 1e10)"), std::string::npos) << transcript();
+    EXPECT_NE(transcript().find("changes nothing."), std::string::npos) << transcript();
+    EXPECT_EQ(transcript().find("(1e+10"), std::string::npos) << transcript();  // unrounded
+    EXPECT_EQ(dxf(), before);
   }
 }
 

@@ -8,8 +8,9 @@
 #pragma once
 
 #include <cstddef>
+#include <vector>
 
-class AcDbDatabase;
+#include "cad/ids.h"
 
 namespace cad {
 
@@ -49,6 +50,8 @@ class UndoJournal {
   // Ends the innermost scope undoing every change made since its start.
   virtual void abortScope() = 0;
   virtual int scopeDepth() const = 0;
+  // The objects made or changed inside the outermost open scope, each once (none without one).
+  virtual std::vector<AcDbObjectId> changedInScope() const = 0;
   virtual size_t entryCount() const = 0;
   // The bytes of object states and entity lists the journal holds.
   virtual size_t stateBytes() const = 0;

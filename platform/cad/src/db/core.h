@@ -149,6 +149,7 @@ class Journal : public UndoJournal {
   void commitScope() override;
   void abortScope() override;
   int scopeDepth() const override { return static_cast<int>(mScopes.size()); }
+  std::vector<AcDbObjectId> changedInScope() const override;
   size_t entryCount() const override { return mEntries.size(); }
   size_t stateBytes() const override;
 

@@ -356,6 +356,18 @@ int Journal::undoSteps(int n) {
   return done;
 }
 
+std::vector<AcDbObjectId> Journal::changedInScope() const {
+  std::vector<AcDbObjectId> ids;
+  if (mScopes.empty()) return ids;
+  std::set<AcDbObjectId> seen;
+  for (size_t k = std::min(mScopes.front().start, mEntries.size()); k < mEntries.size(); ++k) {
+    const JournalEntry& e = mEntries[k];
+    const bool made = e.kind == JournalEntry::Create || e.kind == JournalEntry::Change || e.kind == JournalEntry::Partial;
+    if (made && seen.insert(e.id).second) ids.push_back(e.id);
+  }
+  return ids;
+}
+
 void Journal::forgetSteps() {
   if (!mScopes.empty()) return;
   clear();
