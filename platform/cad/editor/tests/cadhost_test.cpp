@@ -186,6 +186,18 @@ TEST_F(CadhostTest, ScriptsCanFailARun) {
               std::string::npos)
         << readText(said);
   }
+  // An empty value names nothing: refused, and nothing is saved.
+  for (const char* option : {"--open", "--new", "--script", "--load", "--transcript", "--save"}) {
+    SCOPED_TRACE(option);
+    root.write("out.dxf", "kept");
+    EXPECT_EQ(runProgram({cadhost, "--root", root.path(), option, "", "--save", root.native("out.dxf")}, "/dev/null",
+                         said),
+              2);
+    EXPECT_NE(readText(said).find(std::string("cadhost: ") + option + " is given an empty value: it names nothing"),
+              std::string::npos)
+        << readText(said);
+    EXPECT_EQ(root.read("out.dxf"), "kept");
+  }
   // An unreadable script names the reason.
   EXPECT_EQ(runProgram({cadhost, "--root", root.path(), "--script", root.native("none.scr")}, "/dev/null", said), 1);
   EXPECT_NE(readText(said).find("cannot read the script \"" + root.native("none.scr") + "\": No such file or directory"),
