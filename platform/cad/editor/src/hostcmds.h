@@ -34,6 +34,8 @@ int selectObjects(std::vector<AcDbObjectId>& ids);
 int selectToChange(std::vector<AcDbObjectId>& ids);
 // Leaves out the objects on locked layers, saying how many; answers how many are left.
 size_t leaveOutLocked(std::vector<AcDbObjectId>& ids);
+// What an ERASE, BLOCK or WBLOCK took out of the drawing: OOPS puts it back.
+void rememberRemoved(const std::vector<AcDbObjectId>& ids);
 // Says and answers whether the object lies on a locked layer (a pick a command refuses).
 bool refuseLocked(AcDbObjectId id);
 CommandResult resultOf(int rc);

@@ -40,7 +40,7 @@ CommandResult refuse(const std::string& message) {
   return CommandResult::Failed;
 }
 
-// What the last BLOCK or WBLOCK took out of the drawing (OOPS puts it back).
+// What the last ERASE, BLOCK or WBLOCK took out of the drawing (OOPS puts it back).
 struct Removed {
   long serial = -1;
   std::vector<AcDbObjectId> ids;
@@ -50,6 +50,15 @@ Removed& lastRemoved() {
   return *r;
 }
 
+}  // namespace
+
+void cmd::rememberRemoved(const std::vector<AcDbObjectId>& ids) {
+  AcDbDatabase* db = currentDatabase();
+  lastRemoved() = Removed{db ? db->serial() : -1, ids};
+}
+
+namespace {
+
 void eraseAll(const std::vector<AcDbObjectId>& ids) {
   for (AcDbObjectId id : ids) {
     AcDbEntity* e = nullptr;
@@ -57,8 +66,7 @@ void eraseAll(const std::vector<AcDbObjectId>& ids) {
     e->erase();
     e->close();
   }
-  AcDbDatabase* db = currentDatabase();
-  lastRemoved() = Removed{db ? db->serial() : -1, ids};
+  cmd::rememberRemoved(ids);
 }
 
 bool validBlockName(const std::string& n) {

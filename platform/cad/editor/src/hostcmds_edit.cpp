@@ -33,12 +33,14 @@ CommandResult eraseCommand() {
   std::vector<AcDbObjectId> ids;
   int rc = cmd::selectToChange(ids);
   if (rc == RTCAN) return CommandResult::Cancelled;
+  std::vector<AcDbObjectId> erased;
   for (AcDbObjectId id : ids) {
     AcDbEntity* e = nullptr;
     if (acdbOpenObject(e, id, AcDb::kForWrite) != Acad::eOk) continue;
-    e->erase();
+    if (e->erase() == Acad::eOk) erased.push_back(id);
     e->close();
   }
+  if (!erased.empty()) cmd::rememberRemoved(erased);
   return CommandResult::Ended;
 }
 
