@@ -210,6 +210,7 @@ void endTransaction(const CommandFrame& f, bool rollback) {
   AcDbTransactionManager* tm = f.db->transactionManager();
   while (tm->numActiveTransactions() > f.txDepth) tm->abortTransaction();
   j.abortScope();
+  if (j.scopeDepth() == 0 && j.entryCount() <= f.journalStart) f.doc->impl().dbmod = f.dbmodBefore;
 }
 
 // Whether the command made or changed an entity that a drawing file could not hold (beyond a
@@ -279,6 +280,8 @@ int runCommand(const std::string& nameText, bool fromCode) {
     frame.db = db;
     frame.doc = curDoc();
     frame.txDepth = db->transactionManager()->numActiveTransactions();
+    frame.journalStart = db->undoJournal().entryCount();
+    frame.dbmodBefore = frame.doc->impl().dbmod;
     db->undoJournal().openScope();
   }
   e.frames.push_back(frame);

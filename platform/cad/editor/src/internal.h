@@ -234,6 +234,10 @@ struct CommandFrame {
   AcDbDatabase* db = nullptr;
   AcApDocument* doc = nullptr;
   int txDepth = 0;
+  // The journal's length and the drawing's DBMOD at its start: rolled back to that length, the
+  // drawing is as unchanged as it was.
+  size_t journalStart = 0;
+  int dbmodBefore = 0;
 };
 
 std::vector<CommandFrame>& commandFrames();

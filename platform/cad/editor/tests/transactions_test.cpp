@@ -13,6 +13,7 @@
 #include "cad/dimensions.h"
 #include "cad/dxf.h"
 #include "cad/input.h"
+#include "cad/sysvars.h"
 #include "cad/terminal.h"
 #include "cad/transactions.h"
 #include "editor_fixture.h"
@@ -391,6 +392,7 @@ TEST_F(TransactionsTest, AStoppedLoopChangesNothing) {
       for (int i = 0; i < 20000; ++i) line(i, 0, i, 1);
     }
     if (c.none) run("UNDO C N\n");
+    ASSERT_TRUE(cad::saveDocument(doc, root.native("saved.dxf").c_str()));
     const std::string before = drawing();
     const int steps = db->undoJournal().stepCount();
     cad::commandLine().clearTranscript();
@@ -399,6 +401,7 @@ TEST_F(TransactionsTest, AStoppedLoopChangesNothing) {
     EXPECT_TRUE(said("NEXT")) << transcript();
     EXPECT_EQ(drawing(), before);
     EXPECT_EQ(db->undoJournal().stepCount(), steps);
+    EXPECT_EQ(cad::getSysVarInt("DBMOD", -1), 0);  // nothing to save
     run("UNDO C A\n");
   }
 }
