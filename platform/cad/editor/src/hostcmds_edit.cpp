@@ -426,8 +426,8 @@ CommandResult undoCommand() {
   AcDbDatabase* db = currentDatabase();
   if (!db) return CommandResult::Failed;
   UndoJournal& j = db->undoJournal();
-  printStatus(std::string("\nCurrent settings: Auto = On, Control = ") + (j.userRecording() ? "All" : "None") +
-            ", Combine = Yes");
+  printStatus(std::string("\nCurrent settings: Auto = On, Control = ") +
+              (!j.userRecording() ? "None" : j.singleStep() ? "One" : "All") + ", Combine = Yes");
   int n = 1;
   std::string kw;
   int rc = cmd::integer("\nEnter the number of operations to undo or [Auto/Control/BEgin/End/Mark/Back] <1>: ", n,
@@ -455,6 +455,12 @@ CommandResult undoCommand() {
     if (rc == RTCAN) return CommandResult::Cancelled;
     if (c == "None") j.setRecording(false);
     else if (c == "All" || c == "One" || rc == RTNONE) j.setRecording(true);
+    if (c == "One") {
+      j.setSingleStep(true);
+      j.newStep();  // the steps before go at once
+    } else if (c != "Combine") {
+      j.setSingleStep(false);
+    }
   }
   return CommandResult::Ended;
 }

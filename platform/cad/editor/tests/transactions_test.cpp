@@ -492,4 +492,17 @@ TEST_F(TransactionsTest, AnExpressionAtTheCommandPromptIsAStepOfItsOwn) {
   }
 }
 
+// UNDO Control One keeps the last step alone: U takes back the last command, and nothing before.
+TEST_F(TransactionsTest, UndoControlOneKeepsTheLastStep) {
+  run("LINE 0,0 1,0 \nUNDO C O\nLINE 0,1 1,1 \nLINE 0,2 1,2 \nUNDO\n\n");
+  EXPECT_TRUE(said("Control = One")) << transcript();
+  EXPECT_EQ(countEntities(), 2);
+  cad::commandLine().clearTranscript();
+  run("U\n");
+  EXPECT_TRUE(said("Everything has been undone")) << transcript();
+  EXPECT_EQ(countEntities(), 2);
+  run("UNDO C A\nLINE 0,3 1,3 \nLINE 0,4 1,4 \nUNDO 2\n");
+  EXPECT_EQ(countEntities(), 2);
+}
+
 }  // namespace

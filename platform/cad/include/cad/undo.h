@@ -41,6 +41,9 @@ class UndoJournal {
   virtual bool recording() const = 0;
   // The user's setting (UNDO Control), whatever the scopes.
   virtual bool userRecording() const = 0;
+  // UNDO Control One: only the last step is kept (each new step drops the ones before).
+  virtual void setSingleStep(bool one) = 0;
+  virtual bool singleStep() const = 0;
   // A command's scope. While one is open, marks, groups and undoing stop at the start of the
   // outermost one (a group open there stays open).
   virtual void openScope() = 0;

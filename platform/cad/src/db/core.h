@@ -145,6 +145,8 @@ class Journal : public UndoJournal {
   void setRecording(bool on) override;
   bool recording() const override { return mRecording || !mScopes.empty(); }
   bool userRecording() const override { return mRecording; }
+  void setSingleStep(bool one) override { mSingleStep = one; }
+  bool singleStep() const override { return mSingleStep; }
   void openScope() override;
   void commitScope() override;
   void abortScope() override;
@@ -204,6 +206,7 @@ class Journal : public UndoJournal {
   uint64_t mSegment = 1;
   int mGroupDepth = 0;
   bool mRecording = true;
+  bool mSingleStep = false;
   bool mUndoing = false;
 };
 

@@ -15,6 +15,7 @@ namespace cad {
 void Journal::newStep() {
   ++mSegment;
   if (mGroupDepth > 0 || !mRecording) return;
+  if (mSingleStep && mScopes.empty()) clear();
   if (!mEntries.empty() && mEntries.back().kind == JournalEntry::Boundary) return;
   mEntries.push_back({JournalEntry::Boundary, {}, {}, {}, {}});
 }
