@@ -5,6 +5,7 @@
 #include <cctype>
 #include <cstdlib>
 #include <map>
+#include <set>
 #include <sstream>
 #include <utility>
 #include <vector>
@@ -199,8 +200,10 @@ std::vector<std::pair<std::string, std::string>> snapshotOf(AcDbDatabase* db, bo
   return pairs;
 }
 
-// The same drawing made twice has its new objects under other handles: each handle (and each
-// reference to one) becomes the number of its first appearance.
+// The same drawing made twice has its new objects under other handles, and the names a program
+// makes from the clock (a balloon's block) differ: each handle (and each reference to one) becomes
+// the number of its first appearance, and the names (group 2) only one side holds are paired in
+// the order they appear.
 void renumberHandles(std::vector<std::pair<std::string, std::string>>& pairs) {
   std::map<std::string, std::string> number;
   for (auto& [code, value] : pairs) {
@@ -211,6 +214,30 @@ void renumberHandles(std::vector<std::pair<std::string, std::string>>& pairs) {
     auto [at, added] = number.emplace(value, "");
     if (added) at->second = "#" + std::to_string(number.size());
     value = at->second;
+  }
+}
+
+void pairMadeNames(const std::vector<std::pair<std::string, std::string>>& before,
+                   std::vector<std::pair<std::string, std::string>>& now) {
+  auto names = [](const std::vector<std::pair<std::string, std::string>>& pairs) {
+    std::vector<std::string> list;
+    std::set<std::string> seen;
+    for (const auto& [code, value] : pairs)
+      if (code == "2" && seen.insert(value).second) list.push_back(value);
+    return list;
+  };
+  const std::vector<std::string> old = names(before), made = names(now);
+  const std::set<std::string> oldSet(old.begin(), old.end()), madeSet(made.begin(), made.end());
+  std::vector<std::string> onlyOld, onlyMade;
+  for (const std::string& n : old)
+    if (!madeSet.count(n)) onlyOld.push_back(n);
+  for (const std::string& n : made)
+    if (!oldSet.count(n)) onlyMade.push_back(n);
+  std::map<std::string, std::string> rename;
+  for (size_t k = 0; k < onlyOld.size() && k < onlyMade.size(); ++k) rename[onlyMade[k]] = onlyOld[k];
+  for (auto& [code, value] : now) {
+    const auto it = rename.find(value);
+    if (it != rename.end()) value = it->second;
   }
 }
 
@@ -241,6 +268,7 @@ void snapshotLine(const std::string& rest) {
     renumbered = it->second;
     renumberHandles(renumbered);
     renumberHandles(now);
+    pairMadeNames(renumbered, now);
   }
   const auto& before = again ? renumbered : it->second;
   size_t i = 0;
