@@ -351,6 +351,110 @@ std::vector<double> PeakPlaces(const WorkBeam& b, int p, const std::vector<Shear
     return places;
 }
 
+namespace {
+
+// A polynomial's coefficients, lowest first.
+using Poly = std::vector<double>;
+
+double Value(const Poly& a, double t) {
+    double v = 0;
+    for (size_t k = a.size(); k-- > 0;) v = v * t + a[k];
+    return v;
+}
+
+Poly Derivative(const Poly& a) {
+    Poly d;
+    for (size_t k = 1; k < a.size(); ++k) d.push_back(double(k) * a[k]);
+    return d;
+}
+
+Poly Product(const Poly& a, const Poly& b) {
+    Poly c(a.size() + b.size() - 1, 0.0);
+    for (size_t i = 0; i < a.size(); ++i)
+        for (size_t j = 0; j < b.size(); ++j) c[i + j] += a[i] * b[j];
+    return c;
+}
+
+// The zeros of `a` inside (lo, hi): between the zeros of its derivative it is monotonic, so each
+// part holds one zero at most, found by bisection.
+std::vector<double> ZerosIn(const Poly& a, double lo, double hi) {
+    std::vector<double> zeros;
+    if (a.size() < 2) return zeros;
+    std::vector<double> bounds{lo};
+    for (double t : ZerosIn(Derivative(a), lo, hi)) bounds.push_back(t);
+    bounds.push_back(hi);
+    for (size_t k = 0; k + 1 < bounds.size(); ++k) {
+        double l = bounds[k], h = bounds[k + 1], vl = Value(a, l);
+        const double vh = Value(a, h);
+        if (vl == 0 && k > 0) zeros.push_back(l);
+        if (!(vl * vh < 0)) continue;
+        for (int it = 0; it < 200 && h - l > 1e-15 * (hi - lo); ++it) {
+            const double mid = 0.5 * (l + h), vm = Value(a, mid);
+            if ((vm < 0) == (vl < 0)) l = mid, vl = vm;
+            else h = mid;
+        }
+        zeros.push_back(0.5 * (l + h));
+    }
+    return zeros;
+}
+
+// One piece of one plane: the deflection and the moment as polynomials of u = t / h in [0, 1].
+struct PiecePolys {
+    Poly y, M;
+};
+
+PiecePolys PieceOf(const Bending& state, double h, double V1, double Vm, const Span& s, int p) {
+    const double q = 2 * (Vm - V1) / h, EJ = s.EJ[p];
+    // As Bending::Advance over t: y + t·thb + (t²/2·M + t³/6·V1 + t⁴/24·q)/EJ - k·(t·V1 + t²/2·q).
+    PiecePolys poly;
+    poly.y = {state.y, h * (state.thb - s.k * V1), h * h * (state.M / (2 * EJ) - s.k * q / 2), h * h * h * V1 / (6 * EJ),
+              h * h * h * h * q / (24 * EJ)};
+    poly.M = {state.M, h * V1, h * h * q / 2};
+    return poly;
+}
+
+}  // namespace
+
+std::vector<double> CombinedPeakPlaces(const WorkBeam& b, const std::vector<ShearPoint>& table,
+                                       const double (&slope0)[2], const double (&offset0)[2]) {
+    struct Piece {
+        double x1, h;
+        const Span* span;
+        PiecePolys plane[2];
+    };
+    std::vector<Piece> pieces;
+    for (int p = 0; p < 2; ++p) {
+        PlaneWalk walk(b, p, table, slope0[p], offset0[p]);
+        size_t k = 0;
+        walk.To(b.length, [&](double x1, double h, double V1, double Vm, const Span& s) {
+            if (p == 0) pieces.push_back({x1, h, &s, {}});
+            pieces[k++].plane[p] = PieceOf(walk.state, h, V1, Vm, s, p);
+        });
+    }
+    std::vector<double> places;
+    auto add = [&](const Piece& piece, double u) {
+        if (u > 0 && u < 1) places.push_back(piece.x1 + u * piece.h);
+    };
+    for (const Piece& piece : pieces) {
+        const PiecePolys& a = piece.plane[0];
+        const PiecePolys& c = piece.plane[1];
+        // (y0² + y1²)' = 2·(y0·y0' + y1·y1').
+        Poly slope = Product(a.y, Derivative(a.y));
+        const Poly other = Product(c.y, Derivative(c.y));
+        for (size_t k = 0; k < slope.size(); ++k) slope[k] += other[k];
+        for (double u : ZerosIn(slope, 0, 1)) add(piece, u);
+        // |M0|/W0 + |M1|/W1 is smooth between the zeros of the moments and peaks where
+        // ±M0'/W0 ± M1'/W1 vanishes; a zero of a moment is a trough.
+        const Poly d0 = Derivative(a.M), d1 = Derivative(c.M);
+        for (double sign : {1.0, -1.0}) {
+            const double W0 = piece.span->W[0], W1 = piece.span->W[1] * sign;
+            const double lin = d0[1] / W0 + d1[1] / W1, con = d0[0] / W0 + d1[0] / W1;
+            if (lin != 0) add(piece, -con / lin);
+        }
+    }
+    return places;
+}
+
 void IntegratePlane(const WorkBeam& b, int p, const std::vector<ShearPoint>& table, double slope0, double offset0,
                     const std::vector<double>& samples, BeamResults& r) {
     PlaneWalk walk(b, p, table, slope0, offset0);

@@ -126,6 +126,8 @@ WorkBeam MakeWorkBeam(const BeamModel& m) {
         s.EJ[1] = e.E * e.J[1];
         s.k = clamped || !m.ChkBeta || !(e.G * e.S > 0) ? 0.0 : e.Beta / (e.G * e.S);
         s.w = m.ChkRo ? g * e.ro * e.S : 0.0;
+        s.W[0] = e.W[0];
+        s.W[1] = e.W[1];
         b.spans.push_back(s);
         start = s.end;
     }
@@ -208,6 +210,8 @@ bool Solve(BeamModel& m, BeamMessages& messages, int ndx) {
         const std::vector<double> plane = beamsolver::PeakPlaces(b, p, table, slope[p], offset[p]);
         peaks.insert(peaks.end(), plane.begin(), plane.end());
     }
+    const std::vector<double> combined = beamsolver::CombinedPeakPlaces(b, table, slope, offset);
+    peaks.insert(peaks.end(), combined.begin(), combined.end());
     const std::vector<double> samples = SamplePlaces(b, ndx, peaks);
     SizeResults(r, samples.size());
     for (int p = 0; p < 2; ++p) beamsolver::IntegratePlane(b, p, table, slope[p], offset[p], samples, r);
