@@ -6,14 +6,18 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <numeric>
 
 namespace beamsolver {
 
 namespace {
 
-// Relative size below which a pivot of the row-scaled system counts as zero.
-constexpr double kPivotTolerance = 1e-13;
+// A pivot counts as zero unless it is this many times the rounding it may carry.
+constexpr double kPivotMargin = 16;
+// The largest bound of rounding a solution may carry, relative to its largest (scaled) unknown.
+// The bound adds every rounding at its worst; what is printed (six figures) holds well within it.
+constexpr double kSolutionPrecision = 1e-5;
 
 // Calls piece(x1, x2) for the pieces of [from, to] cut at every cut strictly inside; `c` is a
 // cursor into cuts that only moves forward.
@@ -123,16 +127,26 @@ AtSupports UnitResponse(const WorkBeam& b, int p, size_t i, bool moment) {
     return at;
 }
 
-// Gaussian elimination with full pivoting of A (rows = equations) on rows scaled to a largest
-// magnitude of 1; false when a pivot is (relatively) zero.
-bool Eliminate(std::vector<std::vector<double>>& A, std::vector<double>& rhs, std::vector<double>& solution) {
+// Gaussian elimination with full pivoting of A (rows = equations) on rows and columns scaled to
+// a largest magnitude of 1. Every entry and right-hand side carries a bound of its rounding
+// (relative `rounding` of the integrated ones, then the elimination's), and so does the solution:
+// false when a pivot is no larger than its rounding or the solution's rounding exceeds its
+// precision. A row's largest entry does not decide: the rigid-body terms (1 and x) cancel exactly
+// and leave the small compliances of supports close together (a pin 0.1 mm from a clamp) as true
+// pivots, while compliances integrated far from the start cancel with their rounding.
+bool Eliminate(std::vector<std::vector<double>>& A, std::vector<double>& rhs, const std::vector<std::vector<double>>& rounding,
+               const std::vector<double>& rhsRounding, std::vector<double>& solution) {
     const size_t N = rhs.size();
+    constexpr double eps = std::numeric_limits<double>::epsilon();
+    std::vector<std::vector<double>> error(N, std::vector<double>(N, 0.0));
+    std::vector<double> rhsError(N, 0.0);
     for (size_t r = 0; r < N; ++r) {
         double largest = 0;
         for (double v : A[r]) largest = std::max(largest, std::fabs(v));
         if (!(largest > 0) || !std::isfinite(largest)) return false;
         for (double& v : A[r]) v /= largest;
         rhs[r] /= largest;
+        rhsError[r] = rhsRounding[r] * std::fabs(rhs[r]);
     }
     // Columns scaled alike: the unknowns (forces, moments, a slope, an offset) differ in size by
     // as much as the beam's stiffness, which must not decide what counts as zero.
@@ -140,7 +154,7 @@ bool Eliminate(std::vector<std::vector<double>>& A, std::vector<double>& rhs, st
     for (size_t c = 0; c < N; ++c) {
         for (size_t r = 0; r < N; ++r) column[c] = std::max(column[c], std::fabs(A[r][c]));
         if (!(column[c] > 0)) return false;
-        for (size_t r = 0; r < N; ++r) A[r][c] /= column[c];
+        for (size_t r = 0; r < N; ++r) A[r][c] /= column[c], error[r][c] = rounding[r][c] * std::fabs(A[r][c]);
     }
     std::vector<size_t> unknown(N);
     std::iota(unknown.begin(), unknown.end(), size_t{0});
@@ -150,26 +164,43 @@ bool Eliminate(std::vector<std::vector<double>>& A, std::vector<double>& rhs, st
         for (size_t r = i; r < N; ++r)
             for (size_t c = i; c < N; ++c)
                 if (std::fabs(A[r][c]) > best) best = std::fabs(A[r][c]), pr = r, pc = c;
-        if (!(best > kPivotTolerance)) return false;
+        if (!(best > kPivotMargin * error[pr][pc]) || !(best > std::numeric_limits<double>::min())) return false;
         std::swap(A[i], A[pr]);
+        std::swap(error[i], error[pr]);
         std::swap(rhs[i], rhs[pr]);
+        std::swap(rhsError[i], rhsError[pr]);
         for (auto& row : A) std::swap(row[i], row[pc]);
+        for (auto& row : error) std::swap(row[i], row[pc]);
         std::swap(unknown[i], unknown[pc]);
         for (size_t r = i + 1; r < N; ++r) {
             const double f = A[r][i] / A[i][i];
             if (f == 0) continue;
-            for (size_t c = i; c < N; ++c) A[r][c] -= f * A[i][c];
+            for (size_t c = i; c < N; ++c) {
+                const double update = f * A[i][c];
+                error[r][c] += std::fabs(f) * error[i][c] + eps * (std::fabs(A[r][c]) + std::fabs(update));
+                A[r][c] -= update;
+            }
+            rhsError[r] += std::fabs(f) * rhsError[i] + eps * (std::fabs(rhs[r]) + std::fabs(f * rhs[i]));
             rhs[r] -= f * rhs[i];
         }
     }
-    std::vector<double> y(N, 0.0);
-    solution.assign(N, 0.0);
+    std::vector<double> y(N, 0.0), yError(N, 0.0);
+    double largest = 0, worst = 0;
     for (size_t i = N; i-- > 0;) {
-        double s = rhs[i];
-        for (size_t c = i + 1; c < N; ++c) s -= A[i][c] * y[c];
+        double s = rhs[i], e = rhsError[i];
+        for (size_t c = i + 1; c < N; ++c) {
+            s -= A[i][c] * y[c];
+            e += error[i][c] * std::fabs(y[c]) + std::fabs(A[i][c]) * yError[c] + eps * std::fabs(A[i][c] * y[c]);
+        }
         y[i] = s / A[i][i];
-        solution[unknown[i]] = y[i] / column[unknown[i]];
+        yError[i] = (e + error[i][i] * std::fabs(y[i])) / std::fabs(A[i][i]);
+        largest = std::max(largest, std::fabs(y[i]));
+        worst = std::max(worst, yError[i]);
+        solution[unknown[i]] = 0;
     }
+    if (!(worst <= kSolutionPrecision * largest)) return false;
+    solution.assign(N, 0.0);
+    for (size_t i = 0; i < N; ++i) solution[unknown[i]] = y[i] / column[unknown[i]];
     return true;
 }
 
@@ -268,8 +299,15 @@ bool SolvePlane(WorkBeam& b, int p, double& slope, double& offset) {
         }
     rhs[0] = F;
     rhs[1] = M;
-    std::vector<double> solution;
-    if (!Eliminate(A, rhs, solution)) return false;
+    // The integrated entries (compliances, rotations) carry the rounding of their sums; the
+    // equilibrium rows and the rigid-body terms are exact.
+    const double integrated = 4 * std::numeric_limits<double>::epsilon() * double(b.cuts.size() + 4);
+    std::vector<std::vector<double>> rounding(N, std::vector<double>(N, 0.0));
+    std::vector<double> rhsRounding(N, integrated);
+    for (size_t r = 2; r < N; ++r)
+        for (size_t c = 0; c < n + m; ++c) rounding[r][c] = integrated;
+    std::vector<double> solution(N, 0.0);
+    if (!Eliminate(A, rhs, rounding, rhsRounding, solution)) return false;
     for (size_t i = 0; i < n; ++i) b.supports[i].PF[p] = solution[i], b.supports[i].PM[p] = 0;
     for (size_t c = 0; c < m; ++c) b.supports[clamps[c]].PM[p] = solution[n + c];
     slope = solution[slopeAt];

@@ -113,6 +113,22 @@ std::string TooSoft(const BeamModel& m) {
     return text.str();
 }
 
+// Supports so close together (a thousandth of the beam or less) that the equations cannot tell
+// them apart: the closest two, their numbers and the gap, as the description of message 117;
+// empty when no two are that close.
+std::string ClosestSupports(const BeamModel& m, const WorkBeam& b) {
+    size_t first = 0;
+    double gap = m.TotalLength * 1e-3;
+    for (size_t i = 0; i + 1 < b.supports.size(); ++i)
+        if (b.supports[i + 1].x - b.supports[i].x <= gap) gap = b.supports[i + 1].x - b.supports[i].x, first = i + 1;
+    if (first == 0) return {};
+    const int one = b.supports[first - 1].origin + 1, other = b.supports[first].origin + 1;
+    std::ostringstream text;
+    text << std::setprecision(6) << " Supports " << std::min(one, other) << ", " << std::max(one, other) << " are " << gap
+         << (m.IsInch() ? " in" : " mm") << " apart: too close together to be calculated. Move them apart or keep one of them.";
+    return text.str();
+}
+
 WorkBeam MakeWorkBeam(const BeamModel& m) {
     WorkBeam b;
     const bool clamped = HasClampedSupport(m);
@@ -198,6 +214,11 @@ bool Solve(BeamModel& m, BeamMessages& messages, int ndx) {
     double slope[2] = {0, 0}, offset[2] = {0, 0};
     for (int p = 0; p < 2; ++p)
         if (!beamsolver::SolvePlane(b, p, slope[p], offset[p])) {
+            const std::string close = ClosestSupports(m, b);
+            if (!close.empty()) {
+                messages.Warning(kMsgCalcFailed, close);
+                return false;
+            }
             messages.Warning(kMsgSingular, PlaneName(messages, p));
             messages.Warning(kMsgCalcFailed, "");
             return false;

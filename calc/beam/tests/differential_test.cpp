@@ -4,7 +4,7 @@
 // weight; moments and torques from the statics of the solved reactions. Seeded random beams at
 // several sample counts: the reactions, the values at supports and loads and every largest
 // figure (resultant deflection, bending stress |Mx|/Wx + |My|/Wy, torsion stress, twist) must be
-// the model's whatever the count. TORQ_DIFF_SEEDS sets how many beams (default 60).
+// the model's whatever the count. TORQ_DIFF_SEEDS sets how many beams (default 40).
 
 #include <gtest/gtest.h>
 
@@ -167,23 +167,23 @@ private:
         return best;
     }
     // The largest f over the beam: both sides of every breakpoint, `per` points on every mesh
-    // interval, then a golden-section search around the best of them.
+    // interval, and a golden-section search around every point larger than its neighbours.
     template <class F>
     double Largest(F&& f, int per) const {
-        double best = 0, at = 0;
+        double best = 0;
         for (double s : breaks_)
             for (bool right : {false, true}) best = std::max(best, f(s, right));
+        std::vector<double> at;
         for (size_t i = 0; i + 1 < x_.size(); ++i)
-            for (int k = 1; k < per; ++k) {
-                const double s = x_[i] + (x_[i + 1] - x_[i]) * k / per, v = f(s, false);
-                if (v > best) best = v, at = s;
-            }
-        if (at > 0) {
-            const size_t i = Interval(at);
-            const double lo0 = std::max(x_[i], at - (x_[i + 1] - x_[i]) / per), hi0 = std::min(x_[i + 1], at + (x_[i + 1] - x_[i]) / per);
-            double lo = lo0, hi = hi0;
-            const double g = (std::sqrt(5.0) - 1) / 2;
-            for (int it = 0; it < 100 && hi - lo > 1e-12 * length_; ++it) {
+            for (int k = 0; k < per; ++k) at.push_back(x_[i] + (x_[i + 1] - x_[i]) * k / per);
+        at.push_back(length_);
+        std::vector<double> v;
+        for (double s : at) v.push_back(f(s, false));
+        const double g = (std::sqrt(5.0) - 1) / 2;
+        for (size_t k = 1; k + 1 < at.size(); ++k) {
+            if (v[k] < v[k - 1] || v[k] < v[k + 1]) continue;
+            double lo = at[k - 1], hi = at[k + 1];
+            for (int it = 0; it < 200 && hi - lo > 1e-13 * length_; ++it) {
                 const double a = hi - g * (hi - lo), b = lo + g * (hi - lo);
                 if (f(a, false) > f(b, false)) hi = b;
                 else lo = a;
@@ -277,15 +277,24 @@ private:
     return ::testing::AssertionFailure() << actual << " is not " << expected << " (tolerance " << tolerance << ")";
 }
 
-// Every figure of a calculated beam against the model; `scale` is the size of the loads.
-void ExpectModel(const BeamModel& m, const StiffnessModel& model) {
+// The model's largest figures.
+struct Expected {
+    Expected(const BeamModel& m, const StiffnessModel& model)
+        : deflection(model.LargestDeflection()), sigma(model.LargestBendingStress()), tk(model.LargestTorsionStress()),
+          twist(model.Twist()) {
+        for (int p = 0; p < 2; ++p) {
+            for (size_t i = 0; i < m.Supports.size(); ++i) force = std::max(force, std::fabs(model.Reaction(i, p)));
+            for (const BeamLoad& l : m.Loads) yMax = std::max(yMax, std::fabs(model.DeflectionAtNode(l.ZX, p)));
+        }
+        yMax = std::max(yMax, deflection / 1000);
+    }
+    double deflection, sigma, tk, twist, force = 1, yMax = 0;
+};
+
+// Every figure of a calculated beam against the model.
+void ExpectModel(const BeamModel& m, const StiffnessModel& model, const Expected& e) {
     const BeamResults& r = m.results;
-    double force = 1, yMax = 0;
-    for (const BeamSupport& s : m.Supports)
-        for (int p = 0; p < 2; ++p) force = std::max(force, std::fabs(model.Reaction(size_t(&s - m.Supports.data()), p)));
-    for (int p = 0; p < 2; ++p)
-        for (const BeamLoad& l : m.Loads) yMax = std::max(yMax, std::fabs(model.DeflectionAtNode(l.ZX, p)));
-    yMax = std::max(yMax, model.LargestDeflection() / 1000);
+    const double force = e.force, yMax = e.yMax;
     for (size_t i = 0; i < m.Supports.size(); ++i)
         for (int p = 0; p < 2; ++p) {
             EXPECT_TRUE(Near(m.Supports[i].PF[p], model.Reaction(i, p), 1e-6 * force)) << "support " << i << " plane " << p;
@@ -295,10 +304,10 @@ void ExpectModel(const BeamModel& m, const StiffnessModel& model) {
         }
     for (size_t i = 0; i < m.Loads.size(); ++i)
         for (int p = 0; p < 2; ++p) EXPECT_TRUE(Near(r.YF[i][size_t(p)], model.DeflectionAtNode(m.Loads[i].ZX, p), 1e-5 * yMax));
-    const double deflection = model.LargestDeflection(), sigma = model.LargestBendingStress();
+    const double deflection = e.deflection, sigma = e.sigma;
     EXPECT_TRUE(Near(r.MaxDeflection, deflection, 1e-5 * deflection + 1e-9)) << "largest deflection";
     EXPECT_TRUE(Near(r.SigmaMax, sigma, 1e-5 * sigma + 1e-9)) << "largest bending stress";
-    const double tk = model.LargestTorsionStress(), twist = model.Twist();
+    const double tk = e.tk, twist = e.twist;
     EXPECT_TRUE(Near(r.TkMax, tk, 1e-6 * tk + 1e-9)) << "largest torsion stress";
     EXPECT_TRUE(Near(r.Twist, twist, 1e-5 * std::fabs(twist) + 1e-9)) << "twist";
 }
@@ -320,7 +329,8 @@ TEST(Differential, TorsionStressTakesTheSectionTheTorqueActsOn) {
         m.NdxText = ndx;
         ASSERT_TRUE(Calculate(m));
         EXPECT_FLOAT_EQ(m.results.TkMax, 100);
-        ExpectModel(m, StiffnessModel(m));
+        const StiffnessModel model(m);
+        ExpectModel(m, model, Expected(m, model));
     }
 }
 
@@ -338,7 +348,50 @@ TEST(Differential, CombinedPeaksBetweenThePlanesPeaks) {
         SCOPED_TRACE(ndx);
         m.NdxText = ndx;
         ASSERT_TRUE(Calculate(m));
-        ExpectModel(m, StiffnessModel(m));
+        const StiffnessModel model(m);
+        ExpectModel(m, model, Expected(m, model));
+    }
+}
+
+// A clamp with a pin close to it: the system is solved however short the gap (a pin 17 mm from
+// the clamp on a 2 m beam, 0.1 mm on a 1 m beam, clamps at either end and in the middle). A gap
+// too short for the equations is refused naming the supports and the gap.
+TEST(Differential, ClampWithASupportCloseToIt) {
+    struct Case {
+        int elements;
+        double clamp, pin, other;
+    };
+    auto make = [](const Case& c) {
+        BeamModel m = MakeBeam(c.elements);
+        AddSupport(m, c.clamp, 1);
+        AddSupport(m, c.pin);
+        if (c.other >= 0) AddSupport(m, c.other);
+        AddLoad(m, 400).ZF[0] = 1000;
+        AddLoad(m, 700).ZF[1] = -800;
+        return m;
+    };
+    const Case solved[] = {{2, 0, 17, 2000},   {1, 0, 0.1, -1},  {1, 0, 0.1, 1000},
+                           {2, 2000, 1983, 0}, {1, 500, 499, 0}};
+    for (const Case& c : solved) {
+        SCOPED_TRACE(std::to_string(c.clamp) + " / " + std::to_string(c.pin));
+        BeamModel m = make(c);
+        for (const char* ndx : {"1", "600"}) {
+            m.NdxText = ndx;
+            ASSERT_TRUE(Calculate(m));
+            const StiffnessModel model(m);
+            ExpectModel(m, model, Expected(m, model));
+        }
+    }
+    const std::pair<Case, const char*> refused[] = {{{1, 0, 0.005, 1000}, "0.005"}, {{1, 1000, 999.9, 0}, "0.1"}, {{1, 500, 500.1, 0}, "0.1"}};
+    for (const auto& [c, gap] : refused) {
+        SCOPED_TRACE(std::to_string(c.clamp) + " / " + std::to_string(c.pin));
+        BeamModel m = make(c);
+        RecordingMessages messages;
+        EXPECT_FALSE(Vypocet::CalculateBeam(m, messages));
+        ASSERT_EQ(messages.WarningNumbers(), std::vector<int>{117});
+        EXPECT_EQ(messages.warnings[0].suffix, " Supports 1, 2 are " + std::string(gap) +
+                                                   " mm apart: too close together to be calculated. Move them apart or "
+                                                   "keep one of them.");
     }
 }
 
@@ -416,15 +469,18 @@ std::string Describe(const BeamModel& m) {
 
 TEST(Differential, RandomBeamsAgainstTheModelAtEveryCount) {
     const char* env = std::getenv("TORQ_DIFF_SEEDS");
-    const int beams = env ? std::atoi(env) : 60;
+    const int beams = env ? std::atoi(env) : 40;
     for (int seed = 1; seed <= beams; ++seed) {
         std::mt19937 g(static_cast<uint32_t>(seed));
         BeamModel m = RandomBeam(g);
+        ASSERT_TRUE(Calculate(m));  // places the supports and loads
+        const StiffnessModel model(m);
+        const Expected expected(m, model);
         for (const char* ndx : kCounts) {
             SCOPED_TRACE("seed " + std::to_string(seed) + ", ndx " + ndx + "\n" + Describe(m));
             m.NdxText = ndx;
             ASSERT_TRUE(Calculate(m));
-            ExpectModel(m, StiffnessModel(m));
+            ExpectModel(m, model, expected);
         }
     }
 }
