@@ -268,6 +268,38 @@ bool Solve(BeamModel& m, BeamMessages& messages, int ndx) {
     return true;
 }
 
+// A beam that deflects more than its length on its springs and not when they are rigid: the
+// support whose spring gives way most, its compliance and stiffness in that plane, as the
+// description of message 117; empty when rigid supports would not hold it either.
+std::string SoftSupport(const BeamModel& m, int ndx) {
+    class Quiet : public BeamMessages {
+        std::string Text(int) override { return {}; }
+        void Warning(int, const std::string&) override {}
+        void InputError(int, int, const std::string&) override {}
+    } quiet;
+    BeamModel rigid = m;
+    bool springs = false;
+    for (BeamSupport& s : rigid.Supports)
+        for (double& p : s.Pp)
+            if (s.fixed == 0 && p > 0) p = 0, springs = true;
+    if (!springs || !Solve(rigid, quiet, ndx) || !TooSoft(rigid).empty()) return {};
+    int which = 0, plane = 0;
+    double largest = -1;
+    for (int i = 0; i < m.SupportCount(); ++i)
+        for (int p = 0; p < 2; ++p) {
+            const BeamSupport& s = m.Supports[static_cast<size_t>(i)];
+            const double give = s.fixed == 0 ? std::fabs(s.Pp[p] * s.PF[p]) : 0.0;
+            if (give > largest) largest = give, which = i, plane = p;
+        }
+    const double compliance = m.Supports[static_cast<size_t>(which)].Pp[plane];
+    const bool inch = m.IsInch();
+    std::ostringstream text;
+    text << std::setprecision(6) << " Support " << which + 1 << " is too soft to hold the beam: compliance " << compliance
+         << (inch ? " in/lbf" : " mm/N") << " in plane " << (plane == 0 ? "XY" : "XZ") << " (a stiffness of " << 1 / compliance
+         << (inch ? " lbf/in" : " N/mm") << "); the beam would deflect more than its length";
+    return text.str();
+}
+
 }  // namespace
 
 bool StiffnessInRange(double E, const double (&J)[2]) { return std::isfinite(E * J[0] * J[1]); }
@@ -301,7 +333,11 @@ bool CalculateBeam(BeamModel& m, BeamMessages& messages) {
     }
     try {
         if (Solve(m, messages, ndx)) {
-            const std::string soft = TooSoft(m);
+            std::string soft = TooSoft(m);
+            if (!soft.empty()) {
+                const std::string support = SoftSupport(m, ndx);
+                if (!support.empty()) soft = support;
+            }
             if (soft.empty() && ResultsFinite(m)) {
                 messages.Passed();
                 return true;
