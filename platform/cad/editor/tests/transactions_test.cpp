@@ -167,16 +167,17 @@ AcDbObjectId addLayer(const char* name) {
 
 // As a plug-in draws on a layer of its own: the layer made current, the user's LINE, the layer
 // set back; with `fail`, the command then fails.
-cad::CommandResult roundsOnALayer(bool fail) {
+cad::CommandResult roundsOnALayer(bool fail, const char* command = "_.LINE") {
   AcDbDatabase* db = current();
   const AcDbObjectId layer = addLayer("TXROUNDS");
   const AcDbObjectId before = db->clayer();
   db->setClayer(layer);
-  const int rc = acedCommand(RTSTR, "_.LINE", RTNONE);
+  const int rc = acedCommand(RTSTR, command, RTNONE);
   db->setClayer(before);
   return fail ? cad::CommandResult::Failed : rc == RTCAN ? cad::CommandResult::Cancelled : cad::CommandResult::Ended;
 }
 cad::CommandResult roundsThenEnd() { return roundsOnALayer(false); }
+cad::CommandResult plineRoundsThenEnd() { return roundsOnALayer(false, "_.PLINE"); }
 
 // The same layer set-up round a loop of its own: a line from the origin to each point, each a
 // round; the layer set back however the loop ends.
@@ -284,6 +285,7 @@ class TransactionsTest : public EditorTest {
       cad::addHostCommand("TXROUNDS", roundsThenEnd);
       cad::addHostCommand("TXROUNDSFAIL", roundsThenFail);
       cad::addHostCommand("TXLOOP", loopOnALayer);
+      cad::addHostCommand("TXPROUNDS", plineRoundsThenEnd);
       return true;
     }();
     (void)registered;
@@ -480,6 +482,8 @@ TEST_F(TransactionsTest, EscapeKeepsTheRoundsACommandFinished) {
       {"SOLID 0,0 1,0 0,1 1,1 \n", "SOLID 0,0 1,0 0,1 1,1 ^C\n"},
       {"TXROUNDS 0,0 1,0 2,2 \n", "TXROUNDS 0,0 1,0 2,2 ^C\n"},
       {"", "TXROUNDS 0,0 ^C\n"},
+      {"TXPROUNDS 0,0 1,0 \n", "TXPROUNDS 0,0 1,0 ^C\n"},
+      {"", "TXPROUNDS 0,0 ^C\n"},
       {"", "TXROUNDSFAIL 0,0 1,0 2,2 \n"},
       {"TXLOOP 1,1 2,3 \n", "TXLOOP 1,1 2,3 ^C\n"},
       {"", "TXLOOP ^C\n"},

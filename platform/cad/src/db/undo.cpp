@@ -130,7 +130,7 @@ bool Journal::abortScope(bool toLastRound, size_t settingsFrom) {
   mScopes.pop_back();
   mGroupDepth = kept ? s.rounds.back().second : s.groupDepth;
   if (mScopes.empty()) endOutermostScope(s);
-  return kept;
+  return kept && s.rounds.back().first > s.start;  // a round that made nothing keeps nothing
 }
 
 void Journal::recordChange(AcDbObject* obj, const std::string* taken) {
