@@ -3,6 +3,8 @@
 // (read a whole file, write a file atomically, open a stdio stream) that other stand-ins reuse.
 #pragma once
 
+#include <sys/types.h>
+
 #include <cstdint>
 #include <cstdio>
 #include <optional>
@@ -58,6 +60,8 @@ TQWIN int openToRead(std::string_view path, bool streams = false);
 // /r/protocols/A.txt is a's, in a folder other users may write: ...)", "/r/x.dft is a FIFO, not
 // a regular file: it is not read").
 TQWIN std::string fileFailure(int error);
+// A user's login name ("uid N" for a number no login has).
+TQWIN std::string userName(uid_t uid);
 // Waits until a stream that openToRead admitted has something to read, or its end. False, errno
 // EINTR, once a terminating signal is noted (endSignalNoted): the program ends instead of waiting.
 TQWIN bool waitToRead(int fd);
