@@ -2,10 +2,8 @@
 // logs in, measures, receives 1005 and 1003 and hands back.
 #include <filesystem>
 #include <fcntl.h>
-#include <grp.h>
 #include <poll.h>
 #include <spawn.h>
-#include <sys/file.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
@@ -31,6 +29,7 @@
 #include "win/testing.h"
 #include "xavcomm/store.h"
 #include "testsupport/faultydisk.h"
+#include "testsupport/locks.h"
 #include "testsupport/process.h"
 #include "testsupport/users.h"
 
@@ -868,32 +867,6 @@ TEST_F(CalchostTest, ARunThatCannotClearTheOldCodeDoesNotReportIt) {
   }
 }
 
-// A process of `user` that holds a lock on `path` until killed: flock on the folder, or on the
-// file it makes there holding `text`. Answers its number once it holds the lock, -1 when it could not.
-pid_t holdLockAs(const testsupport::TestUser& user, const std::string& path, const std::string& text = "") {
-  int ready[2];
-  if (::pipe(ready) != 0) return -1;
-  const pid_t pid = ::fork();
-  if (pid == 0) {
-    if (::setgroups(0, nullptr) != 0 || ::setresgid(user.gid, user.gid, user.gid) != 0 ||
-        ::setresuid(user.uid, user.uid, user.uid) != 0)
-      ::_exit(2);
-    const int fd = text.empty() ? ::open(path.c_str(), O_RDONLY | O_DIRECTORY) : ::open(path.c_str(), O_RDWR | O_CREAT, 0644);
-    if (fd < 0 || ::flock(fd, LOCK_EX) != 0) ::_exit(1);
-    if (!text.empty() && ::write(fd, text.data(), text.size()) != static_cast<ssize_t>(text.size())) ::_exit(1);
-    if (::write(ready[1], "x", 1) != 1) ::_exit(1);
-    ::pause();
-    ::_exit(0);
-  }
-  ::close(ready[1]);
-  char c = 0;
-  const bool held = ::read(ready[0], &c, 1) == 1;
-  ::close(ready[0]);
-  if (held) return pid;
-  ::waitpid(pid, nullptr, 0);
-  return -1;
-}
-
 // A member who locks the protocols' folder keeps a change waiting no longer than the bound: it is
 // refused naming the folder and that member, and a run waiting for the folder ends at SIGTERM at
 // once. A lock file a member made names that member as the protocol's holder, whatever its text
@@ -905,7 +878,7 @@ TEST_F(CalchostTest, AMembersLockIsWaitedForWithinABoundAndNamedByItsOwner) {
   if (const std::string why = testsupport::whyUnreachable(testsupport::kMemberA, root.path()); !why.empty())
     GTEST_SKIP() << why;
   const std::string folder = root.native("protocols");
-  const pid_t holder = holdLockAs(testsupport::kMemberA, folder);
+  const pid_t holder = testsupport::holdLock(folder, testsupport::kMemberA);
   ASSERT_GT(holder, 0);
   ::setenv("TORQVANE_LOCK_WAIT", "0.5", 1);
   EXPECT_EQ(tool({"set", "P", "Globals", "Unit", "in"}), 1);
@@ -930,7 +903,7 @@ TEST_F(CalchostTest, AMembersLockIsWaitedForWithinABoundAndNamedByItsOwner) {
   ::kill(holder, SIGKILL);
   ::waitpid(holder, nullptr, 0);
 
-  const pid_t forger = holdLockAs(testsupport::kMemberA, root.native("protocols/.P.txt.run"),
+  const pid_t forger = testsupport::holdLock(root.native("protocols/.P.txt.run"), testsupport::kMemberA,
                                   "calchost run beam, process 1\x1b[2J\x07");
   ASSERT_GT(forger, 0);
   EXPECT_EQ(tool({"set", "P", "Globals", "Unit", "in"}), 1);

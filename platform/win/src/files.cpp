@@ -66,6 +66,17 @@ void forgetUnfinished(const std::string& temp) {
 
 }  // namespace
 
+}  // namespace win::detail
+
+namespace win {
+
+void noteTemporaryFile(const std::string& nativePath) { detail::noteUnfinished(nativePath); }
+void forgetTemporaryFile(const std::string& nativePath) { detail::forgetUnfinished(nativePath); }
+
+}  // namespace win
+
+namespace win::detail {
+
 void removeUnfinishedTemporaries() {
   for (Unfinished& u : gUnfinished)
     if (u.state.load() == 2) unlink(u.path);

@@ -84,15 +84,17 @@ FolderLock::FolderLock(const std::string& nativeFolder, bool exclusive) {
     std::this_thread::sleep_for(pause);
     pause = std::min(pause * 2, std::chrono::milliseconds(50));
   }
+  std::string folder = nativeFolder;
+  while (folder.size() > 1 && folder.back() == '/') folder.pop_back();
   if (error_ == EWOULDBLOCK) {
     struct stat st {};
     const std::string holders = ::fstat(fd_, &st) == 0 ? holdersOf(st) : "another process";
     char seconds[32];
     std::snprintf(seconds, sizeof seconds, "%g", static_cast<double>(wait.count()) / 1000);
-    detail::noteRefusal(EWOULDBLOCK, "the folder " + nativeFolder + " is locked by " + holders +
+    detail::noteRefusal(EWOULDBLOCK, "the folder " + folder + " is locked by " + holders +
                                          ", who did not release it within " + seconds + " s");
   } else if (error_ == EINTR) {
-    detail::noteRefusal(EINTR, "the wait for the lock of the folder " + nativeFolder + " was ended by " +
+    detail::noteRefusal(EINTR, "the wait for the lock of the folder " + folder + " was ended by " +
                                    signalName(endSignalNoted()));
   }
   ::close(fd_);

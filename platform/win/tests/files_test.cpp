@@ -18,6 +18,7 @@
 #include <functional>
 #include <thread>
 
+#include "testsupport/locks.h"
 #include "win/end_by_signal.h"
 #include "win/files.h"
 #include "win/folderlock.h"
@@ -229,18 +230,8 @@ TEST_F(FilesTest, EndingBySignalRemovesTheTemporariesOfUnfinishedReplacements) {
 // a lock released within the wait is taken.
 TEST_F(FilesTest, AFolderLockWaitsWithinItsBoundAndNamesItsHolder) {
   const std::string folder = win::rootPath("drive_c");
-  int ready[2];
-  ASSERT_EQ(pipe(ready), 0);
-  const pid_t holder = fork();
-  ASSERT_GE(holder, 0);
-  if (holder == 0) {
-    const int fd = open(folder.c_str(), O_RDONLY | O_DIRECTORY);
-    if (fd < 0 || flock(fd, LOCK_SH) != 0 || write(ready[1], "x", 1) != 1) _exit(1);
-    pause();
-    _exit(0);
-  }
-  char c = 0;
-  ASSERT_EQ(read(ready[0], &c, 1), 1);
+  const pid_t holder = testsupport::holdLock(folder, std::nullopt, "", LOCK_SH);
+  ASSERT_GT(holder, 0);
   const passwd* me = getpwuid(geteuid());
   ASSERT_NE(me, nullptr);
   setenv("TORQVANE_LOCK_WAIT", "0.3", 1);
@@ -283,8 +274,6 @@ TEST_F(FilesTest, AFolderLockWaitsWithinItsBoundAndNamesItsHolder) {
   EXPECT_TRUE(win::FolderLock(folder).held());
   release.join();
   ASSERT_EQ(waitpid(holder, &status, 0), holder);
-  close(ready[0]);
-  close(ready[1]);
 }
 
 TEST(SignalNameTest, NamesTheSignalOrItsNumber) {

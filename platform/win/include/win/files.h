@@ -125,6 +125,11 @@ TQWIN bool writeFileAtomic(std::string_view path, std::string_view contents);
 // the native path; empty when it cannot be made, errno (and the last error) at the reason.
 TQWIN std::string makeUniqueFile(std::string_view folder, std::string_view stem,
                                  std::string_view extension);
+// A temporary file of this process (native path, such as one makeUniqueFile made) that a
+// terminating signal ending the process through endBySignal removes, as it removes the temporaries
+// of unfinished replacements, until it is forgotten (removed or kept by the process itself).
+TQWIN void noteTemporaryFile(const std::string& nativePath);
+TQWIN void forgetTemporaryFile(const std::string& nativePath);
 // A file or folder just made (native path) in a folder that a group shares (setgid and
 // group-writable) gets that group's read and write bits (and search, for a folder) whatever the
 // maker's umask, so that every member may change it. Folders the helpers here make, and new
