@@ -6,6 +6,10 @@
 # column, a balloon mirrored (by the command and by the service's slot from another module); with
 # the editor's window open the leader, manual, note and mirror commands still run; ezdxf reads the
 # balloons back and LibreCAD draws them
+# expect: balloon marks 3,2 
+# expect: balloon marks 2,4 
+# expect: leaders crossing: 0
+# expect-file: drawings/balloons/gearbox-balloons.dxf
 set -euo pipefail
 source "$(dirname "$0")/gearbox-setup.bash" balloons
 gearbox_drawing "$out/gearbox.dxf"
