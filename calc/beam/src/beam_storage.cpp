@@ -288,11 +288,9 @@ void SaveBeamToProtocol(const std::string& protocol, const BeamModel& m, Section
         for (int p = 0; p < 2; ++p) put(y + Int(p) + s, FormatRounded(pair(ys, k, p), 6), u.Length());
         for (int p = 0; p < 2; ++p) put(rot + Int(p) + s, Vypocet::FormatSignificant(pair(rs, k, p), 6), "rad");
     };
-    auto magnitude = [&r](const std::vector<CurvePoint>& curve, double x) {
-        if (curve.empty()) return 0.0;
-        const CurvePoint& c = curve[static_cast<size_t>(Vypocet::NearestSample(r, x))];
-        return std::hypot(static_cast<double>(c[0]), static_cast<double>(c[1]));
-    };
+    // The resultant of both planes' values at support or load k (what lies below the curves'
+    // precision is 0 there, so it is here).
+    auto magnitude = [&pair](const std::vector<PlanePair>& values, int k) { return std::hypot(pair(values, k, 0), pair(values, k, 1)); };
 
     Protocol::PutGlobalData(protocol, "OutputVars", IsRudo(m.DataFile) ? GetOutputVars(m) : " ");
     Protocol::PutDataFile(protocol, m.DataFile);
@@ -346,8 +344,8 @@ void SaveBeamToProtocol(const std::string& protocol, const BeamModel& m, Section
         put("PVz" + s, Exact(FormatRounded(sp.PV[1], 3), sp.PV[1]), u.Length());
         put("axial" + s, Int(sp.axial), "ND");
         put("fixed" + s, Int(sp.fixed), "ND");
-        put("PV" + s, FormatRounded(magnitude(r.DeflectionCurve, sp.PX), 3), u.Length());
-        put("PF" + s, Vypocet::FormatSignificant(magnitude(r.RotationCurve, sp.PX), 6), "rad");
+        put("PV" + s, FormatRounded(magnitude(r.YS, k), 3), u.Length());
+        put("PF" + s, Vypocet::FormatSignificant(magnitude(r.RS, k), 6), "rad");
     }
 
     put("#xavnForces", Int(m.LoadCount()), "ND");
@@ -373,8 +371,8 @@ void SaveBeamToProtocol(const std::string& protocol, const BeamModel& m, Section
         for (int c = 0; c < 3; ++c)
             put("ZM" + Int(c) + s, Exact(FormatRounded(ld.ZM[c] / u.MomentDivisor(), 3), ld.ZM[c], u.MomentDivisor()), u.Moment());
         for (int c = 0; c < 2; ++c) put("ZQ" + Int(c) + s, Exact(FormatRounded(ld.ZQ[c], 3), ld.ZQ[c]), u.LineLoad());
-        put("ZV" + s, FormatRounded(magnitude(r.DeflectionCurve, ld.ZX), 6), u.Length());
-        put("ZF" + s, Vypocet::FormatSignificant(magnitude(r.RotationCurve, ld.ZX), 6), "rad");
+        put("ZV" + s, FormatRounded(magnitude(r.YF, k), 6), u.Length());
+        put("ZF" + s, Vypocet::FormatSignificant(magnitude(r.RF, k), 6), "rad");
     }
 
     put("SigmaMax", FormatRounded(r.SigmaMax, 1), u.Stress());

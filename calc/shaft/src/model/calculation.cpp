@@ -343,8 +343,11 @@ bool Calculate(ShaftModel& m, ShaftResults& r, CalcMessages& messages) {
     for (int p = 0; p < 2; ++p) {
         r.phi[p] = solution[p].phi;
         r.y0[p] = solution[p].y0;
-        detail::SampleResults(ctx, p, solution[p].phi, solution[p].y0, r);
     }
+    // Besides the grid and the stations, the curves are sampled where the largest deflection and
+    // the largest reduced stress lie, so that they are the same at every count.
+    const std::vector<double> peaks = detail::PeakPlaces(ctx, r.phi, r.y0);
+    for (int p = 0; p < 2; ++p) detail::SampleResults(ctx, p, r.phi[p], r.y0[p], peaks, r);
     bool numbers = std::all_of(m.Supports.begin(), m.Supports.end(),
                                [](const SupportRecord& s) { return std::isfinite(s.PF0) && std::isfinite(s.PF1) && std::isfinite(s.PF2); });
     for (int p = 0; p < 2; ++p)
