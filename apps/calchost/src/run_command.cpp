@@ -224,8 +224,15 @@ int runCommand(const RunOptions& options, std::ostream& out, std::ostream& err) 
     if (!uses.back().granted()) return err << "calchost: " << whyInUse(protocol, uses.back()) << "\n", 1;
   }
 
+  // A signal that ended a wait for the protocols' folder ends the run by it before anything is made.
+  auto waitEnded = [&] {
+    const int signal = interrupt.signal();
+    if (signal != 0) err << "calchost: interrupted by " << win::signalName(signal) << "\n";
+    return signal != 0 ? 128 + signal : 0;
+  };
   // A misspelt name is no new calculation: only --create makes a protocol for the run.
   const bool existedBefore = store.exists(*name);
+  if (const int status = waitEnded()) return status;
   // A protocol this user may not look for is no new one either.
   if (!existedBefore && store.lastError() != 0) return err << "calchost: " << whyUnread(store, *name) << "\n", 1;
   if (!existedBefore && !options.create)
@@ -238,7 +245,10 @@ int runCommand(const RunOptions& options, std::ostream& out, std::ostream& err) 
   if (const std::string why = existedBefore ? "" : whyNotANewName(options.protocol); !why.empty())
     return err << "calchost: " << why << "\n", 1;
   if (!existedBefore) {
-    if (!store.open(*name)) return err << "calchost: " << whyUnwritten(store, *name) << "\n", 1;
+    if (!store.open(*name)) {
+      if (const int status = waitEnded()) return status;
+      return err << "calchost: " << whyUnwritten(store, *name) << "\n", 1;
+    }
     out << "calchost: new protocol " << *name << "\n";
   }
 

@@ -25,9 +25,11 @@
 #include "commands.h"
 #include "pylarn/wire.h"
 #include "win/end_by_signal.h"
+#include "win/files.h"
 #include "win/testing.h"
 #include "xavcomm/store.h"
 #include "testsupport/faultydisk.h"
+#include "testsupport/locks.h"
 #include "testsupport/process.h"
 #include "testsupport/users.h"
 
@@ -865,6 +867,54 @@ TEST_F(CalchostTest, ARunThatCannotClearTheOldCodeDoesNotReportIt) {
   }
 }
 
+// A member who locks the protocols' folder keeps a change waiting no longer than the bound: it is
+// refused naming the folder and that member, and a run waiting for the folder ends at SIGTERM at
+// once. A lock file a member made names that member as the protocol's holder, whatever its text
+// says, the text's controls shown escaped.
+TEST_F(CalchostTest, AMembersLockIsWaitedForWithinABoundAndNamedByItsOwner) {
+  if (const std::string why = testsupport::whyNoOtherUsers(); !why.empty()) GTEST_SKIP() << why;
+  ASSERT_EQ(tool({"new", "P"}), 0);
+  ASSERT_TRUE(testsupport::shareRoot(root.path(), testsupport::kOfficeGroup));
+  if (const std::string why = testsupport::whyUnreachable(testsupport::kMemberA, root.path()); !why.empty())
+    GTEST_SKIP() << why;
+  const std::string folder = root.native("protocols");
+  const pid_t holder = testsupport::holdLock(folder, testsupport::kMemberA);
+  ASSERT_GT(holder, 0);
+  ::setenv("TORQVANE_LOCK_WAIT", "0.5", 1);
+  EXPECT_EQ(tool({"set", "P", "Globals", "Unit", "in"}), 1);
+  ::unsetenv("TORQVANE_LOCK_WAIT");
+  EXPECT_EQ(err.str(), "calchost: cannot write protocol P: " + root.native("protocols/P.txt") + ": the folder " +
+                           folder + " is locked by uid 47101 (process " + std::to_string(holder) +
+                           "), who did not release it within 0.5 s\n");
+  const std::string calchost = env("TORQVANE_INSTALL") + "/bin/calchost";
+  const std::string probe = env("TORQVANE_BUILD") + "/tests-bin/calchost_probe";
+  const std::string said = root.path() + "-err.txt";
+  const pid_t run = startAndAwait({calchost, "--root", root.path(), "run", probe, "P", "--send", "1003"},
+                                  root.path() + "-out.txt", said, "");
+  ASSERT_GT(run, 0);
+  ::usleep(300 * 1000);
+  ASSERT_EQ(::kill(run, SIGTERM), 0);
+  int status = 0;
+  for (int i = 0; i < 100 && ::waitpid(run, &status, WNOHANG) == 0; ++i) ::usleep(50 * 1000);
+  EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGTERM) << status;
+  EXPECT_EQ(testsupport::readText(said), "calchost: interrupted by SIGTERM\n");
+  ::kill(run, SIGKILL);
+  ::waitpid(run, nullptr, 0);
+  ::kill(holder, SIGKILL);
+  ::waitpid(holder, nullptr, 0);
+
+  const pid_t forger = testsupport::holdLock(root.native("protocols/.P.txt.run"), testsupport::kMemberA,
+                                  "calchost run beam, process 1\x1b[2J\x07");
+  ASSERT_GT(forger, 0);
+  EXPECT_EQ(tool({"set", "P", "Globals", "Unit", "in"}), 1);
+  EXPECT_EQ(err.str(), "calchost: the protocol P is in a run of uid 47101 (calchost run beam, process 1\\x1B[2J\\x07); "
+                       "try again when it ends\n");
+  ::kill(forger, SIGKILL);
+  ::waitpid(forger, nullptr, 0);
+  ::unlink((root.path() + "-out.txt").c_str());
+  ::unlink(said.c_str());
+}
+
 // A protocol in a run takes no change of the protocol tool and starts no other run until the run
 // has ended: each is refused naming the run, and the protocol stays as the run has it. Then the
 // change is made.
@@ -881,7 +931,7 @@ TEST_F(CalchostTest, AProtocolInARunTakesNoChangeUntilTheRunEnds) {
   const pid_t host = startAndAwait({calchost, "--root", root.path(), "run", probe, "run1", "--timeout", "120"},
                                    root.native("tmp/out.txt"), root.native("tmp/err.txt"), "calchost: login");
   ASSERT_GT(host, 0) << root.read("tmp/out.txt") << root.read("tmp/err.txt");
-  const std::string said = "calchost: the protocol RUN1 is in a run (calchost run " + probe + ", process " +
+  const std::string said = "calchost: the protocol RUN1 is in a run of " + win::userName(::geteuid()) + " (calchost run " + probe + ", process " +
                            std::to_string(host) + "); try again when it ends\n";
   const std::vector<std::vector<std::string>> changes = {{"import", "--replace", "RUN1", other},
                                                          {"erase", "run1"},

@@ -379,7 +379,7 @@ bool CMatTable::Save(const std::string& FileFullPath) {
     if (!refused.empty()) return failed(MatDB::GetMessage(156, refused));
     // The check below and the write are one step among editors: none saves in between.
     const win::FolderLock lock(win::nativePath(win::folderOf(fullPathName_)));
-    if (!lock.held()) return failed(std::string(std::strerror(lock.error() ? lock.error() : EIO)) + ".");
+    if (!lock.held()) return failed(win::fileFailure(lock.error() ? lock.error() : EIO) + ".");
     // Another program (a second editor) saved the file since its rows were read here: writing
     // this table would drop that program's rows without a word.
     std::string onDisk;

@@ -26,6 +26,7 @@
 
 using win::detail::fail;
 using win::detail::failErrno;
+using win::userName;
 
 namespace win::detail {
 FileObject::~FileObject() {
@@ -64,6 +65,17 @@ void forgetUnfinished(const std::string& temp) {
 }
 
 }  // namespace
+
+}  // namespace win::detail
+
+namespace win {
+
+void noteTemporaryFile(const std::string& nativePath) { detail::noteUnfinished(nativePath); }
+void forgetTemporaryFile(const std::string& nativePath) { detail::forgetUnfinished(nativePath); }
+
+}  // namespace win
+
+namespace win::detail {
 
 void removeUnfinishedTemporaries() {
   for (Unfinished& u : gUnfinished)
@@ -109,12 +121,27 @@ bool refuse(int error, std::string why) {
   return false;
 }
 
+}  // namespace
+
+namespace win {
+
 std::string userName(uid_t uid) {
   passwd entry, *found = nullptr;
   char buffer[1024];
   if (getpwuid_r(uid, &entry, buffer, sizeof buffer, &found) == 0 && found) return found->pw_name;
   return "uid " + std::to_string(uid);
 }
+
+}  // namespace win
+
+namespace win::detail {
+
+void noteRefusal(int error, std::string why) { refuse(error, std::move(why)); }
+
+}  // namespace win::detail
+
+namespace {
+
 
 // A link in a folder that other users may write (group- or world-writable, or another user's) is
 // followed only when it is this user's own or the folder owner's, the rule the kernel applies in

@@ -3,6 +3,8 @@
 // (read a whole file, write a file atomically, open a stdio stream) that other stand-ins reuse.
 #pragma once
 
+#include <sys/types.h>
+
 #include <cstdint>
 #include <cstdio>
 #include <optional>
@@ -58,6 +60,8 @@ TQWIN int openToRead(std::string_view path, bool streams = false);
 // /r/protocols/A.txt is a's, in a folder other users may write: ...)", "/r/x.dft is a FIFO, not
 // a regular file: it is not read").
 TQWIN std::string fileFailure(int error);
+// A user's login name ("uid N" for a number no login has).
+TQWIN std::string userName(uid_t uid);
 // Waits until a stream that openToRead admitted has something to read, or its end. False, errno
 // EINTR, once a terminating signal is noted (endSignalNoted): the program ends instead of waiting.
 TQWIN bool waitToRead(int fd);
@@ -121,6 +125,11 @@ TQWIN bool writeFileAtomic(std::string_view path, std::string_view contents);
 // the native path; empty when it cannot be made, errno (and the last error) at the reason.
 TQWIN std::string makeUniqueFile(std::string_view folder, std::string_view stem,
                                  std::string_view extension);
+// A temporary file of this process (native path, such as one makeUniqueFile made) that a
+// terminating signal ending the process through endBySignal removes, as it removes the temporaries
+// of unfinished replacements, until it is forgotten (removed or kept by the process itself).
+TQWIN void noteTemporaryFile(const std::string& nativePath);
+TQWIN void forgetTemporaryFile(const std::string& nativePath);
 // A file or folder just made (native path) in a folder that a group shares (setgid and
 // group-writable) gets that group's read and write bits (and search, for a folder) whatever the
 // maker's umask, so that every member may change it. Folders the helpers here make, and new
