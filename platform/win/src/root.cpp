@@ -94,7 +94,9 @@ bool ensureRootLayout() {
   if (stat(root().c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) return false;
   for (const char* folder : folders) {
     std::string path = rootPath(folder);
-    if (detail::makeFolder(path) != 0 && errno != EEXIST) return false;
+    // tmp/ is every user's to write: sticky, so that nobody removes or renames another's name.
+    const bool sticky = std::string_view(folder) == "tmp";
+    if ((sticky ? detail::makeStickyFolder(path) : detail::makeFolder(path)) != 0 && errno != EEXIST) return false;
   }
   return true;
 }
@@ -399,7 +401,7 @@ DWORD GetTempPath(DWORD nBufferLength, LPSTR lpBuffer) {
     return 0;
   }
   // A user's own folder keeps the user's modes; the root's tmp/ takes a sharing group's bits.
-  if (tmp == win::rootPath("tmp")) win::detail::makeFolder(tmp);
+  if (tmp == win::rootPath("tmp")) win::detail::makeStickyFolder(tmp);
   else mkdir(tmp.c_str(), 0755);
   return copyOrNeeded(win::windowsPath(tmp) + "\\", lpBuffer, nBufferLength);
 }
