@@ -198,10 +198,12 @@ TEST_F(UpgradeLayoutTest, TheToolChangesOnlyWhatItLaysOut) {
                                      .c_str()) == 0;
             }),
             0);
+  const mode_t folderMode = modeOf(folder).mode;   // setgid too, as made in data/
+  ASSERT_EQ(folderMode & 0777, 0700u);
   ASSERT_EQ(tool({"--setup", kGroupName, root_.string()}), 0) << said();
   ASSERT_EQ(tool({root_.string()}), 0) << said();
   EXPECT_EQ(modeOf(secret).mode, 0600u);
-  EXPECT_EQ(modeOf(folder).mode & 07777, 0700u);
+  EXPECT_EQ(modeOf(folder).mode, folderMode);
   EXPECT_EQ(modeOf(secret).uid, kBert.uid);
   EXPECT_NE(testsupport::inChildAs(anna, 022, [&] { return std::system(("cat '" + secret + "' >/dev/null 2>&1").c_str()) == 0; }), 0);
   EXPECT_NE(testsupport::inChildAs(anna, 022, [&] { return ::unlink((folder + "/notes.txt").c_str()) == 0; }), 0);
@@ -372,7 +374,7 @@ TEST_F(UpgradeLayoutTest, AHostileMemberSwappingLinksChangesNothingOutsideTheRoo
   if (const std::string why = whyNoAccounts(); !why.empty()) GTEST_SKIP() << why;
   copyBoth();
   ASSERT_EQ(tool({"--setup", kGroupName, root_.string()}), 0) << said();
-  const testsupport::TestUser anna{kAnna.uid, kGid}, bert{kBert.uid, kGid};
+  const testsupport::TestUser anna{kAnna.uid, kGid};
   const std::string calchost = (root_ / "bin" / "calchost").string();
   // Root's, outside the root: a closed folder with a file and a folder.
   const fs::path outside = base_ / "outside";

@@ -147,9 +147,9 @@ bool followLinks(std::string& native) {
 }
 
 // The folder that holds `native` (already followed by followLinks), held, and its last part.
-int heldParent(const std::string& native, std::string& last, std::string* realPath = nullptr) {
+int heldParent(const std::string& native, std::string& last) {
   std::string refusal;
-  const int fd = win::resolve::openParent(native, last, trust(), &refusal, realPath);
+  const int fd = win::resolve::openParent(native, last, trust(), &refusal);
   if (fd < 0 && errno == EACCES && !refusal.empty()) refuse(EACCES, refusal);
   return fd;
 }
@@ -608,8 +608,7 @@ bool AtomicFile::openNative(const std::string& native, unsigned mode) {
   removeTemporariesOf(mTarget);
   // The temporary is made, and later renamed, in the target's folder as the resolver holds it: a
   // folder swapped in on the way meanwhile takes nothing.
-  std::string real;
-  mDir = heldParent(mTarget, mName, &real);
+  mDir = heldParent(mTarget, mName);
   if (mDir < 0) {
     if (errno == ENOENT) {
       // A missing folder of the root's layout is its administrator's to make: said with the command.
@@ -623,7 +622,7 @@ bool AtomicFile::openNative(const std::string& native, unsigned mode) {
   // A cleaner may take a temporary between its making and its lock: then it is made again.
   for (int attempt = 0; attempt < 8; ++attempt) {
     mTempName = "." + mName + "." + win::resolve::unpredictableSuffix();
-    mTemp = (real.empty() ? parentFolder(mTarget) : real) + "/" + mTempName;
+    mTemp = parentFolder(mTarget) + "/" + mTempName;
     mFd = openat(mDir, mTempName.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
     if (mFd < 0 && errno == EEXIST) continue;
     if (mFd < 0) return fail();

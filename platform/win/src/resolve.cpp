@@ -93,8 +93,7 @@ std::string parentText(const std::string& path) {
 
 // The walk: `parts` below the held folder `at` (whose path is `path`), every link on the way by
 // the rule.
-int walk(Fd at, std::string path, std::deque<std::string> parts, const Trust& trust, std::string* refusal,
-         std::string* realPath) {
+int walk(Fd at, std::string path, std::deque<std::string> parts, const Trust& trust, std::string* refusal) {
   int hops = 0;
   while (!parts.empty()) {
     const std::string part = parts.front();
@@ -142,39 +141,35 @@ int walk(Fd at, std::string path, std::deque<std::string> parts, const Trust& tr
       path = "/";
     }
   }
-  if (realPath) *realPath = path;
   return at.release();
 }
 
 }  // namespace
 
-int openFolder(const std::string& native, const Trust& trust, std::string* refusal, std::string* realPath) {
+int openFolder(const std::string& native, const Trust& trust, std::string* refusal) {
   if (native.empty()) return errno = ENOENT, -1;
   // Where no link stands on the way, the kernel resolves the whole path at once.
-  if (!realPath) {
-    const long fd = openat2Call(AT_FDCWD, native.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC, 0, RESOLVE_NO_SYMLINKS);
-    if (fd >= 0) return static_cast<int>(fd);
-    if (errno != ELOOP && errno != ENOSYS && errno != EINVAL && errno != EPERM && errno != EXDEV) return -1;
-  }
+  const long fd = openat2Call(AT_FDCWD, native.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC, 0, RESOLVE_NO_SYMLINKS);
+  if (fd >= 0) return static_cast<int>(fd);
+  if (errno != ELOOP && errno != ENOSYS && errno != EINVAL && errno != EPERM && errno != EAGAIN) return -1;
   const bool absolute = native[0] == '/';
   Fd top(::open(absolute ? "/" : ".", O_PATH | O_DIRECTORY | O_CLOEXEC));
   if (!top) return -1;
-  return walk(std::move(top), absolute ? "/" : "", partsOf(native), trust, refusal, realPath);
+  return walk(std::move(top), absolute ? "/" : "", partsOf(native), trust, refusal);
 }
 
-int openParent(const std::string& native, std::string& last, const Trust& trust, std::string* refusal,
-               std::string* realPath) {
+int openParent(const std::string& native, std::string& last, const Trust& trust, std::string* refusal) {
   std::string path = native;
   while (path.size() > 1 && path.back() == '/') path.pop_back();
   const size_t slash = path.find_last_of('/');
   last = slash == std::string::npos ? path : path.substr(slash + 1);
-  return openFolder(slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash), trust, refusal, realPath);
+  return openFolder(slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash), trust, refusal);
 }
 
 int openBeneath(int dirfd, std::string_view relative, int flags, mode_t mode) {
   const std::string path(relative);
   const long fd = openat2Call(dirfd, path.c_str(), flags | O_CLOEXEC, mode, RESOLVE_BENEATH | RESOLVE_NO_SYMLINKS);
-  if (fd >= 0 || (errno != ENOSYS && errno != EINVAL)) return static_cast<int>(fd);
+  if (fd >= 0 || (errno != ENOSYS && errno != EINVAL && errno != EAGAIN)) return static_cast<int>(fd);
   // Without openat2: part by part, none a link, none "..".
   std::deque<std::string> parts = partsOf(path);
   if (parts.empty()) return ::openat(dirfd, ".", flags | O_CLOEXEC, mode);

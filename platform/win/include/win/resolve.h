@@ -54,13 +54,11 @@ TQWIN std::string userName(uid_t uid);
 
 // Opens the folder an absolute native path names, from "/", each part below the one held; a link
 // on the way is followed by the rule. A folder descriptor (O_PATH); -1 with errno (EACCES with
-// `refusal` set for a link the rule refuses, ENOTDIR, ENOENT, ELOOP) and `*where` the path where
-// it stopped. `realPath`, when given, is the folder's path with every followed link replaced.
-TQWIN int openFolder(const std::string& native, const Trust& trust, std::string* refusal = nullptr,
-                     std::string* realPath = nullptr);
+// `refusal` set for a link the rule refuses, ENOTDIR, ENOENT, ELOOP). A relative path starts at the current folder.
+TQWIN int openFolder(const std::string& native, const Trust& trust, std::string* refusal = nullptr);
 // The folder that holds the last part of `native`, held, and that part's name ("" for "/").
 TQWIN int openParent(const std::string& native, std::string& last, const Trust& trust,
-                     std::string* refusal = nullptr, std::string* realPath = nullptr);
+                     std::string* refusal = nullptr);
 // Opens `relative` below the held folder `dirfd`, never through a link and never above it (openat2
 // RESOLVE_BENEATH|RESOLVE_NO_SYMLINKS, else a walk part by part): ELOOP for a link on the way,
 // EXDEV for "..". `flags` as openat's (O_NOFOLLOW is added for the last part).
