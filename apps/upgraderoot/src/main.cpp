@@ -115,6 +115,35 @@ std::optional<std::string> readAt(int dirfd, const std::string& name) {
   return text;
 }
 
+// The names in a held folder, "." and ".." left out (none when it cannot be listed).
+std::vector<std::string> namesIn(int dirfd) {
+  std::vector<std::string> names;
+  const int listing = openat(dirfd, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  DIR* dir = listing >= 0 ? fdopendir(listing) : nullptr;
+  if (!dir) {
+    if (listing >= 0) close(listing);
+    return names;
+  }
+  while (dirent* e = readdir(dir))
+    if (std::strcmp(e->d_name, ".") != 0 && std::strcmp(e->d_name, "..") != 0) names.push_back(e->d_name);
+  closedir(dir);
+  return names;
+}
+
+// An installation's record of what it ships (bin/shipped.sha256, sha256sum's lines): path -> hash.
+std::map<std::string, std::string> recordIn(int bin) {
+  std::map<std::string, std::string> record;
+  const auto text = bin >= 0 ? readAt(bin, "shipped.sha256") : std::nullopt;
+  for (size_t at = 0; text && at < text->size();) {
+    size_t end = text->find('\n', at);
+    if (end == std::string::npos) end = text->size();
+    const std::string line = text->substr(at, end - at);
+    at = end + 1;
+    if (line.size() > 66 && line.find("  ") == 64) record[line.substr(66)] = line.substr(0, 64);
+  }
+  return record;
+}
+
 std::string procPath(int fd) { return "/proc/self/fd/" + std::to_string(fd); }
 
 // The ACL entries (setfacl's) of a file, through its descriptor.
@@ -192,7 +221,7 @@ class Tool {
   void removeLeftovers();
   bool installFile(const std::string& rel, int parent, const std::string& name, bool replacing, std::string& why);
   bool writableFolder(const std::string& rel) const;
-  bool mayFollowAt(int folderFd, const std::string& name, const struct stat& link) const;
+  bool mayFollowAt(int folderFd, const struct stat& link) const;
 
   std::string fresh_, root_, gname_, setupCommand_;
   Fd rootFd_, stageFd_;
@@ -321,28 +350,9 @@ int Tool::run(int argc, char** argv) {
 
 void Tool::loadShipped() {
   const Fd bin = beneath("bin");
-  if (const auto text = bin ? readAt(bin.get(), "shipped.sha256") : std::nullopt) {
-    size_t at = 0;
-    while (at < text->size()) {
-      size_t end = text->find('\n', at);
-      if (end == std::string::npos) end = text->size();
-      const std::string line = text->substr(at, end - at);
-      at = end + 1;
-      const size_t blank = line.find("  ");
-      if (blank == 64) shippedOld_[line.substr(66)] = line.substr(0, 64);
-    }
-  }
+  shippedOld_ = recordIn(bin.get());
   const Fd freshBin(open((fresh_ + "/bin").c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC));
-  if (const auto text = freshBin ? readAt(freshBin.get(), "shipped.sha256") : std::nullopt) {
-    size_t at = 0;
-    while (at < text->size()) {
-      size_t end = text->find('\n', at);
-      if (end == std::string::npos) end = text->size();
-      const std::string line = text->substr(at, end - at);
-      at = end + 1;
-      if (line.size() > 66 && line.find("  ") == 64) shippedNew_.insert(line.substr(66));
-    }
-  }
+  for (const auto& [path, hash] : recordIn(freshBin.get())) shippedNew_.insert(path);
 }
 
 std::vector<std::pair<uid_t, std::string>> Tool::members() const {
@@ -391,21 +401,18 @@ void Tool::layoutCheck() {
   // gives them back.
   if (me_ != 0) {
     for (const char* d : {"tmp", "registry", "protocols"}) {
-      const Fd folder = beneath(d, O_RDONLY | O_DIRECTORY);
-      DIR* dir = folder ? fdopendir(dup(folder.get())) : nullptr;
-      if (!dir) continue;
+      const Fd folder = beneath(d);
+      if (!folder) continue;
       int count = 0;
       std::string first;
-      while (dirent* e = readdir(dir)) {
-        const std::string n = e->d_name;
+      for (const std::string& n : namesIn(folder.get())) {
         struct stat st {};
-        if (n == "." || n == ".." || n.rfind("calchost-", 0) == 0) continue;
+        if (n.rfind("calchost-", 0) == 0) continue;
         if (fstatat(folder.get(), n.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0 && st.st_uid == 0 && !S_ISLNK(st.st_mode) &&
             !(std::string(d) == "protocols" && (st.st_mode & S_IWGRP) && userInGroup(admin_, st.st_gid))) {
           if (count++ == 0) first = std::string(d) + "/" + n;
         }
       }
-      closedir(dir);
       if (count > 0)
         blocks_.push_back(first + (count > 1 ? " and " + std::to_string(count - 1) + " more in " + d + "/" : "") +
                           " are root's (restored without owners?), where the administrator's programs write: only root "
@@ -433,18 +440,14 @@ void Tool::layoutCheck() {
     // A folder of this uid under a name that is no login now: the member renamed, or a departed
     // member's uid given to a new login. Which it is the administrator decides.
     std::string other;
-    const Fd users = beneath("users", O_RDONLY | O_DIRECTORY);
-    if (DIR* dir = users ? fdopendir(dup(users.get())) : nullptr) {
-      while (dirent* e = readdir(dir)) {
-        const std::string n = e->d_name;
-        struct stat o {};
-        if (n == "." || n == ".." || fstatat(users.get(), n.c_str(), &o, AT_SYMLINK_NOFOLLOW) != 0) continue;
-        if (S_ISDIR(o.st_mode) && o.st_uid == uid && !getpwnam(n.c_str())) {
-          other = n;
-          break;
-        }
+    const Fd users = beneath("users");
+    for (const std::string& n : users ? namesIn(users.get()) : std::vector<std::string>{}) {
+      struct stat o {};
+      if (fstatat(users.get(), n.c_str(), &o, AT_SYMLINK_NOFOLLOW) == 0 && S_ISDIR(o.st_mode) && o.st_uid == uid &&
+          !getpwnam(n.c_str())) {
+        other = n;
+        break;
       }
-      closedir(dir);
     }
     lay_.push_back({other.empty() ? Lay::New : Lay::Rename, folder, uid, other});
   }
@@ -480,14 +483,7 @@ void Tool::shareShipped(const std::string& folder) {
 // Gives what root made in a folder (a restore by tar --no-same-owner) to `to`; with `deep`, what
 // it holds too. Nothing through a link, no file another name of which may lie elsewhere.
 void Tool::giveBack(int dirfd, const std::string& rel, uid_t to, bool deep) {
-  const Fd listing(openat(dirfd, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-  DIR* dir = listing ? fdopendir(dup(listing.get())) : nullptr;
-  if (!dir) return;
-  std::vector<std::string> names;
-  while (dirent* e = readdir(dir))
-    if (std::strcmp(e->d_name, ".") != 0 && std::strcmp(e->d_name, "..") != 0) names.push_back(e->d_name);
-  closedir(dir);
-  for (const std::string& n : names) {
+  for (const std::string& n : namesIn(dirfd)) {
     if (rel == "tmp" && n.rfind("calchost-", 0) == 0) continue;   // a run's, of its own user
     const Fd node(openat(dirfd, n.c_str(), O_PATH | O_NOFOLLOW | O_CLOEXEC));
     struct stat st {};
@@ -559,13 +555,7 @@ void Tool::layFolder(const LayStep& step) {
     // The administrator's alone: the hives a member wrote there (the earlier recipe let them).
     const Fd listing(openat(node.get(), ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC));
     std::function<void(int, const std::string&)> walk = [&](int at, const std::string& rel) {
-      DIR* dir = fdopendir(dup(at));
-      if (!dir) return;
-      std::vector<std::string> names;
-      while (dirent* e = readdir(dir))
-        if (std::strcmp(e->d_name, ".") != 0 && std::strcmp(e->d_name, "..") != 0) names.push_back(e->d_name);
-      closedir(dir);
-      for (const std::string& n : names) {
+      for (const std::string& n : namesIn(at)) {
         const Fd entry(openat(at, n.c_str(), O_PATH | O_NOFOLLOW | O_CLOEXEC));
         struct stat e {};
         if (!entry || fstat(entry.get(), &e) != 0) continue;
@@ -681,8 +671,7 @@ void Tool::layoutApply() {
   }
 }
 
-bool Tool::mayFollowAt(int folderFd, const std::string& name, const struct stat& link) const {
-  (void)name;
+bool Tool::mayFollowAt(int folderFd, const struct stat& link) const {
   struct stat folder {};
   return fstat(folderFd, &folder) == 0 && rs::mayFollowLink(folder, link, trust());
 }
@@ -731,7 +720,7 @@ void Tool::check() {
       continue;
     }
     if (S_ISDIR(entry.st_mode)) {
-      if (there && S_ISLNK(target.st_mode) && !mayFollowAt(folder.get(), base, target)) {
+      if (there && S_ISLNK(target.st_mode) && !mayFollowAt(folder.get(), target)) {
         skipped_.insert(rel);
         notdone_.push_back(rel + ": the link is " + userName(target.st_uid) +
                            "'s, in a folder other users may write: not followed, nothing below it upgraded");
@@ -762,7 +751,7 @@ void Tool::check() {
     if (there && S_ISLNK(target.st_mode)) {
       // A link stays as it is: its file is never written through; the new one goes beside it.
       if (!writableFolder(parent)) blocks_.push_back(rel + ".new cannot be made: " + parent + " may not be written by " + name());
-      else plan_.push_back({mayFollowAt(folder.get(), base, target) ? Action::Beside : Action::BesideUnfollowed, rel});
+      else plan_.push_back({mayFollowAt(folder.get(), target) ? Action::Beside : Action::BesideUnfollowed, rel});
       continue;
     }
     if (there && !S_ISREG(target.st_mode)) {
@@ -833,13 +822,7 @@ void Tool::removeLeftovers() {
   // the staged files of older versions beside their files. Only the upgrader's own.
   int removed = 0;
   std::function<void(int)> removeTree = [&](int at) {
-    DIR* dir = fdopendir(dup(at));
-    if (!dir) return;
-    std::vector<std::string> names;
-    while (dirent* e = readdir(dir))
-      if (std::strcmp(e->d_name, ".") != 0 && std::strcmp(e->d_name, "..") != 0) names.push_back(e->d_name);
-    closedir(dir);
-    for (const std::string& n : names) {
+    for (const std::string& n : namesIn(at)) {
       struct stat st {};
       if (fstatat(at, n.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0) continue;
       if (S_ISDIR(st.st_mode)) {
@@ -858,13 +841,8 @@ void Tool::removeLeftovers() {
   std::set<std::string> folders{""};
   for (const Step& s : plan_) folders.insert(parentOf(s.rel));
   for (const std::string& f : folders) {
-    const Fd folder = beneath(f, O_RDONLY | O_DIRECTORY);
-    DIR* dir = folder ? fdopendir(dup(folder.get())) : nullptr;
-    if (!dir) continue;
-    std::vector<std::string> names;
-    while (dirent* e = readdir(dir)) names.push_back(e->d_name);
-    closedir(dir);
-    for (const std::string& n : names) {
+    const Fd folder = beneath(f);
+    for (const std::string& n : folder ? namesIn(folder.get()) : std::vector<std::string>{}) {
       struct stat st {};
       if ((!(f.empty() && isStage(n)) && !isStaged(n)) || fstatat(folder.get(), n.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0 ||
           st.st_uid != me_)

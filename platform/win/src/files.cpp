@@ -125,21 +125,13 @@ bool followLinks(std::string& native) {
       if (errno == EACCES && !refusal.empty()) return refuse(EACCES, refusal);
       return errno == ENOENT || errno == ENOTDIR || errno == EACCES || errno == EINVAL;
     }
-    struct stat st, at;
+    struct stat st;
     if (last.empty() || last == "." || last == ".." || fstatat(folder.get(), last.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0 ||
         !S_ISLNK(st.st_mode))
       return true;
-    if (fstat(folder.get(), &at) != 0) return false;
-    if (!win::resolve::mayFollowLink(at, st, trust()))
-      return refuse(EACCES, win::resolve::linkRefusal(native, st.st_uid, trust()));
-    char target[PATH_MAX];
-    const ssize_t n = readlinkat(folder.get(), last.c_str(), target, sizeof target);
-    if (n < 0) return false;
-    if (n == 0 || static_cast<size_t>(n) == sizeof target) {
-      errno = n == 0 ? ENOENT : ENAMETOOLONG;
-      return false;
-    }
-    const std::string next(target, static_cast<size_t>(n));
+    std::string next;
+    if (!win::resolve::readLinkByRule(folder.get(), last, native, trust(), next, &refusal))
+      return errno == EACCES && !refusal.empty() ? refuse(EACCES, refusal) : false;
     native = next[0] == '/' ? next : parentFolder(native) + "/" + next;
   }
   errno = ELOOP;
@@ -681,7 +673,7 @@ bool AtomicFile::commit() {
   close(mFd);   // the lock goes with it
   mFd = -1;
   if (const int folder = openat(mDir, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC); folder >= 0) {
-    if (fsync(folder) != 0 && errno != EINVAL) {}   // some file systems do not sync folders
+    (void)fsync(folder);   // some file systems do not sync folders
     close(folder);
   }
   close(mDir);
@@ -881,7 +873,8 @@ HANDLE CreateFile(LPCSTR lpFileName, DWORD dwDesiredAccess, DWORD, LPSECURITY_AT
     fd = win::openToRead(native);   // a FIFO or device is not waited for, nor read
   } else {
     std::string file = native;   // another user's link in a shared folder is not written through
-    fd = followLinks(file) || errno != EACCES ? openHeld(file, flags, 0666) : -1;
+    if (descriptorNamed(native) >= 0) fd = open(native.c_str(), flags, 0666);   // /dev/stdout, /dev/fd/N
+    else fd = followLinks(file) || errno != EACCES ? openHeld(file, flags, 0666) : -1;
   }
   if (fd < 0) {
     if (errno == ENOENT) fail(missingError(native));

@@ -79,6 +79,33 @@ std::deque<std::string> partsOf(std::string_view path) {
   return parts;
 }
 
+}  // namespace
+
+bool readLinkByRule(int dirfd, const std::string& name, const std::string& path, const Trust& trust,
+                    std::string& target, std::string* refusal) {
+  struct stat link {}, folder {};
+  if (::fstatat(dirfd, name.c_str(), &link, AT_SYMLINK_NOFOLLOW) != 0) return false;
+  if (!S_ISLNK(link.st_mode)) return errno = EINVAL, false;
+  if (::fstat(dirfd, &folder) != 0) return false;
+  if (!mayFollowLink(folder, link, trust)) {
+    if (refusal) *refusal = linkRefusal(path, link.st_uid, trust);
+    return errno = EACCES, false;
+  }
+  char buffer[PATH_MAX];
+  const ssize_t n = ::readlinkat(dirfd, name.c_str(), buffer, sizeof buffer);
+  if (n < 0) return false;
+  if (n == 0 || static_cast<size_t>(n) == sizeof buffer) return errno = n == 0 ? ENOENT : ENAMETOOLONG, false;
+  // What was read is the link whose owner was looked at, not one swapped in meanwhile.
+  struct stat again {};
+  if (::fstatat(dirfd, name.c_str(), &again, AT_SYMLINK_NOFOLLOW) != 0 || again.st_ino != link.st_ino ||
+      again.st_dev != link.st_dev || again.st_uid != link.st_uid)
+    return errno = EAGAIN, false;
+  target.assign(buffer, static_cast<size_t>(n));
+  return true;
+}
+
+namespace {
+
 // Paths as the walk names them: "" is the current folder of a relative path.
 std::string joined(const std::string& folder, const std::string& name) {
   return folder.empty() ? name : folder == "/" ? "/" + name : folder + "/" + name;
@@ -113,25 +140,12 @@ int walk(Fd at, std::string path, std::deque<std::string> parts, const Trust& tr
       continue;
     }
     if (errno != ENOTDIR && errno != ELOOP) return -1;
-    struct stat link {}, folder {};
+    struct stat link {};
     if (::fstatat(at.get(), part.c_str(), &link, AT_SYMLINK_NOFOLLOW) != 0) return -1;
     if (!S_ISLNK(link.st_mode)) return errno = ENOTDIR, -1;
     if (++hops > 40) return errno = ELOOP, -1;
-    if (::fstat(at.get(), &folder) != 0) return -1;
-    const std::string linkPath = joined(path, part);
-    if (!mayFollowLink(folder, link, trust)) {
-      if (refusal) *refusal = linkRefusal(linkPath, link.st_uid, trust);
-      return errno = EACCES, -1;
-    }
-    char target[PATH_MAX];
-    const ssize_t n = ::readlinkat(at.get(), part.c_str(), target, sizeof target);
-    if (n <= 0 || static_cast<size_t>(n) == sizeof target) return errno = n == 0 ? ENOENT : n < 0 ? errno : ENAMETOOLONG, -1;
-    // What was read is the link whose owner was looked at, not one swapped in meanwhile.
-    struct stat again {};
-    if (::fstatat(at.get(), part.c_str(), &again, AT_SYMLINK_NOFOLLOW) != 0 || again.st_ino != link.st_ino ||
-        again.st_dev != link.st_dev || again.st_uid != link.st_uid)
-      return errno = EAGAIN, -1;
-    const std::string text(target, static_cast<size_t>(n));
+    std::string text;
+    if (!readLinkByRule(at.get(), part, joined(path, part), trust, text, refusal)) return -1;
     std::deque<std::string> more = partsOf(text);
     parts.insert(parts.begin(), more.begin(), more.end());
     if (text[0] == '/') {

@@ -204,7 +204,8 @@ std::string userFolder() {
       remedy.clear();
     } else if (const std::string earlier = errno == ENOENT ? earlierFolderOf(users, self) : ""; !earlier.empty()) {
       why += " (your folder under an earlier login name is " + earlier + ")";
-      remedy = "the root's administrator renames it: " + detail::layoutCommand();
+      remedy = "the root's administrator, who alone knows it is yours, renames it (" + detail::layoutCommand() +
+               " names the command)";
     } else if (errno == ENOENT) {
       remedy = "the root's administrator makes it: " + detail::layoutCommand();
     }

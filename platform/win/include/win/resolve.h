@@ -52,6 +52,12 @@ TQWIN bool mayFollowLink(const struct stat& folder, const struct stat& link, con
 TQWIN std::string linkRefusal(const std::string& path, uid_t linkOwner, const Trust& trust);
 TQWIN std::string userName(uid_t uid);
 
+// The target of the link `name` in the held folder `dirfd` (`path` names it for a refusal), when
+// the rule lets this user follow it: false with errno EACCES and `refusal` set when it does not,
+// EINVAL for no link, EAGAIN when the link was swapped while it was read.
+TQWIN bool readLinkByRule(int dirfd, const std::string& name, const std::string& path, const Trust& trust,
+                          std::string& target, std::string* refusal = nullptr);
+
 // Opens the folder an absolute native path names, from "/", each part below the one held; a link
 // on the way is followed by the rule. A folder descriptor (O_PATH); -1 with errno (EACCES with
 // `refusal` set for a link the rule refuses, ENOTDIR, ENOENT, ELOOP). A relative path starts at the current folder.
