@@ -119,6 +119,16 @@ pid_t startAndAwait(const std::vector<std::string>& args, const std::string& out
 
 // Binds a socket at `path` in a folder of its own and closes it: a socket file nobody listens on,
 // as a run killed outright leaves.
+// The folder of the socket of calchost process `pid` in `tmp` (calchost-PID-XXXXXX, a name
+// nobody could take ahead of the run); "" when there is none.
+std::string runFolder(const std::string& tmp, pid_t pid) {
+  std::error_code ec;
+  const std::string prefix = "calchost-" + std::to_string(pid) + "-";
+  for (const auto& entry : std::filesystem::directory_iterator(tmp, ec))
+    if (entry.path().filename().string().rfind(prefix, 0) == 0) return entry.path().string();
+  return "";
+}
+
 bool bindOnly(const std::string& path) {
   ::mkdir(path.substr(0, path.rfind('/')).c_str(), 0700);
   const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
@@ -653,17 +663,18 @@ TEST_F(CalchostTest, ARunsSocketIsItsUsersAlone) {
     std::filesystem::copy_file(probe, copy + "/tests-bin/calchost_probe");
     probe = copy + "/tests-bin/calchost_probe";
   }
-  auto folderOf = [&](pid_t pid) { return root.native("tmp/calchost-" + std::to_string(pid)); };
+  auto folderOf = [&](pid_t pid) { return runFolder(root.native("tmp"), pid); };
   // A member's run under umask 002, killed outright.
   const std::string out = root.path() + "-out.txt", err = root.path() + "-err.txt";
   const pid_t killed = startAndAwait(testsupport::asUser(testsupport::kMemberB, waitingRunArgs("SOCK1"), "002"), out,
                                      err, "calchost: login");
   ASSERT_GT(killed, 0) << testsupport::readText(out) << testsupport::readText(err);
+  const std::string killedFolder = folderOf(killed);
   struct stat st {};
-  ASSERT_EQ(::lstat(folderOf(killed).c_str(), &st), 0);
+  ASSERT_EQ(::lstat(killedFolder.c_str(), &st), 0);
   EXPECT_EQ(st.st_uid, testsupport::kMemberB.uid);
   EXPECT_EQ(st.st_mode & 0777, 0700u);
-  EXPECT_EQ(testsupport::reaches(testsupport::kMemberA, folderOf(killed) + "/calchost.sock"), EACCES);
+  EXPECT_EQ(testsupport::reaches(testsupport::kMemberA, killedFolder + "/calchost.sock"), EACCES);
   ::kill(killed, SIGKILL);
   ::waitpid(killed, nullptr, 0);
   ::unlink(out.c_str());
@@ -674,7 +685,7 @@ TEST_F(CalchostTest, ARunsSocketIsItsUsersAlone) {
         run.user, {calchost, "--root", root.path(), "run", probe, run.protocol, "--create", "--send", "1003"}));
     EXPECT_EQ(result.status, 0) << result.out;
     // Only B's own run removes B's folder.
-    EXPECT_EQ(std::filesystem::exists(folderOf(killed)), run.user.uid == testsupport::kMemberA.uid);
+    EXPECT_EQ(std::filesystem::exists(killedFolder), run.user.uid == testsupport::kMemberA.uid);
   }
 }
 
@@ -706,7 +717,7 @@ TEST_F(CalchostTest, ACreateRunRemovesWhatItMadeWhereTheMovedRootNowLies) {
             std::string::npos)
       << said;
   EXPECT_FALSE(std::filesystem::exists(root.native("protocols/L1.txt")));
-  EXPECT_FALSE(std::filesystem::exists(root.native("tmp/calchost-" + std::to_string(host))));
+  EXPECT_EQ(runFolder(root.native("tmp"), host), "");
 }
 
 // A terminating signal while a program runs (Ctrl-C, SIGTERM, a closed terminal's SIGHUP, ...) or
@@ -744,7 +755,7 @@ TEST_F(CalchostTest, AnInterruptedRunStopsItsProgramAndRemovesItsProtocol) {
         << complaint;
     EXPECT_FALSE(xavcomm::ProtocolStore::atRoot().exists("INT1"));
     EXPECT_FALSE(std::filesystem::exists(root.native("protocols/.INT1.txt.run")));
-    EXPECT_FALSE(std::filesystem::exists(root.native("tmp/calchost-" + std::to_string(host))));
+    EXPECT_EQ(runFolder(root.native("tmp"), host), "");
   }
 }
 

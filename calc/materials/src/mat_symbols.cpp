@@ -232,7 +232,7 @@ bool CMatSymbols::SaveToDB() {
     // rename, so the old file or the new one is there at every moment. A staging not committed
     // is removed.
     for (Staged& staged : files)
-        if (!staged.out.open(staged.file) || !staged.out.write(staged.model.text()))
+        if (!staged.out.open(staged.file, true) || !staged.out.write(staged.model.text()))
             return failed(staged.file, staged.out.error());
     bool ok = true;
     for (Staged& staged : files)

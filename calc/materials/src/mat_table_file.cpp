@@ -386,7 +386,7 @@ bool CMatTable::Save(const std::string& FileFullPath) {
     if (ownFile && fileDigest_ && win::readFile(fullPathName_, onDisk) && std::hash<std::string>{}(onDisk) != *fileDigest_)
         return failed(MatDB::GetMessage(178));
     // The system's reason of the failed step (a write-protected file is refused before a write).
-    if (!win::writeFileAtomic(fullPathName_, text)) return failed(std::string(std::strerror(errno ? errno : EIO)) + ".");
+    if (!win::writeFileAtomic(fullPathName_, text, true)) return failed(std::string(std::strerror(errno ? errno : EIO)) + ".");
     captions_ = captions;
     fileLanguages_ = languages;
     fileDigest_ = std::hash<std::string>{}(text);

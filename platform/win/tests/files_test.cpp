@@ -638,7 +638,8 @@ TEST_F(FilesTest, FoldersTakeTheirModeFromTheUmask) {
       SCOPED_TRACE(folder);
       struct stat st {};
       ASSERT_EQ(::stat(root.native(folder).c_str(), &st), 0);
-      EXPECT_EQ(st.st_mode & 07777, row.folder);
+      // tmp/, every user's to write, is sticky: nobody removes or renames another's name there.
+      EXPECT_EQ(st.st_mode & 07777, row.folder | (std::string(folder) == "tmp" ? 01000 : 0));
     }
     ASSERT_TRUE(win::writeFileAtomic(root.native("made/new.txt"), "new"));
     struct stat st {};

@@ -89,7 +89,9 @@ class TQWIN AtomicFile {
   AtomicFile(const AtomicFile&) = delete;
   AtomicFile& operator=(const AtomicFile&) = delete;
   ~AtomicFile();
-  bool open(std::string_view path);
+  // `programsOwn`: a file of the program's own (a table of its database, not a path a user
+  // named): a FIFO or device under the name is replaced like a file, never written through.
+  bool open(std::string_view path, bool programsOwn = false);
   bool openNative(const std::string& nativePath, unsigned mode);
   // Appends, or writes over what was written before at `offset` (counted from the first byte
   // this file wrote; a pipe, a device that cannot seek or an output opened to append refuses
@@ -104,11 +106,14 @@ class TQWIN AtomicFile {
   bool fail();
   void abandon();
   std::string mTarget, mTemp;
+  std::string mName, mTempName;   // in the held folder mDir
+  int mDir = -1;
   int mFd = -1;
   int64_t mStart = 0;   // where the first byte went in the descriptor; -1: no writing back
   uint64_t mWritten = 0;   // bytes appended so far
   unsigned mMode = 0644;
   int mError = 0;
+  bool mOwn = false;
 };
 // The file `path` names through symbolic links (native): a chain is followed, a relative target
 // taken in its link's folder; a target that does not exist is the answer too (a write through
@@ -119,7 +124,7 @@ TQWIN std::string linkedFile(std::string_view path);
 // writers are gone (killed).
 TQWIN void removeLeftTemporaries(std::string_view path);
 // The whole contents written through an AtomicFile.
-TQWIN bool writeFileAtomic(std::string_view path, std::string_view contents);
+TQWIN bool writeFileAtomic(std::string_view path, std::string_view contents, bool programsOwn = false);
 // A new empty file with a name no other run has: "STEM-XXXXXX.EXT" in `folder` (Windows-form or
 // native), made with O_EXCL so that nothing planted there (a link, a file) is ever opened. Answers
 // the native path; empty when it cannot be made, errno (and the last error) at the reason.
