@@ -139,6 +139,10 @@ void ShaftEditor::ShowElementInControls() {
     f.Command1.SetEnabled(model_.OuterCount < ShaftModel::kMaxOuterElements);
     f.Command2.SetEnabled(model_.OuterCount < ShaftModel::kMaxOuterElements);
     f.Command3.SetEnabled(model_.OuterCount != 1);
+    shownTabs_[0] = shownTabs_[1] = shownTabs_[2] = -1;
+    SkipStep([&] { shownTabs_[0] = static_cast<int>(vbrt::Val(f.TabStrip3.SelectedItem().Tag)); });
+    SkipStep([&] { shownTabs_[1] = f.TabStrip1.SelectedIndex(); });
+    SkipStep([&] { shownTabs_[2] = f.TabStrip2.SelectedIndex(); });
     ShowingElement = false;
 }
 
@@ -148,14 +152,16 @@ void ShaftEditor::StoreElementFromControls() {
     ShaftElement& e = Current();
     const ShaftElement stored = e;
     frmMain& f = form_;
+    // A tab strip still on the tab selected when the element was shown keeps the stored value.
+    auto tab = [&](int shown, int selected, int value) { e.at(value) = selected == shown ? stored.at(value) : selected; };
     if (GlobalHridel::IsFullElementSet(Special)) {
-        SkipStep([&] { e.at(kLeftEdgeKind) = f.TabStrip1.SelectedIndex(); });
-        SkipStep([&] { e.at(kRightEdgeKind) = f.TabStrip2.SelectedIndex(); });
+        SkipStep([&] { tab(shownTabs_[1], f.TabStrip1.SelectedIndex(), kLeftEdgeKind); });
+        SkipStep([&] { tab(shownTabs_[2], f.TabStrip2.SelectedIndex(), kRightEdgeKind); });
     } else {
         e.at(kLeftEdgeKind) = 1;
         e.at(kRightEdgeKind) = 1;
     }
-    SkipStep([&] { e.at(kFeatureType) = vbrt::Val(f.TabStrip3.SelectedItem().Tag); });
+    SkipStep([&] { tab(shownTabs_[0], static_cast<int>(vbrt::Val(f.TabStrip3.SelectedItem().Tag)), kFeatureType); });
     // An input still showing the stored value as ShowElementInControls wrote it keeps that value
     // to its last digit: only a text the user (or a rule) changed is read.
     // A feature parameter is the same value only under the same feature type.
