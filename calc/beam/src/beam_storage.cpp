@@ -25,8 +25,8 @@ namespace {
 
 using StringsUtils::FormatRounded;
 // The input values keep their usual form wherever it reads back as the value.
-std::string Exact(const std::string& text, double v, double factor = 1) {
-    return ExactNumbers::KeepExact(text, v, factor);
+std::string Exact(const std::string& text, double v, double factor = 1, bool divided = false) {
+    return ExactNumbers::KeepExact(text, v, factor, divided);
 }
 
 std::string Msg(int n) { return MultiMsg::GetProgramMessage(n); }
@@ -175,12 +175,12 @@ std::string WriteElement(const std::string& protocol, const std::string& s, cons
     Protocol::PutKeyWord(protocol, "Material", "MatID" + s, e.MatID);
     Protocol::PutKeyWord(protocol, "Material", "Material" + s, e.Material);
     Protocol::PutKeyWord(protocol, "Material", "Density" + s, vbrt::CStr(e.ro));
-    // Material values are given, never computed: every digit is kept, as the reader takes them.
+    // The moduli are given, never computed: every digit is kept. The density, given or converted
+    // from the database's, is read back as its reader takes it.
     put("E", ExactNumbers::KeepTyped(FormatRounded(e.E, 4), e.E), u.Stress());
     put("G", ExactNumbers::KeepTyped(FormatRounded(e.G, 4), e.G), u.Stress());
     const std::string density = FormatRounded(u.inch ? e.ro * 1728 : e.ro * 1e9, u.inch ? 3 : 1);
-    put("ro", u.inch ? ExactNumbers::KeepTyped(density, e.ro, 1728, true) : ExactNumbers::KeepTyped(density, e.ro, 1e-9),
-        u.Density());
+    put("ro", u.inch ? Exact(density, e.ro, 1728, true) : Exact(density, e.ro, 1e-9), u.Density());
     put("L", Exact(FormatRounded(e.L, 4), e.L), u.Length());
     put("S", Exact(FormatRounded(e.S, 4), e.S), u.Area());
     // Both planes' values, whatever section table is loaded (the element holds a pair).

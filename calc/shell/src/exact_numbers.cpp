@@ -104,12 +104,12 @@ std::string Landing(const std::string& rounded, double value, double scaled, Rea
 
 }  // namespace
 
-std::string KeepExact(const std::string& rounded, double value, double factor) {
+std::string KeepExact(const std::string& rounded, double value, double factor, bool divided) {
     if (!std::isfinite(value)) return rounded;
     // Noise in the last bits of a computed value does not lengthen the text.
     std::optional<double> back = FiniteNumber(rounded);
-    if (back && std::fabs(*back * factor - value) <= kNoise * std::fabs(value)) return rounded;
-    return Landing(rounded, value, value / factor, [&](double v) { return v * factor; });
+    if (back && std::fabs((divided ? *back / factor : *back * factor) - value) <= kNoise * std::fabs(value)) return rounded;
+    return KeepTyped(rounded, value, factor, divided);
 }
 
 std::string KeepTyped(const std::string& rounded, double value, double factor, bool divided) {
