@@ -286,6 +286,11 @@ bool ReadElements(const Reading& in, ShaftModel& m, int special, const std::stri
             for (const char* key : {"d", "l"})
                 if (!in.Has(key + Suffix(i))) in.fault->Note("Data", key + Suffix(i), "", "the element's size");
         ReadElement(in.protocol, Suffix(i), work, false, m, in.fault);
+        // A stored feature has its sizes: none is made up as 0.
+        if (in.fault)
+            if (std::string key = MissingFeatureKey(in.protocol, Suffix(i), work.type()); !key.empty())
+                in.fault->Note("Data", key, "", "the sizes of element " + std::to_string(i) + "'s feature, which " +
+                                                    "#xavType" + Suffix(i) + " = " + vbrt::CStr(work.type()) + " names");
         if (!Common::GlobalQuiet)
             work.at(kFeatureType) =
                 Module1::WarnUndercutStandard(work.type(), Common::GlobalStandard, Module1::AskConversionInMessageBox);
