@@ -1342,6 +1342,7 @@ TEST_F(RotacalcRunTest, AShaftOpenedInTheWindowIsHandedBackAsAQuietRunHandsItBac
         EXPECT_EQ(handedBack[0]["[Data] Alfa"], inch ? "HMH" : "Tresca");
         EXPECT_EQ(handedBack[0]["[Data] \"#xavType_17\""], "11");
         EXPECT_EQ(handedBack[0]["[Data] Pdd_2"], "0");
+        EXPECT_EQ(handedBack[0]["[Data] Pb_2"], inch ? "0.4" : "10");
     }
 }
 
