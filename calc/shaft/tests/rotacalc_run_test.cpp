@@ -1346,34 +1346,6 @@ TEST_F(RotacalcRunTest, AShaftOpenedInTheWindowIsHandedBackAsAQuietRunHandsItBac
     }
 }
 
-// A protocol that names no data file (made with "protocol new", "--create" or an import) takes
-// the program's own: the key of the default shaft's Ø22 element gets its standard 6 mm width, and
-// a protocol run with the data file named gives the same.
-TEST_F(RotacalcRunTest, AProtocolWithoutADataFileFindsTheStandardSizes) {
-    ASSERT_TRUE(root.copyFromInstall("data"));
-    for (const bool named : {false, true}) {
-        SCOPED_TRACE(named ? "named" : "none");
-        const std::string name = named ? "NAMED" : "NONAMED";
-        std::string protocol = name;
-        Protocol::OpenProtocol(protocol);
-        Protocol::PutGlobalData(protocol, "Unit", "mm");
-        Protocol::PutGlobalData(protocol, "Standard", "ISO");
-        if (named) Protocol::PutDataFile(protocol, "rotacalc");
-        Protocol::PutKeyWord(protocol, "Calc", "WizardMode", "2");
-        Protocol::PutDataParam(protocol, "Ready", "0", "ND");
-        Protocol::CloseProtocol(protocol);
-        const int status = Run(name, std::string(kIntoMainWindow) +
-                                         "select frmMain.Combo28 0\n"
-                                         "set frmMain.chkNormalizing(3) 0\n"
-                                         "set frmMain.chkNormalizing(3) 1\n"
-                                         "expect frmMain.DCombo(5).Text 6\n" +
-                                         kFinishFromShapeWithViews);
-        ASSERT_TRUE(HandedBack(status));
-        EXPECT_EQ(root.read("tmp/output.txt").find("No standard sizes"), std::string::npos) << root.read("tmp/output.txt");
-        EXPECT_EQ(Param(name, "KEY_B_1"), "6");
-    }
-}
-
 // A ring groove stored without its sizes is refused in the window as in a quiet run, naming the
 // key; the window goes on with the default shaft, and Finish saves nothing over the protocol but
 // says why, failing the run.

@@ -39,7 +39,6 @@
 #include "shell/settings.h"
 #include "shell/tools0.h"
 #include "shell/wizard.h"
-#include "shell/xavcbf.h"
 #include "skip_step.h"
 #include "shell/protocol.h"
 #include "shell/refusal.h"
@@ -307,12 +306,6 @@ void ShaftProgram::Paste() {
 
 void ShaftProgram::LoadFromProtocol(std::string& protocol) {
     ShellCalcMessages messages;
-    // A protocol that names no data file (made by the host or by hand) takes the program's own,
-    // which holds the standard-part tables.
-    if (vbrt::Trim(Common::GlobalDataFile).empty()) {
-        Common::GlobalDataFile = GetProgramName();
-        SkipStep([] { XavCBF::SetDataFile(Common::GlobalDataHandle, Common::GlobalDataFile); });
-    }
     // The calculation names its data file and standard: the standard tables follow them.
     Database::OpenStandardTables(Common::GlobalStandard);
     GlobalHridel::InitParameterTable(Common::GlobalStandard, Database::StandardTables());
