@@ -153,7 +153,7 @@ bool CommitPage(const std::string& bytes, std::string& failure) {
     const int folderLock = ::open(parent.empty() ? "." : parent.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (folderLock >= 0) ::flock(folderLock, LOCK_EX);
     errno = 0;
-    const bool written = win::writeFileAtomic(gFiles.page, bytes);
+    const bool written = Common::WriteReport(gFiles.page, bytes);
     if (!written) failure = PageFailure(gFiles.page, Reason(errno));
     if (written) RemoveEarlierFolders();
     if (folderLock >= 0) ::close(folderLock);
@@ -432,6 +432,8 @@ bool CreateHtmlReport(std::string& path, bool forced) {
                     result = true;
                 }
                 ReleaseFiles(!result);
+            } else if (output.empty()) {
+                failure = Common::ReportNotWritten(output, "htm", EACCES);
             }
             if (!gWriteFailure.empty()) failure = gWriteFailure;
         }
