@@ -207,6 +207,17 @@ TEST_F(HtmlReportTest, TheReportsFilesAreInAFolderBesideItsPage) {
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(root.native("tmp/sent")), {}), 2);
 }
 
+// A value (a material's name from a protocol or a supplier's table) is the page's text: its
+// markup is shown, never run in the reader's browser.
+TEST_F(HtmlReportTest, AValuesMarkupIsShownAsText) {
+    program.valueHook = [](const std::string&, int16_t& state) {
+        state = 2;
+        return std::string("S235<script>alert('x')</script> & \"Q\"");
+    };
+    EXPECT_EQ(Report("<p>" + M("varMAT01") + "</p>"),
+              "<p><b><font color=red>S235&lt;script&gt;alert(&#39;x&#39;)&lt;/script&gt; &amp; &quot;Q&quot;</font></b></p>\r\n");
+}
+
 TEST_F(HtmlReportTest, ValueLoopAndConditionBlocks) {
     program.blockHook = [this](const std::string& name) {
         if (name == "Self") return "<b>" + M("spcSelf") + "</b>";
