@@ -385,6 +385,8 @@ bool CMatTable::Save(const std::string& FileFullPath) {
     std::string onDisk;
     if (ownFile && fileDigest_ && win::readFile(fullPathName_, onDisk) && std::hash<std::string>{}(onDisk) != *fileDigest_)
         return failed(MatDB::GetMessage(178));
+    // Another keeper deleted the table since it was read here: it is not made anew behind their back.
+    if (ownFile && fileDigest_ && !win::fileStamp(fullPathName_).exists) return failed(MatDB::GetMessage(188));
     // The system's reason of the failed step (a write-protected file is refused before a write).
     if (!win::writeFileAtomic(fullPathName_, text)) return failed(std::string(std::strerror(errno ? errno : EIO)) + ".");
     captions_ = captions;
