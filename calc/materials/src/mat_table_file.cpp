@@ -100,9 +100,9 @@ bool CMatTable::OpenTable(const std::string& FullPathName, bool ReadAll, std::st
 }
 
 bool CMatTable::ReadHeader(const std::string& path, std::string& failedLanguage, int& line, int& reason) {
-    std::string text;
+    std::string text, why;
     tablefile::Document document;
-    if (!win::readFile(path, text)) return false;
+    if (!tablefile::ReadBytes(path, text, why)) return false;
     Problem problem = tablefile::Parse(tablefile::FileText(text), document);
     if (!problem) problem = OpenQuote(document);
     if (!problem && document.header.size() < tablefile::kHeaderLines)
@@ -210,10 +210,10 @@ bool CMatTable::ReadData() {
     if (stamp == fileTime_) return true;
     fileTime_ = stamp;   // a read that fails is not repeated until the file changes
 
-    std::string text;
+    std::string text, why;
     tablefile::Document document;
     Problem problem;
-    if (!win::readFile(fullPathName_, text)) return false;
+    if (!tablefile::ReadBytes(fullPathName_, text, why)) return false;
     problem = tablefile::Parse(tablefile::FileText(text), document);
     if (!problem) problem = OpenQuote(document);
     if (!problem && document.header.size() < tablefile::kHeaderLines)

@@ -427,6 +427,20 @@ TEST_F(ToolsTest, AChoiceWhoseSaveWasRefusedFails) {
     EXPECT_EQ(root.read("bin/Mat/MatTypes.SI.tb"), before);
 }
 
+// A stray large file among the tables is named, never read whole: every program that opens the
+// database would otherwise read it (and run out of memory on a large enough one).
+TEST_F(ToolsTest, ATableFileBeyondTheBoundIsNamedNotRead) {
+    const std::string big = root.native("bin/Mat/Big.tb");
+    ASSERT_EQ(truncate((root.write("bin/Mat/Big.tb", "Torqvane Material Database Table\r\n"), big.c_str()), 300ll << 20), 0);
+    const Streams list = Apart("matlist", {});
+    EXPECT_EQ(list.exitCode, 1);
+    EXPECT_EQ(list.err, "matlist: cannot read " + big + ": the file holds 314572800 bytes, more than a material table may (67108864); it is not read\n");
+    EXPECT_NE(list.out.find("MatTypes.SI"), std::string::npos);
+    const Streams one = Apart("matlist", {"MatTypes.SI"});
+    EXPECT_EQ(one.exitCode, 0) << one.err;
+    EXPECT_EQ(one.err, "");
+}
+
 TEST_F(ToolsTest, NoMaterialChosenIsSaidOnStandardError) {
     root.write("cancel.ui", "key frmMatSelect.grdTable {ESCAPE}\n");
     const Streams run = Apart("matlist", {"--choose", "MatTypes.SI"}, root.native("cancel.ui"));
