@@ -987,10 +987,55 @@ TEST(ImportLists, SeparatorsAndBlocks) {
     EXPECT_EQ(data.Rows.Count(), 0);
 
     std::vector<std::vector<std::string>> lines;
-    DB_Im::SplitDelimited("\xEF\xBB\xBF" "a,\"b,c\",\"d\"\"e\"\r\n1,,\"x\ny\"\n", ',', lines);
-    ASSERT_EQ(lines.size(), 2u);
+    std::vector<size_t> numbers;
+    DB_Im::SplitDelimited("\xEF\xBB\xBF" "a,\"b,c\",\"d\"\"e\"\r\n1,,\"x\ny\"\n\r\n\r2\n", ',', lines, &numbers);
+    ASSERT_EQ(lines.size(), 5u);
     EXPECT_EQ(lines[0], (std::vector<std::string>{"a", "b,c", "d\"e"}));
     EXPECT_EQ(lines[1], (std::vector<std::string>{"1", "", "x\ny"}));
+    EXPECT_EQ(numbers, (std::vector<size_t>{1, 2, 4, 5, 6}));   // the second record spans two lines
+}
+
+// A spreadsheet's "Unicode text" (UTF-16 with its byte-order mark, either byte order) comes in as
+// its characters; a file of NUL bytes without the mark is refused saying why, whole; a line of
+// more values than the header is named by its line in the file, blank lines counted.
+TEST_F(EditorTest, UnicodeTextImportsAndLinesNamedAsInTheFile) {
+    const std::u16string text = u"Material;Rm\r\nGu\u00DF\U0001D400;250\r\n";
+    std::string little = "\xFF\xFE", big = "\xFE\xFF", bare;
+    for (char16_t c : text) {
+        little += static_cast<char>(c & 0xFF), little += static_cast<char>(c >> 8);
+        big += static_cast<char>(c >> 8), big += static_cast<char>(c & 0xFF);
+        bare += static_cast<char>(c & 0xFF), bare += static_cast<char>(c >> 8);
+    }
+    for (const auto& [file, bytes] : {std::pair<std::string, std::string>{"LE", little}, {"BE", big}}) {
+        SCOPED_TRACE(file);
+        root.write("src/" + file + ".txt", bytes);
+        Edit("click frmMatEditor.mnuDataImportText\nselect frmMatImportFromTxt.cboItemSep 1\nfile " +
+             root.native("src/" + file + ".txt") + "\nclick frmMatImportFromTxt.cmdImport\n" + Define("Unicode", file) +
+             "close frmMatEditor\n");
+        const std::string table = ReadDb(file + ".tb");
+        EXPECT_NE(table.find("Material,Rm\r\n"), std::string::npos) << table;
+        EXPECT_NE(table.find("EN=\"Gu\xC3\x9F\xF0\x9D\x90\x80\t250\"\r\n"), std::string::npos) << table;
+        EXPECT_TRUE(TakeBoxes().empty());
+    }
+    const struct {
+        const char* file;
+        std::string bytes;
+        std::string box;
+    } refused[] = {
+        {"bare.txt", bare,
+         "The file " + root.native("src/bare.txt") + " holds NUL bytes: it is no text of one byte a character, and "
+         "nothing is imported. A UTF-16 text (a spreadsheet's Unicode text) needs its byte-order mark at the start."},
+        {"long.csv", "Material;Rm\r\n\r\nC45;700\r\n\r\n\"S\r\n235\";360\r\n\r\nC60;800;x\r\n",
+         "Line 8 of the file holds more values than the first line names."},
+    };
+    for (const auto& r : refused) {
+        SCOPED_TRACE(r.file);
+        root.write(std::string("src/") + r.file, r.bytes);
+        Edit(std::string("click frmMatEditor.mnuDataImportText\nselect frmMatImportFromTxt.cboItemSep 1\nfile ") +
+             root.native(std::string("src/") + r.file) + "\nclick frmMatImportFromTxt.cmdImport\n"
+             "click frmMatImportFromTxt.cmdCancel\nclose frmMatEditor\n");
+        EXPECT_EQ(TakeBoxes(), std::vector<std::string>{r.box});
+    }
 }
 
 }  // namespace
