@@ -292,6 +292,24 @@ TEST_F(DaoTest, ValuesReadWhole) {
     EXPECT_EQ(pair.Records[1][2], "x");
     EXPECT_EQ(pair.Records[2][2], "y");
 
+    // A text stored as a BLOB is its text; other bytes are no text or number and refuse the
+    // table naming column and record, never coming in as a made-up text.
+    Sql("src/blobs.db",
+        "CREATE TABLE t(Name TEXT, Picture BLOB);"
+        "INSERT INTO t VALUES('C45', CAST('Gu\xC3\x9F' AS BLOB)), ('S355', X'00FF10');");
+    auto blobs = dao::OpenDatabase(root.native("src/blobs.db"), false, false, "");
+    try {
+        blobs->OpenRecordset("t");
+        ADD_FAILURE() << "binary data came in";
+    } catch (const dao::Error& e) {
+        EXPECT_EQ(e.Number(), dao::kDamagedDatabase);
+        EXPECT_STREQ(e.what(), "The SQLite table t cannot be imported: its column Picture holds binary data in record 2 "
+                               "(3 bytes), which is no text or number.");
+    }
+    Sql("src/texts.db", "CREATE TABLE t(Name BLOB); INSERT INTO t VALUES(CAST('Gu\xC3\x9F' AS BLOB));");
+    EXPECT_EQ(dao::OpenDatabase(root.native("src/texts.db"), false, false, "")->OpenRecordset("t").Records[0][0],
+              "Gu\xC3\x9F");
+
     // A dBase number beyond the double range keeps its text.
     root.write("big/BIG.DBF", Dbf({{"E", 'N', 8, 0}}, {"    1e999", "   210000"}));
     auto dbf = dao::OpenDatabase(root.native("big"), false, false, "Dbase IV;");
