@@ -159,7 +159,7 @@ bool CMatTables::CreateTable(std::string& TableName, std::string& Symbols, std::
                              const std::string& VisibleSymbols, const TextArray& tmpDataRow, std::string& Description,
                              std::string& ToolTipText) {
     if (!m_MatDBObject) return false;
-    MatTableDefinition definition{true, Symbols, SymbolsUnits, VisibleSymbols, Description, ToolTipText, "", "", ""};
+    MatTableDefinition definition{true, Symbols, SymbolsUnits, VisibleSymbols, Description, ToolTipText, "", "", "", true};
     if (!gDefinitionForm) {
         win::recordStub("frmMatTableDef.GetTableDef");
         return false;

@@ -15,6 +15,7 @@
 #include <sstream>
 
 #include "forms/uiscript.h"
+#include "materials/calc_material.h"
 #include "materials/frm_mat_editor.h"
 #include "materials/frm_mat_symbol.h"
 #include "materials/frm_mat_table_def.h"
@@ -738,6 +739,43 @@ TEST_F(EditorTest, UserStandardsAreRemovedAndColumnSymbolsEdited) {
                           "click frmMatTableDef.cmdOK\n"));
     EXPECT_EQ(odd.VisibleSymbols, "Material\tQ");
     EXPECT_EQ(odd.SymbolsUnits, "ND,furlong");
+}
+
+// A US supplier's table imported without units: the definition's Imperial units declare them for
+// its database symbols' columns, and Edit Symbol gives an imported column a unit of its own (lb/in^3),
+// so that an inch calculation reads psi as psi, through the one conversion.
+TEST_F(EditorTest, AnImportedUsTableTakesTheUnitsItsDefinitionDeclares) {
+    InstallShippedDatabase();
+    CMatDB& db = MatDB::GetMatDB();
+    MatTableDefinition us{true, "Material,E,G,ro", "ND,ND,ND,ND", "Material\tE\tG\tro", "US", "", "", "EN", "Tester", true};
+    ASSERT_TRUE(ShowDefinition(db, us, "select frmMatTableDef.cboUnits Imperial units\n"
+                                       "select frmMatTableDef.lstColumnsTable ro [ND]\nclick frmMatTableDef.cmdEditSymbol\n"
+                                       "set frmMatSymbolAdd.chckAdvUnits 1\nselect frmMatSymbolAdd.lstAdvUnits lb/in^3\n"
+                                       "click frmMatSymbolAdd.cmdOK\nclick frmMatTableDef.cmdOK\n"));
+    EXPECT_EQ(us.SymbolsUnits, "ND,psi,psi,lb/in^3");
+    // An existing table's columns keep what they are (their values were read in metric units).
+    MatTableDefinition old{true, "Material,E", "ND,ND", "Material\tE", "Old", "", "", "EN", "Tester"};
+    ASSERT_TRUE(ShowDefinition(db, old, "select frmMatTableDef.cboUnits Imperial units\nclick frmMatTableDef.cmdOK\n"));
+    EXPECT_EQ(old.SymbolsUnits, "ND,ND");
+
+    // Saved so, an inch calculation takes its values as they stand.
+    WriteDb("Supplier.tb", "Torqvane Material Database Table\nTester\n2.0\n\nEN\nMaterial,E,G,ro\n" +
+                               std::string("ND,") + us.SymbolsUnits.substr(3) + "\n\n[0]\nEN=\"Material\tE\tG\tro\"\n\n" +
+                               "[1]\nEN=\"A36\t29000000\t11200000\t0.284\"\n");
+    db.Tables->Refresh(db.GetDBPath());
+    CMatDataRow row;
+    TextArray names, values;
+    names.ReDim(1, 4);
+    values.ReDim(1, 4);
+    const char* given[][2] = {{"Material", "A36"}, {"E", "29000000"}, {"G", "11200000"}, {"ro", "0.284"}};
+    for (long j = 1; j <= 4; ++j) names(j) = given[j - 1][0], values(j) = given[j - 1][1];
+    row.SetData(names, values);
+    CalcMaterialValues read;
+    std::string fault;
+    ASSERT_TRUE(ReadCalcMaterial(db, "Supplier", row, true, read, fault)) << fault;
+    EXPECT_DOUBLE_EQ(read.E, 29000000);
+    EXPECT_DOUBLE_EQ(read.G, 11200000);
+    EXPECT_NEAR(read.density, 0.284 * 1728, 1e-6);   // lb/ft^3
 }
 
 TEST_F(EditorTest, SymbolDialogs) {
