@@ -231,7 +231,8 @@ std::string ReportFile(const std::string& extension) {
 bool WriteReport(const std::string& path, const std::string& contents) {
     const std::string target = win::linkedFile(path);
     const std::string record = ReportRecordFile();
-    if (!target.empty() && !record.empty()) {
+    // A name holding a line end would read back as lines of its own: such a report is not recorded.
+    if (!target.empty() && !record.empty() && target.find_first_of("\r\n") == std::string::npos) {
         std::vector<RecordedReport> entries = RecordedReports();
         if (entries.size() >= kRecordedReports) entries.erase(entries.begin(), entries.end() - (kRecordedReports - 1));
         std::string text;

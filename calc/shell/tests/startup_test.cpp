@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 #include <sstream>
 #include <string>
 
@@ -176,6 +177,10 @@ TEST_F(StartupTest, AReportReplacesOnlyAReport) {
     std::filesystem::create_directories(root.native("tmp/sub"));
     std::filesystem::create_symlink(root.native("protocols/OTHER.txt"), root.native("tmp/link.txt"));
     const std::string report = "Value = 21 mm\r\nResult = 42 mm\r\n";
+    // A name whose line end would forge a line of the record naming the protocol as a report.
+    const std::string stored = "[Data]\nValue=1\n";
+    const std::string forged = "tmp/x\n" + std::to_string(stored.size()) + " " +
+                               std::to_string(std::hash<std::string>{}(stored)) + " " + root.native("protocols/OTHER.txt");
     struct Case {
         int line;
         std::string file;       // below the root
@@ -191,6 +196,8 @@ TEST_F(StartupTest, AReportReplacesOnlyAReport) {
         {7, "bin/keep.txt", false, "kept"},
         {8, "bin/new.txt", false, ""},            // a new name elsewhere
         {9, "tmp/../protocols/NEW.txt", false, ""},
+        {10, forged, false, ""},   // its folder is not there: no report, and no record of one
+        {11, "protocols/OTHER.txt", false, stored},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.line);
