@@ -150,6 +150,7 @@ CommandResult copyCommand() {
     }
     transform(cmd::cloneInto(ids), AcGeMatrix3d::translation(d), true);
     if (!multiple) return CommandResult::Ended;
+    acedKeepRound();
   }
 }
 

@@ -2,7 +2,7 @@
 // blocks, dictionary entries, header variables), marks a command sets inside itself are no stops
 // for the user's UNDO Back, a cancelled command takes no further input and changes nothing, a
 // command that changes nothing leaves no step, and loops stopped at the cancel point are rolled
-// back; LINE and PLINE keep what an Escape ends.
+// back; a repeating command keeps the rounds it finished before an Escape.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -152,6 +152,49 @@ cad::CommandResult explodeAll() {
   return cad::CommandResult::Ended;
 }
 
+AcDbObjectId addLayer(const char* name) {
+  AcDbLayerTable* layers = nullptr;
+  AcDbObjectId layer;
+  if (current()->getLayerTable(layers, AcDb::kForWrite) != Acad::eOk) return layer;
+  auto* rec = new AcDbLayerTableRecord;
+  rec->setName(name);
+  if (layers->add(layer, rec) == Acad::eOk) rec->close();
+  else delete rec;
+  layers->close();
+  return layer;
+}
+
+// As a plug-in draws on a layer of its own: the layer made current, the user's LINE, the layer
+// set back; with `fail`, the command then fails.
+cad::CommandResult roundsOnALayer(bool fail) {
+  AcDbDatabase* db = current();
+  const AcDbObjectId layer = addLayer("TXROUNDS");
+  const AcDbObjectId before = db->clayer();
+  db->setClayer(layer);
+  const int rc = acedCommand(RTSTR, "_.LINE", RTNONE);
+  db->setClayer(before);
+  return fail ? cad::CommandResult::Failed : rc == RTCAN ? cad::CommandResult::Cancelled : cad::CommandResult::Ended;
+}
+cad::CommandResult roundsThenEnd() { return roundsOnALayer(false); }
+
+// The same layer set-up round a loop of its own: a line from the origin to each point, each a
+// round; the layer set back however the loop ends.
+cad::CommandResult loopOnALayer() {
+  AcDbDatabase* db = current();
+  const AcDbObjectId layer = addLayer("TXLOOP");
+  const AcDbObjectId before = db->clayer();
+  db->setClayer(layer);
+  ads_point p;
+  int rc;
+  while ((rc = acedGetPoint(nullptr, "\nPoint: ", p)) == RTNORM) {
+    appendTo(db->modelSpaceId(), new AcDbLine(AcGePoint3d(0, 0, 0), AcGePoint3d(p[0], p[1], 0)));
+    acedKeepRound();
+  }
+  db->setClayer(before);
+  return rc == RTCAN ? cad::CommandResult::Cancelled : cad::CommandResult::Ended;
+}
+cad::CommandResult roundsThenFail() { return roundsOnALayer(true); }
+
 // As a plug-in's loop of few, slow steps: a line each, the keys looked at after each.
 cad::CommandResult fewSteps() {
   for (int k = 0; k < 3; ++k) {
@@ -237,6 +280,9 @@ class TransactionsTest : public EditorTest {
       cad::addHostCommand("TXFEW", fewSteps);
       cad::addHostCommand("TXTOUCH", touchOnly);
       cad::addHostCommand("TXTOUCHMOVE", touchThenMove);
+      cad::addHostCommand("TXROUNDS", roundsThenEnd);
+      cad::addHostCommand("TXROUNDSFAIL", roundsThenFail);
+      cad::addHostCommand("TXLOOP", loopOnALayer);
       return true;
     }();
     (void)registered;
@@ -403,25 +449,64 @@ TEST_F(TransactionsTest, AStoppedLoopChangesNothing) {
   }
 }
 
-// LINE and PLINE keep what an Escape ends; other commands cancelled at a prompt change nothing.
-TEST_F(TransactionsTest, LineAndPlineKeepWhatEscapeEnds) {
+// A repeating command ended by Escape keeps the rounds it finished as Enter at that prompt leaves
+// them, and one U takes them back; the round in progress goes, and so does set-up no kept round
+// uses (TEXT's height, the layer a command draws on); what the command sets back after the Escape
+// (the current layer) stays as it set it. A failure after finished rounds keeps nothing.
+TEST_F(TransactionsTest, EscapeKeepsTheRoundsACommandFinished) {
   const struct {
-    const char* lines;
-    int entities;
+    const char* enter;   // "": the drawing as before
+    const char* escape;
   } cases[] = {
-      {"LINE 0,0 1,0 2,2 ^C\n", 2},
-      {"PLINE 0,0 1,0 2,2 ^C\n", 1},
-      {"PLINE 0,0 1,0 W ^C\n", 1},
-      {"COPY ALL \nM 0,0 5,5 6,6 ^C\n", 0},
-      {"CIRCLE 0,0 ^C\n", 0},
+      {"LINE 0,0 1,0 2,2 \n", "LINE 0,0 1,0 2,2 ^C\n"},
+      {"LINE 0,0 1,0 2,2 U \n", "LINE 0,0 1,0 2,2 U ^C\n"},
+      {"", "LINE 0,0 ^C\n"},
+      {"PLINE 0,0 1,0 2,2 \n", "PLINE 0,0 1,0 2,2 ^C\n"},
+      {"PLINE 0,0 1,0 \n", "PLINE 0,0 1,0 W ^C\n"},
+      {"PLINE 0,0 1,0 A \n", "PLINE 0,0 1,0 A S 2,2 ^C\n"},
+      {"COPY L \nM 0,0 5,5 6,6 \n", "COPY L \nM 0,0 5,5 6,6 ^C\n"},
+      {"", "COPY L \n0,0 ^C\n"},
+      {"OFFSET 1 0.2,0 0.2,1 0.2,1 0.2,2 \n", "OFFSET 1 0.2,0 0.2,1 0.2,1 0.2,2 0.2,2 ^C\n"},
+      {"", "OFFSET 1 0.2,0 ^C\n"},
+      {"TRIM \n0.6,0 \n", "TRIM \n0.6,0 ^C\n"},
+      {"XLINE 0,0 1,1 2,3 \n", "XLINE 0,0 1,1 2,3 ^C\n"},
+      {"XLINE H 0,3 \n", "XLINE H 0,3 ^C\n"},
+      {"RAY 0,0 1,1 \n", "RAY 0,0 1,1 ^C\n"},
+      {"TEXT 0,0 1.5 0\nab\ncd\n\n", "TEXT 0,0 1.5 0\nab\ncd\n^C\n"},
+      {"", "TEXT 0,0 1.5 0\n^C\n"},
+      {"SOLID 0,0 1,0 0,1 1,1 \n", "SOLID 0,0 1,0 0,1 1,1 ^C\n"},
+      {"TXROUNDS 0,0 1,0 2,2 \n", "TXROUNDS 0,0 1,0 2,2 ^C\n"},
+      {"", "TXROUNDS 0,0 ^C\n"},
+      {"", "TXROUNDSFAIL 0,0 1,0 2,2 \n"},
+      {"TXLOOP 1,1 2,3 \n", "TXLOOP 1,1 2,3 ^C\n"},
+      {"", "TXLOOP ^C\n"},
   };
+  line(0, 0, 1, 0);
+  line(0.5, -1, 0.5, 1);
+  line(0.7, -1, 0.7, 1);
+  run("%snapshot before\n");
   for (const auto& c : cases) {
-    SCOPED_TRACE(c.lines);
+    SCOPED_TRACE(c.escape);
+    cad::commandLine().clearTranscript();
+    if (*c.enter) run(std::string(c.enter) + "%snapshot enter\nU\n%snapshot = before\n");
+    run(std::string(c.escape) + "(princ \"NEXT\")\n" + (*c.enter ? "%snapshot ~ enter\nU\n" : "") +
+        "%snapshot = before\n");
+    EXPECT_TRUE(said("NEXT")) << transcript();
+    EXPECT_FALSE(said("differs")) << transcript();
+    EXPECT_FALSE(said("%snapshot:")) << transcript();
+  }
+}
+
+// Escape at a transparent command's prompt cancels it and the command it interrupted, which
+// keeps the rounds it finished: the next line is read at the Command prompt.
+TEST_F(TransactionsTest, EscapeInATransparentCommandEndsTheOneItInterrupted) {
+  for (const char* lines : {"LINE 0,0 1,0 'ZOOM\n^C\n2,2\n\n", "LINE 0,0 1,0 'DIST 0,0\n^C\n2,2\n\n"}) {
+    SCOPED_TRACE(lines);
     run("ERASE ALL \n");
-    if (std::string(c.lines).rfind("COPY", 0) == 0) line(0, 0, 1, 1);
-    const int before = countEntities();
-    run(c.lines);
-    EXPECT_EQ(countEntities(), before + c.entities);
+    cad::commandLine().clearTranscript();
+    run(lines);
+    EXPECT_EQ(countEntities(), 1);
+    EXPECT_TRUE(said("Unknown command \"2,2\"")) << transcript();
   }
 }
 

@@ -4,10 +4,11 @@
 // that records its own undo (AcDbObject::recordsOwnUndo) files each change as a record of its own. Steps are separated by newStep (one per command); a group (Begin/End)
 // undoes as one step; marks let "back" undo to the last mark. Transactions use the same journal.
 // A running command is a scope: what it records is one step whatever marks and groups it set
-// inside itself, and it is committed or rolled back whole.
+// inside itself, and it is committed or rolled back: whole, or back to its last finished round.
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 
 class AcDbDatabase;
 
@@ -43,8 +44,16 @@ class UndoJournal {
   // Ends the innermost scope keeping its changes. The outermost one drops the marks, groups and
   // step boundaries set inside it, so that its changes undo as one step.
   virtual void commitScope() = 0;
-  // Ends the innermost scope undoing every change made since its start.
-  virtual void abortScope() = 0;
+  // A round of the innermost scope's command finished (a repeating command's offset made, a
+  // segment drawn): what it changed so far is kept by abortScope(true).
+  virtual void keepRound() = 0;
+  // Ends the innermost scope undoing every change made since its start or, with `toLastRound`,
+  // since its last finished round; the rest is kept as commitScope keeps it. The transactions
+  // opened inside the scope end: those opened before the kept round are ended, the others
+  // aborted. When a round is kept, the header variables set at or after entry `settingsFrom` (set
+  // back by the command after the Escape, as after Enter) keep their values. Answers whether a
+  // finished round was kept.
+  virtual bool abortScope(bool toLastRound = false, size_t settingsFrom = SIZE_MAX) = 0;
   virtual int scopeDepth() const = 0;
   virtual size_t entryCount() const = 0;
   // The bytes of object states and entity lists the journal holds.

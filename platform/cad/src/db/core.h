@@ -144,7 +144,8 @@ class Journal : public UndoJournal {
   bool userRecording() const override { return mRecording; }
   void openScope() override;
   void commitScope() override;
-  void abortScope() override;
+  void keepRound() override;
+  bool abortScope(bool toLastRound = false, size_t settingsFrom = SIZE_MAX) override;
   int scopeDepth() const override { return static_cast<int>(mScopes.size()); }
   size_t entryCount() const override { return mEntries.size(); }
   size_t stateBytes() const override;
@@ -173,7 +174,9 @@ class Journal : public UndoJournal {
   // Drops the change entry of this object made at its last open (it did not change).
   void dropLastChangeOf(AcDbObjectId id);
   size_t position() const { return mEntries.size(); }
-  void rollbackTo(size_t position);
+  // Undoes the entries from `position` on; header variables set at or after `settingsFrom` keep
+  // their values.
+  void rollbackTo(size_t position, size_t settingsFrom = SIZE_MAX);
   void clear() {
     handBackOpenStates();
     mEntries.clear();
@@ -188,6 +191,9 @@ class Journal : public UndoJournal {
   struct Scope {
     size_t start;
     int groupDepth;
+    size_t transactions;  // open at its start
+    // The ends of its finished rounds (the position and the group depth there), in order.
+    std::vector<std::pair<size_t, int>> rounds;
   };
   void endOutermostScope(const Scope& s);
   // A header variable a command set and set back to its value before: its entries hold nothing.
