@@ -129,7 +129,8 @@ int protocolCommand(const std::vector<std::string>& given, std::ostream& out, st
     if (!p) return missing(args[1]);
     const std::string* value = p->get(args[2], args[3]);
     if (!value) return err << "calchost: no [" << args[2] << "] " << args[3] << " in " << args[1] << "\n", 1;
-    out << *value << "\n";
+    // A value from anywhere (an imported text, a supplier's table) reaches the terminal escaped.
+    out << pylarn::shown(*value) << "\n";
     return 0;
   }
   if (verb == "set" && n == 5) {

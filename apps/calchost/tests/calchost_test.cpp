@@ -234,6 +234,11 @@ TEST_F(CalchostTest, ProtocolToolCreatesFillsDumpsAndErases) {
   ASSERT_EQ(tool({"get", "SHAFT1", "GLOBALS", "unit"}), 0);
   EXPECT_EQ(out.str(), "mm\n");
   EXPECT_EQ(tool({"get", "SHAFT1", "Globals", "Language"}), 1);
+  // A value's control characters reach the terminal escaped, as dump shows them.
+  ASSERT_EQ(tool({"set", "SHAFT1", "Data", "mat", "\x1b]0;owned\x07S235\xC2\x9B" "2J"}), 0);
+  ASSERT_EQ(tool({"get", "SHAFT1", "Data", "mat"}), 0);
+  EXPECT_EQ(out.str(), "\\x1B]0;owned\\x07S235\\x9B2J\n");
+  ASSERT_EQ(tool({"erase", "SHAFT1", "Data", "mat"}), 0);
   ASSERT_EQ(tool({"dump", "SHAFT1"}), 0);
   EXPECT_EQ(out.str(), "[Globals]\nUnit=mm\n\n[Data]\nE=210000\n");
   ASSERT_EQ(tool({"new"}), 0);

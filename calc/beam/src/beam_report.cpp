@@ -177,7 +177,7 @@ bool WriteBeamReport(const BeamModel& m) {
         BeamShellMessages().Warning(kMsgReportNotWritten, " " + path);
         return false;
     }
-    if (path.empty() || !win::writeFileAtomic(path, BuildBeamReport(m, vbrt::DateText(), ProgramVersion()))) {
+    if (path.empty() || !Common::WriteReport(path, BuildBeamReport(m, vbrt::DateText(), ProgramVersion()))) {
         BeamShellMessages().Warning(kMsgReportNotWritten, " " + Common::ReportNotWritten(path, "txt", errno));
         return false;
     }

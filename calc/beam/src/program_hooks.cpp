@@ -3,8 +3,11 @@
 #include "beam/program_hooks.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
+#include <string>
 
 #include "beam/calculation.h"
 #include "forms/dialogs.h"
@@ -52,9 +55,16 @@ void WriteLog(const std::string& text) {
             const size_t end = kept.find("\r\n", kept.size() + line.size() - kLogLimit);
             kept.erase(0, end == std::string::npos ? kept.size() : end + 2);
         }
-        forms::WriteWholeFile(path, kept + line);
+        errno = 0;
+        if (!win::writeFileAtomic(path, kept + line))
+            forms::Raise(forms::kPathFileAccessError, "The start-up log " + native + " cannot be written: " +
+                                                          std::strerror(errno ? errno : EIO) + ".");
     } catch (const forms::Error& e) {
-        // The start-up log is not kept: said in a message, or on standard error in quiet mode.
+        // The start-up log is not kept: said once in a run (every start writes it more than
+        // once), in a message, or on standard error in quiet mode.
+        static std::string said;
+        if (e.Description() == said) return;
+        said = e.Description();
         if (!Common::GlobalQuiet)
             forms::MsgBox(e.Description(), forms::vbExclamation);
         else

@@ -201,7 +201,7 @@ TEST_F(HandBackRunTest, AForeignProtocolIsNeverConvertedSilently) {
         const std::string before = root.read("protocols/SHAFT.txt");
         const int status = Run("SHAFT", row.script, row.quiet);
         const std::string output = root.read("tmp/output.txt");
-        EXPECT_NE(output.find("beam: SHAFT: the protocol holds another kind of calculation (ROTACALC)"),
+        EXPECT_NE(output.find("beam: SHAFT: the protocol holds another kind of calculation (ROTACALC; this program takes RUDO)"),
                   std::string::npos) << output;
         EXPECT_NE(output.find("DDErrCode: 0"), std::string::npos) << output;
         std::string after = root.read("protocols/SHAFT.txt");

@@ -58,15 +58,29 @@ TEST_F(BeamShellTest, StartupLogStaysBoundedAndIsNeverWrittenThroughALink) {
     EXPECT_TRUE(win::recorder().events("messagebox").empty());
 }
 
-TEST_F(BeamShellTest, UnwritableStartupLogNeverStopsAQuietRun) {
+// A log that cannot be written (a full disk, a folder under its name) never stops a run, and is
+// said once in a run, though every start writes it twice: the file and the system's reason.
+TEST_F(BeamShellTest, UnwritableStartupLogNeverStopsAQuietRunAndIsSaidOnce) {
     std::filesystem::create_directories(root.path() + "/tmp/BeamStart.log");  // a folder: cannot be opened
+    const std::string said = "The start-up log " + root.native("tmp/BeamStart.log") + " cannot be written: Is a directory.";
     Common::GlobalQuiet = true;
+    testing::internal::CaptureStderr();
     Loader::WriteLog("Main");
+    Loader::WriteLog("Main.2");
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "beam: " + said + "\n");
     EXPECT_TRUE(win::recorder().events("messagebox").empty());
+}
+
+TEST_F(BeamShellTest, UnwritableStartupLogIsShownOnceInARunWithAWindow) {
+    std::filesystem::create_directories(root.path() + "/tmp/BeamStart.log");
+    const std::string said = "The start-up log " + root.native("tmp/BeamStart.log") + " cannot be written: Is a directory.";
     Common::GlobalQuiet = false;
     win::answers().push("OK");
     Loader::WriteLog("Main");
-    EXPECT_EQ(win::recorder().events("messagebox").size(), 1u);
+    Loader::WriteLog("Main.2");
+    const auto boxes = win::recorder().events("messagebox");
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].field("text"), said);
 }
 
 // A lock another process holds on tmp/ keeps the start-up log waiting no longer than the bound:

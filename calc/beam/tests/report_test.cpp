@@ -110,18 +110,28 @@ TEST_F(BeamShellTest, ReportGoesToTheHostsFileOrSaysWhyNot) {
     Common::GlobalQuiet = true;
     Common::GlobalProtocolName = "REPORTED";
     Protocol::OpenProtocol(Common::GlobalProtocolName);
-    const std::string file = root.path() + "/beam-report.txt";
+    const std::string file = root.native("tmp/beam-report.txt");
     Protocol::PutKeyWord(Common::GlobalProtocolName, "ACAD", "ReportFile", file);
     EXPECT_TRUE(WriteBeamReport(m));
     std::string text;
     ASSERT_TRUE(win::readFile(file, text));
     EXPECT_NE(text.find("Results of the beam calculation"), std::string::npos);
+    EXPECT_TRUE(WriteBeamReport(m));   // its own report is replaced
     EXPECT_TRUE(log.entries.empty());
 
-    Protocol::PutKeyWord(Common::GlobalProtocolName, "ACAD", "ReportFile", root.path() + "/no/such/folder/r.txt");
+    Protocol::PutKeyWord(Common::GlobalProtocolName, "ACAD", "ReportFile", root.native("tmp/no/such/folder/r.txt"));
     EXPECT_FALSE(WriteBeamReport(m));
     ASSERT_EQ(log.entries.size(), 1u);
     EXPECT_NE(log.entries[0].find("could not be written"), std::string::npos);
+
+    // The protocol names another stored protocol: a report replaces only a report.
+    const std::string stored = root.native("protocols/OTHER.txt");
+    root.write("protocols/OTHER.txt", "[Data]\nL_1=2000\n");
+    Protocol::PutKeyWord(Common::GlobalProtocolName, "ACAD", "ReportFile", stored);
+    EXPECT_FALSE(WriteBeamReport(m));
+    EXPECT_EQ(root.read("protocols/OTHER.txt"), "[Data]\nL_1=2000\n");
+    ASSERT_EQ(log.entries.size(), 2u);
+    EXPECT_NE(log.entries[1].find(stored + " (it holds no report these programs wrote"), std::string::npos) << log.entries[1];
 
     m.results = BeamResults{};  // no valid calculation: no report of stale values
     EXPECT_FALSE(WriteBeamReport(m));

@@ -2,23 +2,57 @@
 // import dialog, the first line naming the fields), and the editor's options dialog.
 
 #include <algorithm>
+#include <optional>
 
 #include "forms/error.h"
 #include "materials/mat_editor_dialogs.h"
 #include "materials/matdb_module.h"
 #include "shell/ui_pending.h"
 #include "table_file.h"
+#include "win/codepage.h"
 #include "win/files.h"
 #include "win/paths.h"
 
-void DB_Im::SplitDelimited(const std::string& text, char separator, std::vector<std::vector<std::string>>& lines) {
+std::optional<std::string> DB_Im::DelimitedText(const std::string& bytes) {
+    const bool little = bytes.compare(0, 2, "\xFF\xFE") == 0, big = bytes.compare(0, 2, "\xFE\xFF") == 0;
+    if (!little && !big) {
+        if (bytes.find('\0') != std::string::npos) return std::nullopt;
+        return tablefile::FileText(bytes);
+    }
+    std::string text;
+    auto unit = [&](size_t at) {
+        const auto a = static_cast<unsigned char>(bytes[at]), b = static_cast<unsigned char>(bytes[at + 1]);
+        return static_cast<char32_t>(little ? a | b << 8 : b | a << 8);
+    };
+    for (size_t at = 2; at < bytes.size(); at += 2) {
+        if (at + 1 >= bytes.size()) {   // an odd byte at the end: a character cut short
+            win::utf8Append(text, 0xFFFD);
+            break;
+        }
+        char32_t c = unit(at);
+        if (c >= 0xD800 && c < 0xDC00 && at + 3 < bytes.size() && unit(at + 2) >= 0xDC00 && unit(at + 2) < 0xE000) {
+            c = 0x10000 + ((c - 0xD800) << 10) + (unit(at + 2) - 0xDC00);
+            at += 2;
+        } else if (c >= 0xD800 && c < 0xE000) {
+            c = 0xFFFD;   // half of a pair alone
+        }
+        win::utf8Append(text, c);
+    }
+    return text;
+}
+
+void DB_Im::SplitDelimited(const std::string& text, char separator, std::vector<std::vector<std::string>>& lines,
+                           std::vector<size_t>* numbers) {
     lines.clear();
+    if (numbers) numbers->clear();
     size_t i = text.compare(0, 3, "\xEF\xBB\xBF") == 0 ? 3 : 0;
     std::vector<std::string> line;
     std::string field;
     bool quoted = false, any = false;
+    size_t number = 1, start = 1;   // the file's line, and the one the record began on
     for (; i < text.size(); ++i) {
         const char c = text[i];
+        if (c == '\n' || (c == '\r' && (i + 1 >= text.size() || text[i + 1] != '\n'))) ++number;
         if (quoted) {
             if (c == '"' && i + 1 < text.size() && text[i + 1] == '"') {
                 field += '"';
@@ -37,9 +71,11 @@ void DB_Im::SplitDelimited(const std::string& text, char separator, std::vector<
             field.clear();
             any = true;
         } else if (c == '\n' || c == '\r') {
-            if (c == '\r' && i + 1 < text.size() && text[i + 1] == '\n') ++i;
+            if (c == '\r' && i + 1 < text.size() && text[i + 1] == '\n') ++i, ++number;
             line.push_back(field);
             lines.push_back(line);
+            if (numbers) numbers->push_back(start);
+            start = number;
             line.clear();
             field.clear();
             any = false;
@@ -51,6 +87,7 @@ void DB_Im::SplitDelimited(const std::string& text, char separator, std::vector<
     if (any || !field.empty()) {
         line.push_back(field);
         lines.push_back(line);
+        if (numbers) numbers->push_back(start);
     }
 }
 
@@ -111,17 +148,26 @@ void frmMatImportFromTxt::ImportAttempt() {
         MatDB::ShowMessage(MatDB::GetMessage(42, cdl.FileName), forms::vbExclamation);
         return;
     }
+    std::vector<std::vector<std::string>> all;
+    std::vector<size_t> numbers;
+    // Texts from other programs: UTF-16 by its mark, an 8-bit file (not UTF-8) as Windows-1252.
+    const std::optional<std::string> decoded = DB_Im::DelimitedText(text);
+    if (!decoded) {
+        MatDB::ShowMessage(MatDB::GetMessage(189, win::nativePath(path)), forms::vbExclamation);
+        return;
+    }
+    DB_Im::SplitDelimited(*decoded, separator, all, &numbers);
+    // A blank line is no record; the others keep the file's line numbers for a message.
     std::vector<std::vector<std::string>> lines;
-    // Texts from other programs: an 8-bit file (not UTF-8) is read as Windows-1252.
-    DB_Im::SplitDelimited(tablefile::FileText(text), separator, lines);
-    // A blank line is no record.
-    lines.erase(std::remove_if(lines.begin(), lines.end(),
-                               [](const std::vector<std::string>& line) {
-                                   return std::all_of(line.begin(), line.end(), [](const std::string& field) {
-                                       return field.find_first_not_of(" \t") == std::string::npos;
-                                   });
-                               }),
-                lines.end());
+    std::vector<size_t> lineNumbers;
+    for (size_t i = 0; i < all.size(); ++i) {
+        const bool blank = std::all_of(all[i].begin(), all[i].end(), [](const std::string& field) {
+            return field.find_first_not_of(" \t") == std::string::npos;
+        });
+        if (blank) continue;
+        lines.push_back(std::move(all[i]));
+        lineNumbers.push_back(numbers[i]);
+    }
     if (lines.size() < 2) {
         MatDB::ShowMessage(MatDB::GetMessage(41), forms::vbExclamation);
         return;
@@ -132,7 +178,7 @@ void frmMatImportFromTxt::ImportAttempt() {
         std::vector<std::optional<std::string>> record(lines[i].begin(), lines[i].end());
         record.resize(width);   // short lines end with empty values; longer lines lose nothing silently
         if (lines[i].size() > width) {
-            MatDB::ShowMessage(MatDB::GetMessage(159, std::to_string(i + 1)), forms::vbExclamation);
+            MatDB::ShowMessage(MatDB::GetMessage(159, std::to_string(lineNumbers[i])), forms::vbExclamation);
             return;
         }
         records.push_back(std::move(record));

@@ -255,6 +255,11 @@ void frmMatTableDef::EditSymbol() {
         FillAllSymbols();
 }
 
+std::string frmMatTableDef::ImperialUnit(const CMatSymbol& symbol) const {
+    const std::string unit = symbol.UnitImp(language_);
+    return unit.empty() ? "ND" : unit;
+}
+
 void frmMatTableDef::EditColumnSymbol() {
     const int selected = lstColumnsTable.ListIndex();
     if (selected < 0 || static_cast<size_t>(selected) >= columns_.size()) return;
@@ -265,12 +270,19 @@ void frmMatTableDef::EditColumnSymbol() {
     bool metric = metric_, basic = true;
     std::string basicUnit;
     double ratio = 1;
-    if (!symbols.GetAdvUnitRatio(column.unit, metric, basicUnit, basic, ratio, language_)) return;
     // The column's symbol is the one of its internal name; a column of no database symbol (an
     // imported one) changes alone.
     int16_t index = 0;
     for (int16_t i = 1; i <= symbols.SymbolCount() && index == 0; ++i)
         if (vbrt::UCase(symbols.Symbol(i)->Name()) == vbrt::UCase(column.name)) index = i;
+    // A column without a unit (an import's) gets one here: its symbol's unit in the system the
+    // definition shows, from which an advanced unit (lb/in^3) can be chosen.
+    if ((column.unit.empty() || column.unit == "ND") && index > 0) {
+        const std::string unit = metric_ ? symbols.Symbol(index)->UnitMet(language_) : symbols.Symbol(index)->UnitImp(language_);
+        if (unit.empty() || unit == "ND" || !symbols.GetAdvUnitRatio(unit, metric, basicUnit, basic, ratio, language_)) return;
+    } else if (!symbols.GetAdvUnitRatio(column.unit, metric, basicUnit, basic, ratio, language_)) {
+        return;
+    }
     std::string name = column.visible, unit = basicUnit, advanced = basic ? std::string() : column.unit;
     std::string description = index > 0 ? symbols.Symbol(index)->Description(language_) : std::string();
     std::vector<std::string> names;
@@ -407,7 +419,9 @@ bool frmMatTableDef::GetTableDef(CMatDB& db, MatTableDefinition& d) {
     }
     if (!enableEdit_) return true;   // viewed only: nothing changes
     std::vector<std::string> symbols, unitsOut, visibleOut;
-    for (const Column& c : columns_) {
+    for (Column& c : columns_) {
+        if (d.NewTable && !metric_ && (c.unit.empty() || c.unit == "ND"))
+            if (const auto symbol = db.Symbols->Symbol(c.name)) c.unit = ImperialUnit(*symbol);
         symbols.push_back(c.name);
         unitsOut.push_back(c.unit);
         visibleOut.push_back(c.visible);

@@ -100,9 +100,9 @@ bool CMatTable::OpenTable(const std::string& FullPathName, bool ReadAll, std::st
 }
 
 bool CMatTable::ReadHeader(const std::string& path, std::string& failedLanguage, int& line, int& reason) {
-    std::string text;
+    std::string text, why;
     tablefile::Document document;
-    if (!win::readFile(path, text)) return false;
+    if (!tablefile::ReadBytes(path, text, why)) return false;
     Problem problem = tablefile::Parse(tablefile::FileText(text), document);
     if (!problem) problem = OpenQuote(document);
     if (!problem && document.header.size() < tablefile::kHeaderLines)
@@ -210,10 +210,10 @@ bool CMatTable::ReadData() {
     if (stamp == fileTime_) return true;
     fileTime_ = stamp;   // a read that fails is not repeated until the file changes
 
-    std::string text;
+    std::string text, why;
     tablefile::Document document;
     Problem problem;
-    if (!win::readFile(fullPathName_, text)) return false;
+    if (!tablefile::ReadBytes(fullPathName_, text, why)) return false;
     problem = tablefile::Parse(tablefile::FileText(text), document);
     if (!problem) problem = OpenQuote(document);
     if (!problem && document.header.size() < tablefile::kHeaderLines)
@@ -385,6 +385,8 @@ bool CMatTable::Save(const std::string& FileFullPath) {
     std::string onDisk;
     if (ownFile && fileDigest_ && win::readFile(fullPathName_, onDisk) && std::hash<std::string>{}(onDisk) != *fileDigest_)
         return failed(MatDB::GetMessage(178));
+    // Another keeper deleted the table since it was read here: it is not made anew behind their back.
+    if (ownFile && fileDigest_ && !win::fileStamp(fullPathName_).exists) return failed(MatDB::GetMessage(188));
     // The system's reason of the failed step (a write-protected file is refused before a write).
     if (!win::writeFileAtomic(fullPathName_, text, true)) return failed(std::string(std::strerror(errno ? errno : EIO)) + ".");
     captions_ = captions;

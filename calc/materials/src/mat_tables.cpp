@@ -13,6 +13,7 @@
 #include "materials/mat_db.h"
 #include "materials/matdb_module.h"
 #include "shell/common.h"
+#include "table_file.h"
 #include "text_lists.h"
 #include "vbrt/strings.h"
 #include "win/files.h"
@@ -60,9 +61,9 @@ bool CMatTables::Refresh(const std::string& DBPath) {
     for (long i = 1; i <= n; ++i) {
         if (names(i).empty()) continue;
         const std::string path = DBPath + names(i);
-        std::string text;
-        if (!win::readFile(path, text)) {
-            unread(StripTableExtension(vbrt::UCase(names(i))), path);
+        std::string text, why;
+        if (!tablefile::ReadBytes(path, text, why)) {
+            unreadable_.push_back({StripTableExtension(vbrt::UCase(names(i))), why});
             continue;
         }
         if (!IsTableText(text) || ExistTable(names(i))) continue;
@@ -158,7 +159,7 @@ bool CMatTables::CreateTable(std::string& TableName, std::string& Symbols, std::
                              const std::string& VisibleSymbols, const TextArray& tmpDataRow, std::string& Description,
                              std::string& ToolTipText) {
     if (!m_MatDBObject) return false;
-    MatTableDefinition definition{true, Symbols, SymbolsUnits, VisibleSymbols, Description, ToolTipText, "", "", ""};
+    MatTableDefinition definition{true, Symbols, SymbolsUnits, VisibleSymbols, Description, ToolTipText, "", "", "", true};
     if (!gDefinitionForm) {
         win::recordStub("frmMatTableDef.GetTableDef");
         return false;

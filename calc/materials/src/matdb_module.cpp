@@ -201,8 +201,11 @@ bool GetColumnHeaders(const CMatDB& db, const MatSymbolList& symbols, TextArray&
     return true;
 }
 
-int ShowMessage(const std::string& text, int style) {
+int ShowMessage(const std::string& given, int style) {
     if (Common::GlobalQuiet) return 0;
+    // A box's text ends at a NUL: one from a file (a name, a value) is shown, so the reason after it is too.
+    std::string text = given;
+    for (size_t at = text.find('\0'); at != std::string::npos; at = text.find('\0', at + 4)) text.replace(at, 1, "\\x00");
     if (forms::Runtime::HasCurrent()) return forms::MsgBox(text, style);
     return win::messageBox(text, "", static_cast<UINT>(style));
 }

@@ -2,9 +2,13 @@
 
 #include "table_file.h"
 
+#include <cerrno>
+#include <optional>
+
 #include "shell/common.h"
 #include "vbrt/strings.h"
 #include "win/codepage.h"
+#include "win/files.h"
 #include "win/paths.h"
 
 namespace tablefile {
@@ -89,6 +93,21 @@ Problem Parse(const std::string& text, Document& document) {
     }
     for (size_t i = 0; i < document.sections.size(); ++i) document.index.emplace(Upper(document.sections[i].name), i);
     return {};
+}
+
+bool ReadBytes(const std::string& path, std::string& bytes, std::string& why) {
+    bytes.clear();
+    const std::optional<win::FileInfo> info = win::fileInfo(path);
+    if (info && info->isRegular && info->size > kMaxFileBytes) {
+        why = win::nativePath(path) + ": the file holds " + std::to_string(info->size) +
+              " bytes, more than a material table may (" + std::to_string(kMaxFileBytes) + "); it is not read";
+        return false;
+    }
+    errno = 0;
+    if (win::readFile(path, bytes)) return true;
+    // A FIFO or device under a table's name is said to be one, as every reader says it.
+    why = win::nativePath(path) + ": " + win::fileFailure(errno ? errno : EIO);
+    return false;
 }
 
 std::string Value(const Section* section, const std::string& key) {

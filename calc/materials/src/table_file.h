@@ -3,6 +3,7 @@
 // writing produces the one layout the programs write (CR LF, a blank line before each section).
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -62,6 +63,14 @@ struct Document {
 
     std::unordered_map<std::string, size_t> index;   // upper-case name -> first section
 };
+
+// The most bytes a table file may hold: far more than kMaxRows rows in several languages take,
+// so that a stray large file in the database folder is named, never read whole.
+inline constexpr uint64_t kMaxFileBytes = 64ull << 20;
+
+// Reads a table file whole within kMaxFileBytes. False with `why` (the file and the reason, as
+// a message names it) when it cannot be read or is larger.
+bool ReadBytes(const std::string& path, std::string& bytes, std::string& why);
 
 // The bytes of a table file as UTF-8 text: a byte-order mark dropped, a file that is not UTF-8
 // (an older 8-bit file) read as Windows-1252.

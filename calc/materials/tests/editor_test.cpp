@@ -15,6 +15,7 @@
 #include <sstream>
 
 #include "forms/uiscript.h"
+#include "materials/calc_material.h"
 #include "materials/frm_mat_editor.h"
 #include "materials/frm_mat_symbol.h"
 #include "materials/frm_mat_table_def.h"
@@ -740,6 +741,43 @@ TEST_F(EditorTest, UserStandardsAreRemovedAndColumnSymbolsEdited) {
     EXPECT_EQ(odd.SymbolsUnits, "ND,furlong");
 }
 
+// A US supplier's table imported without units: the definition's Imperial units declare them for
+// its database symbols' columns, and Edit Symbol gives an imported column a unit of its own (lb/in^3),
+// so that an inch calculation reads psi as psi, through the one conversion.
+TEST_F(EditorTest, AnImportedUsTableTakesTheUnitsItsDefinitionDeclares) {
+    InstallShippedDatabase();
+    CMatDB& db = MatDB::GetMatDB();
+    MatTableDefinition us{true, "Material,E,G,ro", "ND,ND,ND,ND", "Material\tE\tG\tro", "US", "", "", "EN", "Tester", true};
+    ASSERT_TRUE(ShowDefinition(db, us, "select frmMatTableDef.cboUnits Imperial units\n"
+                                       "select frmMatTableDef.lstColumnsTable ro [ND]\nclick frmMatTableDef.cmdEditSymbol\n"
+                                       "set frmMatSymbolAdd.chckAdvUnits 1\nselect frmMatSymbolAdd.lstAdvUnits lb/in^3\n"
+                                       "click frmMatSymbolAdd.cmdOK\nclick frmMatTableDef.cmdOK\n"));
+    EXPECT_EQ(us.SymbolsUnits, "ND,psi,psi,lb/in^3");
+    // An existing table's columns keep what they are (their values were read in metric units).
+    MatTableDefinition old{true, "Material,E", "ND,ND", "Material\tE", "Old", "", "", "EN", "Tester"};
+    ASSERT_TRUE(ShowDefinition(db, old, "select frmMatTableDef.cboUnits Imperial units\nclick frmMatTableDef.cmdOK\n"));
+    EXPECT_EQ(old.SymbolsUnits, "ND,ND");
+
+    // Saved so, an inch calculation takes its values as they stand.
+    WriteDb("Supplier.tb", "Torqvane Material Database Table\nTester\n2.0\n\nEN\nMaterial,E,G,ro\n" +
+                               std::string("ND,") + us.SymbolsUnits.substr(3) + "\n\n[0]\nEN=\"Material\tE\tG\tro\"\n\n" +
+                               "[1]\nEN=\"A36\t29000000\t11200000\t0.284\"\n");
+    db.Tables->Refresh(db.GetDBPath());
+    CMatDataRow row;
+    TextArray names, values;
+    names.ReDim(1, 4);
+    values.ReDim(1, 4);
+    const char* given[][2] = {{"Material", "A36"}, {"E", "29000000"}, {"G", "11200000"}, {"ro", "0.284"}};
+    for (long j = 1; j <= 4; ++j) names(j) = given[j - 1][0], values(j) = given[j - 1][1];
+    row.SetData(names, values);
+    CalcMaterialValues read;
+    std::string fault;
+    ASSERT_TRUE(ReadCalcMaterial(db, "Supplier", row, true, read, fault)) << fault;
+    EXPECT_DOUBLE_EQ(read.E, 29000000);
+    EXPECT_DOUBLE_EQ(read.G, 11200000);
+    EXPECT_NEAR(read.density, 0.284 * 1728, 1e-6);   // lb/ft^3
+}
+
 TEST_F(EditorTest, SymbolDialogs) {
     InstallShippedDatabase();
     CMatDB& db = MatDB::GetMatDB();
@@ -987,10 +1025,55 @@ TEST(ImportLists, SeparatorsAndBlocks) {
     EXPECT_EQ(data.Rows.Count(), 0);
 
     std::vector<std::vector<std::string>> lines;
-    DB_Im::SplitDelimited("\xEF\xBB\xBF" "a,\"b,c\",\"d\"\"e\"\r\n1,,\"x\ny\"\n", ',', lines);
-    ASSERT_EQ(lines.size(), 2u);
+    std::vector<size_t> numbers;
+    DB_Im::SplitDelimited("\xEF\xBB\xBF" "a,\"b,c\",\"d\"\"e\"\r\n1,,\"x\ny\"\n\r\n\r2\n", ',', lines, &numbers);
+    ASSERT_EQ(lines.size(), 5u);
     EXPECT_EQ(lines[0], (std::vector<std::string>{"a", "b,c", "d\"e"}));
     EXPECT_EQ(lines[1], (std::vector<std::string>{"1", "", "x\ny"}));
+    EXPECT_EQ(numbers, (std::vector<size_t>{1, 2, 4, 5, 6}));   // the second record spans two lines
+}
+
+// A spreadsheet's "Unicode text" (UTF-16 with its byte-order mark, either byte order) comes in as
+// its characters; a file of NUL bytes without the mark is refused saying why, whole; a line of
+// more values than the header is named by its line in the file, blank lines counted.
+TEST_F(EditorTest, UnicodeTextImportsAndLinesNamedAsInTheFile) {
+    const std::u16string text = u"Material;Rm\r\nGu\u00DF\U0001D400;250\r\n";
+    std::string little = "\xFF\xFE", big = "\xFE\xFF", bare;
+    for (char16_t c : text) {
+        little += static_cast<char>(c & 0xFF), little += static_cast<char>(c >> 8);
+        big += static_cast<char>(c >> 8), big += static_cast<char>(c & 0xFF);
+        bare += static_cast<char>(c & 0xFF), bare += static_cast<char>(c >> 8);
+    }
+    for (const auto& [file, bytes] : {std::pair<std::string, std::string>{"LE", little}, {"BE", big}}) {
+        SCOPED_TRACE(file);
+        root.write("src/" + file + ".txt", bytes);
+        Edit("click frmMatEditor.mnuDataImportText\nselect frmMatImportFromTxt.cboItemSep 1\nfile " +
+             root.native("src/" + file + ".txt") + "\nclick frmMatImportFromTxt.cmdImport\n" + Define("Unicode", file) +
+             "close frmMatEditor\n");
+        const std::string table = ReadDb(file + ".tb");
+        EXPECT_NE(table.find("Material,Rm\r\n"), std::string::npos) << table;
+        EXPECT_NE(table.find("EN=\"Gu\xC3\x9F\xF0\x9D\x90\x80\t250\"\r\n"), std::string::npos) << table;
+        EXPECT_TRUE(TakeBoxes().empty());
+    }
+    const struct {
+        const char* file;
+        std::string bytes;
+        std::string box;
+    } refused[] = {
+        {"bare.txt", bare,
+         "The file " + root.native("src/bare.txt") + " holds NUL bytes: it is no text of one byte a character, and "
+         "nothing is imported. A UTF-16 text (a spreadsheet's Unicode text) needs its byte-order mark at the start."},
+        {"long.csv", "Material;Rm\r\n\r\nC45;700\r\n\r\n\"S\r\n235\";360\r\n\r\nC60;800;x\r\n",
+         "Line 8 of the file holds more values than the first line names."},
+    };
+    for (const auto& r : refused) {
+        SCOPED_TRACE(r.file);
+        root.write(std::string("src/") + r.file, r.bytes);
+        Edit(std::string("click frmMatEditor.mnuDataImportText\nselect frmMatImportFromTxt.cboItemSep 1\nfile ") +
+             root.native(std::string("src/") + r.file) + "\nclick frmMatImportFromTxt.cmdImport\n"
+             "click frmMatImportFromTxt.cmdCancel\nclose frmMatEditor\n");
+        EXPECT_EQ(TakeBoxes(), std::vector<std::string>{r.box});
+    }
 }
 
 }  // namespace

@@ -369,6 +369,28 @@ TEST_F(TableFileTest, ASaveOverAnotherProgramsSaveIsRefused) {
     EXPECT_TRUE(TakeBoxes().empty());
 }
 
+// Another keeper deletes the table while this one edits it: the save is refused saying so, and
+// the table is not made anew behind the other keeper's back.
+TEST_F(TableFileTest, ASaveOfATableAnotherKeeperDeletedIsRefused) {
+    WriteDb("T.tb", kHeader + kTexts + kRow1 + kRow2);
+    CMatTable table;
+    ASSERT_TRUE(Open(table, "T.tb", "EN"));
+    MatSymbolList columns;
+    MatRowList rows;
+    int32_t count = 0;
+    table.GetData(columns, rows, count);
+    rows(1)->value("EN", "Steel A1\t7850\t210000");
+    ASSERT_TRUE(win::removeFile(DbPath("T.tb")));
+    EXPECT_FALSE(table.Save(""));
+    EXPECT_FALSE(win::fileExists(DbPath("T.tb")));
+    const std::vector<std::string> boxes = TakeBoxes();
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0], "The material table " + win::nativePath(DbPath("T.tb")) +
+                            " cannot be saved. Another program (another editor) deleted the table file since this one "
+                            "read it: the table is not made anew. To keep it, make or import it again and repeat the "
+                            "change.");
+}
+
 // The check for another editor's save and the write are one step under the folder's lock: a
 // save waits while another editor holds it, then finds that editor's file and is refused.
 TEST_F(TableFileTest, ASaveWaitsForAnotherEditorHoldingTheFolder) {

@@ -410,6 +410,56 @@ TEST_F(ToolsTest, ATableTheDatabaseHasNotIsNamed) {
 
 // Standard output holds data only: "No material chosen." goes to standard error, so that
 // m=$(matlist --choose ...) is empty then.
+// A supplier's table may hold escape sequences in its texts: matlist prints them escaped, so
+// none reaches the terminal raw, in a listing and in a choice alike.
+TEST_F(ToolsTest, ATablesEscapeSequencesReachTheTerminalEscaped) {
+    std::string table = root.read("bin/Mat/MatTypes.SI.tb");
+    const std::string name = "S235JR\t1.0038", planted = "S\x1B]0;owned\x07" "235\xC2\x9B" "2J\t1.0038";
+    ASSERT_NE(table.find(name), std::string::npos);
+    for (size_t at = table.find(name); at != std::string::npos; at = table.find(name, at + planted.size()))
+        table.replace(at, name.size(), planted);
+    root.write("bin/Mat/MatTypes.SI.tb", table);
+    root.write("choose.ui", "key frmMatSelect.grdTable {ENTER}\n");
+    for (const std::vector<std::string>& args : {std::vector<std::string>{"MatTypes.SI"},
+                                                 std::vector<std::string>{"--choose", "MatTypes.SI"}}) {
+        SCOPED_TRACE(args.front());
+        const Streams run = Apart("matlist", args, root.native("choose.ui"));
+        EXPECT_EQ(run.exitCode, 0) << run.err;
+        EXPECT_NE(run.out.find("S\\x1B]0;owned\\x07" "235\\x9B" "2J"), std::string::npos) << run.out;
+        EXPECT_EQ(run.out.find('\x1B'), std::string::npos);
+        EXPECT_EQ(run.out.find("\xC2\x9B"), std::string::npos);
+    }
+}
+
+// Edits the user agreed to keep in the choice window that cannot be saved fail the run, though a
+// material is chosen: a script learns that its change is not in the table.
+TEST_F(ToolsTest, AChoiceWhoseSaveWasRefusedFails) {
+    root.write("edit.ui", "dblcell frmMatSelect.grdTable 1 1\nset frmMatSelect.txtCellEdit S999\n"
+                          "key frmMatSelect.txtCellEdit {ENTER}\nanswer Yes\nkey frmMatSelect.grdTable {ENTER}\n");
+    const std::string file = root.native("bin/Mat/MatTypes.SI.tb"), before = root.read("bin/Mat/MatTypes.SI.tb");
+    ASSERT_EQ(chmod(file.c_str(), 0444), 0);
+    const Streams run = Apart("matlist", {"--choose", "MatTypes.SI"}, root.native("edit.ui"));
+    chmod(file.c_str(), 0644);
+    EXPECT_EQ(run.exitCode, 1) << run.out << run.err;
+    EXPECT_NE(run.err.find("cannot be saved"), std::string::npos) << run.err;
+    EXPECT_NE(run.err.find("matlist: the changes to the table MatTypes.SI were not saved"), std::string::npos) << run.err;
+    EXPECT_EQ(root.read("bin/Mat/MatTypes.SI.tb"), before);
+}
+
+// A stray large file among the tables is named, never read whole: every program that opens the
+// database would otherwise read it (and run out of memory on a large enough one).
+TEST_F(ToolsTest, ATableFileBeyondTheBoundIsNamedNotRead) {
+    const std::string big = root.native("bin/Mat/Big.tb");
+    ASSERT_EQ(truncate((root.write("bin/Mat/Big.tb", "Torqvane Material Database Table\r\n"), big.c_str()), 300ll << 20), 0);
+    const Streams list = Apart("matlist", {});
+    EXPECT_EQ(list.exitCode, 1);
+    EXPECT_EQ(list.err, "matlist: cannot read " + big + ": the file holds 314572800 bytes, more than a material table may (67108864); it is not read\n");
+    EXPECT_NE(list.out.find("MatTypes.SI"), std::string::npos);
+    const Streams one = Apart("matlist", {"MatTypes.SI"});
+    EXPECT_EQ(one.exitCode, 0) << one.err;
+    EXPECT_EQ(one.err, "");
+}
+
 TEST_F(ToolsTest, NoMaterialChosenIsSaidOnStandardError) {
     root.write("cancel.ui", "key frmMatSelect.grdTable {ESCAPE}\n");
     const Streams run = Apart("matlist", {"--choose", "MatTypes.SI"}, root.native("cancel.ui"));

@@ -24,7 +24,9 @@
 #include "forms/runtime.h"
 #include "forms/uiscript.h"
 #include "materials/mat_db.h"
+#include "materials/mat_table.h"
 #include "materials/matdb_module.h"
+#include "pylarn/wire.h"
 #include "shell/common.h"
 #include "shell/exact_numbers.h"
 #include "shell/multimsg.h"
@@ -83,7 +85,13 @@ size_t Width(const std::string& text) {
     return width;
 }
 
-void PrintTable(const std::vector<std::vector<std::string>>& lines) {
+// A table's text as the terminal shows it: a supplier's table may hold escape sequences, which
+// are printed escaped (\x1B), as the host's channel shows them.
+std::string Shown(const std::string& text) { return pylarn::shown(text); }
+
+void PrintTable(std::vector<std::vector<std::string>> lines) {
+    for (auto& line : lines)
+        for (std::string& cell : line) cell = Shown(cell);
     std::vector<size_t> widths;
     for (const auto& line : lines)
         for (size_t j = 0; j < line.size(); ++j) {
@@ -137,17 +145,22 @@ int Choose(CMatDB& db, const std::string& table) {
         std::fprintf(stderr, "matlist: %s\n", e.what());
         return 1;
     }
+    // Edits the user agreed to keep that could not be saved fail the run (the box said why).
+    const bool unsaved = CMatTable::FailedSaves() > 0;
+    if (unsaved) std::fprintf(stderr, "matlist: the changes to the table %s were not saved\n", table.c_str());
     if (!chosen) {
         std::fprintf(stderr, "No material chosen.\n");
         return 1;
     }
     db.Symbols->ReadFromDB();
     if (!shipped) {
-        std::printf("Chosen (ID %s):\n", id.c_str());
-        for (const std::string& name : names) std::printf("  %-10s %s\n", name.c_str(), row.value(name).c_str());
-        return 0;
+        std::printf("Chosen (ID %s):\n", Shown(id).c_str());
+        for (const std::string& name : names)
+            std::printf("  %-10s %s\n", Shown(name).c_str(), Shown(row.value(name)).c_str());
+        return unsaved ? 1 : 0;
     }
-    std::printf("Chosen: %s %s (ID %s)\n", row.value("Material").c_str(), row.value("Heat").c_str(), id.c_str());
+    std::printf("Chosen: %s %s (ID %s)\n", Shown(row.value("Material")).c_str(), Shown(row.value("Heat")).c_str(),
+                Shown(id).c_str());
     // Each value in the unit its table gives it (a column without one: the symbol's metric unit).
     auto unitOf = [&](const std::string& symbol) {
         const auto it = units.find(symbol);
@@ -156,14 +169,15 @@ int Choose(CMatDB& db, const std::string& table) {
         return column ? column->UnitMet(db.GetCurrLanguage()) : std::string();
     };
     for (const char* symbol : {"E", "G", "ro"}) {
-        std::printf("  %-3s %s %s\n", symbol, row.value(symbol).c_str(), db.GetTranslatedUnit(unitOf(symbol)).c_str());
+        std::printf("  %-3s %s %s\n", symbol, Shown(row.value(symbol)).c_str(),
+                    Shown(db.GetTranslatedUnit(unitOf(symbol))).c_str());
     }
     double perMm3 = 0;
     const std::optional<double> density = ExactNumbers::FiniteNumber(row.value("ro"));
     if (density && db.Symbols->ConvertValue(*density, unitOf("ro"), "kg/mm^3", perMm3))
         std::printf("  ro in the shaft program's unit: %s %s\n", vbrt::CStr(perMm3).c_str(),
                     db.GetTranslatedUnit("kg/mm^3").c_str());
-    return 0;
+    return unsaved ? 1 : 0;
 }
 
 int Run(const std::vector<std::string>& args);
@@ -317,7 +331,7 @@ int Run(const std::vector<std::string>& args) {
     t->GetData(columns, rows, count);
     TextArray captions;
     MatDB::GetColumnHeaders(db, columns, captions, code);
-    std::printf("%s: %s\n", t->GetTableFile().c_str(), t->GetDescription().c_str());
+    std::printf("%s: %s\n", Shown(t->GetTableFile()).c_str(), Shown(t->GetDescription()).c_str());
     std::vector<std::vector<std::string>> lines(1);
     for (long j = 1; j <= captions.Count(); ++j) lines[0].push_back(captions(j));
     for (long i = 1; i <= count; ++i) lines.push_back(Cells(rows(i)->value(code)));

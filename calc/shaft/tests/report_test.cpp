@@ -147,13 +147,23 @@ TEST_F(ShaftShellTest, QuietReportGoesToTheHostsFileOrFailsVisibly) {
     Protocol::OpenProtocol(protocol);
     Common::GlobalProtocolName = protocol;
     Common::GlobalQuiet = true;
-    std::string target = root.native("out/report.txt");
+    std::string target = root.native("tmp/out/report.txt");
     fs::create_directories(fs::path(target).parent_path());
     Protocol::PutKeyWord(protocol, "ACAD", "ReportFile", target);
     ASSERT_TRUE(Vypocet::WriteTextReport(c.model, c.results, c.graphs));
     EXPECT_TRUE(win::readFile(target));
     EXPECT_TRUE(win::recorder().events("shell").empty());
     EXPECT_TRUE(log.entries.empty());
+
+    // A file the report did not write (the user's own, a stored protocol) is left as it was.
+    root.write("keep/notes.txt", "mine");
+    Protocol::PutKeyWord(protocol, "ACAD", "ReportFile", root.native("keep/notes.txt"));
+    EXPECT_FALSE(Vypocet::WriteTextReport(c.model, c.results, c.graphs));
+    EXPECT_EQ(root.read("keep/notes.txt"), "mine");
+    ASSERT_EQ(log.entries.size(), 1u);
+    EXPECT_NE(log.entries[0].find(root.native("keep/notes.txt") + " (it holds no report"), std::string::npos) << log.entries[0];
+    log.entries.clear();
+    Protocol::PutKeyWord(protocol, "ACAD", "ReportFile", target);
 
     // No valid calculation: a failure in the log, nothing shown.
     ShaftResults none;

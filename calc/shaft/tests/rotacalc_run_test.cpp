@@ -1014,7 +1014,7 @@ TEST_F(RotacalcRunTest, AForeignProtocolIsNeverConvertedSilently) {
         EXPECT_EQ(status, row.status) << output;
         EXPECT_EQ(Keyword("FOREIGN", "Object", "Object"), row.object) << output;
         if (std::string(row.object) == "BEAM") {
-            EXPECT_NE(output.find("rotacalc: FOREIGN: the protocol holds another kind of calculation (BEAM)"),
+            EXPECT_NE(output.find("rotacalc: FOREIGN: the protocol holds another kind of calculation (BEAM; this program takes ROTACALC)"),
                       std::string::npos) << output;
             EXPECT_EQ(Param("FOREIGN", "L"), "3000");
             EXPECT_EQ(Param("FOREIGN", "#xavCount"), "");

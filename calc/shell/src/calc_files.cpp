@@ -93,6 +93,14 @@ void ReportFileError(const std::exception& e) {
     Tools0::ShowMessage(ErrorText(e), 48, "");
 }
 
+// A calculation file comes from anywhere: it names no file of the user's to write. The protocol
+// keeps the report file it had (`own`, empty for none) instead of the file's.
+void KeepOwnReportFile(const std::string& protocol, bool hadOwn, const std::string& own) {
+    std::string brought;
+    if (Protocol::GetKeyWord(protocol, "ACAD", "ReportFile", brought) > 0 || hadOwn)
+        Protocol::PutKeyWord(protocol, "ACAD", "ReportFile", own);
+}
+
 // A file whose content is not protocol text.
 void ReportNotACalculation(const std::string& path) {
     Tools0::ShowMessage("The file '" + win::nativePath(path) + "' is not a calculation.", 48, "");
@@ -106,7 +114,8 @@ bool TakeForeignProtocol(const std::string& protocol) {
     if (object.empty() || BelongsToProgram(protocol)) return true;
     const Consent::Answer answer = GlobalQuiet || GlobalAutomatic ? Consent::Answer::Unanswered : AskOpenForeignFile();
     if (answer == Consent::Answer::Yes) return true;
-    const std::string reason = "the protocol holds another kind of calculation (" + object + ")";
+    const std::string reason = "the protocol holds another kind of calculation (" + object + "; this program takes " +
+                               RequireProgram().ProgramKey() + ")";
     if (answer == Consent::Answer::No)
         RefuseLoad(reason);
     else
@@ -233,6 +242,8 @@ bool OpenCalcFile(forms::CommonDialog& dialog, std::string& path) {
         bool recalc = GlobalRecalc;
         std::string drawn;
         Protocol::GetKeyWord(GlobalProtocolName, "ACAD", "Drawn", drawn);
+        std::string report;
+        const bool hadReport = Protocol::GetKeyWord(GlobalProtocolName, "ACAD", "ReportFile", report) > 0;
 
         std::string text = ReadCalcFile(path);
         if (Protocol::SetWholeProtocol(GlobalProtocolName, text) != 1) {
@@ -248,6 +259,7 @@ bool OpenCalcFile(forms::CommonDialog& dialog, std::string& path) {
             return false;
         }
         Protocol::PutKeyWord(GlobalProtocolName, "ACAD", "Drawn", drawn);
+        KeepOwnReportFile(GlobalProtocolName, hadReport, report);
         EraseLinkSections(GlobalProtocolName);
         XavLink::ClearBadVars();
         CopyProtocolSection("LinksFrom", backup, GlobalProtocolName);
@@ -282,6 +294,7 @@ bool OpenCalcFileToProtocol(forms::CommonDialog& dialog, std::string& protocol, 
             ReportNotACalculation(path);
             return false;
         }
+        KeepOwnReportFile(protocol, false, "");
         if (!BelongsToProgram(protocol)) return AskOpenForeignFile() == Consent::Answer::Yes;
         return true;
     } catch (const std::exception& e) {

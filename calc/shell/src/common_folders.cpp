@@ -1,8 +1,12 @@
 // Common: the application folder, the user-interface language, the database folder, the
 // temporary and dialog folders, file tests and listings, and the loading flag.
 
+#include <algorithm>
 #include <cerrno>
+#include <cstdlib>
+#include <functional>
 #include <cstring>
+#include <filesystem>
 #include <set>
 #include <utility>
 #include <vector>
@@ -111,13 +115,97 @@ std::string GetTempReportFile(const std::string& extension) {
 }
 
 namespace {
+
 std::string gReportFailure;
+std::string gReportRefused;   // why ReportFile refused the protocol's file, for ReportNotWritten
+
+// The record of the reports this user's runs wrote: "SIZE DIGEST PATH" lines in the user's
+// temporary folder, each written before its report, so that a run killed in between leaves no
+// report it does not know. A file changed by anything else is no longer one of them.
+constexpr size_t kRecordedReports = 200;
+
+std::string ReportRecordFile() {
+    const std::string file = GetTempReportFile("lst");
+    return file.empty() ? std::string() : win::nativePath(file);
 }
+
+std::string RecordLine(const std::string& contents, const std::string& target) {
+    return std::to_string(contents.size()) + " " + std::to_string(std::hash<std::string>{}(contents)) + " " + target;
+}
+
+struct RecordedReport {
+    std::string line;
+    int64_t size = 0;
+    std::string target;
+};
+
+// The record's entries whose file is still there at the size written.
+std::vector<RecordedReport> RecordedReports() {
+    std::vector<RecordedReport> entries;
+    std::string text;
+    const std::string record = ReportRecordFile();
+    if (record.empty() || !win::readFile(record, text)) return entries;
+    size_t from = 0;
+    while (from < text.size()) {
+        size_t end = text.find('\n', from);
+        if (end == std::string::npos) end = text.size();
+        RecordedReport entry{text.substr(from, end - from)};
+        from = end + 1;
+        const size_t first = entry.line.find(' ');
+        const size_t second = first == std::string::npos ? first : entry.line.find(' ', first + 1);
+        if (second == std::string::npos) continue;
+        entry.size = std::atoll(entry.line.c_str());
+        entry.target = entry.line.substr(second + 1);
+        const win::FileStamp stamp = win::fileStamp(entry.target);
+        if (stamp.exists && stamp.size == entry.size) entries.push_back(std::move(entry));
+    }
+    return entries;
+}
+
+// True when the file `target` (native, links followed) holds a report a run of this user wrote there.
+bool IsRecordedReport(const std::string& target) {
+    const win::FileStamp stamp = win::fileStamp(target);
+    std::string contents;
+    for (const RecordedReport& entry : RecordedReports()) {
+        if (entry.target != target || entry.size != stamp.size) continue;
+        if (contents.empty() && !win::readFile(target, contents)) return false;
+        if (entry.line == RecordLine(contents, target)) return true;
+    }
+    return false;
+}
+
+// Why the protocol's report file `path` may not take a report; empty when it may: a file this
+// user's runs wrote as a report, or a new name in the user's temporary folder (their reports').
+std::string WhyNoReportHere(const std::string& path) {
+    const std::string target = win::linkedFile(path);
+    if (target.empty()) return win::nativePath(path) + " (" + win::fileFailure(EACCES) + ")";
+    const std::string folder = GetTempReportFile("txt");
+    const std::string reports = folder.empty() ? std::string() : win::nativePath(folder.substr(0, folder.find_last_of('\\')));
+    const std::string said = win::nativePath(path) + (target != win::nativePath(path) ? ", a link to " + target : "");
+    if (win::fileStamp(target).exists) {
+        if (IsRecordedReport(target)) return {};
+        return said + " (it holds no report these programs wrote, and a report replaces only an earlier report: the file is left as it was)";
+    }
+    // A new name: in the folder of the user's reports or in a folder below it, named as the
+    // system finds it (links and ".." followed).
+    std::error_code error;
+    const std::filesystem::path place = std::filesystem::weakly_canonical(target, error).parent_path();
+    const std::filesystem::path own = reports.empty() ? std::filesystem::path() : std::filesystem::weakly_canonical(reports, error);
+    if (!error && !own.empty()) {
+        if (std::mismatch(own.begin(), own.end(), place.begin(), place.end()).first == own.end()) return {};
+    }
+    return said + " (a new file outside the folder of your reports" + (reports.empty() ? "" : ", " + reports) +
+           ": a report is written there, below it or over an earlier report)";
+}
+
+}  // namespace
 
 std::string ReportNotWritten(const std::string& path, const std::string& extension, int error) {
     std::string said;
     if (!path.empty())
         said = win::nativePath(path) + " (" + std::strerror(error) + ")";
+    else if (!gReportRefused.empty())
+        said = gReportRefused;
     else if (const std::string why = win::whyNoUserPath(); !GlobalQuiet && !why.empty())
         said = win::userPlace("tmp/CalcProt." + extension) + " (" + std::strerror(EACCES) + ": " + why + ")";
     else
@@ -129,11 +217,32 @@ std::string ReportNotWritten(const std::string& path, const std::string& extensi
 std::string TakeReportFailure() { return std::exchange(gReportFailure, std::string()); }
 
 std::string ReportFile(const std::string& extension) {
+    gReportRefused.clear();
     if (!GlobalQuiet) return GetTempReportFile(extension);
     std::string path;
     Protocol::GetKeyWord(GlobalProtocolName, "ACAD", "ReportFile", path);
     // A protocol that names no file gets the report where a run with a window writes it.
-    return path.empty() ? GetTempReportFile(extension) : path;
+    if (path.empty()) return GetTempReportFile(extension);
+    // A protocol comes from anywhere: its file takes a report only where no other file is lost.
+    gReportRefused = WhyNoReportHere(path);
+    return gReportRefused.empty() ? path : std::string();
+}
+
+bool WriteReport(const std::string& path, const std::string& contents) {
+    const std::string target = win::linkedFile(path);
+    const std::string record = ReportRecordFile();
+    // A name holding a line end would read back as lines of its own: such a report is not recorded.
+    if (!target.empty() && !record.empty() && target.find_first_of("\r\n") == std::string::npos) {
+        std::vector<RecordedReport> entries = RecordedReports();
+        if (entries.size() >= kRecordedReports) entries.erase(entries.begin(), entries.end() - (kRecordedReports - 1));
+        std::string text;
+        for (const RecordedReport& entry : entries) text += entry.line + "\n";
+        // A record that cannot be written costs only the right to replace this report later.
+        const int saved = errno;
+        win::writeFileAtomic(record, text + RecordLine(contents, target) + "\n");
+        errno = saved;
+    }
+    return win::writeFileAtomic(path, contents);
 }
 
 std::string GetOpenFolder() {

@@ -158,7 +158,7 @@ bool CommitPage(const std::string& bytes, std::string& failure) {
         return false;
     }
     errno = 0;
-    const bool written = win::writeFileAtomic(gFiles.page, bytes);
+    const bool written = Common::WriteReport(gFiles.page, bytes);
     if (!written) failure = PageFailure(gFiles.page, Reason(errno));
     if (written) RemoveEarlierFolders();
     return written;
@@ -328,6 +328,23 @@ int16_t MessageNumber(const std::string& rest) {
     }
 }
 
+// A program's value as the page's text: it may come from a protocol or a supplier's table, so
+// markup in it is shown, never taken as the page's own.
+std::string PageText(const std::string& value) {
+    std::string text;
+    for (char c : value) {
+        switch (c) {
+            case '&': text += "&amp;"; break;
+            case '<': text += "&lt;"; break;
+            case '>': text += "&gt;"; break;
+            case '"': text += "&quot;"; break;
+            case '\'': text += "&#39;"; break;
+            default: text += c;
+        }
+    }
+    return text;
+}
+
 // The value of a mark of the value loop.
 std::string Replacement(const std::string& name) {
     try {
@@ -337,7 +354,7 @@ std::string Replacement(const std::string& name) {
             return MultiMsg::RemoveAccelerator(MultiMsg::GetCalcMessage(MessageNumber(name.substr(4))));
         if (StartsWith(name, "var")) {
             int16_t state = 0;
-            std::string value = Common::RequireProgram().GetReportValue(name.substr(3), state);
+            const std::string value = PageText(Common::RequireProgram().GetReportValue(name.substr(3), state));
             if (!gUseColors) return value;
             if (state == 1) return "<font color=magenta>" + value + "</font>";
             if (state == 2) return "<b><font color=red>" + value + "</font></b>";
@@ -436,6 +453,8 @@ bool CreateHtmlReport(std::string& path, bool forced) {
                     result = true;
                 }
                 ReleaseFiles(!result);
+            } else if (output.empty()) {
+                failure = Common::ReportNotWritten(output, "htm", EACCES);
             }
             if (!gWriteFailure.empty()) failure = gWriteFailure;
         }

@@ -190,6 +190,26 @@ TEST_F(CalcFilesTest, SavedFileOpensWithTheCurrentLinksAndDrawnMark) {
     EXPECT_EQ(Items(Text(current)), Items(saved));
 }
 
+// A calculation file comes from anywhere: the report file it names never reaches the user's
+// protocol, which keeps its own (or none).
+TEST_F(CalcFilesTest, AnOpenedFileBringsNoReportFile) {
+    root.write("bin/sent.cal", "[Object]\r\nObject=TESTCALC\r\n\r\n[ACAD]\r\nReportFile=" +
+                                   root.native("protocols/VICTIM.txt") + "\r\n\r\n[Data]\r\nValue=7\r\n");
+    std::string path = AppFolder() + "sent.cal";
+    ASSERT_TRUE(Common::OpenCalcFile(program.frmMain.CmDialog1, path));
+    EXPECT_EQ(program.frmMain.txtValue.Text(), "7");
+    EXPECT_EQ(Key(current, "ACAD", "ReportFile"), "");
+
+    Protocol::PutKeyWord(current, "ACAD", "ReportFile", root.native("tmp/mine.txt"));
+    ASSERT_TRUE(Common::OpenCalcFile(program.frmMain.CmDialog1, path));
+    EXPECT_EQ(Key(current, "ACAD", "ReportFile"), root.native("tmp/mine.txt"));
+
+    std::string other, otherPath = path;
+    ASSERT_TRUE(Common::OpenCalcFileToProtocol(program.frmMain.CmDialog1, other, otherPath));
+    EXPECT_EQ(DataParam(other, "Value"), "7");
+    EXPECT_EQ(Key(other, "ACAD", "ReportFile"), "");
+}
+
 // A file of another program answered No: the previous calculation goes on in the protocol the
 // host knows, with its content as it was; no copy is left behind.
 TEST_F(CalcFilesTest, FileOfAnotherProgramAnsweredNo) {

@@ -35,6 +35,7 @@
 #include "win/files.h"
 #include "win/paths.h"
 #include "win/recorder.h"
+#include "win/root.h"
 #include "win/version.h"
 
 namespace {
@@ -160,27 +161,27 @@ TEST_F(HtmlReportTest, TheReportsFilesAreInAFolderBesideItsPage) {
     forms::Picture dot(2, 2);
     program.valueHook = [&](const std::string& name, int16_t&) { return HTML::SaveReportPicture(dot, name + ".BMP"); };
     Common::GlobalQuiet = true;
-    Protocol::PutKeyWord(Common::GlobalProtocolName, "ACAD", "ReportFile", AppFolder() + "sent\\q.htm");
-    std::filesystem::create_directories(root.native("bin/sent"));
+    Protocol::PutKeyWord(Common::GlobalProtocolName, "ACAD", "ReportFile", root.native("tmp/sent/q.htm"));
+    std::filesystem::create_directories(root.native("tmp/sent"));
     root.write("drive_d/Db/Report/Shaft/img/b.gif", "GIF87a");
     WriteTemplate("<link href=\"§§FullCSSpath§\"><img src=\"§§picpath§a.gif\"><img src=\"§§varG3§\">"
                   "<img src=§§picpath§img/b.gif>");
     std::string path;
     ASSERT_TRUE(HTML::CreateHtmlReport(path, true));
-    const std::string page = root.read("bin/sent/q.htm");
+    const std::string page = root.read("tmp/sent/q.htm");
     const std::string files = FilesFolder(page, "q");
     ASSERT_FALSE(files.empty()) << page;
     EXPECT_EQ(page, "<link href=\"" + files + "colors.css\"><img src=\"" + files + "a.gif\"><img src=\"" + files +
                         "G3.BMP\"><img src=" + files + "img/b.gif>\r\n");
-    EXPECT_EQ(root.read("bin/sent/" + files + "colors.css"), "colours");
-    EXPECT_EQ(root.read("bin/sent/" + files + "a.gif"), "GIF89a");
-    EXPECT_EQ(root.read("bin/sent/" + files + "img/b.gif"), "GIF87a");
-    EXPECT_EQ(root.read("bin/sent/" + files + "G3.BMP").substr(0, 2), "BM");
+    EXPECT_EQ(root.read("tmp/sent/" + files + "colors.css"), "colours");
+    EXPECT_EQ(root.read("tmp/sent/" + files + "a.gif"), "GIF89a");
+    EXPECT_EQ(root.read("tmp/sent/" + files + "img/b.gif"), "GIF87a");
+    EXPECT_EQ(root.read("tmp/sent/" + files + "G3.BMP").substr(0, 2), "BM");
     EXPECT_FALSE(std::filesystem::exists(root.native("tmp/G3.BMP")));
 
     // Copied elsewhere with its folder, every link still names a file.
     const std::string copy = root.native("elsewhere");
-    std::filesystem::copy(root.native("bin/sent"), copy, std::filesystem::copy_options::recursive);
+    std::filesystem::copy(root.native("tmp/sent"), copy, std::filesystem::copy_options::recursive);
     for (const char* file : {"colors.css", "G3.BMP"}) EXPECT_TRUE(std::filesystem::exists(copy + "/" + files + file)) << file;
     EXPECT_EQ(page.find("file:"), std::string::npos);
 
@@ -194,16 +195,27 @@ TEST_F(HtmlReportTest, TheReportsFilesAreInAFolderBesideItsPage) {
         EXPECT_EQ(e.Description(), "The HTML report was not written: " + root.native("drive_d/Db/Report/colors.css") +
                                        " cannot be read: No such file or directory");
     }
-    EXPECT_EQ(root.read("bin/sent/q.htm"), page);
-    EXPECT_EQ(root.read("bin/sent/" + files + "colors.css"), "colours");
-    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(root.native("bin/sent")), {}), 2);
-    EXPECT_EQ(root.read("bin/sent/" + files + "img/b.gif"), "GIF87a");
+    EXPECT_EQ(root.read("tmp/sent/q.htm"), page);
+    EXPECT_EQ(root.read("tmp/sent/" + files + "colors.css"), "colours");
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(root.native("tmp/sent")), {}), 2);
+    EXPECT_EQ(root.read("tmp/sent/" + files + "img/b.gif"), "GIF87a");
 
     // A template's file named outside the report's folder is not copied there.
     WriteTemplate("<img src=\"§§picpath§../../secret.txt\">");
     EXPECT_THROW(HTML::CreateHtmlReport(path, true), forms::Error);
-    EXPECT_EQ(root.read("bin/sent/q.htm"), page);
-    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(root.native("bin/sent")), {}), 2);
+    EXPECT_EQ(root.read("tmp/sent/q.htm"), page);
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(root.native("tmp/sent")), {}), 2);
+}
+
+// A value (a material's name from a protocol or a supplier's table) is the page's text: its
+// markup is shown, never run in the reader's browser.
+TEST_F(HtmlReportTest, AValuesMarkupIsShownAsText) {
+    program.valueHook = [](const std::string&, int16_t& state) {
+        state = 2;
+        return std::string("S235<script>alert('x')</script> & \"Q\"");
+    };
+    EXPECT_EQ(Report("<p>" + M("varMAT01") + "</p>"),
+              "<p><b><font color=red>S235&lt;script&gt;alert(&#39;x&#39;)&lt;/script&gt; &amp; &quot;Q&quot;</font></b></p>\r\n");
 }
 
 TEST_F(HtmlReportTest, ValueLoopAndConditionBlocks) {
@@ -352,10 +364,10 @@ TEST_F(HtmlReportTest, OutputFileAndOpening) {
 
     // Quiet mode: the file named by [ACAD] ReportFile, not opened.
     Common::GlobalQuiet = true;
-    Protocol::PutKeyWord(Common::GlobalProtocolName, "ACAD", "ReportFile", AppFolder() + "quiet.htm");
+    Protocol::PutKeyWord(Common::GlobalProtocolName, "ACAD", "ReportFile", root.native("tmp/quiet.htm"));
     WriteTemplate("quiet");
     HTML::ShowHtmlReport(false);
-    EXPECT_EQ(root.read("bin/quiet.htm"), "quiet\r\n");
+    EXPECT_EQ(root.read("tmp/quiet.htm"), "quiet\r\n");
     EXPECT_EQ(Count("shell"), 1u);
     HTML::ShowHtmlReport(true, true);  // asked to show: opened also in quiet mode
     EXPECT_EQ(Count("shell"), 2u);
@@ -372,7 +384,7 @@ TEST_F(HtmlReportTest, WrittenInTheDeclaredCharset) {
     EXPECT_EQ(Report("E (N/mm\xC2\xB2), kg/m\xC2\xB3"), "E (N/mm&#178;), kg/m&#179;\r\n");
 
     Common::GlobalQuiet = true;
-    Protocol::PutKeyWord(Common::GlobalProtocolName, "ACAD", "ReportFile", AppFolder() + "missing\\folder\\q.htm");
+    Protocol::PutKeyWord(Common::GlobalProtocolName, "ACAD", "ReportFile", root.native("tmp/missing/folder/q.htm"));
     WriteTemplate("quiet");
     std::string path = "unchanged";
     try {
@@ -439,10 +451,15 @@ TEST_F(HtmlReportTest, AReportThatCannotBeWrittenKeepsTheWholeEarlierReport) {
 // the next report removes what the killed ones left.
 TEST_F(HtmlReportTest, AReportKilledAtAnyStepLeavesOneWholeReport) {
     if (const std::string why = testsupport::whyNoKillInjection(); !why.empty()) GTEST_SKIP() << why;
-    const std::string out = root.native("out");
+    const std::string out = root.native("tmp/out");
     std::filesystem::create_directories(out);
+    // The writers run in this root, whose temporary folder holds the reports they write.
+    WriteTemplateFiles("drive_d/Db/Report/");
+    WriteTemplate("report " + M("varRun") + " <link href=\"" + M("FullCSSpath") + "\"> " + M("varA") + " " + M("varB") +
+                  " " + M("varC") + " " + M("varD"));
     auto run = [&](int report, int killAt) {
         setenv("TORQ_REPORT_KILL_PAGE", (out + "/r.htm").c_str(), 1);
+        setenv("TORQ_REPORT_KILL_ROOT", root.path().c_str(), 1);
         setenv("TORQ_REPORT_KILL_RUN", std::to_string(report).c_str(), 1);
         std::vector<std::string> args = {std::filesystem::read_symlink("/proc/self/exe").string(),
                                          "--gtest_filter=HtmlReportKilled.WritesOneReport"};
@@ -454,12 +471,13 @@ TEST_F(HtmlReportTest, AReportKilledAtAnyStepLeavesOneWholeReport) {
                                       : testsupport::runProgramStatus(args);
         unsetenv("TORQ_REPORT_KILL_PAGE");
         unsetenv("TORQ_REPORT_KILL_RUN");
+        unsetenv("TORQ_REPORT_KILL_ROOT");
         for (const auto& [name, value] : kept) setenv(name.c_str(), value.c_str(), 1);
         return status;
     };
     // Which report the page is, and whether each of its pictures is of that report.
     auto whole = [&]() -> ::testing::AssertionResult {
-        const std::string page = root.read("out/r.htm");
+        const std::string page = root.read("tmp/out/r.htm");
         const std::string files = FilesFolder(page, "r");
         if (page.rfind("report ", 0) != 0 || files.empty()) return ::testing::AssertionFailure() << "page: " << page;
         const int report = std::atoi(page.c_str() + 7);
@@ -491,8 +509,8 @@ TEST_F(HtmlReportTest, AReportKilledAtAnyStepLeavesOneWholeReport) {
     std::sort(left.begin(), left.end());
     ASSERT_EQ(left.size(), 2u);
     EXPECT_EQ(left[0], "r.htm");
-    EXPECT_EQ(left[1] + "/", FilesFolder(root.read("out/r.htm"), "r"));
-    EXPECT_EQ(std::atoi(root.read("out/r.htm").c_str() + 7), killed + 2);
+    EXPECT_EQ(left[1] + "/", FilesFolder(root.read("tmp/out/r.htm"), "r"));
+    EXPECT_EQ(std::atoi(root.read("tmp/out/r.htm").c_str() + 7), killed + 2);
 }
 
 // The report writer of the test above, run as a program of its own: it writes report number
@@ -500,8 +518,10 @@ TEST_F(HtmlReportTest, AReportKilledAtAnyStepLeavesOneWholeReport) {
 TEST_F(HtmlReportKilled, WritesOneReport) {
     const char* page = std::getenv("TORQ_REPORT_KILL_PAGE");
     const char* run = std::getenv("TORQ_REPORT_KILL_RUN");
-    if (!page || !run) GTEST_SKIP() << "run by AReportKilledAtAnyStepLeavesOneWholeReport";
-    WriteTemplateFiles("drive_d/Db/Report/");
+    const char* parent = std::getenv("TORQ_REPORT_KILL_ROOT");
+    if (!page || !run || !parent) GTEST_SKIP() << "run by AReportKilledAtAnyStepLeavesOneWholeReport";
+    win::setRoot(parent);
+    Common::ResetCaches();
     const int report = std::atoi(run);
     program.valueHook = [&](const std::string& name, int16_t&) {
         if (name == "Run") return std::to_string(report);
@@ -509,8 +529,6 @@ TEST_F(HtmlReportKilled, WritesOneReport) {
     };
     Common::GlobalQuiet = true;
     Protocol::PutKeyWord(Common::GlobalProtocolName, "ACAD", "ReportFile", page);
-    WriteTemplate("report " + M("varRun") + " <link href=\"" + M("FullCSSpath") + "\"> " + M("varA") + " " + M("varB") +
-                  " " + M("varC") + " " + M("varD"));
     std::string path;
     ASSERT_TRUE(HTML::CreateHtmlReport(path, true));
 }

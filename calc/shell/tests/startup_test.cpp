@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <functional>
 #include <sstream>
 #include <string>
 
@@ -161,6 +163,65 @@ TEST_F(StartupTest, HostMessagesLoadReportAndSave) {
     EXPECT_EQ(Common::PylarnCallback(4711, "JOB1"), 1);
     EXPECT_EQ(Common::GlobalProtocolName, "JOB1");
     EXPECT_EQ(program.hookLog, "");
+}
+
+// A protocol comes from anywhere, and so does the report file it names: a report replaces only a
+// report a run wrote, or takes a new name in the folder of the user's reports (or below it).
+// Anything else is left as it was, and the run fails saying why.
+TEST_F(StartupTest, AReportReplacesOnlyAReport) {
+    Common::InitApplication("/OPTIM");
+    MakeHostProtocol("JOB2", "0");
+    root.write("protocols/OTHER.txt", "[Data]\nValue=1\n");
+    root.write("tmp/notes.txt", "mine");
+    root.write("bin/keep.txt", "kept");
+    std::filesystem::create_directories(root.native("tmp/sub"));
+    std::filesystem::create_symlink(root.native("protocols/OTHER.txt"), root.native("tmp/link.txt"));
+    const std::string report = "Value = 21 mm\r\nResult = 42 mm\r\n";
+    // A name whose line end would forge a line of the record naming the protocol as a report.
+    const std::string stored = "[Data]\nValue=1\n";
+    const std::string forged = "tmp/x\n" + std::to_string(stored.size()) + " " +
+                               std::to_string(std::hash<std::string>{}(stored)) + " " + root.native("protocols/OTHER.txt");
+    struct Case {
+        int line;
+        std::string file;       // below the root
+        bool written;
+        std::string before;     // the file's contents before the run ("" none)
+    } cases[] = {
+        {1, "tmp/job2.txt", true, ""},            // a new name in the report folder
+        {2, "tmp/job2.txt", true, report},        // the run's own report again
+        {3, "tmp/sub/job2.htm", true, ""},        // a new name below it
+        {4, "protocols/OTHER.txt", false, "[Data]\nValue=1\n"},
+        {5, "tmp/notes.txt", false, "mine"},      // the user's own file in the report folder
+        {6, "tmp/link.txt", false, "[Data]\nValue=1\n"},   // a link to a protocol
+        {7, "bin/keep.txt", false, "kept"},
+        {8, "bin/new.txt", false, ""},            // a new name elsewhere
+        {9, "tmp/../protocols/NEW.txt", false, ""},
+        {10, forged, false, ""},   // its folder is not there: no report, and no record of one
+        {11, "protocols/OTHER.txt", false, stored},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.line);
+        Common::ResetRefusals();
+        Protocol::PutKeyWord("JOB2", "ACAD", "ReportFile", root.native(c.file));
+        testing::internal::CaptureStderr();
+        EXPECT_EQ(Common::PylarnCallback(1010, "JOB2"), 1);
+        const std::string said = testing::internal::GetCapturedStderr();
+        const std::string look = c.line == 6 ? "protocols/OTHER.txt" : c.file;   // a link in tmp/ is not read
+        const std::string now = std::filesystem::exists(root.native(look)) ? root.read(look) : "";
+        EXPECT_EQ(now, c.written ? report : c.before);
+        EXPECT_EQ(Common::RunExitCode(), c.written ? 0 : Common::kRefusedExitCode);
+        if (!c.written) EXPECT_NE(said.find("could not be written"), std::string::npos) << said;
+        EXPECT_EQ(DataParam("JOB2", "Result"), "42");   // the results are handed back all the same
+    }
+    // A report the user replaced with a file of their own is theirs now.
+    std::filesystem::remove(root.native("tmp/job2.txt"));
+    root.write("tmp/job2.txt", "my own text");
+    Common::ResetRefusals();
+    Protocol::PutKeyWord("JOB2", "ACAD", "ReportFile", root.native("tmp/job2.txt"));
+    testing::internal::CaptureStderr();
+    Common::PylarnCallback(1010, "JOB2");
+    testing::internal::GetCapturedStderr();
+    EXPECT_EQ(root.read("tmp/job2.txt"), "my own text");
 }
 
 // A message naming a protocol that is gone is refused: no protocol is made with the program's

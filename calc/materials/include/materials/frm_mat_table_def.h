@@ -11,6 +11,7 @@
 #include "forms/controls.h"
 #include "forms/form.h"
 #include "materials/mat_db.h"
+#include "materials/mat_symbols.h"
 
 class frmMatTableDef : public forms::Form {
 public:
@@ -51,6 +52,8 @@ private:
     // The symbol of the selected column: its visible name and unit (an advanced unit given as
     // such) edited, the database's symbol of the column's internal name changed with it.
     void EditColumnSymbol();
+    // The symbol's imperial unit ("ND" when it has none).
+    std::string ImperialUnit(const CMatSymbol& symbol) const;
     void AddStandard();
     // The selected user standard, after a Yes to the question naming it.
     void RemoveStandard();

@@ -113,7 +113,13 @@ void TableLists(const std::vector<std::string>& fields, const std::vector<std::v
 void KeepBlock(MatTableImport& data, const ImportBlock& block);
 // Splits delimited text into fields and records: quoted fields ("" for a quote) may hold the
 // separator and line ends; CR LF and LF end a record; a UTF-8 byte-order mark is skipped.
-void SplitDelimited(const std::string& text, char separator, std::vector<std::vector<std::string>>& lines);
+// `numbers`, when given, gets the file's line number where each record starts.
+void SplitDelimited(const std::string& text, char separator, std::vector<std::vector<std::string>>& lines,
+                    std::vector<size_t>* numbers = nullptr);
+// The bytes of a delimited text file as UTF-8: a UTF-16 text (a spreadsheet's "Unicode text",
+// known by its byte-order mark) decoded, else as a table file's text is read. nullopt for a
+// file of NUL bytes without that mark, which is no 8-bit text.
+std::optional<std::string> DelimitedText(const std::string& bytes);
 
 }  // namespace DB_Im
 

@@ -25,6 +25,10 @@ struct MatTableDefinition {
     std::string Standards;       // internal names separated by ","
     std::string Languages;       // language codes separated by ","
     std::string Author;
+    // A table being made (an import): its columns without a unit that are database symbols take
+    // the unit of the system the definition chooses when that is Imperial, whose values (a US
+    // supplier's psi) would otherwise be read in the symbols' metric units.
+    bool NewTable = false;
 };
 
 // What the import from an outside database hands back.

@@ -105,7 +105,7 @@ bool WriteTextReport(const ShaftModel& m, const ShaftResults& r, const ShaftGrap
     const std::string path = Common::ReportFile("txt");
     if (!r.CalcValid || r.SupportDeflection.size() != m.Supports.size() || r.LoadDeflection.size() != m.Loads.size())
         return Failed(path);
-    if (path.empty() || !win::writeFileAtomic(path, BuildTextReport(m, r, g, CurrentReportStamp())))
+    if (path.empty() || !Common::WriteReport(path, BuildTextReport(m, r, g, CurrentReportStamp())))
         return Failed(Common::ReportNotWritten(path, "txt", errno));
     if (!Common::GlobalQuiet) ShellExecuteA(MainWindow(), nullptr, "notepad.exe", path.c_str(), nullptr, SW_SHOWNORMAL);
     return true;

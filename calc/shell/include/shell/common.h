@@ -60,10 +60,15 @@ std::string GetTempFolder();
 std::string GetTempReportFile(const std::string& extension);
 // The file of a report ("txt" the text report, "htm" the HTML one): [ACAD] ReportFile of the
 // calculation in quiet mode, else (and when the protocol names none) CalcProt.<extension> in the
-// temporary folder.
+// temporary folder. The protocol's file takes a report only when it is a report written by
+// WriteReport or a new name in the user's temporary folder: else empty, and ReportNotWritten
+// says why.
 std::string ReportFile(const std::string& extension);
+// Writes a report (ReportFile's path) whole and records it as one, so that a later report may
+// replace it. False (errno at the reason) when it could not be written.
+bool WriteReport(const std::string& path, const std::string& contents);
 // The report `path` (ReportFile's) could not be written for `error`: the file with its folder and
-// the reason ("/r/users/a/tmp/CalcProt.txt (Permission denied: ...)"), kept for TakeReportFailure.
+// the reason (for an empty path, why ReportFile refused the protocol's file) ("/r/users/a/tmp/CalcProt.txt (Permission denied: ...)"), kept for TakeReportFailure.
 std::string ReportNotWritten(const std::string& path, const std::string& extension, int error);
 // "the report FILE (REASON) could not be written" of the last ReportNotWritten since the last
 // call; empty when none. A host's request for the report (message 1010) fails with it.

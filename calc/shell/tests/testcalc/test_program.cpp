@@ -4,6 +4,7 @@
 
 #include "test_program.h"
 
+#include <cerrno>
 #include <cmath>
 #include <optional>
 #include <utility>
@@ -442,15 +443,11 @@ void TestProgram::SaveLoad(const std::string& protocol) {
 
 void TestProgram::WriteTextReport() {
     if (value_ == "fail:report") throw vbrt::Error(1004, "the test program cannot write its report");
-    std::string file;
-    if (Common::GlobalQuiet)
-        Protocol::GetKeyWord(Common::GlobalProtocolName, "ACAD", "ReportFile", file);
-    else
-        file = Common::GetTempReportFile("txt");
-    if (file.empty()) return;
+    const std::string file = Common::ReportFile("txt");
     std::string unit = Common::GlobalUnit;
-    win::writeFileAtomic(file, "Value = " + value_ + " " + unit + "\r\nResult = " + Result() + " " +
-                                   unit + "\r\n");
+    if (file.empty() || !Common::WriteReport(file, "Value = " + value_ + " " + unit + "\r\nResult = " + Result() +
+                                                       " " + unit + "\r\n"))
+        Common::ReportNotWritten(file, "txt", errno);
 }
 
 void TestProgram::OnProgramExit() { hookLog += "exit;"; }

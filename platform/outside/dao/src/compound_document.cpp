@@ -72,6 +72,13 @@ std::string Le(uint64_t value, size_t size) {
 }  // namespace
 
 CompoundDocument::CompoundDocument(std::string_view bytes) : bytes_(bytes) {
+    // A workbook of Excel 2007 and later is a ZIP package of XML parts: a kind this reader has
+    // not, which is no damage.
+    if (bytes.substr(0, 4) == std::string_view("PK\x03\x04", 4) && bytes.find("[Content_Types].xml") != std::string_view::npos &&
+        bytes.find("xl/") != std::string_view::npos)
+        throw Error(kUnexpectedFormat, "The workbook is of the Excel 2007 and later kind (.xlsx, a ZIP package of XML "
+                                       "parts), which this import does not read: save it as an Excel 97-2003 workbook "
+                                       "(.xls) or as a delimited text, and import that.");
     if (bytes.size() < 512 || bytes.substr(0, 8) != std::string_view("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1", 8))
         Damaged("not an Excel workbook");
     const unsigned shift = U16(bytes, 0x1E);

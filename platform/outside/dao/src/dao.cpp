@@ -14,6 +14,7 @@
 #include "dbf.h"
 #include "excel_driver.h"
 #include "paradox_driver.h"
+#include "win/codepage.h"
 #include "win/paths.h"
 
 namespace dao {
@@ -97,7 +98,7 @@ public:
                     case SQLITE_NULL: record.emplace_back(std::nullopt); break;
                     case SQLITE_INTEGER: record.emplace_back(std::to_string(sqlite3_column_int64(st, i))); break;
                     case SQLITE_FLOAT: record.emplace_back(NumberText(sqlite3_column_double(st, i))); break;
-                    case SQLITE_BLOB: record.emplace_back(std::string("(binary)")); break;
+                    case SQLITE_BLOB: record.emplace_back(BlobText(st, i, name, rs.Fields[i], rs.Records.size() + 1)); break;
                     default: record.emplace_back(Text(st, i)); break;
                 }
             }
@@ -114,6 +115,17 @@ public:
     }
 
 private:
+    // A BLOB cell: a text stored as one (UTF-8 without NUL) is that text; other bytes are no text
+    // or number, and the import is refused naming the table, the column and the record.
+    static std::string BlobText(sqlite3_stmt* st, int i, const std::string& table, const std::string& column, size_t record) {
+        const auto* bytes = static_cast<const char*>(sqlite3_column_blob(st, i));
+        const std::string text(bytes ? bytes : "", static_cast<size_t>(sqlite3_column_bytes(st, i)));
+        if (text.find('\0') == std::string::npos && win::isUtf8(text)) return text;
+        throw Error(kDamagedDatabase, "The SQLite table " + table + " cannot be imported: its column " + column +
+                                          " holds binary data in record " + std::to_string(record) +
+                                          " (" + std::to_string(text.size()) + " bytes), which is no text or number.");
+    }
+
     // The records' stored order: by rowid, or by the primary key of a table WITHOUT ROWID (such
     // a table has no rowid to order by).
     std::string StoredOrder(const std::string& quoted) const {

@@ -292,6 +292,24 @@ TEST_F(DaoTest, ValuesReadWhole) {
     EXPECT_EQ(pair.Records[1][2], "x");
     EXPECT_EQ(pair.Records[2][2], "y");
 
+    // A text stored as a BLOB is its text; other bytes are no text or number and refuse the
+    // table naming column and record, never coming in as a made-up text.
+    Sql("src/blobs.db",
+        "CREATE TABLE t(Name TEXT, Picture BLOB);"
+        "INSERT INTO t VALUES('C45', CAST('Gu\xC3\x9F' AS BLOB)), ('S355', X'00FF10');");
+    auto blobs = dao::OpenDatabase(root.native("src/blobs.db"), false, false, "");
+    try {
+        blobs->OpenRecordset("t");
+        ADD_FAILURE() << "binary data came in";
+    } catch (const dao::Error& e) {
+        EXPECT_EQ(e.Number(), dao::kDamagedDatabase);
+        EXPECT_STREQ(e.what(), "The SQLite table t cannot be imported: its column Picture holds binary data in record 2 "
+                               "(3 bytes), which is no text or number.");
+    }
+    Sql("src/texts.db", "CREATE TABLE t(Name BLOB); INSERT INTO t VALUES(CAST('Gu\xC3\x9F' AS BLOB));");
+    EXPECT_EQ(dao::OpenDatabase(root.native("src/texts.db"), false, false, "")->OpenRecordset("t").Records[0][0],
+              "Gu\xC3\x9F");
+
     // A dBase number beyond the double range keeps its text.
     root.write("big/BIG.DBF", Dbf({{"E", 'N', 8, 0}}, {"    1e999", "   210000"}));
     auto dbf = dao::OpenDatabase(root.native("big"), false, false, "Dbase IV;");
@@ -469,6 +487,50 @@ TEST_F(DaoTest, DamagedParadoxHeadersAreRefusedSayingWhy) {
                 << e.Description();
         }
         EXPECT_EQ(root.read("pxd/sound.db"), damaged);
+    }
+}
+
+// A ZIP archive of stored (uncompressed) entries, as a package of XML parts is made.
+std::string StoredZip(const std::vector<std::pair<std::string, std::string>>& entries) {
+    auto le = [](uint32_t value, int size) {
+        std::string out;
+        for (int i = 0; i < size; ++i) out += static_cast<char>((value >> (8 * i)) & 0xFF);
+        return out;
+    };
+    auto crc32 = [](const std::string& data) {
+        uint32_t crc = 0xFFFFFFFFu;
+        for (unsigned char c : data) {
+            crc ^= c;
+            for (int k = 0; k < 8; ++k) crc = (crc >> 1) ^ (0xEDB88320u & (0u - (crc & 1u)));
+        }
+        return ~crc;
+    };
+    std::string zip, directory;
+    for (const auto& [name, data] : entries) {
+        const std::string common = le(20, 2) + le(0, 2) + le(0, 2) + le(0, 2) + le(0x21, 2) + le(crc32(data), 4) +
+                                   le(static_cast<uint32_t>(data.size()), 4) + le(static_cast<uint32_t>(data.size()), 4) +
+                                   le(static_cast<uint32_t>(name.size()), 2) + le(0, 2);
+        directory += "PK\x01\x02" + le(20, 2) + common + le(0, 2) + le(0, 2) + le(0, 2) + le(0, 4) +
+                     le(static_cast<uint32_t>(zip.size()), 4) + name;
+        zip += "PK\x03\x04" + common + name + data;
+    }
+    const uint32_t at = static_cast<uint32_t>(zip.size());
+    return zip + directory + "PK\x05\x06" + le(0, 4) + le(static_cast<uint32_t>(entries.size()), 2) +
+           le(static_cast<uint32_t>(entries.size()), 2) + le(static_cast<uint32_t>(directory.size()), 4) + le(at, 4) + le(0, 2);
+}
+
+// A workbook of Excel 2007 and later (.xlsx) is a kind the import does not read, said so with
+// what to do: it is not called damaged.
+TEST_F(DaoTest, AnXlsxWorkbookIsNamedAsAKindNotRead) {
+    root.write("xl/new.xlsx", StoredZip({{"[Content_Types].xml", "<?xml version=\"1.0\"?><Types/>"},
+                                         {"xl/workbook.xml", "<workbook><sheets><sheet name=\"S\"/></sheets></workbook>"}}));
+    try {
+        dao::OpenDatabase(root.native("xl/new.xlsx"), false, false, "Excel 5.0")->TableDefs();
+        ADD_FAILURE() << "read";
+    } catch (const dao::Error& e) {
+        EXPECT_EQ(e.Number(), dao::kUnexpectedFormat);
+        EXPECT_EQ(e.Description().find("damaged"), std::string::npos) << e.Description();
+        EXPECT_NE(e.Description().find("Excel 2007 and later kind (.xlsx"), std::string::npos) << e.Description();
     }
 }
 

@@ -48,6 +48,7 @@ constexpr int kNoSuchTable = 3078;        // "The table 'x' cannot be found."
 constexpr int kCannotOpen = 3024;         // "Could not find file 'x'."
 constexpr int kTableTooLarge = 3183;      // more records than the caller takes
 constexpr int kResourcesExceeded = 3035;  // "System resource exceeded."
+constexpr int kUnexpectedFormat = 3274;   // "External table is not in the expected format."
 // A code page a table declares that this system cannot read, or a language driver it does not
 // know (the stand-in's own number: Jet has none for it).
 constexpr int kUnreadableCodePage = 3900;
