@@ -1,6 +1,7 @@
 // The drawing start as the kernel runs it for each drawing (skipped once after not_initialize,
 // the application mark, the drawing of the LT edition) and the core's own commands against a
 // drawing: the repairs of old drawings, the answer of the settings editor, the snap base.
+#include <cstdlib>
 #include <map>
 #include <memory>
 #include <string>
@@ -250,7 +251,7 @@ TEST_F(CoreCommandTest, SettingsEditorStartsOnAnAnswerAndNamesAMissingProgram) {
   };
   // clang-format off
   const Row rows[] = {
-      {"\n",       false, "The settings editor obrenik.exe was not found",     nullptr},  // 1 not installed
+      {"\n",       false, "The settings editor needs obrenik.exe, which is not in the installation", nullptr},  // 1 not installed
       {"\n",       true,  "Argument for the settings editor <none>: ",         "/c"},     // 2 none
       {"DIN\n",    true,  "Argument for the settings editor <none>: DIN",      "/cDIN"},  // 3 an argument
       {"\x03",     true,  "Argument for the settings editor <none>: *Cancel*", nullptr},  // 4 Escape

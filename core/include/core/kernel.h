@@ -35,6 +35,9 @@ class CTQKernel {
   void initStartupTexts();
 
   int modulePathBase(CString& out) const;
+  // A file of the installation: the per-user folder + name, else the home folder + name. A path
+  // given from a drive or a root is taken as it stands; a relative name is never looked for in the
+  // current folder, the drawing's folder or the host's search path, which strangers may fill.
   int findFile(const char* name, CString& path) const;
   int getLinFile(CString& path);
   CString getVersion();
