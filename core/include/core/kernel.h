@@ -80,7 +80,11 @@ class CTQKernel {
   int writeProfileBool(const char* section, const char* key, int value, const char* file = nullptr);
   int writeProfilePoint(const char* section, const char* key, AcGePoint3d value, const char* file = nullptr);
   CString sectionWithStandard(const char* section) const;
+  // The drafting standard of the drawing (its copy, else the configuration); a name that is none
+  // of the standards is replaced by the configuration's own, with a message, in the copy too.
   int readStandard();
+  // The standards of the configuration as a list: "ISO, DIN".
+  CString standardNames() const;
   int storeStandard(const char* name);
   int findStandardIndex(const char* name, int& index) const;
   int getStandardByIndex(int index, CString& name) const;
