@@ -430,10 +430,8 @@ int CTQHatchManager::run() {
     utils->getVarInt("osmode", &osmode);
     utils->setVarInt("osmode", 0);
   }
-  layers->setCurrentLayer(kManagerHatchLayer);
-  acedCmd(command);
+  tqRunHatchCommand(command, kManagerHatchLayer);
   acutRelRb(command);
-  layers->restoreCurrentLayer();
   if (utils) utils->setVarInt("osmode", osmode);
   return 1;
 }
