@@ -298,6 +298,28 @@ TEST_F(DraftkitHostTest, APickOfNothingSaysSoAndAsksAgain) {
   }
 }
 
+// The pieces of a polyline exploded keep its linetype and linetype scale as the host's EXPLODE
+// keeps them: ByLayer and 1 when the polyline leaves them out, its own when it has them.
+TEST_F(DraftkitHostTest, ExplodedPolylinePiecesKeepTheirLinetype) {
+  const char kProbe[] = "(list (cdr (assoc 6 (entget (entlast)))) (cdr (assoc 48 (entget (entlast)))))";
+  std::vector<std::string> answers;
+  for (const char* explode : {"EXPLODE\nL\n\n", "TQEXPLODE\nL\n\n"}) {
+    std::string script = "(command \"_.PLINE\" \"0,0\" \"10,0\" \"10,10\" \"\")\n";
+    script += std::string(explode) + kProbe + "\n";
+    script += "(command \"_.PLINE\" \"0,20\" \"10,20\" \"10,30\" \"\")\n"
+              "(entmod (append (entget (entlast)) '((6 . \"CONTINUOUS\") (48 . 2.5))))\n";
+    script += std::string(explode) + kProbe + "\n";
+    std::string transcript;
+    ASSERT_EQ(session({"torqvane.arx"}, script, transcript), 0) << transcript;
+    const std::vector<std::string> got = testsupport::answersTo(transcript, kProbe);
+    ASSERT_EQ(got.size(), 2u) << transcript;
+    answers.insert(answers.end(), got.begin(), got.end());
+  }
+  EXPECT_EQ(answers[2], answers[0]);
+  EXPECT_EQ(answers[3], answers[1]);
+  EXPECT_EQ(answers[1], "(\"CONTINUOUS\" 2.5)");
+}
+
 // All 74 commands are registered as "TQ" + name; those not built yet record that they ran.
 TEST_F(DraftkitHostTest, EveryCommandOfTheTableIsRegistered) {
   const std::vector<std::string> built = {"LOUTLINE", "LEXTREME", "LAXIS",    "LHIDDEN",   "LTHIN",
