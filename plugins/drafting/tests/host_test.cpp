@@ -82,6 +82,16 @@ class DraftkitHostTest : public ::testing::Test, protected testsupport::CadhostR
   }
 
   bool remove(const std::string& relative) { return std::remove(root.native(relative).c_str()) == 0; }
+
+  // The script run with the core under --strict: the exit status, the transcript in `transcript`.
+  int runStrict(const std::string& script, std::string& transcript) {
+    if (!root.write("session.scr", script)) return -1;
+    std::vector<std::string> args = sessionArgs({"torqvane.arx"});
+    args.push_back("--strict");
+    const int status = testsupport::runProgram(args);
+    transcript = readText(root.native("session.txt"));
+    return status;
+  }
 };
 
 }  // namespace
@@ -261,11 +271,8 @@ TEST_F(DraftkitHostTest, ASizeOfNothingIsRefusedAndAskedAgain) {
   // clang-format on
   for (const Row& row : rows) {
     SCOPED_TRACE(row.commands);
-    ASSERT_TRUE(root.write("session.scr", std::string(row.commands) + row.probe + "\n"));
-    std::vector<std::string> args = sessionArgs({"torqvane.arx"});
-    args.push_back("--strict");
-    EXPECT_EQ(testsupport::runProgram(args), 0);
-    const std::string transcript = readText(root.native("session.txt"));
+    std::string transcript;
+    EXPECT_EQ(runStrict(std::string(row.commands) + row.probe + "\n", transcript), 0);
     const size_t refused = transcript.find("\nValue must be positive and nonzero.");
     EXPECT_NE(refused, std::string::npos) << transcript;
     EXPECT_EQ(transcript.find("\nValue must be positive and nonzero.", refused + 1), std::string::npos) << transcript;
@@ -288,11 +295,8 @@ TEST_F(DraftkitHostTest, APickOfNothingSaysSoAndAsksAgain) {
   };
   for (const auto& row : rows) {
     SCOPED_TRACE(row.commands);
-    ASSERT_TRUE(root.write("session.scr", std::string(row.commands) + row.probe + "\n"));
-    std::vector<std::string> args = sessionArgs({"torqvane.arx"});
-    args.push_back("--strict");
-    EXPECT_EQ(testsupport::runProgram(args), 0);
-    const std::string transcript = readText(root.native("session.txt"));
+    std::string transcript;
+    EXPECT_EQ(runStrict(std::string(row.commands) + row.probe + "\n", transcript), 0);
     EXPECT_NE(transcript.find(": 90,90\nNo object found at that point.\n"), std::string::npos) << transcript;
     EXPECT_EQ(testsupport::answersTo(transcript, row.probe), std::vector<std::string>{row.answer}) << transcript;
   }
