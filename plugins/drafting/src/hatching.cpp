@@ -3,7 +3,6 @@
 #include "hatching.h"
 
 #include "cad/commands.h"
-#include "cad/entlist.h"
 #include "cad/input.h"
 #include "cad/lisp.h"
 #include "common/kernelsrv.h"
@@ -74,22 +73,13 @@ int tqHatchByPoints(double spacing, double angleDegrees, int crossed) {
   ads_point p;
   while (ui->getPointNoBase(tqDraftMessage(kHatchMsgInternalPoint), p)) points.Add(tqPoint3dFromAds(p));
   if (points.GetSize() == 0) return 0;
-  resbuf* command = tqBuildHatchCommand(angleDegrees, spacing, crossed, points, 1);
-  tqRunHatchCommand(command, kHatchLayer);
-  acutRelRb(command);
-  return 1;
-}
-
-int tqRunHatchCommand(const resbuf* command, int layer) {
   TQLayerSrv* layers = tqLayerSrv();
-  ads_name before = {0, 0}, after = {0, 0};
-  const bool hadLast = acdbEntLast(before) == RTNORM;
-  if (layers) layers->setCurrentLayer(layer);
+  if (layers) layers->setCurrentLayer(kHatchLayer);
+  resbuf* command = tqBuildHatchCommand(angleDegrees, spacing, crossed, points, 1);
   acedCmd(command);
+  acutRelRb(command);
   if (layers) layers->restoreCurrentLayer();
-  const bool made = acdbEntLast(after) == RTNORM && !(hadLast && ads_name_equal(before, after));
-  if (!made) acedSetCommandStatus(RSERR);
-  return made ? 1 : 0;
+  return 1;
 }
 
 void cmdHatch() {

@@ -16,12 +16,6 @@ double tqHatchSetting(const char* key);
 resbuf* tqBuildHatchCommand(double angleDegrees, double spacing, int crossed, const CTQPointArray& points,
                             int withOsnapOff);
 
-// Runs the -BHATCH answers (tqBuildHatchCommand) on defined layer `layer`, the current layer
-// given back after. When the host made no hatch (its points found no area: "No hatch made."),
-// the command fails, so that it leaves nothing behind it: no layer made, no undo step. 1 when a
-// hatch was made.
-int tqRunHatchCommand(const resbuf* command, int layer);
-
 // Asks internal points (message 25) until Enter or Escape, then hatches them in one undo step on
 // defined layer 2. 0 when no point was picked (nothing sent) or the spacing is not positive; 1
 // when the hatch command was sent.

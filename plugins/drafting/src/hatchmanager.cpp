@@ -430,8 +430,10 @@ int CTQHatchManager::run() {
     utils->getVarInt("osmode", &osmode);
     utils->setVarInt("osmode", 0);
   }
-  tqRunHatchCommand(command, kManagerHatchLayer);
+  layers->setCurrentLayer(kManagerHatchLayer);
+  acedCmd(command);
   acutRelRb(command);
+  layers->restoreCurrentLayer();
   if (utils) utils->setVarInt("osmode", osmode);
   return 1;
 }

@@ -431,25 +431,6 @@ TEST_F(HatchHostTest, FiltersChosenMadeEditedAndHatchedThrough) {
       << report;
 }
 
-// A hatch command whose points find no area ("No hatch made.") leaves nothing: no layer HATCH
-// and no undo step (U takes back the line drawn before it), through TQHATCH and TQHATCHP alike.
-TEST_F(HatchHostTest, NoHatchMadeLeavesNothing) {
-  for (const char* command : {"TQHATCH\n\n\n\n500,500\n\n", "TQHATCHP\n500,500\n\nH\n5\n"}) {
-    SCOPED_TRACE(command);
-    run(std::string("LINE 400,400 410,410 \n") + command +
-            "(tblsearch \"LAYER\" \"HATCH\")\nU\n(cdr (assoc 0 (entget (entlast))))\n",
-        true);
-    ASSERT_EQ(status, 0) << transcript;
-    EXPECT_TRUE(contains("No hatch made.")) << transcript;
-    EXPECT_EQ(testsupport::answersTo(transcript, "(tblsearch \"LAYER\" \"HATCH\")"), std::vector<std::string>{"nil"})
-        << transcript;
-    // The fixture's last entity is its block reference: the line is taken back.
-    EXPECT_EQ(testsupport::answersTo(transcript, "(cdr (assoc 0 (entget (entlast))))"),
-              std::vector<std::string>{"\"INSERT\""})
-        << transcript;
-  }
-}
-
 TEST_F(HatchHostTest, EveryLayerStateComesBackAndTheLastFilterStays) {
   const std::string report = run(
       // A filter of the not plotted, frozen and locked layers; two removals; the last one stays;
