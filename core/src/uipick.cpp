@@ -113,12 +113,7 @@ resbuf* segmentList(Polyline* polyline, const CTQPoint3d& pick, const CTQMatrix3
 
 int CTQUISrv::entSel(const char* prompt, CTQEntity** out, ads_point pickPoint) {
   ads_name name;
-  // A pick that finds nothing says so and asks again, as the nested pick does; Enter and Escape
-  // end the pick.
-  int rc;
-  while ((rc = tqEntSel(prompt, name, pickPoint)) == RTERROR)
-    acutPrintf("%s", tqKernel().getMessage(kMsgNothingPicked));
-  if (rc != RTNORM) return 0;
+  if (tqEntSel(prompt, name, pickPoint) != RTNORM) return 0;
   tqUcsToWcs(tqPoint3dFromAds(pickPoint)).toAds(pickPoint);
   *out = entityOf(name);
   return *out ? 1 : 0;
