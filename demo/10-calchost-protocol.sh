@@ -1,5 +1,8 @@
 #!/usr/bin/env bash
 # Demo: The protocol store: a protocol created, filled and dumped with calchost
+# expect: DataFile=XavData|shaft.cbf
+# expect: 1="  a value with blanks and a tab\tkept whole  "
+# expect-file: tmp/DEMO1.cal
 set -euo pipefail
 calchost protocol erase DEMO1 2>/dev/null || true
 echo "\$ calchost protocol new DEMO1"

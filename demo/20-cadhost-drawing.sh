@@ -1,5 +1,7 @@
 #!/usr/bin/env bash
 # Demo: The CAD host draws a small bracket from a script and saves it as DXF
+# expect: (9 entities)
+# expect-file: drawings/bracket.dxf
 set -euo pipefail
 out="$TORQVANE_ROOT/drawings"
 mkdir -p "$out"

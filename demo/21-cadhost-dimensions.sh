@@ -1,6 +1,10 @@
 #!/usr/bin/env bash
 # Demo: Dimensions whose blocks follow their variables
 # dimensions whose blocks follow their variables, made with entmake and read back by ezdxf
+# expect: model  25  \A1;25.00\S+0.10^-0.05;
+# expect: model  25  \A1;\S25.10^24.95;
+# expect: paper  25  50.00
+# allow: ^; error: AutoCAD variable setting rejected: "DIMBLK" "NOSUCH"$
 set -euo pipefail
 out="$TORQVANE_ROOT/drawings"
 mkdir -p "$out"

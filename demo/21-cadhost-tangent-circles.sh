@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
 # Demo: CIRCLE through points and tangent to picked lines and circles
 # CIRCLE through points and tangent to picked lines and circles (deferred tangents)
+# expect: (4 circles)
+# expect-file: drawings/tangents.dxf
 set -euo pipefail
 out="$TORQVANE_ROOT/drawings"
 mkdir -p "$out"

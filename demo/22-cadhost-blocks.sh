@@ -1,6 +1,9 @@
 #!/usr/bin/env bash
 # Demo: The CAD host makes a flange as a block
 # The CAD host makes a flange as a block, writes it to a drawing file, inserts and explodes it
+# expect: Distance = 100.0000
+# expect-file: drawings/flange.dxf
+# expect-file: drawings/flange-part.dwg
 set -euo pipefail
 out="$TORQVANE_ROOT/drawings"
 mkdir -p "$out"

@@ -1,6 +1,10 @@
 #!/usr/bin/env bash
 # Demo: The CAD host's dimension commands on a stepped shaft
 # The CAD host's dimension commands on a stepped shaft, with the overrides each one records
+# expect: aligned     33.5410
+# expect: angular3p    0.2450
+# expect: {DIMLFAC=2} shows '200.0000'
+# expect: leader    3 points {DIMSCALE=1} shows 'Bearing seat'
 set -euo pipefail
 out="$TORQVANE_ROOT/drawings"
 mkdir -p "$out"

@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
 # Demo: The host's modifying commands on a small plate
 # the host's modifying commands on a small plate: FILLET, CHAMFER, OFFSET, TRIM, MIRROR, STRETCH
+# expect: (10 lines, 2 arcs, 4 circles)
+# expect: Radius is too large.
 set -euo pipefail
 out="$TORQVANE_ROOT/drawings"
 mkdir -p "$out"

@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
 # Demo: The CAD host snaps scripted points to ends, crossings, tangents and arcs
 # The CAD host snaps scripted points to ends, crossings, tangents and arcs (OSMODE, "_end")
+# expect: LINE (40, 0) to (32.5, 4.33013)
+# expect: LINE (30, 20) to (30, 5)
 set -euo pipefail
 out="$TORQVANE_ROOT/drawings"
 mkdir -p "$out"

@@ -1,6 +1,9 @@
 #!/usr/bin/env bash
 # Demo: AutoLISP in the CAD host draws a bolt circle
 # AutoLISP in the CAD host draws a bolt circle, reads it back and changes it; --help and QUIT
+# expect: Holes: 6, first at 45.0
+# expect: (10 22.5 -38.9711 0.0)
+# expect: (7 circles, no line after QUIT: 0 lines)
 set -euo pipefail
 out="$TORQVANE_ROOT/drawings"
 mkdir -p "$out"

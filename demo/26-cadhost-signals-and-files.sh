@@ -3,6 +3,14 @@
 # A signal while a drawing is awaited from a FIFO ends the host at once; a closed output costs no
 # drawing; a dialog line no dialog took is named and dropped; a new drawing has one name; a DXF
 # file that starts with a byte order mark opens.
+# expect: cadhost: ended by SIGTERM.
+# expect: exit status 143
+# expect: exit status 1, kept.dxf saved
+# expect: is dropped.
+# expect-file: drawings/signals/plain.dxf
+# allow: ^exit status 143$
+# allow: ^cadhost: the output could not be written: Broken pipe\.$
+# allow: ^exit status 1, kept\.dxf saved$
 set -euo pipefail
 out="$TORQVANE_ROOT/drawings/signals"
 rm -rf "$out"

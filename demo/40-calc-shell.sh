@@ -4,6 +4,14 @@
 # and the HTML report shelltestcalc is the shell's small test calculation (Result = 2 x Value).
 # calchost starts it with "/C_BASE NAME"; the lines of a UI script (TORQVANE_UI_SCRIPT) are what its
 # user does.
+# expect: Result = 42 mm
+# expect: Result=12.5
+# expect: Result=25
+# expect: <TR><TH>Result</TH><TD>42 mm</TD></TR>
+# allow: ^shelltestcalc: UI script line 1: Control 'cmdNope' not found$
+# allow: ^calchost: shelltestcalc failed: exit code 2$
+# allow: ^\(calchost exit status [13]\)$
+# allow: ^calchost: --timeout needs whole seconds from 1 to 86400, not "0"$
 set -euo pipefail
 source "$(dirname "$0")/calc-setup.bash"
 calchost protocol erase SHELLDEMO 2>/dev/null || true

@@ -4,6 +4,10 @@
 # and forms scaled by a larger configured font shelltestcalc opens its two-step wizard for a
 # calculation stored at level 0 (Designer); at the Advanced level it shows its main form. "dump
 # FORM" in a UI script prints the form's control tree as the program's user would see it.
+# expect: Result=15
+# expect: ViewKey=SIDE
+# expect: (cancelled: the input stays 4, no result)
+# expect-file: reports/load-axes.png
 set -euo pipefail
 source "$(dirname "$0")/calc-setup.bash"
 # The wizard stores its settings (level, place, launch) for the user; the demonstration leaves

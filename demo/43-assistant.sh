@@ -5,6 +5,12 @@
 # The assistant is switched on in the user's registry (the log window mode, opening the window when
 # an input check fails, balloon tips on the markers). shelltestcalc's Calculate checks its input: a
 # value that is not a positive number is logged and marked beside its box.
+# expect: Result=42
+# expect: ~The input check passed.~-2147483640~~~txtcheck
+# expect: The value must be a positive number.
+# expect: action="Play" text="Decline"
+# allow: The value must be a positive number\.|The input check found errors\.
+# allow: ^    (# -5 is refused: |expect frmInfoButton\.imgInfoError|hover frmInfoButton\.imgInfoError|click frmInfoButton\.imgInfoError)
 set -euo pipefail
 tmp="$TORQVANE_ROOT/tmp"
 mkdir -p "$tmp"

@@ -4,6 +4,15 @@
 # inch units, unit conversions, and the selection window matlist opens the installation's material
 # database (bin/Mat) through the database object the calculation programs use. Where its values come
 # from: bin/Mat/README.txt.
+# expect: 210000 MPa = 30457924.9233439 psi
+# expect: 2 in = 50.8 mm
+# expect: S235JR         1.0038             EN 10025-2    +AR                 30460000  11750000  490.1
+# allow: ^matlist: "(1,5|1e400)" is no finite number \(digits with "\." as the decimal point\)$
+# allow: ^\(exit code 2\)$
+# allow: ^matlist: the database has no texts in the language "XX" \(it has CS, EN\)$
+# expect: Chosen: 42CrMo4 +QT
+# expect: Material=42CrMo4
+# expect: Density=7.85E-06
 set -euo pipefail
 for args in "" "MatTypes.SI --language CS" "MatTypes --language EN" \
             "--convert 7850 kg/m^3 kg/mm^3" "--convert 210000 MPa psi" "--convert 2 in mm"; do

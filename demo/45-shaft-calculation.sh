@@ -4,6 +4,7 @@
 # whole, timed by the number of result intervals. The calculation alone (calc/shaft), without the
 # program's window (demos 46 to 49 show that), runs here through its benchmark: input checks,
 # both planes, bearing compliances settled, result sampling.
+# expect: BM_
 set -euo pipefail
 bench="$(dirname "$TORQVANE_ROOT")/bench-bin/shaft_bench"
 echo "\$ shaft_bench"

@@ -4,6 +4,13 @@
 # host without a user, then its benchmark calchost starts beam on the protocol BEAMDEMO and sends
 # 1010 (load, calculate, text report, results into the protocol) and 1003 (exit). Shear compliance
 # is dropped on every element as soon as one support is clamped, as here.
+# expect:     1033.7,     220.9,      0.00,      0.00,    400.0
+# expect:      622.2,     -65.4,    -76.07,     17.44,      0.0
+# expect: Largest deflection = 52.402359 µm
+# expect: Mass = 41.9 kg
+# expect: Torsion stress unavailable: an element carrying torque has no torsion section modulus (Wk).
+# expect: BM_
+# allow: ^beam: Torsion stress unavailable: an element carrying torque has no torsion section modulus \(Wk\)\.$
 set -euo pipefail
 tmp="$TORQVANE_ROOT/tmp"
 mkdir -p "$tmp"
@@ -14,64 +21,7 @@ calchost protocol new BEAMDEMO >/dev/null
 # Supports at 0 (axial), 1200 and clamped at 2000; loads: 2 kN down and 0.5 kN sideways with a
 # torque at 600, a line load of 1.5 N/mm over element 2 with the balancing torque and an axial
 # force at its end.
-cat > "$tmp/beamdemo.txt" <<'EOF2'
-[Data]
-L_1=1200
-E_1=210000
-G_1=81000
-ro_1=7850
-S_1=2848
-Wx_1=194300
-Wy_1=28470
-Jx_1=19430000
-Jy_1=1424000
-Wk_1=8210
-Jk_1=69800
-Beta_1=2.4
-mat_1=S235
-L_2=800
-E_2=210000
-G_2=81000
-ro_2=7850
-S_2=2400
-Wx_2=24000
-Wy_2=16000
-Jx_2=720000
-Jy_2=320000
-Wk_2=22100
-Jk_2=752000
-Beta_2=1.177
-mat_2=S235
-L=1200
-PShaftID_0=1
-axial_0=1
-PShaftID_1=1
-PXrel_1=1200
-PShaftID_2=2
-PXrel_2=800
-fixed_2=1
-ZShaftID_0=1
-ZXrel_0=600
-ZF0_0=2000
-ZF1_0=500
-ZM2_0=150
-ZShaftID_1=2
-ZQ0_1=1.5
-ZShaftID_2=2
-ZXrel_2=800
-ZQ0_2=-1.5
-ZM2_2=-150
-ZF2_2=400
-ndx=600
-ChkRo=1
-
-[Globals]
-Unit=mm
-Standard=ISO
-
-[Main]
-DataFile=RUDO
-EOF2
+cp "$(dirname "$0")/beamdemo.txt" "$tmp/beamdemo.txt"
 calchost protocol import --replace BEAMDEMO "$tmp/beamdemo.txt"
 for key in "#xavCount 2" "#xavAct 1" "#xavnSupports 3" "#xavnForces 3"; do
   calchost protocol set BEAMDEMO Data $key

@@ -4,6 +4,17 @@
 # the reason on standard error, exit code 1 A host hands rotacalc a shaft whose modulus overflows
 # (1e999) and beam a beam whose load stands beyond its element. Neither is loaded nor saved; then
 # the same shaft with thirds of a metre, saved and calculated again.
+# expect: [Data] E = 1e999 (not a finite number)
+# expect: status 3; stored SigmaMax still 77
+# expect:   SigmaMax  19.5
+# expect: [Data] ZXrel_0 = 1500 (expected 0 - 1000)
+# expect: status 3; stored ZXrel_0 still 1500
+# allow: ^(rotacalc|beam): the report .*/tmp/CalcProt\.txt was not written: the calculation of (REFUSED|REFUSEDBEAM) was refused
+# allow: ^rotacalc: REFUSED: The calculation cannot be loaded from the protocol: \[Data\] E = 1e999 \(not a finite number\)$
+# allow: ^beam: REFUSEDBEAM: The calculation cannot be loaded from the protocol: \[Data\] ZXrel_0 = 1500 \(expected 0 - 1000\)$
+# allow: ^exit code: 1$
+# allow: ^calchost: (rotacalc|beam) failed: exit code 1$
+# allow: ^status 3; stored (SigmaMax still 77|ZXrel_0 still 1500)$
 set -euo pipefail
 tmp="$TORQVANE_ROOT/tmp"
 mkdir -p "$tmp"
@@ -26,10 +37,12 @@ l_2=500
 E=1e999
 "#xavnSupports"=2
 PShaftID_0=1
+PXrel_0=0
 PShaftID_1=2
 PXrel_1=500
 "#xavnForces"=1
 ZShaftID_0=2
+ZXrel_0=0
 ZF0_0=1000
 SigmaMax=77
 EOF2
@@ -75,6 +88,7 @@ Jx_1=720000
 Jy_1=320000
 "#xavnSupports"=2
 PShaftID_0=1
+PXrel_0=0
 axial_0=1
 PShaftID_1=1
 PXrel_1=1000

@@ -6,6 +6,13 @@
 # element and feature inputs, add/remove, undo Ctrl+Z / redo Ctrl+R, standard sizes) and Paste from
 # the parts program; the design wizard leads from its introduction into the main window and on to
 # Finish, which hands the calculation back.
+# expect: KEY_L_2=36
+# expect: "#xavType_2"=3
+# expect: "#xavCount"=8
+# expect: "#xavType_4"=13
+# expect-file: reports/shaftedit.png
+# expect-file: reports/shaftedit-key.png
+# expect-file: reports/shaftdefault.png
 set -euo pipefail
 source "$(dirname "$0")/calc-setup.bash"
 # The wizard stores its settings for the user; the demonstration leaves them as it found them.

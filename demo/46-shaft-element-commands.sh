@@ -8,6 +8,12 @@
 # switches the key's standard sizes off and types its width, turns the seventh element into a form F
 # undercut and bores a hole from the left end. Adding next to a bore that the new element would not
 # cover is refused with a beep, and the protocol holds the shaft.
+# expect: "#xavCount"=9
+# expect: CONE_d1_3=34
+# expect: KEY_B_1=7
+# expect: NF_b_7=2.5
+# expect: HoleL_1=30
+# expect-file: reports/shaft-element-commands.png
 set -euo pipefail
 source "$(dirname "$0")/calc-setup.bash"
 keep_user_registry user

@@ -6,6 +6,12 @@
 # databases are made here: structural steels (EN 10025-2) in an SQLite file and quenched and
 # tempered steels (EN ISO 683-1/-2, +QT) in a dBase III file, with the values and sources of
 # bin/Mat/README.txt. The user's files are opened read-only and stay unchanged.
+# expect:   Structural            5 rows  Structural steels (SQLite)
+# expect:   QTSteels              4 rows  Quenched and tempered steels (dBase)
+# expect:   RE         900
+# expect: (the source files are unchanged)
+# expect-file: bin/Mat/Structural.tb
+# expect-file: bin/Mat/QTSteels.tb
 set -euo pipefail
 tmp="$TORQVANE_ROOT/tmp/matimport"
 rm -rf "$tmp"

@@ -3,6 +3,12 @@
 # A "," may group thousands in this installation: "1,000" is 1 or 1000. The beam window refuses it
 # in a box as a protocol does, naming the box, and takes "2e5" and "200 000" as typed; the material
 # editor refuses "210,000" in a column with a unit.
+# expect: beam: E: "200,000" is not taken
+# expect: E_1=200000
+# expect: "210,000" is not a number. The cell keeps its value.
+# expect: S235JR         1.0038             EN 10025-2    +AR                 210000
+# allow: ^beam: E: "200,000" is not taken: "," may group thousands here
+# allow: ^matdbedit: Table MatTypes.SI, row 1: column E \[MPa\] holds numbers only: "210,000" is not a number
 set -euo pipefail
 source "$(dirname "$0")/calc-setup.bash"
 # The window stores its settings for the user; the demonstration puts the user's back afterwards.

@@ -8,6 +8,11 @@
 # the calculation to the host (return code 1), Esc in the main window cancels
 # (return code 0). "resize" in a UI script sizes a window as a person would; "dump" prints its
 # control tree.
+# expect: mass=1.091
+# expect: ChkRo=1
+# expect: (cancelled: the length stays 40)
+# expect: Combo1 ComboBox 1260,420 975x315 Text="22"
+# expect-file: reports/wizard-shape.png
 set -euo pipefail
 source "$(dirname "$0")/calc-setup.bash"
 keep_user_registry user

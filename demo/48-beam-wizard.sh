@@ -5,6 +5,12 @@
 # the Designer level (steps 1/4 to 4/4). The script marks the own section, types the rectangle on
 # its tab, goes on to the views (the parts program, a stand-in, says which suit the design), picks
 # one and the shared part, and finishes. Each step is saved as a picture in reports/.
+# expect:   Wx_1           16000
+# expect:   Jx_1           320000
+# expect:   Jy_1           720000
+# expect:   Jk_1           751903.691348176
+# expect:   SigmaMax       1.4
+# expect-file: reports/beam-wizard-4.png
 set -euo pipefail
 source "$(dirname "$0")/calc-setup.bash"
 # The wizard stores its settings for the user; the demonstration puts the user's back afterwards.

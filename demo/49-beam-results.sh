@@ -5,12 +5,18 @@
 # stored at the Advanced level, opens the main window. Reaching the Result tab from the Beam tab
 # calculates; the deflection tab draws the graph over the beam's reference lines with the cursor on
 # the largest deflection; Save writes the graph's points, one line per result point (ndx + 1 lines).
+# expect:   Largest deflection = 52.402359 µm
+# expect:   Largest torsion stress = 18.3 MPa
+# expect:   Mass = 41.9 kg
+# expect-file: tmp/beam_deflection.png
+# expect-file: tmp/beam_picture.png
+# expect-file: tmp/beam_deflection.dat
 set -euo pipefail
 tmp="$TORQVANE_ROOT/tmp"
 mkdir -p "$tmp"
 calchost protocol erase BEAMWIN 2>/dev/null || true
 calchost protocol new BEAMWIN >/dev/null
-calchost protocol import --replace BEAMWIN "$tmp/beamdemo.txt"
+calchost protocol import --replace BEAMWIN "$(dirname "$0")/beamdemo.txt"
 for key in "Data #xavCount 2" "Data #xavAct 1" "Data #xavnSupports 3" "Data #xavnForces 3" "Data Ready 0" \
            "Calc WizardMode 2"; do
   calchost protocol set BEAMWIN $key

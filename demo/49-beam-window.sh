@@ -5,6 +5,10 @@
 # back calchost starts beam on a new calculation; the script (demo/beam-window.ui) leaves the design
 # wizard for the main window, builds the beam, presses Database (calculate, hand back) and the host
 # prints the protocol that came back.
+# expect:   1: S355J2  section type 1 (part row 5), L = 2000 mm, S = 2009 mm^2, Wx = 108700 mm^3
+# expect:   1: 1, 2000    4518.365   -686.468      0
+# expect:   2: 2, 800      509.741   -538.237      0
+# expect:   mass 46.613 kg, largest bending stress 30.3 MPa
 set -euo pipefail
 tmp="$TORQVANE_ROOT/tmp"
 mkdir -p "$tmp"

@@ -8,6 +8,14 @@
 # chooses C45 in the material database, calculates and finishes; the protocol holds the shaft,
 # supports, loads, material and results, and the picture shows the supports and loads where they
 # are.
+# expect:     PXrel_3=38
+# expect:     ZF0_1=1000
+# expect:     Material=C45
+# expect:     SigmaMax=5.5
+# expect:     MaxDeflection=1.5647
+# expect-file: reports/shaft-element-moved.png
+# expect-file: reports/shaft-supports-loads.png
+# expect-file: reports/shaft-calculation-page.png
 set -euo pipefail
 source "$(dirname "$0")/calc-setup.bash"
 keep_user_registry user

@@ -7,6 +7,15 @@
 # hands the results back; 1003 ends it. 2. A person (a UI script) opens the moment graph, puts the
 # cursor at x = 130 (the middle), saves the graph as a .dat file (ndx + 1 lines) and creates the
 # HTML report (Tools menu).
+# expect: SigmaMax=21.6
+# expect: MaxDeflection=12.9033
+# expect:     1652.7    ,-436.4    ,1709.3   ,500.0    ,0.000000   ,-0.000180
+# expect:      130, 150.8449
+# expect: with 11 pictures in CalcProt_files-
+# expect: d_2=48
+# expect: clipboard protocol XAVCLIP holds a ROTACALC calculation
+# expect-file: reports/shaft-moment.png
+# expect: d_1=48
 set -euo pipefail
 source "$(dirname "$0")/calc-setup.bash"
 # The wizard stores its settings (level, place) for the user; the demonstration leaves the

@@ -5,6 +5,9 @@
 # equal at both ends and F·l²/(16·E·J) = 0.1086° by hand, 0 under the load; the mass is the
 # shaft's volume times its density (7850 kg/m³ x π x 0.02² m² x 0.3 m = 2.96 kg) though its
 # weight is no load
+# expect: mass=2.959
+# expect: RS_0=-0.108558
+# expect: RS_1=0.108558
 set -euo pipefail
 source "$(dirname "$0")/calc-setup.bash"
 calchost protocol erase SHAFTSYM 2>/dev/null || true

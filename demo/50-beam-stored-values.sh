@@ -3,6 +3,13 @@
 # A stored beam is calculated from the section values it holds (a 1000 mm bar of 40 x 60 mm, 1 kN
 # in the middle: by hand 0.137787 mm and 10.42 N/mm²) and the protocol keeps them; the same beam
 # without Jx_1, or with a load written "1,000", is refused naming the key.
+# expect:   MaxDeflection  137.786591 µm   (by hand F·L³/(48·E·J) = 137.787 µm)
+# expect:   SigmaMax       10.4 N/mm²   (by hand F·L/(4·Wx) = 10.42 N/mm²)
+# expect: [Data] Jx_1 = (missing) (expected the stored element's value)
+# expect: [Data] ZF0_0 = 1,000 ("," may group thousands here
+# allow: ^beam: the report .*/tmp/CalcProt\.txt was not written: the calculation of REFUSEDBEAM was refused
+# allow: ^beam: REFUSEDBEAM: The calculation cannot be loaded from the protocol: \[Data\] (Jx_1|ZF0_0) = 
+# allow: ^status 3$
 set -euo pipefail
 tmp="$TORQVANE_ROOT/tmp"
 mkdir -p "$tmp"

@@ -2,6 +2,12 @@
 # Demo: The CAD host loads the core plug-in torqvane.arx
 # The CAD host loads the core plug-in torqvane.arx; AutoLISP reads numbered messages through its
 # message service
+# expect: Torqvane 3.1 (Jan 23 2004)
+# expect: Menu group Solidlink loaded.
+# expect: "Texts live in \"message files\", one per module."
+# expect: "Msg no. 3 not found"
+# allow: ^"Msg no\. 3 not found"$
+# allow: ^cadhost: the changes to [^ ]+ were not saved \(--save FILE\.dxf saves the drawing\)\.$
 set -euo pipefail
 out="$TORQVANE_ROOT/tmp/plugins"
 mkdir -p "$out"

@@ -4,6 +4,15 @@
 # x 4 m x 2700 kg/m³ = 30.758 kg) hands back the beam's mass, and its summary the largest
 # deflection of both planes; a Czech protocol has the English section menu, an inch beam's window
 # labels its boxes in psi, lb/ft^3 and in, and a host's 1010 that cannot load the protocol fails.
+# expect:   summary: Mass = 30.758 kg
+# expect:   mat_1         EN AW-6061
+# expect:   TextE Text="30460000"
+# expect: lblUnit(2) Caption="lb/ft^3"
+# expect: status 3; tmp/CalcProt.txt is not there
+# allow: ^beam: The calculation cannot be loaded from the protocol: \[Data\] #xavCount = \(missing\) \(expected the number of the stored elements\)$
+# allow: ^beam: the report .*/tmp/CalcProt\.txt was not written: the calculation of NOCOUNT was refused$
+# allow: ^calchost: beam failed: exit code 1$
+# allow: ^status 3; tmp/CalcProt.txt is not there$
 set -euo pipefail
 source "$(dirname "$0")/calc-setup.bash"
 keep_user_registry beamwindow

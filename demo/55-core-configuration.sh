@@ -2,6 +2,12 @@
 # Demo: The core starts its configuration kernel
 # The core starts its configuration kernel: standard, scale and settings of a drawing survive a save
 # and a second session
+# expect: ("ZELKO_ISO" "ISO3098B" 3.5 2.5 2.0)
+# expect: (2.0 0.5 7.0)
+# expect: Standard DIN, scale 2.0000, detail scale 2.0000
+# expect: ("ZELKO_DIN" 44 1)
+# expect-file: drawings/part.dxf
+# allow: ^cadhost: the changes to [^ ]+ were not saved \(--save FILE\.dxf saves the drawing\)\.$
 set -euo pipefail
 out="$TORQVANE_ROOT/drawings"
 mkdir -p "$out"

@@ -2,6 +2,11 @@
 # Demo: A plug-in draws lines, arcs, polylines, blocks and dimensions
 # A plug-in draws lines, arcs, polylines, blocks with attributes and dimensions through the entity
 # wrappers; the DXF passes the ezdxf audit
+# expect: circle x arc +Z (first quadrant): (4, 3)
+# expect: aligned: 31.6228 (pattern "<> mm")
+# expect: attribute SIZE = M10 at (100, 58), height 5
+# expect: dimstyles STANDARD ZELKO_ISO
+# expect-file: drawings/entities/entities.dxf
 set -euo pipefail
 out="$TORQVANE_ROOT/drawings/entities"
 modules="$TORQVANE_ROOT/../tests-bin"

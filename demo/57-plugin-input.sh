@@ -2,6 +2,12 @@
 # Demo: A plug-in asks for points, distances, keywords, picks segments
 # A plug-in asks for points, distances, keywords, picks segments (also inside a rotated block) and
 # drags a line through the core's interaction service
+# expect: distance 1 7
+# expect: Line=Draw lines/Arc: 1, option 2
+# expect: intersection 1: 5,65,0
+# expect:   line 0,0,0 to 0,10,0
+# expect: "Bolt is 8 mm"
+# allow: ^cadhost: the changes to [^ ]+ were not saved \(--save FILE\.dxf saves the drawing\)\.$
 set -euo pipefail
 out="$TORQVANE_ROOT/drawings/input"
 modules="$TORQVANE_ROOT/../tests-bin"

@@ -2,6 +2,13 @@
 # Demo: A plug-in opens the core's dialogs
 # A plug-in opens the core's dialogs (list choice, drawing scale, key/value and attribute editors)
 # and the drawing keeps the edited attributes
+# expect: select: RTNORM index 2 text "Washer"
+# expect: scale: 1 5
+# expect: map: 1 "12.5" "4" ""
+# expect:    | Part name | Gear shaft
+# allow: ^Invalid input, try again\.$
+# allow: \(%set 1001 abc makes "Invalid input"\):$
+# expect-file: drawings/dialogs/dialogs.dxf
 set -euo pipefail
 out="$TORQVANE_ROOT/drawings/dialogs"
 modules="$TORQVANE_ROOT/../tests-bin"

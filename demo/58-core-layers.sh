@@ -2,6 +2,11 @@
 # Demo: The core's layers
 # The core's layers: the shipped ISO layer definitions made by number, two layer groups, switched
 # off and on, frozen and thawed in the Super Layer Properties dialog
+# expect: ("HUB$TEXT" 1 6)
+# expect: (2 0)
+# expect: SHAFT$AXIS            1 ISO04W100            25     4    1
+# expect: HUB$DIMENSION         4 CONTINUOUS           25     0    1
+# expect-file: drawings/layers/layers.dxf
 set -euo pipefail
 out="$TORQVANE_ROOT/drawings/layers"
 mkdir -p "$out"

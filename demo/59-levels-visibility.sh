@@ -2,6 +2,12 @@
 # Demo: Overlapping bolts on levels
 # Overlapping bolts on levels: levels changed, a hidden view, hidden edges, the drawing converted
 # for the light host and undone; ezdxf reads the result
+# expect: Level: 3
+# expect: (1.0 (("ZELKO" (1002 . "{") (1070 . 110) (1040 . 2.0) (1002 . "}"))))
+# expect:   INSERT CONTOUR BOLT0 z=0 zscale=0.2 level=none
+# expect:   ARC HIDDEN z=0 thickness=100 hidden-edge
+# expect-file: drawings/levels/levels-lt.dxf
+# expect-file: drawings/levels/levels-start.dxf
 set -euo pipefail
 out="$TORQVANE_ROOT/drawings/levels"
 mkdir -p "$out"

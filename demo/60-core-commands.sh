@@ -2,6 +2,11 @@
 # Demo: The core end to end
 # The core end to end: a new drawing initialised with the configured standard runs the core's
 # commands, is saved, and a second session finds its settings again
+# expect: Standard ISO, scale 2.0000, detail scale 5.0000
+# expect: ("DIN" "ZELKO_DIN" 1 17)
+# expect:   dimension styles: STANDARD ZELKO_ISO ZELKO_DIN
+# expect:   USERI1, USERI2, DIMSCALE: 1 17 2.0
+# allow: ^cadhost: the changes to [^ ]+ were not saved \(--save FILE\.dxf saves the drawing\)\.$
 set -euo pipefail
 out="$TORQVANE_ROOT/drawings/core"
 mkdir -p "$out"

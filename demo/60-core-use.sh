@@ -3,6 +3,11 @@
 # The core as a drafter uses it: the attribute editor on a picked title block, a point relative to a
 # base, a scale typed in the list's notation, layer names a drawing cannot keep refused, help at a
 # topic
+# expect: (15.0 15.0 0.0)
+# expect: The drawing scale is now 1:3
+# expect:   limits: (420.0, 297.0) paper: (420.0, 297.0)
+# expect:   TITLE: PART=Hollow gear shaft, MAT=42CrMo4
+# allow: ^Invalid layer name\.$
 set -euo pipefail
 out="$TORQVANE_ROOT/drawings/core-use"
 mkdir -p "$out"

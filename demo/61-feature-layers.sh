@@ -3,6 +3,10 @@
 # The layers the feature plug-ins draw on, made by number from the ISO configuration (hatching,
 # construction, text and table-text sizes, value leaders, pins), and the drawing rendered by
 # LibreCAD
+# expect: CONSTRUCTION        8 ISO02W100          25
+# expect: PINS                6 CONTINUOUS         25
+# expect: LibreCAD rendered drawings/feature-layers/layers.pdf
+# expect-file: drawings/feature-layers/layers.pdf
 set -euo pipefail
 out="$TORQVANE_ROOT/drawings/feature-layers"
 mkdir -p "$out"

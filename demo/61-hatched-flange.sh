@@ -2,6 +2,9 @@
 # Demo: The CAD host hatches a flange with four bolt holes by one internal point
 # The CAD host hatches a flange with four bolt holes by one internal point (-BHATCH) and outlines it
 # as regions (-BOUNDARY); LibreCAD prints the drawing when it is installed
+# expect: BOUNDARY created 5 regions
+# expect: one hatch with 5 loops, 5 regions
+# expect-file: drawings/flange.pdf
 set -euo pipefail
 out="$TORQVANE_ROOT/drawings"
 mkdir -p "$out"

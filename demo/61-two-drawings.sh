@@ -1,6 +1,11 @@
 #!/usr/bin/env bash
 # Demo: Two drawings in one cadhost session
 # Two drawings in one cadhost session: a turned and moved UCS, switching drawings, saving each
+# expect:   LINE     34.641,  20.000 ->   24.641,  37.321
+# expect:   CIRCLE    3.660,  13.660 r 4
+# expect:   LINE     30.000,   0.000 ->   30.000,   5.000
+# expect-file: drawings/plate.dxf
+# expect-file: drawings/bracket.dxf
 set -euo pipefail
 out="$TORQVANE_ROOT/drawings"
 mkdir -p "$out"

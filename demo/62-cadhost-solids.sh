@@ -1,6 +1,11 @@
 #!/usr/bin/env bash
 # Demo: Regions and solids made by the host
 # regions and solids made by the host, saved, and measured again in a second session
+# expect: Principal moments:       250000 500000 650000
+# expect: Volume:                  98.69604401
+# expect: Volume:                  62.83185307
+# expect: ezdxf: audit errors 0, 4 3DSOLID, 1 REGION
+# expect-file: drawings/solids.dxf
 set -euo pipefail
 out="$TORQVANE_ROOT/drawings"
 mkdir -p "$out"

@@ -2,6 +2,9 @@
 # Demo: Context menus of popsel.arx
 # Context menus of popsel.arx: a right click over a picked line erases it, the middle button over a
 # circle offers its own popup with the pick point, over empty space the default popup
+# expect:   CIRCLE 0        centre 98,0 radius 3
+# expect: answer="Circle here"
+# expect-file: drawings/contextmenus/menus.dxf
 set -euo pipefail
 out="$TORQVANE_ROOT/drawings/contextmenus"
 mkdir -p "$out"

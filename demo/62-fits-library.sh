@@ -3,6 +3,10 @@
 # The limits-and-fits library DuDezUri.Dll in the shared-tools folder <root>/Oxtrelle, found by a
 # module the way the plug-ins find it; its fit dialog worked to H7/g6 at 25 mm, F1 asking the
 # module's help
+# expect: Hole H7: +0.021 / 0 mm
+# expect: Shaft g6: -0.007 / -0.020 mm
+# expect: Clearance fit: +0.007 to +0.041 mm
+# expect: [fitsprobe] 23 of 23 entry points found
 set -euo pipefail
 out="$TORQVANE_ROOT/drawings/fits"
 mkdir -p "$out"

@@ -3,6 +3,16 @@
 # An outside program finds the core's services by name in the host's service dictionary
 # (svcadapt.arx), reads the configuration and message files through them, maps a twisted viewport
 # and types LINE into the command line
+# expect: TQUTService: registered 1 found 1 class null accepted 1
+# expect: kernel 7 getStandardName: host [ISO] core [ISO]
+# expect:   67 scale 4.000000
+# expect: Application "svcadapt.arx" cannot be unloaded.
+# expect: sent LINE
+# allow: ^kernel 43 findFile missing: host \[0 \] core \[0 \]$
+# allow: ^msg load missing: -1$
+# allow: ^msg misses: \[Msg no\. 71 not found\] \[Msg no\. 71 not found\] same buffer 1$
+# allow: ^Application "svcadapt\.arx" cannot be unloaded\.$
+# allow: ^; error: ARXUNLOAD failed: "svcadapt\.arx"$
 set -euo pipefail
 out="$TORQVANE_ROOT/drawings/hostservices"
 modules="$TORQVANE_ROOT/../tests-bin"

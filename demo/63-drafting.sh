@@ -3,6 +3,11 @@
 # The drafting plug-in draftkit.arx: lines, circles, texts and circle markers drawn by the host's
 # own commands on the layers the configuration defines, the user's layer and settings back after
 # each, checked with ezdxf and rendered by LibreCAD
+# expect:   CIRCLE  CONTOUR    CONTINUOUS radius 12
+# expect:   INSERT  HIDDEN     ISO02W100  zlcirtop scale 6
+# expect:   TEXT    TEXT-5     CONTINUOUS height 10
+# expect: LibreCAD rendered drawings/drafting/plate.pdf
+# expect-file: drawings/drafting/plate.pdf
 set -euo pipefail
 out="$TORQVANE_ROOT/drawings/drafting"
 mkdir -p "$out"

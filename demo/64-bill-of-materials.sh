@@ -2,6 +2,13 @@
 # Demo: The bill-of-materials module itemroll.arx under the core
 # The bill-of-materials module itemroll.arx under the core: its commands, a drawing with an old-
 # format bill that asks once, and the module unloaded
+# expect: TQCREATEBOM
+# expect: Opened "old.dxf".
+# expect: CONVBOM=
+# expect:   ISO_BOM.dft: ISO 7573 item list, 6 columns: Item,Qty,Name,Designation or standard,Material,Mass (kg)
+# allow: ^  \(at the end the module is unloaded: its command TQCREATEBOM is then unknown, as it should be\)$
+# allow: ^Unknown command "TQCREATEBOM"\.  Type HELP for the list of commands\.$
+# allow: ^cadhost: the changes to [^ ]+ were not saved \(--save FILE\.dxf saves the drawing\)\.$
 set -euo pipefail
 out="$TORQVANE_ROOT/drawings/itemroll"
 mkdir -p "$out"

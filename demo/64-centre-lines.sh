@@ -3,6 +3,10 @@
 # The drafting plug-in's centre lines, tubes and circle conversion: AXIS on a circle and between two
 # lines, CIRCLEAXIS, TUBE, ARC2CIRCLE, CCONVERT and LAYXLINE in a UCS turned by 30 degrees, checked
 # with ezdxf and rendered by LibreCAD
+# expect:   LINE    AXIS         (40, 20) to (55, 20)
+# expect:   ARC     HIDDEN       centre (110, 20) radius 10 from 90 to 0 degrees
+# expect:   unnamed groups of four centre lines: 2
+# expect-file: drawings/centrelines/centrelines.pdf
 set -euo pipefail
 out="$TORQVANE_ROOT/drawings/centrelines"
 mkdir -p "$out"

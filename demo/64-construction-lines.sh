@@ -3,6 +3,9 @@
 # Construction lines of auxgeom.arx on the construction layer: along the UCS axes, parallels at
 # typed distances, an angle bisector, lines at an angle and through the characteristic points of two
 # circles
+# expect: CONSTRUCTION       8 ISO02W100     0.000,   0.000   0.9239,  0.3827
+# expect: CONSTRUCTION       8 ISO02W100    60.000,  27.000   1.0000,  0.0000
+# expect-file: drawings/construction-lines/lines.pdf
 set -euo pipefail
 out="$TORQVANE_ROOT/drawings/construction-lines"
 mkdir -p "$out"

@@ -5,6 +5,11 @@
 # after each and after a cancel, and an extension arc beyond a radius dimension's arc, checked with
 # ezdxf and rendered by LibreCAD; leaders, a value leader and the separate tolerance texts of the
 # dimension audit
+# expect:   DIMENSION DIMENSION diameter DIMPOST=%%c<> DIMCEN=0 DIMUPT=1
+# expect:   ARC DIMENSION r=10 90.00..146.46 linked
+# expect:   #9 TEXT DIMENSION '+0.2' at (34.52,-4.62) h=3.50 r=0.00
+# expect:   group unnamed #6 #7 #8
+# expect-file: drawings/dimensioning/leaders.pdf
 set -euo pipefail
 out="$TORQVANE_ROOT/drawings/dimensioning"
 mkdir -p "$out"

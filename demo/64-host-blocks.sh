@@ -3,6 +3,10 @@
 # An outside program reads a library block from BLK\flange.dwg through "TQDrawService", appends a
 # line into a turned reference of it, and has a polyline segment described in the UCS through
 # "TQUtilsService"
+# expect: 8 block ids: 1 6 core 1 6 same 1 (before 4)
+# expect: 7 no file: 0 id null blocks +0
+# expect:   LINE (0.0,0.0)-(5.0,0.0)
+# expect: 9 turned: 1 line 0.000000,0.000000,0.000000-5.000000,0.000000,0.000000
 set -euo pipefail
 out="$TORQVANE_ROOT/drawings/hostblocks"
 modules="$TORQVANE_ROOT/../tests-bin"

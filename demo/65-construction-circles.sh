@@ -3,6 +3,9 @@
 # Tangent construction lines, construction circles, a grid and an outline of auxgeom.arx: tangents
 # common to two circles, circles by three points, by a radius tangent to two lines and through the
 # host's CIRCLE 3P, concentric circles, a grid in a rectangle and an outline with an arc
+# expect: CIRCLE CONSTRUCTION  centre    72.614,  -7.386 radius 12.614
+# expect: ARC    CONTOUR       centre   -20.000,  60.000 radius 22.361 from -116.6 to -26.6 degrees
+# expect-file: drawings/construction-circles/circles.pdf
 set -euo pipefail
 out="$TORQVANE_ROOT/drawings/construction-circles"
 mkdir -p "$out"

@@ -5,6 +5,11 @@
 # into the host's LINE; modes switched with Tab; snaps onto a line end and its extension from
 # resting cursor samples; the locator TQLOC posting a host snap point; no temporary vector left on
 # the screen
+# expect:   LINE   (40, 0) to (40, 30)
+# expect:   CIRCLE centre (20, 15) radius 8
+# expect:   LINE   (0, -10) to (40, -10)
+# expect:   CurrentMode=1
+# expect:   LINE   (10, 0) to (15, 0)
 set -euo pipefail
 out="$TORQVANE_ROOT/drawings/tracking"
 mkdir -p "$out"

@@ -4,6 +4,11 @@
 # axis, move-and-rotate, mirror about a picked segment, part symbols hidden, a gear data table
 # stamp, a text edited key by key, explode with attributes to texts, a zigzag break line and a zoom
 # to the sheet scaled 2, checked with ezdxf and rendered by LibreCAD
+# expect:   ((1000.0 0.0) (1840.0 594.0) 2.0)
+# expect:   + TEXT NOTES 256 "Shaft 20" (50,100,0) h3.5
+# expect:   + LINE CONTOUR 256 (114.33,42.5,0) (134.33,42.5,0)
+# expect: MODULE=2 TEETH=41
+# expect-file: drawings/editing/edited.pdf
 set -euo pipefail
 out="$TORQVANE_ROOT/drawings/editing"
 mkdir -p "$out"

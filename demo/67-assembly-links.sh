@@ -5,6 +5,11 @@
 # AutoLISP queries on a circle and a region; then two parts get pins, TQTOPIN links them through the
 # Edit link dialog (extrusion 5), the child moved away is placed again by TQREF, and TQPINLIST lists
 # the child's pin where the link put it
+# expect:   ((-5.0 -5.0 0.0) (5.0 5.0 0.0))
+# expect:   12.5664
+# expect:   Placing the linked parts...
+# expect:   WCS Origin: 3.000,0.000,5.000
+# expect:   pinDraw=1
 set -euo pipefail
 out="$TORQVANE_ROOT/drawings/assembly"
 mkdir -p "$out"

@@ -2,6 +2,10 @@
 # Demo: Running, smart, chamfer, half and hole dimensions, arc lengths
 # running, smart, chamfer, half and hole dimensions, one-dimension edits and an arc length of the
 # dimensioning plug-in on a stepped shaft, read back with ezdxf and rendered by LibreCAD
+# expect:   Dimension text = 90%%d
+# expect:   rotated 120 '%%c<>' DIMBLK1=_DOTBLANK
+# expect:   angular3 1.571 '23.56'
+# expect-file: drawings/dimensioning/shaft.pdf
 set -euo pipefail
 out="$TORQVANE_ROOT/drawings/dimensioning"
 mkdir -p "$out"

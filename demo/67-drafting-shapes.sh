@@ -5,6 +5,10 @@
 # the preview, a turned placement), a mask over a hidden area, a fillet with lines to the sharp
 # corner and a "10x30" chamfer keeping the first line whole, checked with ezdxf and rendered by
 # LibreCAD
+# expect:   LWPOLYLINE CONTOUR 25,25/0 75,25/0.414 80,30/0 80,50/0.414 75,55/0 25,55/0.414 20,50/0 20,30/0.414 closed
+# expect:   ARC 0 156,6 r6 180-270
+# expect:   LINE 0 210,0 200,5.774
+# expect-file: drawings/shapes/shapes.pdf
 set -euo pipefail
 out="$TORQVANE_ROOT/drawings/shapes"
 mkdir -p "$out"

@@ -3,6 +3,13 @@
 # The drawing library drawlib.arx: an outside program's AutoLISP calls draw a flange (circles as
 # half arcs, a hexagon, a polar array of bolt holes, a mirrored slot end, a filled marker, a square
 # extruded to a solid and a pointed cone) and the saved drawing is read back by ezdxf
+# expect:   2 3DSOLID, 18 ARC, 2 LINE, 1 POLYLINE, 1 SOLID
+# expect:   bolt holes (two half arcs each) at -38,0  -19,-32.909  -19,32.909  19,-32.909  19,32.909  38,0
+# expect: _array: argument 3 must be a whole number.
+# allow: ^_array: argument 3 must be a whole number\.$
+# allow: ^; error: function failed: _array$
+# allow: ^   refused on purpose: a polygon of no sides answers nil, an array count that is no whole$
+# allow: ^   number is an AutoLISP error\)$
 set -euo pipefail
 out="$TORQVANE_ROOT/drawings/drawlib"
 mkdir -p "$out"

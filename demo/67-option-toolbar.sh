@@ -5,6 +5,11 @@
 # torqvane.cfg; LINE gets its toolbar by itself, whose combo boxes and buttons type into the running
 # command, a distance measured with DIST from a double click lands in the box that asked for it,
 # and a word typed on a toolbar is one answer
+# expect: Wall thickness: 6.3
+# expect:   line (21.651, 12.500) to (32.043, 18.500), length 12.000
+# expect:   circle at (40.000, 0.000), radius 10.000
+# expect:   line (100.000, 0.000) to (117.321, 10.000), length 20.000
+# expect: "LINEDIRECTION"="30"
 set -euo pipefail
 out="$TORQVANE_ROOT/drawings/optionbar"
 mkdir -p "$out"
@@ -40,13 +45,13 @@ LINE
 CIRCLE
 40,0
 %window Circle
-%mouse 10003 dblclk 4 4
+%mouse 10002 dblclk 4 4
 %window
 0,0
 6,8
 %window Circle
 %show
-%char 10003 {Enter}
+%char 10002 {Enter}
 %window
 ; A double click in LINE's length box measures from 100,20 back to the line's start 100,0 with
 ; DIST; the toolbar that comes back for LINE shows 20 in the box, and Enter sends it: a segment

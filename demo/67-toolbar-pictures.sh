@@ -4,6 +4,10 @@
 # beside option.mnu and from a slide and two metafiles inside the picture package optbar\line.pkg (a
 # ZIP archive read through VuVEV.dll); each button is saved as drawn (PNG), and the slide's button
 # adds a segment to the east
+# expect:   button10006.png 24x24 from line.pkg|east.sld: colours 0000FF
+# expect:   button10008.png 24x24 from line.pkg|west.emf: colours 800000 C00000
+# allow: ^  Specify next point or \[Close/Undo\]: \*Cancel\*$
+# allow: ^cadhost: the changes to [^ ]+ were not saved \(--save FILE\.dxf saves the drawing\)\.$
 set -euo pipefail
 out="$TORQVANE_ROOT/drawings/toolbarpictures"
 mkdir -p "$out"

@@ -4,6 +4,11 @@
 # 2:1 and a rectangular one at 1:2, each cut out along its boundary into a block, placed with its
 # label and tied to its name at the source; one detail is rescaled and updated after the source
 # changed; checked with ezdxf and rendered by LibreCAD
+# expect:   TEXT TEXT "A(5:1)" 191,-32 h5 r0
+# expect:   INSERT 0 ZLQDET1 130,-50 x0.5 r0
+# expect:   Dimension length factor of the detail 0.20
+# expect:     ARC 0 66,4 r3 64.506-205.494
+# expect:   BLOCK ZLQDET1 base 100,0
 set -euo pipefail
 out="$TORQVANE_ROOT/drawings/details"
 mkdir -p "$out"

@@ -3,6 +3,11 @@
 # tolerances and fits of the dimensioning plug-in on a bearing seat: deviations, an ISO fit with its
 # deviations stacked after the value, a fit split over hole and shaft, and the table of the
 # drawing's fits, read back with ezdxf and rendered by LibreCAD; an ISO fit in an inch drawing
+# expect:   DIMENSION '<>H7{\\H2x;(\\H0.5x;\\S+0.021^0;\\H2x;)}' 25
+# expect:     TEXT '-0.007' h=3.5 colour=0 (45,12.25)
+# expect:     TEXT '-0.02' h=3.5 colour=0 (45,8.75)
+# expect: \\S+.0008^0;
+# expect-file: drawings/dimensioning/fits.pdf
 set -euo pipefail
 out="$TORQVANE_ROOT/drawings/dimensioning"
 mkdir -p "$out"

@@ -4,6 +4,12 @@
 # from prepared answers) numbers the gearbox bill and asks for a list, placed in two pages at picked
 # points; a second answer changes the nuts and the tables are rebuilt in place with the nuts'
 # attributes; ezdxf reads the cells back
+# expect: [fakeparts] answer "GBANSWER" applied: 1
+# expect: [fakeparts] answer "GBREFRESH" applied: 1
+# expect: part ISO4032_M10 MATERIAL=Steel 10 DESIGNATION=ISO 4032 - M10 - 10
+# expect: cells: 42
+# expect: The point lies on the wrong side of the corner.
+# expect: The page is too low for the heading and one row.
 set -euo pipefail
 source "$(dirname "$0")/gearbox-setup.bash" partslists
 gearbox_drawing "$out/gearbox.dxf" pos-visible

@@ -2,10 +2,17 @@
 # Demo: Balloons of the bill of materials on the gearbox
 # Balloons of the bill of materials on the gearbox: the list editor (fakeparts.arx) numbers the
 # bill; balloons picked with a free leader and from the part, an automatic row and column whose
-# leaders cross nowhere, the missing ones added, marks collected into one balloon in a row and a
+# leaders cross nowhere, the missing ones added at the places picked for them (their leaders cross
+# the row's, which the count of crossing leaders shows), marks collected into one balloon in a row and a
 # column, a balloon mirrored (by the command and by the service's slot from another module); with
 # the editor's window open the leader, manual, note and mirror commands still run; ezdxf reads the
 # balloons back and LibreCAD draws them
+# expect: balloon marks 3,2 
+# expect: balloon marks 2,4 
+# expect: marks 16, row balloon ids naming a mark: 15
+# expect-file: drawings/balloons/gearbox-balloons.dxf
+# expect: balloon marks A1 
+# allow: ^Text of the balloon <A1>: \*Cancel\*$
 set -euo pipefail
 source "$(dirname "$0")/gearbox-setup.bash" balloons
 gearbox_drawing "$out/gearbox.dxf"

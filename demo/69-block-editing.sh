@@ -4,6 +4,11 @@
 # opened for editing (the rest greyed and marked), the drawing saved with the edit open, reopened
 # and the edit composed back into the block for all references; then the plate gets its visibility
 # outline as a region on the mask layer; checked with ezdxf and rendered by LibreCAD
+# expect:   INSERT 0 PLATE 100,0 r90 c250 mark256
+# expect:   INSERT 0 PLATE 50,0 r0 c256 level7
+# expect:     LINE 0 5,5 15,5 c256
+# expect:     REGION VISIBILITY area 200 c256
+# expect-file: drawings/blocks/composed.pdf
 set -euo pipefail
 out="$TORQVANE_ROOT/drawings/blocks"
 mkdir -p "$out"

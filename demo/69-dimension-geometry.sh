@@ -4,6 +4,10 @@
 # centre lines follow), a plate's width stretched through a window at each end and then again
 # through the windows kept with the dimension, and a "%%C" height stretched half at each end through
 # a window mirrored to the other end; read back with ezdxf and rendered by LibreCAD
+# expect:   diameter 30 '' - - -10.607,-10.607 10.607,10.607 23.536,23.536
+# expect:   rotated 45 '' 105,10 150,10 120,20
+# expect:   rotated 30 '' 200,-15 200,15 190,0
+# expect-file: drawings/geomedit/geometry.pdf
 set -euo pipefail
 out="$TORQVANE_ROOT/drawings/geomedit"
 mkdir -p "$out"

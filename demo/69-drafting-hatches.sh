@@ -5,6 +5,11 @@
 # with a text, a dimension text and a block as islands, and the hatch manager hatching with only the
 # layers of a filter on and giving every layer its state back; checked with ezdxf and rendered by
 # LibreCAD
+# expect:   HATCH HATCH user angle 45 spacing 2 single paths 1 area 1188
+# expect:   HATCH HATCH user angle 135 spacing 2 single paths 1 area 1188
+# expect:   HATCH HATCH user angle 45 spacing 3 single paths 1 area 15000
+# expect:   LAYER PARTS on locked
+# expect-file: drawings/hatches/hatches.pdf
 set -euo pipefail
 out="$TORQVANE_ROOT/drawings/hatches"
 mkdir -p "$out"

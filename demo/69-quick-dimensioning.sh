@@ -3,6 +3,11 @@
 # quick dimensioning of a shaft outline (chained, symmetric diameters, and through the settings
 # dialog a baseline with its chamfer, fillet and holes), a baseline chain respaced and a continued
 # chain lined up, read back with ezdxf and rendered by LibreCAD
+# expect:   rotated 54 '' 120,-10 66,15 60,29
+# expect:   rotated 2 '<>x45%%d' 0,-18 2,-20 0,-26
+# expect:   radius 5 '' 122.071,-17.071 118.536,-13.536
+# expect:   rotated 24 '' 206,40 230,40 230,60
+# expect-file: drawings/quickdim/quick.pdf
 set -euo pipefail
 out="$TORQVANE_ROOT/drawings/quickdim"
 mkdir -p "$out"

@@ -4,6 +4,11 @@
 # groups) written by the test module oldbills.arx; a start with the older installation in the
 # registry merges its configuration once; the drawing's lists become bills with balloons and a list
 # format file; ezdxf audits both drawings
+# expect: The bills of materials of the previous format were converted.
+# expect:   BOMDEF.dft: Convert_Main.ISO, columns POS,NAME,QTY, sources 3,2,4
+# expect:   TQPITEMROLLDICTIONARY 1
+# expect:   leaders 2
+# expect:   ZELKPP groups 0
 set -euo pipefail
 out="$TORQVANE_ROOT/drawings/oldbills"
 modules="$TORQVANE_ROOT/../tests-bin"
@@ -57,9 +62,10 @@ echo "The active configuration afterwards:"
 awk '/^\[/{s=$0} /^(CONVINIFILE|BOM[0-9]+)=/{print "  " s " " $0}' "$TORQVANE_ROOT/bin/torqvane.cfg"
 echo
 echo "List format made from the drawing's old list (in the parts program's folder):"
+# (a format file has Windows line ends)
 for f in "$formats"/BOMDEF*.dft; do
-  printf '  %s: %s, columns %s, sources %s\n' "$(basename "$f")" "$(sed -n 's/^ConvertString=//p' "$f")" \
-    "$(sed -n '/^\[Heading\]/,/^\[/s/^ColumnNames=//p' "$f")" "$(sed -n 's/^SourceType=//p' "$f")"
+  printf '  %s: %s, columns %s, sources %s\n' "$(basename "$f")" "$(sed -n 's/^ConvertString=//p' "$f" | tr -d '\r')" \
+    "$(sed -n '/^\[Heading\]/,/^\[/s/^ColumnNames=//p' "$f" | tr -d '\r')" "$(sed -n 's/^SourceType=//p' "$f" | tr -d '\r')"
 done
 echo
 for d in old new; do

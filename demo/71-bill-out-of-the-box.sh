@@ -4,6 +4,11 @@
 # core alone (no parts program, no test module) makes the gearbox's bill from the installation's own
 # list formats, places the parts list the module makes itself from the parts' values, and a row of
 # balloons; ezdxf reads the saved drawing back
+# expect: No parts program answers: the rows keep their numbers and the parts list shows the parts' own values.
+# expect: cell ISO 4017 - M10 x 40 - 8.8
+# expect: marks 12, row balloon ids naming a mark: 12
+# expect: leaders crossing: 0
+# expect-file: drawings/outofthebox/gearbox-bill.dxf
 set -euo pipefail
 source "$(dirname "$0")/gearbox-setup.bash" outofthebox
 fresh="$out/root"

@@ -4,6 +4,9 @@
 # holds a reference of itself: the host says so when it opens the drawing, the drafting plug-in's
 # boundary search stops at that reference, and the texts come back from the saved drawing as they
 # were written
+# expect:   code page ANSI_932, texts [('日本語テキスト', '図面')]
+# expect:   entities in model space: 3 before, 11 after TQBOUNDARY
+# expect: the block SELF references itself, directly or through other blocks
 set -euo pipefail
 out="$TORQVANE_ROOT/drawings/elsewhere"
 mkdir -p "$out"

@@ -5,6 +5,11 @@
 # does not define at all. The host keeps every reference and says once which block is missing; the
 # saved drawing reads back in ezdxf with the same references, texts and layer names, and its audit
 # finds nothing to fix
+# expect:   code page DOS866, references ['NOWHERE', 'OUTER'], OUTER holds ['INNER']
+# expect:   texts [('Вал 40 мм', 'Чертёж')]
+# expect: the block NOWHERE is referenced but not defined in the file
+# expect:   read back by ezdxf: $INSUNITS 1, $MEASUREMENT 0, $LIMMAX (17.0, 11.0), $TEXTSIZE 0.12
+# allow: ^  ezdxf.s audit: 0 errors, 0 fixes$
 set -euo pipefail
 out="$TORQVANE_ROOT/drawings/other-programs"
 mkdir -p "$out"

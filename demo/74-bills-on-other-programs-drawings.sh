@@ -5,6 +5,11 @@
 # a 2 x 2 array: the parts list counts every element (7, 6 and 8). A part whose values hold MTEXT's
 # control characters shows them as written. A drawing without an LTYPE table (as dia writes them)
 # keeps the linetypes its line and layer use, and the open says which were missing
+# expect: |1|7|Pin|ISO 2338 - 6 m6 x 20|||2|6|Nut|ISO
+# expect: 4032 - M6|||3|8|Washer|ISO 7089 - 6||
+# expect: |1|1|Cover \P two|C\\D-02|||2|1|Plate|C45 {E
+# expect: }|||3|1|Ring {|x\~y }||
+# expect:   ezdxf reads: lines ['DASHED', 'WAVY', 'BYLAYER'], layer AXES CENTER
 set -euo pipefail
 source "$(dirname "$0")/gearbox-setup.bash" other-programs-bills
 if ! /usr/bin/python3 -c 'import ezdxf' 2>/dev/null; then

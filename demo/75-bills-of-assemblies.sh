@@ -4,6 +4,11 @@
 # bolts, and an assembly holding a sub-assembly of one pin twice (once mirrored): every part has
 # its row, counted over every way down to it. Parts named with "#" show it in their cells. A row
 # whose parts were all erased leaves the refreshed list, said by its item number
+# expect: 1|1|Screw|S-1|||2|1|Ball|K-1|||3|2|Bolt|B-1|||4|2|Pin|P-1||
+# expect: 1|1|FLOAT#|FLOAT#-1|||2|1|A#B|A#B-1|||3|1|#1|#1-1|||4|1|#4-40 x 1/2|#4-40 x 1/2-1|||5|1|4-40 x 1/2|4
+# expect: -40 x 1/2-1||
+# expect: Item 2 has no part left in the drawing: its row leaves the bill of materials.
+# expect: 1|2|Screw|S-1||
 set -euo pipefail
 source "$(dirname "$0")/gearbox-setup.bash" bills-of-assemblies
 if ! /usr/bin/python3 -c 'import ezdxf' 2>/dev/null; then

@@ -3,6 +3,16 @@
 # The plug-ins' commands say what they refuse: a circle marker of size nothing is asked again
 # (under --strict too), TQEXPLODE counts what it cannot explode as the host's EXPLODE does, an
 # anonymous block is not opened for editing, and TQABOUT's report into a missing folder fails the run
+# expect: Value must be positive and nonzero.
+# expect: The block *U1 is anonymous (as dynamic blocks are stored): it cannot be defined again under its name, so it is not edited in place.
+# expect: 8 objects could not be exploded.
+# expect: Cannot save "missing/about.txt": No such file or directory.
+# allow: ^cadhost: saved the drawing as ".*/plugins-refusals/zero\.dxf"\.$
+# allow: ^The block \*U1 is anonymous
+# allow: ^8 objects could not be exploded\.$
+# allow: ^Cannot save "missing/about\.txt": No such file or directory\.$
+# allow: ^exit status 1$
+# allow: ^\$ cadhost .*# Save into a folder that does not exist$
 set -euo pipefail
 out="$TORQVANE_ROOT/drawings/plugins-refusals"
 here="$(cd "$(dirname "$0")/.." && pwd)"

@@ -6,6 +6,21 @@
 # started (message boxes, dialogs, the shell, mails). "answer" queues what the user answers in the
 # next dialog (the Export file name). Typed at a terminal (no input redirected) the same commands
 # run interactively.
+# expect:       Windows CAD systems: not available on this system
+# expect: Buttons: [3 &Export...] (disabled) [4 &Send...] (disabled) [2 &Close]
+# expect: --- The mail to support is in: 
+# expect: Usage: sysprobe [OnTop | REPORT]
+# expect-file: outbox/mail-0001.eml
+# expect-file: reports/sysprobe.zip
+# allow: ^\[Diagnostics\] Cannot send mail!$
+# allow: ^no mail program is named \(\[MAIL\] Sendmail of .*/windows/win\.ini\); the mail stays in .*/outbox/mail-0001\.eml\.$
+# allow: ^\[Diagnostics\] Cannot open diagnostics file!$
+# allow: /reports/no-such-report\.zip$
+# allow: ^No such file or directory\.$
+# allow: ^\(exit code 1\)$
+# allow: ^--- (Send: WIN\.INI names no mail program here|A saved report that is not there)
+# expect:    Sysprobe.txt
+# allow: ^\[mail subject="Diagnostics" 
 set -euo pipefail
 REPORT="$TORQVANE_ROOT/reports/sysprobe.zip"
 mkdir -p "$(dirname "$REPORT")"

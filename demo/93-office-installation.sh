@@ -4,6 +4,11 @@
 # manager may start it) says why it cannot run instead of writing into a file it opened; a user at
 # the beam program's material window sees its question and the answer on standard error; and a
 # folder the programs make in the root takes its group's bits from the umask (002 here)
+# expect: status 1
+# expect: material of element 1 now: S275JR
+# expect: protocols/ made with mode 775
+# allow: ^calchost: cannot write the standard output: Bad file descriptor$
+# allow: ^status 1$
 set -euo pipefail
 source "$(dirname "$0")/calc-setup.bash"
 keep_user_registry office

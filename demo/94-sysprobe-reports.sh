@@ -4,6 +4,15 @@
 # it names takes the report, a write-protected report is kept and the Export fails with the
 # system's reason (exit status 1), nobody answering the overwrite question keeps the file, and a
 # saved archive that cannot be read says why.
+# expect: link.zip -> real.zip
+# expect: keep.zip holds: kept
+# expect: exist.zip holds: x
+# expect: Sysprobe.txt is compressed with bzip2 (method 12), a method this program does not support.
+# expect: The archive is damaged: it is cut short (its central directory is missing).
+# allow: ^\[Diagnostics\] Cannot (write file:|read diagnostics file!)$
+# allow: ^Permission denied\.$
+# allow: ^status 1$
+# allow: ^The archive is damaged: it is cut short \(its central directory is missing\)\.$
 set -euo pipefail
 dir=$(mktemp -d)
 trap 'chmod -R u+w "$dir"; rm -rf "$dir"' EXIT

@@ -4,6 +4,13 @@
 # stopped and the protocol the run made removed. A pipe into grep -q that stops reading leaves no
 # half-made protocol either. A calculation program whose usage cannot be written says why, and a
 # link planted under tmp/CalcProt.txt is replaced, never written through.
+# expect: status 129
+# expect: calchost: the protocol HUP1 this interrupted run made was removed
+# expect: rotacalc: cannot write the standard output: No space left on device
+# expect: victim.txt: mine; tmp/CalcProt.txt: regular file, 16 lines
+# allow: ^status (129|1)$
+# allow: ^calchost: cannot write the standard output: Broken pipe$
+# allow: ^rotacalc: cannot write the standard output: No space left on device$
 set -euo pipefail
 source "$(dirname "$0")/calc-setup.bash"
 keep_user_registry ending

@@ -3,6 +3,14 @@
 # The shell test program reads its value with the one number reader: "1,000" (1 or 1000?) fails
 # the run naming the key, "0,25" is a quarter. A FIFO under the name of a drawing to insert is
 # refused at once, named, instead of waited for.
+# expect: Result=0.5
+# expect: [Data] Value = 1,000 ("," may group thousands here
+# expect: The drawing file "pipe.dxf" cannot be read: pipe.dxf is a FIFO, not a regular file: it is not read.
+# allow: ^status 3$
+# allow: ^shelltestcalc: The calculation cannot be loaded from the protocol: \[Data\] Value = 1,000
+# allow: ^shelltestcalc: the report .*/tmp/CalcProt\.txt was not written: the calculation of SV1 was refused$
+# allow: ^calchost: shelltestcalc failed: exit code 1$
+# allow: ^The drawing file "pipe\.dxf" cannot be read: pipe\.dxf is a FIFO, not a regular file: it is not read\.$
 set -euo pipefail
 source "$(dirname "$0")/calc-setup.bash"
 keep_user_registry values

@@ -139,7 +139,8 @@ void DiagnosticsDialog::onCopySelected() {
 }
 
 void DiagnosticsDialog::onOpenSelectedFolder() {
-  if (isSavedReport()) return;
+  // Ctrl+O does what the button does: nothing where the button is disabled.
+  if (isSavedReport() || !m_toolbar.GetToolBarCtrl().IsButtonEnabled(ID_OPEN_FOLDER)) return;
   HTREEITEM selected = m_tree.GetSelectedItem();
   if (!selected) return;
   CString text = m_tree.GetItemText(selected);
@@ -152,11 +153,21 @@ void DiagnosticsDialog::onOpenSelectedFolder() {
     if (at <= 0) return;
     value = text.Mid(at + 1);
   }
-  value.MakeLower();
-  if (value.Find(".exe") > 0) {
+  CString lower = value;
+  lower.MakeLower();
+  if (lower.Find(".exe") > 0) {
     int slash = value.ReverseFind('\\');
     if (slash <= 0) return;
     value = value.Left(slash);
+  }
+  // Only a folder named from a drive or the top is opened: a value naming a program (or anything
+  // else, or a folder of that name in the current folder) starts nothing.
+  const std::string& named = value.str();
+  const bool absolute = (named.size() > 2 && named[1] == ':' && (named[2] == '\\' || named[2] == '/')) ||
+                        (!named.empty() && (named[0] == '/' || named[0] == '\\'));
+  if (!absolute || !win::isDirectory(named)) {
+    MessageBox(value + " names no folder by its full path: only a folder is opened.", nullptr, MB_ICONEXCLAMATION);
+    return;
   }
   ShellExecute(m_hWnd, "open", value, nullptr, nullptr, SW_SHOWNORMAL);
 }
@@ -184,8 +195,8 @@ void DiagnosticsDialog::launchTool(UINT command) {
 
 CString DiagnosticsDialog::helpText() const {
   const CString blanks(' ', m_app.m_isNT5 ? 19 : 21);
-  std::vector<CString> lines = {"Export: Creates a text file with the diagnostics data.",
-                                "Send: Opens a new mail message window with the diagnostic data file included.",
+  std::vector<CString> lines = {"Export: Saves the report as a ZIP archive, or as text under a name ending in .txt.",
+                                "Send: Mails the report as a ZIP archive to the support; the mail stays in the outbox.",
                                 "Close: Closes the dialog.",
                                 "",
                                 "CTRL+F: Opens Find window.",

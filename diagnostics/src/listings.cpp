@@ -2,6 +2,8 @@
 #include "diagnostics/listings.h"
 
 #include <algorithm>
+#include <cctype>
+#include <optional>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -119,21 +121,102 @@ bool listTextFile(CTreeCtrl& tree, HTREEITEM parent, const char* path, const cha
     drainMessages();
     CString line = trimmed(raw);
     if (commentPrefix && *commentPrefix && line.Find(commentPrefix) == 0) continue;
-    tree.InsertItem(line, node);
+    tree.InsertItem(maskSecrets(line), node);
   }
   return true;
 }
 
 bool namesSecret(const CString& name) {
-  CString lower = name;
-  lower.MakeLower();
-  for (const char* word : {"password", "passwd", "secret", "token", "key"})
-    if (lower.Find(word) >= 0) return true;
+  const std::string text = name.str();
+  std::string lower = text;
+  for (char& c : lower) c = foldCase(c);
+  for (const char* part : {"password", "passwd", "passphrase", "secret", "token", "credential"})
+    if (lower.find(part) != std::string::npos) return true;
+  // The words of the name: runs of letters and digits, parted also where a capital follows a
+  // small letter.
+  std::string word;
+  for (size_t i = 0; i <= text.size(); ++i) {
+    const char c = i < text.size() ? text[i] : '\0';
+    const bool alnum = std::isalnum(static_cast<unsigned char>(c)) != 0;
+    const bool capitalAfterSmall = i > 0 && std::isupper(static_cast<unsigned char>(c)) &&
+                                   std::islower(static_cast<unsigned char>(text[i - 1]));
+    if (!alnum || capitalAfterSmall) {
+      for (const char* secret : {"pwd", "pw", "pass", "key", "auth"})
+        if (word == secret) return true;
+      word.clear();
+    }
+    if (alnum) word += foldCase(c);
+  }
   return false;
 }
 
+CString maskSecrets(const CString& text) {
+  std::string t = text.str();
+  // The password of a user in an address: scheme://user:password@host.
+  for (size_t scheme = t.find("://"); scheme != std::string::npos; scheme = t.find("://", scheme + 3)) {
+    const size_t start = scheme + 3;
+    const size_t end = t.find_first_of("/?# \t", start);
+    const size_t at = t.rfind('@', end == std::string::npos ? std::string::npos : end);
+    if (at == std::string::npos || at < start) continue;
+    const size_t colon = t.find(':', start);
+    if (colon == std::string::npos || colon > at || colon + 1 == at) continue;
+    t.replace(colon + 1, at - colon - 1, kMaskedValue);
+  }
+  // A value after a name that says it is a secret.
+  std::string out;
+  size_t copied = 0;
+  for (size_t p = 0; p < t.size(); ++p) {
+    if (t[p] != '=' && t[p] != ':') continue;
+    size_t nameEnd = p;
+    while (nameEnd > 0 && (t[nameEnd - 1] == ' ' || t[nameEnd - 1] == '\t')) --nameEnd;
+    size_t nameStart = nameEnd;
+    while (nameStart > 0 && (std::isalnum(static_cast<unsigned char>(t[nameStart - 1])) || t[nameStart - 1] == '_' ||
+                             t[nameStart - 1] == '-' || t[nameStart - 1] == '.'))
+      --nameStart;
+    if (nameStart == nameEnd || nameStart < copied || !namesSecret(CString(t.substr(nameStart, nameEnd - nameStart)))) continue;
+    size_t value = p + 1;
+    while (value < t.size() && (t[value] == ' ' || t[value] == '\t')) ++value;
+    if (value >= t.size()) continue;
+    size_t end;
+    const char open = t[value];
+    if (open == '{' || open == '"' || open == '\'') {
+      const size_t close = t.find(open == '{' ? '}' : open, value + 1);
+      end = close == std::string::npos ? t.size() : close + 1;
+    } else {
+      end = t.find_first_of("; \t&", value);
+      if (end == std::string::npos) end = t.size();
+    }
+    if (end == value) continue;
+    out += t.substr(copied, value - copied) + kMaskedValue;
+    copied = end;
+    p = end - 1;
+  }
+  out += t.substr(copied);
+  return CString(out);
+}
+
 CString shownValue(const CString& name, const CString& value) {
-  return namesSecret(name) && !value.IsEmpty() ? CString(kMaskedValue) : value;
+  return namesSecret(name) && !value.IsEmpty() ? CString(kMaskedValue) : maskSecrets(value);
+}
+
+CString shownCut(const CString& text) {
+  const std::string t = text.str();
+  if (t.size() <= static_cast<size_t>(kLongestShownValue)) return text;
+  size_t cut = static_cast<size_t>(kLongestShownValue);
+  while (cut > 0 && (static_cast<unsigned char>(t[cut]) & 0xC0) == 0x80) --cut;   // not inside a character
+  return CString(t.substr(0, cut) + "... (cut: " + std::to_string(t.size()) + " bytes in all)");
+}
+
+bool listFileByName(CTreeCtrl& tree, HTREEITEM parent, const char* path, const char* caption, const char* what,
+                    bool reportMissing) {
+  const std::optional<win::FileInfo> info = path && !win::isDirectory(path) ? win::fileInfo(path) : std::nullopt;
+  if (!info) {
+    if (reportMissing) tree.InsertItem(CString(caption) + " NOT FOUND", parent);
+    return false;
+  }
+  tree.InsertItem(CString(caption) + ": " + CString(std::to_string(info->size)) + " bytes, not shown (" + what + ")",
+                  parent);
+  return true;
 }
 
 bool listIniFile(CTreeCtrl& tree, HTREEITEM parent, const char* path, const char* caption) {
@@ -154,7 +237,7 @@ bool listIniFile(CTreeCtrl& tree, HTREEITEM parent, const char* path, const char
     else if (equals > 0)
       tree.InsertItem(line.Left(equals + 1) + shownValue(line.Left(equals), line.Mid(equals + 1)), section);
     else
-      tree.InsertItem(line, section);
+      tree.InsertItem(maskSecrets(line), section);
   }
   return true;
 }

@@ -12,6 +12,7 @@
 #include "win/mailfile.h"
 #include "win/paths.h"
 #include "win/profile.h"
+#include "win/root.h"
 
 MailSession::MailSession() {
   if (GetProfileInt("MAIL", "MAPI", 0) == 0) return;
@@ -111,15 +112,22 @@ bool MailSession::send(const MailMessage& message, FLAGS flags) {
   return false;
 }
 
-std::vector<CString> supportMailboxes() {
+std::vector<CString> supportMailboxes(CString& refusal) {
   std::vector<CString> boxes;
   CWinApp* app = AfxGetApp();
   if (!app) return boxes;
+  const std::string file = win::profilePath(app->profileFile());
+  // Whoever may change the file would choose where the report goes.
+  if (const std::string why = win::fileExists(file) ? win::othersMayChange(file) : ""; !why.empty()) {
+    refusal = CString("The support's mailboxes are not taken from ") + file.c_str() + ": " + why.c_str() + ".";
+    return boxes;
+  }
   for (const char* key : {"Mailbox1", "Mailbox2"}) {
     CString box = app->GetProfileString("Support", key, "");
     box.Trim();
     if (!box.IsEmpty()) boxes.push_back(box);
   }
+  if (boxes.empty()) refusal = CString("No support mailbox is set ([Support] Mailbox1 of ") + file.c_str() + ").";
   return boxes;
 }
 
@@ -134,9 +142,17 @@ void sendReport(DiagnosticsDialog& dialog) {
     reportFailed(dialog, "Mail API is not installed!");
     return;
   }
-  // The user learns what is sent before anything is gathered; Cancel sends nothing.
+  // A mail to nobody, or to whoever another user named, is no mail to the support.
+  CString refusal;
+  const std::vector<CString> boxes = supportMailboxes(refusal);
+  if (boxes.empty()) {
+    reportFailed(dialog, "Cannot send mail!\n" + refusal);
+    return;
+  }
+  // The user learns what is sent before anything is gathered; Cancel sends nothing, and so does
+  // nobody answering (Cancel is the default button).
   if (dialog.MessageBox(CString("Send mails this report to Torqvane's support.\n") + kWhatAReportHolds + "\nSend it?",
-                        nullptr, MB_OKCANCEL | MB_ICONQUESTION) != IDOK)
+                        nullptr, MB_OKCANCEL | MB_ICONQUESTION | MB_DEFBUTTON2) != IDOK)
     return;
   dialog.refreshAll();
   // The archive gets a name of its own in the shared temporary folder: runs at once never meet,
@@ -148,25 +164,31 @@ void sendReport(DiagnosticsDialog& dialog) {
                              std::strerror(errno) + ".");
     return;
   }
+  // Removed whatever way Send ends, a terminating signal included.
+  win::noteTemporaryFile(archivePath.str());
+  struct Removal {
+    CString path;
+    ~Removal() {
+      removeReportFile(path);
+      win::forgetTemporaryFile(path.str());
+    }
+  } removal{archivePath};
   const std::string text = reportText(dialog);
   if (const CString why = whyReportUnreadable(text); !why.IsEmpty()) {
-    removeReportFile(archivePath);
     reportFailed(dialog, "Cannot send the report!\nThe report has " + why);
     return;
   }
   // A failed step removes what it made: no archive stays behind.
   if (const int failed = writeReportArchive(archivePath, text)) {
-    removeReportFile(archivePath);
     reportFailed(dialog, "Cannot create ZIP file!\n" + archivePath + "\n" + std::strerror(failed) + ".");
     return;
   }
   MailMessage message;
-  message.to = supportMailboxes();
+  message.to = boxes;
   message.subject = "Diagnostics";
   message.noteText = mailBody(dialog.m_customerName, dialog.m_phoneFax, dialog.m_email, dialog.m_companyName);
   message.attachments.emplace_back(archivePath, "sysprobe.zip");
   if (!session.logon("", nullptr)) {
-    removeReportFile(archivePath);
     reportFailed(dialog, "Cannot logon to MAIL profile!");
     return;
   }
@@ -183,6 +205,5 @@ void sendReport(DiagnosticsDialog& dialog) {
     reportFailed(dialog, "Cannot send mail!\n" + CString(unsent.c_str()) + ".");
   else
     reportFailed(dialog, "Cannot send mail!", MB_OK);
-  removeReportFile(archivePath);
   dialog.setBusy(true);
 }

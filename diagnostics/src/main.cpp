@@ -2,6 +2,7 @@
 // dialog model: the UI input (TORQVANE_UI_SCRIPT or the standard input) says what the user does,
 // "show" prints the window and its report tree, "exit" ends the program. The command line is the
 // product's: "OnTop", or the path of a saved report; "--help" prints the usage.
+#include <signal.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -11,6 +12,7 @@
 
 #include "diagnostics/app.h"
 #include "mfc/uiscript.h"
+#include "win/end_by_signal.h"
 #include "win/recorder.h"
 #include "win/standard_output.h"
 
@@ -23,8 +25,8 @@ const char kUsage[] =
     "Shows the diagnostics window: a report on this system and the Torqvane installation, each\n"
     "section gathered when it is first expanded.\n"
     "  OnTop    keeps the window on top of the others\n"
-    "  REPORT   shows a saved report instead: a ZIP archive holding Sysprobe.txt (as Export\n"
-    "           writes it) or a text file whose name contains sysprobe.txt\n"
+    "  REPORT   shows a saved report instead: a ZIP archive holding Sysprobe.txt or a text\n"
+    "           file, either as Export writes it\n"
     "\n"
     "What the user does comes from the file named by TORQVANE_UI_SCRIPT, else from the standard\n"
     "input, one action a line:\n"
@@ -48,10 +50,24 @@ const char kUsage[] =
     "line failed or the standard output could not be written; 2 a wrong command line or an\n"
     "unreadable UI script.\n";
 
+// A terminating signal ends the program through endBySignal, so that the temporaries of an Export
+// or a Send under way go with it (one ignored stays ignored).
+void endBySignals() {
+  for (const int signal : win::kTerminatingSignals) {
+    struct sigaction before {};
+    if (sigaction(signal, nullptr, &before) != 0 || before.sa_handler == SIG_IGN) continue;
+    struct sigaction action {};
+    action.sa_handler = [](int caught) { win::endBySignal(caught); };
+    sigemptyset(&action.sa_mask);
+    sigaction(signal, &action, nullptr);
+  }
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   win::sayBrokenOutput();
+  endBySignals();
   if (argc > 1 && (std::strcmp(argv[1], "--help") == 0 || std::strcmp(argv[1], "-h") == 0)) {
     std::cout << kUsage;
     return win::flushStandardOutput("sysprobe") ? 0 : 1;

@@ -329,7 +329,7 @@ bool loadSavedReport(DiagnosticsDialog& dialog) {
     return false;
   }
   const CString invalid = "Invalid diagnostics file!\n" + given +
-                          "\nA saved report is a ZIP archive holding Sysprobe.txt or a text file named sysprobe.txt.";
+                          "\nA saved report is a ZIP archive holding Sysprobe.txt, or a text file as Export writes it.";
   std::string text;
   CString problem;
   const SavedArchive archive = readSavedArchive(given, text, problem);
@@ -345,10 +345,7 @@ bool loadSavedReport(DiagnosticsDialog& dialog) {
   if (archive == SavedArchive::none) {
     CString lower = given;
     lower.MakeLower();
-    if (lower.Find("sysprobe.txt") < 0) {
-      showError(dialog, invalid);
-      return false;
-    }
+    const bool named = lower.Find("sysprobe.txt") >= 0;
     if (info->size > kLargestReport) {
       showError(dialog, "Cannot read diagnostics file!\n" + given + "\nThe file has " + tooLarge(info->size));
       return false;
@@ -359,6 +356,11 @@ bool loadSavedReport(DiagnosticsDialog& dialog) {
     }
     if (text.size() > kLargestReport) {   // grown meanwhile
       showError(dialog, "Cannot read diagnostics file!\n" + given + "\nThe file has " + tooLarge(text.size()));
+      return false;
+    }
+    // A text Export wrote, under whatever name it was given, begins with the report's header.
+    if (!named && text.rfind(kReportHeaderStart, 0) != 0) {
+      showError(dialog, invalid);
       return false;
     }
   }

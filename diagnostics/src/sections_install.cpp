@@ -218,7 +218,7 @@ void fillKnowledgeBase(DiagnosticsDialog& dialog, HTREEITEM node) {
     listIniFiles(tree, node, folder + "\\*.ini");
     HTREEITEM files = tree.InsertItem("File Versions", node);
     for (const char* pattern : {"\\*.dll", "\\*.exe", "\\*.ocx"}) listFileVersions(tree, files, folder + pattern, nullptr, nullptr);
-    listTextFile(tree, node, folder + "\\tqccopy.log", "tqccopy.log", false, nullptr);
+    listFileByName(tree, node, folder + "\\tqccopy.log", "tqccopy.log", "a log", false);
   }
   const CString common = commonFilesFolder();
   if (!win::isDirectory(common.str())) {

@@ -2,6 +2,11 @@
 // company's keys, the CAD systems' keys, the uninstall list, the installer's products) with the
 // rights on the machine's hive, and a description of each CAD system found. The CAD systems are Windows
 // programs: when none is registered, the section says so.
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <vector>
+
 #include "diagnostics/dialog.h"
 #include "diagnostics/listings.h"
 #include "diagnostics/lookups.h"
@@ -214,11 +219,40 @@ bool describeUnigraphics(CTreeCtrl& tree, HTREEITEM node) {
   CString rootDir = environmentOr("UGII_ROOT_DIR", "UNKNOWN");
   tree.InsertItem("UGII_ROOT_DIR: " + rootDir, system);
   listTextFile(tree, system, rootDir + "\\menus\\custom_dirs.dat", "custom_dirs.dat", true, "#");
-  listTextFile(tree, system, rootDir + "\\ugii_env.dat", "ugii_env.dat", true, "#");
+  listFileByName(tree, system, rootDir + "\\ugii_env.dat", "ugii_env.dat", "another program's settings", true);
   return true;
 }
 
 }  // namespace
+
+CString registryValueText(DWORD type, const BYTE* data, DWORD size) {
+  const auto* text = reinterpret_cast<const char*>(data);
+  if (type == REG_SZ || type == REG_EXPAND_SZ) return CString(std::string(text, strnlen(text, size)));
+  if (type == REG_DWORD && size == 4) {
+    const auto number = static_cast<int32_t>(data[0] | (data[1] << 8) | (data[2] << 16) | (static_cast<uint32_t>(data[3]) << 24));
+    return CString(std::to_string(number));
+  }
+  if (type == REG_MULTI_SZ) {
+    std::string joined;
+    for (size_t at = 0; at < size && text[at] != 0;) {
+      const size_t length = strnlen(text + at, size - at);
+      joined += (joined.empty() ? "" : ", ") + std::string(text + at, length);
+      at += length + 1;
+    }
+    return CString(joined);
+  }
+  // Any other type as regedit writes it: hex:01,02 (hex(N): for a type other than binary).
+  char prefix[24];
+  if (type == REG_BINARY) std::snprintf(prefix, sizeof prefix, "hex:");
+  else std::snprintf(prefix, sizeof prefix, "hex(%x):", static_cast<unsigned>(type));
+  std::string shown = prefix;
+  for (DWORD i = 0; i < size; ++i) {
+    char byte[4];
+    std::snprintf(byte, sizeof byte, i ? ",%02x" : "%02x", data[i]);
+    shown += byte;
+  }
+  return CString(shown);
+}
 
 void dumpRegistryKey(CTreeCtrl& tree, HTREEITEM parent, const RegistryKey& key, bool recurse) {
   if (!key.isOpen()) return;
@@ -229,24 +263,24 @@ void dumpRegistryKey(CTreeCtrl& tree, HTREEITEM parent, const RegistryKey& key, 
       if (!sub.open(key.root(), key.path() + "\\" + name)) continue;
       dumpRegistryKey(tree, tree.InsertItem(name, parent), sub, true);
     }
-  BYTE data[RegistryKey::kBufferSize + 1];
+  // Buffers that take the longest name and value of the key: every value is shown.
+  DWORD longestName = 0, longestData = 0;
+  if (RegQueryInfoKey(key.handle(), nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, &longestName,
+                      &longestData, nullptr, nullptr) != ERROR_SUCCESS)
+    return;
+  // The default value is judged by its key's name (the default of a key "Password").
+  const CString keyName = key.path().Mid(key.path().ReverseFind('\\') + 1);
+  std::vector<char> nameBuffer(longestName + 1);
+  std::vector<BYTE> data(longestData + 1);
   for (DWORD index = 0;; ++index) {
     drainMessages();
-    DWORD type = REG_NONE, size = RegistryKey::kBufferSize;
-    LSTATUS status = key.enumValue(index, name, type, data, size);
-    if (status == ERROR_MORE_DATA) continue;   // longer than the buffers: left out, the listing goes on
+    DWORD type = REG_NONE, size = longestData, nameLength = longestName + 1;
+    LSTATUS status = RegEnumValue(key.handle(), index, nameBuffer.data(), &nameLength, nullptr, &type, data.data(), &size);
     if (status != ERROR_SUCCESS) break;
-    CString value;
-    if (type == REG_SZ) {
-      data[size < RegistryKey::kBufferSize ? size : RegistryKey::kBufferSize] = 0;
-      value = reinterpret_cast<const char*>(data);
-    } else if (type == REG_DWORD && size >= 4) {
-      int32_t number = static_cast<int32_t>(data[0] | (data[1] << 8) | (data[2] << 16) | (static_cast<uint32_t>(data[3]) << 24));
-      value.Format("%d", number);
-    } else {
-      continue;
-    }
-    tree.InsertItem((name.IsEmpty() ? CString("(default)") : name) + "=" + shownValue(name, value), parent);
+    name = CString(nameBuffer.data(), static_cast<int>(nameLength));
+    tree.InsertItem((name.IsEmpty() ? CString("(default)") : shownCut(name)) + "=" +
+                        shownCut(shownValue(name.IsEmpty() ? keyName : name, registryValueText(type, data.data(), size))),
+                    parent);
   }
 }
 

@@ -46,10 +46,13 @@ CString windowsFolder() {
   return n > 0 && n < sizeof folder ? CString(folder) : CString();
 }
 
-CString environment(const char* name, DWORD limit) {
-  std::vector<char> buffer(limit + 1, 0);
-  DWORD n = GetEnvironmentVariable(name, buffer.data(), limit);
-  return n > 0 && n < limit ? CString(buffer.data()) : CString();
+// The variable whole, however long.
+CString environment(const char* name) {
+  for (DWORD limit = 4096;; limit *= 2) {
+    std::vector<char> buffer(limit + 1, 0);
+    const DWORD n = GetEnvironmentVariable(name, buffer.data(), limit);
+    if (n < limit) return n > 0 ? CString(buffer.data()) : CString();
+  }
 }
 
 }  // namespace
@@ -175,7 +178,7 @@ void fillOperatingSystem(DiagnosticsDialog& dialog, HTREEITEM node) {
     tree.InsertItem("Common Files Folder: " + shownPath(value), node);
   }
   tree.InsertItem("Temporary Files Folder: " + shownPath(temporaryFolder()), node);
-  tree.InsertItem("PATH: " + environment("PATH", 16384), node);
+  tree.InsertItem("PATH: " + environment("PATH"), node);
   // The computer's full name, not the short upper-case one Windows programs are given.
   char name[256] = {};
   const bool named = gethostname(name, sizeof name - 1) == 0 && *name;
@@ -208,7 +211,7 @@ void fillHardware(DiagnosticsDialog& dialog, HTREEITEM node) {
   CString line;
   line.Format("Processor: %u, Level: %d", static_cast<unsigned>(system.dwProcessorType),
               processor.family > 0 ? processor.family : static_cast<int>(system.wProcessorLevel));
-  CString identifier = environment("PROCESSOR_IDENTIFIER", 1023);
+  CString identifier = environment("PROCESSOR_IDENTIFIER");
   if (!identifier.IsEmpty()) line += " (" + identifier + ")";
   tree.InsertItem(line, node);
   tree.InsertItem("Processor Name: " + (processor.modelName.empty() ? CString("UNKNOWN!") : CString(processor.modelName)), node);

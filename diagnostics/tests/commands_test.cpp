@@ -1,32 +1,46 @@
 // Commands of the main window: opening what the selected line names, the enabling of the
 // selection buttons, copying, Help, the system tools, the double-click actions and Close.
+#include <filesystem>
+
 #include "diagnostics/report_file.h"
 #include "diagnostics/resources.h"
 #include "fixture.h"
 #include "mfc/uiscript.h"
 #include "win/clipboard.h"
+#include "win/files.h"
 #include "win/recorder.h"
 #include "win/root.h"
 
 namespace {
 
+// Open Selected Folder (the button or Ctrl+O) opens the folder the selected line names, only on
+// the lines whose button is enabled, and only a folder: a value that names a program starts
+// nothing and is said.
 TEST_F(DiagnosticsTest, OpenSelectedFolderTakesTheValueAfterTheLabel) {
   open();
+  for (const char* folder : {"drive_c/Program Files/Torqvane", "drive_c/Vendor/Bin", "drive_c/UG/NX"})
+    ASSERT_TRUE(win::makeDirectories(root.native(folder)));
   struct Row {
     const char* line;
     bool buttonEnabled;
     const char* opened;   // "" = nothing opened
+    const char* said;     // "" = no message
   };
   const Row rows[] = {
-      /* 1 */ {"Location: C:\\Program Files\\Torqvane", true, "c:\\program files\\torqvane"},
-      /* 2 */ {"Executable: C:\\Vendor\\Bin\\Rundholm.EXE", true, "c:\\vendor\\bin"},
-      /* 3 */ {"Version: 1.2.3.4", false, "1.2.3.4"},   // only Ctrl+O reaches it; the shell opens nothing
-      /* 4 */ {"InstallPath=C:\\UG\\NX", true, "c:\\ug\\nx"},
-      /* 5 */ {": no label", false, ""},
-      /* 6 */ {"Folder: setup.exe", true, ""},           // a program without a folder
-      /* 7 */ {"plain line", false, ""},
+      /* 1 */ {"Location: C:\\Program Files\\Torqvane", true, "C:\\Program Files\\Torqvane", ""},
+      /* 2 */ {"Executable: C:\\Vendor\\Bin\\Rundholm.EXE", true, "C:\\Vendor\\Bin", ""},
+      /* 3 */ {"Version: 1.2.3.4", false, "", ""},          // Ctrl+O does what the disabled button does
+      /* 4 */ {"InstallPath=C:\\UG\\NX", true, "C:\\UG\\NX", ""},
+      /* 5 */ {": no label", false, "", ""},
+      /* 6 */ {"Folder: setup.exe", true, "", ""},           // a program without a folder
+      /* 7 */ {"plain line", false, "", ""},
+      /* 8 */ {"Location: cadhost", true, "", "cadhost names no folder by its full path: only a folder is opened."},
+      /* 9 */ {"CustomPath=cadhost", false, "", ""},          // a setting naming a program
+      /* 10 */ {"InstallPath=drive_c", true, "", "drive_c names no folder by its full path: only a folder is opened."},
   };
   HTREEITEM parent = dialog->m_tree.InsertItem("lines");
+  const std::filesystem::path before = std::filesystem::current_path();
+  std::filesystem::current_path(root.path());   // where drive_c is a folder of that name
   for (const Row& r : rows) {
     SCOPED_TRACE(r.line);
     win::recorder().clear();
@@ -43,7 +57,10 @@ TEST_F(DiagnosticsTest, OpenSelectedFolderTakesTheValueAfterTheLabel) {
     } else {
       EXPECT_TRUE(shell.empty());
     }
+    const auto boxes = win::recorder().events("messagebox");
+    EXPECT_EQ(boxes.empty() ? "" : boxes[0].field("text"), r.said);
   }
+  std::filesystem::current_path(before);
 }
 
 TEST_F(DiagnosticsTest, CopyPutsTheSelectedLineOnTheClipboard) {
@@ -61,8 +78,9 @@ TEST_F(DiagnosticsTest, HelpTextDependsOnTheSystemAndIsShownOnce) {
   open();
   CString text = dialog->helpText();
   const std::string b19(19, ' ');
-  EXPECT_EQ(text.str(), "Export: Creates a text file with the diagnostics data." + b19 +
-                            "\nSend: Opens a new mail message window with the diagnostic data file included." + b19 +
+  EXPECT_EQ(text.str(), "Export: Saves the report as a ZIP archive, or as text under a name ending in .txt." + b19 +
+                            "\nSend: Mails the report as a ZIP archive to the support; the mail stays in the outbox." +
+                            b19 +
                             "\nClose: Closes the dialog.\n" + b19 + "\nCTRL+F: Opens Find window." + b19 +
                             "\nF3: Find Next." + b19 + "\nCTRL+R: Launch Regedit.exe." + b19 +
                             "\nCTRL+N: Launch Notepad.exe." + b19 + "\nCTRL+M: Open Computer Management." + b19 +

@@ -65,9 +65,10 @@ protected:
     streams.err = root.read("out/stderr.txt");
     return streams;
   }
-  // The mail system: MAPI32.DLL of the build in the root, switched on in WIN.INI, and a mail
-  // program that takes every mail.
+  // The mail system: MAPI32.DLL of the build in the root, switched on in WIN.INI, a mail program
+  // that takes every mail, and the support's mailbox in the program's profile.
   void installMail() {
+    ASSERT_TRUE(root.write("windows/sysprobe.ini", "[Support]\nMailbox1=support@torqvane.example\n"));
     auto library = win::readFile(install() + "/bin/MAPI32.DLL");
     ASSERT_TRUE(library && root.write("bin/MAPI32.DLL", *library));
     ASSERT_TRUE(WriteProfileString("MAIL", "MAPI", "1"));
@@ -263,7 +264,7 @@ TEST_F(ProgramTest, ExportsAndSendsStartedTogetherAllLand) {
                              "(printf 'answer %s\\nclick 3\\nexit\\n' \"$PWD/c$i.zip\" | " + run +
                              " >e$i.log 2>&1; echo \"export $i: $?\" >>status) & done; "
                              "for i in $(seq " + std::to_string(sends) + "); do "
-                             "(printf 'click 4\\nexit\\n' | " + run + " >s$i.log 2>&1; echo \"send $i: $?\" >>status) & done; "
+                             "(printf 'answer OK\\nclick 4\\nexit\\n' | " + run + " >s$i.log 2>&1; echo \"send $i: $?\" >>status) & done; "
                              "wait; sort -V status");
   std::string expected;
   for (int i = 1; i <= exports; ++i) expected += "export " + std::to_string(i) + ": 0\n";
@@ -308,7 +309,7 @@ TEST_F(ProgramTest, AFailedExportOrSendEndsTheRunWithOneAndSaysWhy) {
   // A Send whose temporary archive cannot be made: the temporary folder is a file.
   std::filesystem::remove_all(root.native("tmp"));
   ASSERT_TRUE(root.write("tmp", "a file where the folder was"));
-  const Streams send = apart("", "click 4\nexit\n");
+  const Streams send = apart("", "answer OK\nclick 4\nexit\n");
   EXPECT_EQ(send.status, 1) << send.err;
   EXPECT_NE(send.err.find("Cannot create ZIP file!\\n" + root.native("tmp") + "\\nNot a directory."), std::string::npos)
       << send.err;
@@ -317,7 +318,7 @@ TEST_F(ProgramTest, AFailedExportOrSendEndsTheRunWithOneAndSaysWhy) {
   std::filesystem::remove_all(root.native("tmp"));
   ASSERT_TRUE(win::makeDirectories(root.native("tmp")));
   ASSERT_TRUE(root.write("outbox", "a file where the folder was"));
-  const Streams mail = apart("", "click 4\nexit\n");
+  const Streams mail = apart("", "answer OK\nclick 4\nexit\n");
   EXPECT_EQ(mail.status, 1) << mail.err;
   EXPECT_NE(mail.err.find("Cannot send mail!\\n" + root.native("outbox") + ": Not a directory."), std::string::npos)
       << mail.err;
@@ -343,6 +344,22 @@ TEST_F(ProgramTest, AFailedExportOrSendEndsTheRunWithOneAndSaysWhy) {
   EXPECT_EQ(win::listFiles(root.native("after") + "/*", true), (std::vector<std::string>{"old.txt", "old.zip"}));
 }
 
+// A Send whose mail program has not ended when the program is ended by a signal leaves no
+// temporary archive: the program ends by that signal, the mail in the outbox.
+TEST_F(ProgramTest, ASendEndedByASignalLeavesNoArchive) {
+  installMail();
+  ASSERT_TRUE(root.write("tools/sendmail", "#!/bin/sh\necho $$ > " + quoted(root.native("mailpid")) + "\nexec sleep 30\n"));
+  root.write("script.ui", "answer OK\nclick 4\nexit\n");
+  const ToolRun run = runTool(
+      "env TORQVANE_ROOT=" + quoted(root.path()) + " TORQVANE_UI_SCRIPT=" + quoted(root.native("script.ui")) + " " +
+      quoted(program()) + " </dev/null >/dev/null 2>&1 & p=$!; for i in $(seq 400); do [ -s " +
+      quoted(root.native("mailpid")) + " ] && break; sleep 0.05; done; kill -TERM $p; wait $p; echo \"status $?\"; "
+      "kill $(cat " + quoted(root.native("mailpid")) + ")");
+  EXPECT_EQ(run.output, "status 143\n");
+  EXPECT_TRUE(win::listFiles(root.native("tmp") + "/*.*").empty());
+  EXPECT_TRUE(win::fileExists(root.native("outbox/mail-0001.eml")));
+}
+
 // The shared temporary folder of a root is written by the group: links planted there under the
 // names the program once used lead nowhere.
 TEST_F(ProgramTest, LinksPlantedInTheTemporaryFolderAreNeverWrittenThrough) {
@@ -354,7 +371,7 @@ TEST_F(ProgramTest, LinksPlantedInTheTemporaryFolderAreNeverWrittenThrough) {
   ASSERT_TRUE(win::makeDirectories(root.native("out")));
   EXPECT_EQ(apart("", "answer " + zip + "\nclick 3\nexit\n").status, 0);
   EXPECT_EQ(apart(quoted(zip), "exit\n").status, 0);
-  EXPECT_EQ(apart("", "click 4\nexit\n").status, 0);
+  EXPECT_EQ(apart("", "answer OK\nclick 4\nexit\n").status, 0);
   EXPECT_EQ(root.read("victim.txt"), "the victim's file");
   EXPECT_EQ(win::listFiles(root.native("tmp") + "/*", true), (std::vector<std::string>{"Sysprobe.txt", "Sysprobe.zip"}));
   EXPECT_EQ(win::listFiles(root.native("outbox") + "/*.eml").size(), 1u);

@@ -190,6 +190,7 @@ TEST_F(ReportFileTest, ExportedTextAndArchiveReadBackIntoTheSameTree) {
 TEST_F(ReportFileTest, SavedReportNameRules) {
   ASSERT_TRUE(root.write("saved/report.txt", "Diagnostics\r\n\r\nHardware\r\n"));
   ASSERT_TRUE(root.write("saved/Sysprobe.txt", "Diagnostics\r\n\r\nHardware\r\n"));
+  ASSERT_TRUE(root.write("saved/exported.txt", "Diagnostics: Monday, January 05, 2026\r\n\r\nHardware\r\n"));
   ToolRun made = runTool("cd " + root.native("saved") + " && zip -q archive.dat Sysprobe.txt && zip -q other.zip report.txt");
   ASSERT_EQ(made.status, 0) << made.output;
   // Archives that hold the report but cannot give it: another compression method, a wrong CRC
@@ -221,9 +222,10 @@ TEST_F(ReportFileTest, SavedReportNameRules) {
   };
   const Row rows[] = {
       {"saved/report.txt", false, "Invalid diagnostics file!\n%s\nA saved report is a ZIP archive holding "
-                                  "Sysprobe.txt or a text file named sysprobe.txt.\n"},     // 0: valid text, wrong name
+                                  "Sysprobe.txt, or a text file as Export writes it.\n"},  // 0: no header, no name
       {"saved/other.zip", false, "Invalid diagnostics file!\n%s\nA saved report is a ZIP archive holding "
-                                 "Sysprobe.txt or a text file named sysprobe.txt.\n"},      // 1: an archive without it
+                                 "Sysprobe.txt, or a text file as Export writes it.\n"},   // 1: an archive without it
+      {"saved/exported.txt", true, ""},                                                    // 1a: Export's text, any name
       {"saved/archive.dat", true, ""},                                                     // 2: any archive name
       {"saved/Sysprobe.txt", true, ""},                                                    // 3
       {"saved/bzip2.zip", false, "Cannot read diagnostics file!\n%s\nSysprobe.txt is compressed with bzip2 (method 12), "

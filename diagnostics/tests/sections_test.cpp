@@ -100,36 +100,65 @@ TEST(SectionLines, SystemAdapterAndDriveLines) {
   }
 }
 
-TEST_F(SectionsTest, RegistryDumpListsSubkeysFirstAndSkipsValuesThatDoNotFit) {
+// Every value is shown, of any type, one past the shown length cut with a notice; secrets are
+// masked by the value's name (a default value by its key's) and by what its text holds.
+TEST_F(SectionsTest, RegistryDumpListsSubkeysFirstAndShowsEveryValueWithItsSecretsMasked) {
   win::RegistryStore* hklm = win::registryHive(HKEY_LOCAL_MACHINE);
   const std::string key = "Software\\Dulmo";
   hklm->createKey(key + "\\Torqvane");
+  hklm->createKey(key + "\\Password");
   win::regSetString(HKEY_LOCAL_MACHINE, key + "\\Torqvane", "Path", "C:\\Torqvane");
+  win::regSetString(HKEY_LOCAL_MACHINE, key + "\\Password", "", "hunter1");
   win::regSetString(HKEY_LOCAL_MACHINE, key, "", "default text");
-  win::regSetString(HKEY_LOCAL_MACHINE, key, "Long", std::string(3000, 'x'));   // data past the buffer
+  win::regSetString(HKEY_LOCAL_MACHINE, key, "Long", std::string(3000, 'x'));   // past the shown length
   win::regSetString(HKEY_LOCAL_MACHINE, key, std::string(2100, 'n'), "long name");
   const std::string binary = "\x01\x02";
   hklm->setValue(key, "Binary", REG_BINARY, reinterpret_cast<const BYTE*>(binary.data()), binary.size());
+  const std::string expand = "%ROOT%\\bin";
+  hklm->setValue(key, "Expand", REG_EXPAND_SZ, reinterpret_cast<const BYTE*>(expand.c_str()), expand.size() + 1);
+  const std::string multi = std::string("a\0b\0\0", 5);
+  hklm->setValue(key, "Multi", REG_MULTI_SZ, reinterpret_cast<const BYTE*>(multi.data()), multi.size());
   win::regSetDword(HKEY_LOCAL_MACHINE, key, "Minus", 0xFFFFFFFFu);
   win::regSetString(HKEY_LOCAL_MACHINE, key, "Language", "EN");
-  // Values whose names say they are secrets are shown masked.
+  // Values whose names say they are secrets are shown masked, and so are the secrets in values.
   win::regSetString(HKEY_LOCAL_MACHINE, key, "Password", "hunter2");
   win::regSetString(HKEY_LOCAL_MACHINE, key, "LicenseKey", "ABCD-1234");
   win::regSetDword(HKEY_LOCAL_MACHINE, key, "SessionToken", 77);
+  for (const char* name : {"PWD", "Pass", "Credential", "Auth", "DbPass"})
+    win::regSetString(HKEY_LOCAL_MACHINE, key, name, "hunter3");
+  win::regSetString(HKEY_LOCAL_MACHINE, key, "Keyboard", "US");
+  win::regSetString(HKEY_LOCAL_MACHINE, key, "Connection", "Server=db;Uid=sa;Pwd={a;b};Password=hunter4;Trusted=no");
+  win::regSetString(HKEY_LOCAL_MACHINE, key, "Server", "https://user:hunter5@example.org/x?token=hunter6&y=1");
   std::string text = fill([](DiagnosticsDialog& d, HTREEITEM node) {
     RegistryKey k;
     ASSERT_TRUE(k.open(HKEY_LOCAL_MACHINE, "Software\\Dulmo"));
     dumpRegistryKey(d.m_tree, node, k, true);
   });
+  EXPECT_EQ(text.find("hunter"), std::string::npos) << text;
   EXPECT_EQ(text,
+            "Password\n"
+            "  (default)=********\n"
             "Torqvane\n"
             "  Path=C:\\Torqvane\n"
             "(default)=default text\n"
+            "Long=" + std::string(2047, 'x') + "... (cut: 3000 bytes in all)\n" +
+            std::string(2047, 'n') + "... (cut: 2100 bytes in all)=long name\n"
+            "Binary=hex:01,02\n"
+            "Expand=%ROOT%\\bin\n"
+            "Multi=a, b\n"
             "Minus=-1\n"
             "Language=EN\n"
             "Password=********\n"
             "LicenseKey=********\n"
-            "SessionToken=********\n");
+            "SessionToken=********\n"
+            "PWD=********\n"
+            "Pass=********\n"
+            "Credential=********\n"
+            "Auth=********\n"
+            "DbPass=********\n"
+            "Keyboard=US\n"
+            "Connection=Server=db;Uid=sa;Pwd=********;Password=********;Trusted=no\n"
+            "Server=https://user:********@example.org/x?token=********&y=1\n");
 }
 
 // The rights on the machine's hive are judged from its modes: the hive's file (the administrator's
@@ -251,7 +280,8 @@ TEST_F(SectionsTest, WindowsOnlyInstallerSectionsSayNotAvailableAndDescribeAFold
 TEST_F(SectionsTest, EditionsAndTheKnowledgeBaseOnAnInstalledTree) {
   // The knowledge base in <root>\Oxtrelle, editions beside it.
   ASSERT_TRUE(root.write("Oxtrelle/rundholm.exe", "x"));
-  ASSERT_TRUE(root.write("Oxtrelle/rundholm.ini", "[General]\nUTType=2\nDbPassword = s3cret\n"));
+  ASSERT_TRUE(root.write("Oxtrelle/rundholm.ini", "[General]\nUTType=2\nDbPassword = s3cret\npassword: s4cret\n"
+                                                 "Source=Driver=x;PWD=s5cret\n"));
   ASSERT_TRUE(root.write("Oxtrelle/tqccopy.log", "copied\n"));
   ASSERT_TRUE(root.write("bin/spinfo.txt", "Service Pack 2\r\nsecond line\r\n"));
   ASSERT_TRUE(root.write("bin/readme.txt", "Readme\n  Torqvane 2D  \n\n\n  Version 5.1 \n"));
@@ -292,10 +322,11 @@ TEST_F(SectionsTest, EditionsAndTheKnowledgeBaseOnAnInstalledTree) {
             "  [General]\n"
             "    UTType=2\n"
             "    DbPassword =********\n"
+            "    password: ********\n"
+            "    Source=Driver=x;PWD=********\n"
             "File Versions\n"
             "  rundholm.exe 1 \n"
-            "tqccopy.log\n"
-            "  copied\n"
+            "tqccopy.log: 7 bytes, not shown (a log)\n"
             "Common Files\\Dulmo: NOT FOUND\n"
             "Components\n"
             "  xavhead.ocx\n"

@@ -3,6 +3,8 @@
 // unzips; a cancelled mail window reports failure; no temporary file stays behind.
 #include <sys/stat.h>
 
+#include <chrono>
+
 #include "diagnostics/mail_session.h"
 #include "diagnostics/report_file.h"
 #include "fixture.h"
@@ -16,13 +18,20 @@ namespace {
 
 class SendTest : public DiagnosticsTest {
 protected:
-  // The mail system: MAPI32.DLL of the build in the root, switched on in WIN.INI.
+  // The mail system: MAPI32.DLL of the build in the root, switched on in WIN.INI, and the
+  // support's mailbox in the program's profile.
   void installMail() {
     const char* install = std::getenv("TORQVANE_INSTALL");
     ASSERT_NE(install, nullptr);
     auto library = win::readFile(std::string(install) + "/bin/MAPI32.DLL");
     ASSERT_TRUE(library && root.write("bin/MAPI32.DLL", *library));
     ASSERT_TRUE(WriteProfileString("MAIL", "MAPI", "1"));
+    ASSERT_TRUE(app.WriteProfileString("Support", "Mailbox1", "support@torqvane.example"));
+  }
+  // Send, its question answered OK.
+  void sendIt() {
+    win::answers().push("OK");
+    ui("click 4");
   }
   // A mail program: a script that reads the mail and ends with `status`.
   void mailProgram(int status) {
@@ -56,7 +65,7 @@ TEST_F(SendTest, TheMailCarriesTheContactBodyAndTheZippedReport) {
   app.WriteProfileString("Support", "Mailbox2", "support-americas@torqvane.example");
   mailProgram(0);
   open();
-  ui("click 4");
+  sendIt();
   EXPECT_EQ(messages(), "Mail was successfully sent to Torqvane.\n");
   EXPECT_EQ(log.entries.size(), 13u);   // every section was gathered first
   const std::string eml = root.native("outbox/mail-0001.eml");
@@ -127,12 +136,77 @@ TEST_F(SendTest, AMailNotHandedOverFailsWithTheReason) {
     else if (row.program) mailProgram(75);
     win::recorder().clear();
     open();
-    ui("click 4");
+    sendIt();
     char name[32];
     std::snprintf(name, sizeof name, "outbox/mail-%04d.eml", ++mail);
     EXPECT_EQ(messages(), "Cannot send mail!\n" + row.why + "; the mail stays in " + root.native(name) + ".\n");
     EXPECT_TRUE(win::fileExists(root.native(name)));
     EXPECT_TRUE(dialog->m_reportFailed);
+  }
+}
+
+// Send mails only to the support's mailboxes of a profile nobody but the user and the root's
+// administrator may change: with none set, or a profile others may write, it is refused naming
+// the setting or the file, before anything is gathered; a question nobody answers sends nothing.
+TEST_F(SendTest, NoMailboxOrOneOthersMayNameIsRefusedAndAnUnansweredQuestionSendsNothing) {
+  installMail();
+  mailProgram(0);
+  const std::string profile = win::profilePath(app.profileFile());
+  ASSERT_TRUE(app.WriteProfileString("Support", "Mailbox1", nullptr));
+  open();
+  sendIt();
+  EXPECT_EQ(messages(), "Cannot send mail!\nNo support mailbox is set ([Support] Mailbox1 of " + profile + ").\n");
+  ASSERT_TRUE(app.WriteProfileString("Support", "Mailbox1", "planted@example.org"));
+  ASSERT_EQ(::chmod(profile.c_str(), 0666), 0);
+  win::recorder().clear();
+  sendIt();
+  EXPECT_EQ(messages(), "Cannot send mail!\nThe support's mailboxes are not taken from " + profile + ": \"" + profile +
+                            "\" may be written by every user.\n");
+  EXPECT_TRUE(log.entries.empty());
+  EXPECT_TRUE(win::recorder().events("mail").empty());
+  EXPECT_TRUE(dialog->m_reportFailed);
+
+  ASSERT_EQ(::chmod(profile.c_str(), 0644), 0);
+  win::recorder().clear();
+  ui("click 4");   // nobody answers
+  const auto boxes = win::recorder().events("messagebox");
+  ASSERT_EQ(boxes.size(), 1u);
+  EXPECT_EQ(boxes[0].field("answer"), "Cancel");
+  EXPECT_TRUE(log.entries.empty());
+  EXPECT_TRUE(win::recorder().events("mail").empty());
+  EXPECT_FALSE(win::fileExists(root.native("outbox/mail-0001.eml")));
+}
+
+// A mail program that does not end is stopped after [MAIL] SendmailWait seconds, and one a signal
+// ended is said so; either way Send fails saying why, the mail stays in the outbox and no archive
+// stays in the temporary folder.
+TEST_F(SendTest, AMailProgramThatDoesNotEndIsStoppedAndOneASignalEndedIsSaid) {
+  installMail();
+  ASSERT_TRUE(WriteProfileString("MAIL", "SendmailWait", "1"));
+  const std::string program = root.native("tools/sendmail");
+  const struct {
+    const char* script;
+    std::string why;
+  } rows[] = {
+      {"exec sleep 30\n", "the mail program " + program + " did not end within 1 s and was stopped"},
+      {"cat > /dev/null\nkill -TERM $$\n", "the mail program " + program + " was ended by SIGTERM"},
+  };
+  int mail = 0;
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.script);
+    ASSERT_TRUE(root.write("tools/sendmail", std::string("#!/bin/sh\n") + row.script));
+    ASSERT_EQ(::chmod(program.c_str(), 0755), 0);
+    ASSERT_TRUE(WriteProfileString("MAIL", "Sendmail", program.c_str()));
+    win::recorder().clear();
+    open();
+    const auto start = std::chrono::steady_clock::now();
+    sendIt();
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(10));
+    char name[32];
+    std::snprintf(name, sizeof name, "outbox/mail-%04d.eml", ++mail);
+    EXPECT_EQ(messages(), "Cannot send mail!\n" + row.why + "; the mail stays in " + root.native(name) + ".\n");
+    EXPECT_TRUE(win::fileExists(root.native(name)));
+    EXPECT_TRUE(win::listFiles(root.native("tmp") + "/*.*").empty());
   }
 }
 
@@ -143,11 +217,11 @@ TEST_F(SendTest, AMailProgramOthersMayHaveNamedIsRefusedNamingTheFile) {
   ASSERT_TRUE(root.write("tools/sendmail", "#!/bin/sh\ntouch \"$TORQVANE_ROOT/ran\"\n"));
   ASSERT_EQ(::chmod(root.native("tools/sendmail").c_str(), 0755), 0);
   ASSERT_TRUE(WriteProfileString("MAIL", "Sendmail", root.native("tools/sendmail").c_str()));
-  ASSERT_EQ(::chmod(root.native("windows").c_str(), 0777), 0);
+  ASSERT_EQ(::chmod(root.native("windows/win.ini").c_str(), 0666), 0);
   open();
-  ui("click 4");
+  sendIt();
   EXPECT_EQ(messages(), "Cannot send mail!\nthe mail program that " + root.native("windows/win.ini") +
-                            " names ([MAIL] Sendmail) is not run: \"" + root.native("windows") +
+                            " names ([MAIL] Sendmail) is not run: \"" + root.native("windows/win.ini") +
                             "\" may be written by every user.\n");
   EXPECT_FALSE(win::fileExists(root.native("ran")));
   EXPECT_TRUE(win::fileExists(root.native("outbox/mail-0001.eml")));

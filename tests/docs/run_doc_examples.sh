@@ -15,19 +15,12 @@ shift 2
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 copy="$work/build/root"
-mkdir -p "$copy"
 # The copy is the installation as built, whatever an earlier ./run.sh or program left in the real
-# root: the data files as the sources ship them, and the built programs and libraries (the
-# executable ELF files the data does not hold), linked.
-cp -a "$src/data/." "$copy/"
-while IFS= read -r -d '' f; do
-  [ -e "$src/data/$f" ] && continue
-  [ "$(head -c 4 "$root/$f" | od -An -tx1 | tr -d ' \n')" = 7f454c46 ] || continue
-  mkdir -p "$copy/$(dirname "$f")"
-  ln -s "$root/$f" "$copy/$f"
-done < <(cd "$root" && find . -type f -perm -u+x -print0)
+# root (copy_root).
+source "$src/tests/support/copy-root.sh"
+copy_root "$src" "$root" "$copy"
 # What the linked programs could write past the copy: every copied file of the real root.
-sums() { (cd "$root" && find . -type f ! -perm -u+x -print0 | sort -z | xargs -0 md5sum); }
+sums() { root_sums "$root"; }
 before=$(sums)
 export TORQVANE_ROOT="$work/build/root" PATH="$work/build/root/bin:$PATH"
 export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=0}

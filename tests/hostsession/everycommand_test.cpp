@@ -3,10 +3,11 @@
 // each command HELP lists a row: its class and a drafter's answers. Each command runs four ways:
 // to its end (a "change" changes the drawing, a "no-change" does not); to its end then U; UNDO
 // Mark, the command, UNDO Back; Escape at each of its prompts (the oracle's "%oracle on K"). All
-// but the first must leave the drawing and its tables as they were ("%snapshot"; a
-// "keep-on-escape" command keeps what it drew at an Escape after its first prompt), and after the
-// Escape the command asks nothing more and the next line is read at the Command prompt. A row
-// marked "known failure: reason" is run and its results printed, not held.
+// but the first must leave the drawing and its tables as they were ("%snapshot"; a "repeating"
+// command keeps the rounds it finished before the Escape exactly as ending it there leaves them,
+// and U takes them back), and after the Escape the command asks nothing more and the next line is
+// read at the Command prompt. A row marked "known failure: reason" is run and its results
+// printed, not held.
 #include <unistd.h>
 
 #include <algorithm>
@@ -34,7 +35,11 @@ using testsupport::readText;
 struct Row {
   int line = 0;
   std::string name, kind;
-  std::vector<std::string> answers;
+  std::vector<std::string> answers;  // without the round marks
+  // A repeating row: the number of answers at the end of each round, and the answers that end
+  // it after any round (those after the last "+").
+  std::vector<size_t> roundEnds;
+  std::vector<std::string> ending;
   std::string knownFailure;  // the reason; empty when the row is held
 };
 
@@ -55,17 +60,22 @@ std::vector<Row> readTable(std::string& error) {
       std::string answers = cells[2];
       for (size_t at = 0;;) {
         const size_t bar = answers.find('|', at);
-        row.answers.push_back(answers.substr(at, bar == std::string::npos ? std::string::npos : bar - at));
+        const std::string answer = answers.substr(at, bar == std::string::npos ? std::string::npos : bar - at);
+        if (row.kind == "repeating" && answer == "+") row.roundEnds.push_back(row.answers.size());
+        else row.answers.push_back(answer);
         if (bar == std::string::npos) break;
         at = bar + 1;
       }
+      if (!row.roundEnds.empty())
+        row.ending.assign(row.answers.begin() + static_cast<long>(row.roundEnds.back()), row.answers.end());
     }
     const std::string note = cells.size() > 3 ? cells[3] : "";
     const std::string mark = "known failure: ";
     if (note.rfind(mark, 0) == 0) row.knownFailure = note.substr(mark.size());
-    const bool known = row.kind == "change" || row.kind == "no-change" || row.kind == "keep-on-escape" ||
+    const bool known = row.kind == "change" || row.kind == "no-change" || row.kind == "repeating" ||
                        row.kind == "excluded";
-    if (row.name.empty() || !known || (row.kind == "excluded" && (cells.size() < 3 || cells[2].empty())))
+    if (row.name.empty() || !known || (row.kind == "excluded" && (cells.size() < 3 || cells[2].empty())) ||
+        (row.kind == "repeating" && row.roundEnds.empty()))
       error += "line " + std::to_string(n) + ": " + text + "\n";
     rows.push_back(row);
   }
@@ -272,12 +282,25 @@ class EveryCommandTest : public hostsession::CoreSessionTest {
   }
 };
 
-// The command and its answers, one a line, inside the oracle's lines.
-std::string commandLines(const Row& row, int escapeAt) {
-  std::string s = "%oracle on " + std::to_string(escapeAt) + "\n" + row.name + "\n";
+// The command and its answers, one a line, inside the oracle's lines; with `transparent`, that
+// command is typed at prompt escapeAt and its first prompt Escaped.
+std::string commandLines(const Row& row, int escapeAt, const std::string& transparent = "") {
+  std::string s = "%oracle on " + std::to_string(escapeAt) + (transparent.empty() ? "" : " " + transparent) + "\n" +
+                  row.name + "\n";
   for (const std::string& a : row.answers) s += a + "\n";
   return s + "%oracle off\n";
 }
+
+// A repeating row's first n rounds, then the answers that end it.
+std::string roundLines(const Row& row, size_t n) {
+  std::string s = "%oracle on 0\n" + row.name + "\n";
+  for (size_t i = 0; i < row.roundEnds[n - 1]; ++i) s += row.answers[i] + "\n";
+  for (const std::string& a : row.ending) s += a + "\n";
+  return s + "%oracle off\n";
+}
+
+// The snapshot a repeating row's first n rounds are kept under.
+std::string roundsSnapshot(const Row& row, size_t n) { return row.name + "#" + std::to_string(n); }
 
 // What the transcript says from `at` on: the next line beginning with `head` (and moves `at`
 // past it); "" when there is none.
@@ -303,8 +326,8 @@ TEST_F(EveryCommandTest, EveryCommandHasARowAndEveryRowACommand) {
   if (!testsupport::CadhostRoot::haveEzdxf()) GTEST_SKIP() << "python3-ezdxf is not installed";
   std::string error;
   const std::vector<Row> rows = readTable(error);
-  EXPECT_EQ(error, "") << "rows of data/commands.tsv without a name, a class (change, no-change, keep-on-escape, "
-                          "excluded) or an excluded's reason";
+  EXPECT_EQ(error, "") << "rows of data/commands.tsv without a name, a class (change, no-change, repeating with "
+                          "its rounds, excluded) or an excluded's reason";
   std::string said;
   ASSERT_TRUE(session("HELP\n", said));
   const size_t from = said.find("\nCommands:\n"), to = said.find("\nA line in parentheses");
@@ -333,10 +356,14 @@ TEST_P(EveryCommandShardTest, EscapeUAndUndoBackLeaveTheDrawingAsItWas) {
     script += "%snapshot " + row.name + "\n" + commandLines(row, 0) + "%snapshot = " + row.name + "\n";
     if (row.kind != "no-change") script += "U\n%snapshot = " + row.name + "\n";
     script += "%snapshot " + row.name + "\nUNDO\nM\n" + commandLines(row, 0) + "UNDO\nB\n%snapshot = " + row.name + "\n";
+    // Each number of rounds ended as a drafter ends it (prompts counted), then U.
+    for (size_t n = 1; n <= row.roundEnds.size(); ++n) script += roundLines(row, n) + "U\n";
   }
   std::string said;
   ASSERT_TRUE(session(script, said));
   std::map<std::string, int> prompts;
+  // A repeating row's prompt where each round after the first n starts (the first of its ending).
+  std::map<std::string, std::vector<int>> roundStarts;
   std::vector<CommandRun> runs;
   size_t at = said.find("\n#READY");
   for (const Row& row : rows) {
@@ -360,34 +387,77 @@ TEST_P(EveryCommandShardTest, EscapeUAndUndoBackLeaveTheDrawingAsItWas) {
     nextSaid(said, "%oracle off: ", at);
     const std::string back = nextSaid(said, "%snapshot " + row.name + ": ", at);
     if (back.find(": same.") == std::string::npos) run.faults.push_back("UNDO Back: " + back);
+    for (size_t n = 1; n <= row.roundEnds.size(); ++n) {
+      const std::string rounds = nextSaid(said, "%oracle off: ", at);
+      const int asked = std::atoi(rounds.c_str() + std::string("%oracle off: ").size());
+      roundStarts[row.name].push_back(asked - static_cast<int>(row.ending.size()) + 1);
+    }
     runs.push_back(run);
   }
 
-  // Escape at each prompt.
+  // Escape at each prompt, and at the first prompt of 'ZOOM typed at the first and the last.
+  struct Try {
+    int k;
+    std::string transparent;
+  };
+  auto tries = [&](const Row& row) {
+    std::vector<Try> all;
+    const int last = std::min(prompts[row.name], kMaxEscapes);
+    for (int k = 1; k <= last; ++k) all.push_back({k, ""});
+    if (last >= 1) all.push_back({1, "'ZOOM"});
+    if (last > 1) all.push_back({last, "'ZOOM"});
+    return all;
+  };
+  // The rounds an Escape at prompt k of a repeating row finished.
+  auto roundsBefore = [&](const Row& row, int k) {
+    size_t n = 0;
+    for (int start : roundStarts[row.name])
+      if (start <= k) ++n;
+    return n;
+  };
+  // Escape at each prompt: the drawing as before, or for a repeating row as its finished rounds
+  // ended as a drafter ends them (and U takes them back).
   script.clear();
-  for (const Row& row : rows)
-    for (int k = 1; k <= std::min(prompts[row.name], kMaxEscapes); ++k) {
-      script += "%snapshot " + row.name + "\n" + commandLines(row, k);
-      // Escape at the first prompt leaves nothing even where a later one keeps what was drawn.
-      if (row.kind == "keep-on-escape" && k > 1) script += "%snapshot " + row.name + "\n";
+  for (const Row& row : rows) {
+    script += "%snapshot " + row.name + "\n";
+    for (size_t n = 1; n <= row.roundEnds.size(); ++n)
+      script += roundLines(row, n) + "%snapshot " + roundsSnapshot(row, n) + "\nU\n";
+    for (const Try& t : tries(row)) {
+      script += commandLines(row, t.k, t.transparent);
+      const size_t n = roundsBefore(row, t.k);
+      if (n > 0) script += "%snapshot ~ " + roundsSnapshot(row, n) + "\nU\n";
       script += "%snapshot = " + row.name + "\n";
     }
+  }
   ASSERT_TRUE(session(script, said));
   at = said.find("\n#READY");
   for (size_t r = 0; r < rows.size(); ++r) {
     const Row& row = rows[r];
-    for (int k = 1; k <= std::min(prompts[row.name], kMaxEscapes); ++k) {
+    for (size_t n = 1; n <= row.roundEnds.size(); ++n) nextSaid(said, "%oracle off: ", at);
+    for (const Try& t : tries(row)) {
+      const int k = t.k;
       const size_t start = at;
       const std::string ended = nextSaid(said, "%oracle off: ", at);
       const std::string stretch = said.substr(start, at - start);
-      const std::string where = "Escape at prompt " + std::to_string(k) + ": ";
-      if (ended.find(", Escape at " + std::to_string(k) + ".") == std::string::npos)
+      const std::string where =
+          "Escape at prompt " + std::to_string(k) + (t.transparent.empty() ? "" : " in " + t.transparent) + ": ";
+      // Typed at a prompt that takes commands, the transparent command's first prompt is Escaped.
+      const bool typed = ended.find(", " + t.transparent + " at ") != std::string::npos;
+      const std::string escaped = ", Escape at " + std::to_string(typed ? k + 1 : k);
+      if ((ended.find(escaped + ".") == std::string::npos && ended.find(escaped + ",") == std::string::npos) ||
+          ended.find("the dialog never came back") != std::string::npos)
         runs[r].faults.push_back(where + ended);
       const size_t asked = stretch.find("%oracle: asked after Escape");
       if (asked != std::string::npos)
         runs[r].faults.push_back(where + stretch.substr(asked, stretch.find('\n', asked) - asked));
+      const size_t n = roundsBefore(row, k);
+      if (n > 0) {
+        const std::string kept = nextSaid(said, "%snapshot " + roundsSnapshot(row, n) + ": ", at);
+        if (kept.find(": same.") == std::string::npos)
+          runs[r].faults.push_back(where + "not as " + std::to_string(n) + " round(s) ended: " + kept);
+      }
       const std::string same = nextSaid(said, "%snapshot " + row.name + ": ", at);
-      if (same.find(": same.") == std::string::npos) runs[r].faults.push_back(where + same);
+      if (same.find(": same.") == std::string::npos) runs[r].faults.push_back(where + (n > 0 ? "U: " : "") + same);
     }
   }
 

@@ -407,7 +407,7 @@ TEST_F(GroupRootTest, TwoUsersOfOneGroupShareARootWithUmask002) {
 }
 
 // The first user of a root laid out for a group works with umask 022: the folders of the layout
-// (protocols/, tmp/, windows/system...) stay the group's, and the files the programs write there
+// (protocols/, tmp/ sticky, windows/system...) stay the group's, and the files the programs write there
 // are the group's to write, so that a user with umask 002 calculates and changes the other's
 // protocol.
 TEST_F(GroupRootTest, WhatAUserWithUmask022MakesInAGroupsRootStaysTheGroups) {
@@ -422,7 +422,8 @@ TEST_F(GroupRootTest, WhatAUserWithUmask022MakesInAGroupsRootStaysTheGroups) {
     SCOPED_TRACE(folder);
     struct stat st {};
     ASSERT_EQ(::stat((shared / folder).c_str(), &st), 0);
-    EXPECT_EQ(st.st_mode & 07777, 02775u);
+    // tmp/ is sticky: nobody removes or renames another user's name there.
+    EXPECT_EQ(st.st_mode & 07777, std::string(folder) == "tmp" ? 03775u : 02775u);
     EXPECT_EQ(st.st_gid, kGroup);
   }
   Start secondUser;

@@ -9,12 +9,15 @@
 #include <sched.h>
 #include <sys/mount.h>
 #include <sys/stat.h>
+#include <fcntl.h>
+#include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -163,13 +166,117 @@ TEST_F(UpgradeLayoutTest, AnUpgradeMendsARootOfTheEarlierRecipe) {
         << said();
   }
 
-  // Bert's login was tqformer before: his folder takes the name he has now, with what it holds.
+  // Bert's folder under a login that is gone (tqformer): whether tqbert is tqformer renamed or a
+  // new person given the uid, the tool cannot know. Nothing is given away: it says what it found
+  // and the commands for either case, and the administrator decides.
   fs::rename(root_ / "users" / "tqbert", root_ / "users" / "tqformer");
-  ASSERT_EQ(tool({"--setup", kGroupName, root_.string()}), 0) << said();
-  EXPECT_NE(said().find("laid out: users/tqbert (users/tqformer renamed: its user's login is tqbert now)"),
+  ASSERT_EQ(tool({"--setup", kGroupName, root_.string()}), 1) << said();
+  const std::string renamed = "mv -T " + (root_ / "users" / "tqformer").string() + " " + (root_ / "users" / "tqbert").string();
+  EXPECT_NE(said().find("not done: users/tqbert: uid 47202 (tqbert) owns users/tqformer, whose login tqformer is gone: "
+                        "nothing was made or renamed. If tqbert is tqformer renamed, as root: " + renamed),
             std::string::npos)
       << said();
+  EXPECT_FALSE(fs::exists(root_ / "users" / "tqbert"));
+  ASSERT_EQ(std::system(renamed.c_str()), 0);
+  ASSERT_EQ(tool({"--setup", kGroupName, root_.string()}), 0) << said();
   EXPECT_TRUE(fs::exists(root_ / "users" / "tqbert" / "tmp" / "CalcProt.txt"));
+}
+
+// Run again, --setup and a plain upgrade change only what they lay out: a member's own file and
+// folder in the shared folders keep the modes the member gave them, and another member cannot
+// read or remove what is in them. tmp/ is sticky: no member renames or removes another's name
+// there, and a member's folders at the next process numbers take no colleague's run.
+TEST_F(UpgradeLayoutTest, TheToolChangesOnlyWhatItLaysOut) {
+  if (const std::string why = whyNoAccounts(); !why.empty()) GTEST_SKIP() << why;
+  copyBoth();
+  ASSERT_EQ(tool({"--setup", kGroupName, root_.string()}), 0) << said();
+  const testsupport::TestUser anna{kAnna.uid, kGid}, bert{kBert.uid, kGid};
+  const std::string secret = (root_ / "protocols" / "bert.txt").string(), folder = (root_ / "data" / "bert").string();
+  ASSERT_EQ(testsupport::inChildAs(bert, 077, [&] {
+              return std::system(("echo mine >'" + secret + "' && mkdir '" + folder + "' && echo mine >'" + folder +
+                                  "/notes.txt' && chmod 600 '" + secret + "' && chmod 700 '" + folder + "'")
+                                     .c_str()) == 0;
+            }),
+            0);
+  const mode_t folderMode = modeOf(folder).mode;   // setgid too, as made in data/
+  ASSERT_EQ(folderMode & 0777, 0700u);
+  ASSERT_EQ(tool({"--setup", kGroupName, root_.string()}), 0) << said();
+  ASSERT_EQ(tool({root_.string()}), 0) << said();
+  EXPECT_EQ(modeOf(secret).mode, 0600u);
+  EXPECT_EQ(modeOf(folder).mode, folderMode);
+  EXPECT_EQ(modeOf(secret).uid, kBert.uid);
+  EXPECT_NE(testsupport::inChildAs(anna, 022, [&] { return std::system(("cat '" + secret + "' >/dev/null 2>&1").c_str()) == 0; }), 0);
+  EXPECT_NE(testsupport::inChildAs(anna, 022, [&] { return ::unlink((folder + "/notes.txt").c_str()) == 0; }), 0);
+
+  // tmp/: the administrator's report stays theirs; a member's folders at the next process
+  // numbers take no run of a colleague.
+  EXPECT_EQ(modeOf(root_ / "tmp").mode & 01000, 01000u);
+  const std::string calchost = (root_ / "bin" / "calchost").string();
+  ASSERT_EQ(testsupport::runProgram({calchost, "--root", root_.string(), "run", "rotacalc", "R1", "--create", "--send",
+                                     "1010", "--send", "1003"}),
+            0);
+  const std::string report = (root_ / "tmp" / "CalcProt.txt").string();
+  EXPECT_NE(testsupport::inChildAs(bert, 022, [&] { return ::rename(report.c_str(), (report + ".old").c_str()) == 0; }), 0);
+  EXPECT_NE(testsupport::inChildAs(bert, 022, [&] { return ::unlink(report.c_str()) == 0; }), 0);
+  ASSERT_EQ(testsupport::inChildAs(bert, 022, [&] {
+              long last = 0;
+              std::ifstream("/proc/sys/kernel/ns_last_pid") >> last;
+              for (long pid = last + 1; pid < last + 3000; ++pid)
+                ::mkdir((root_ / "tmp" / ("calchost-" + std::to_string(pid))).c_str(), 0700);
+              return last > 0;
+            }),
+            0);
+  EXPECT_EQ(testsupport::runProgram(testsupport::asUser(anna, {calchost, "run", "rotacalc", "A1", "--create", "--send",
+                                                               "1010", "--send", "1003"}),
+                                    "/dev/null", "/dev/null", said_),
+            0)
+      << said();
+}
+
+// After a restore by tar --no-same-owner (everything root's, the root's folder given back to its
+// administrator), --setup as root gives the administrator's files back, so that their
+// calculations work; the administrator running it is told the command, and it says no "laid out".
+TEST_F(UpgradeLayoutTest, ARestoreWithoutOwnersIsGivenBackOrTheCommandNamed) {
+  if (const std::string why = whyNoAccounts(); !why.empty()) GTEST_SKIP() << why;
+  copyBoth();
+  ASSERT_EQ(::chown(root_.c_str(), kAnna.uid, kGid), 0);
+  ASSERT_EQ(tool({"--setup", kGroupName, root_.string()}), 0) << said();
+  const testsupport::TestUser anna{kAnna.uid, kGid};
+  const std::string calchost = (root_ / "bin" / "calchost").string();
+  const std::vector<std::string> calculation{calchost, "run", "rotacalc", "A1", "--send", "1010", "--send", "1003"};
+  ASSERT_EQ(testsupport::runProgram(testsupport::asUser(anna, {calchost, "protocol", "new", "A1"})), 0);
+  ASSERT_EQ(testsupport::runProgram(testsupport::asUser(anna, calculation), "/dev/null", "/dev/null", said_), 0) << said();
+  ASSERT_EQ(::chmod((root_ / "protocols" / "A1.txt").c_str(), 0644), 0);   // the administrator's alone to write
+  // The restore.
+  ASSERT_EQ(std::system(("chown -R 0:0 '" + root_.string() + "' && chown " + std::to_string(kAnna.uid) + " '" +
+                         root_.string() + "'").c_str()),
+            0);
+  EXPECT_EQ(tool({"--setup", kGroupName, root_.string()}, &anna), 1);
+  EXPECT_NE(said().find("as root: " + (root_ / "bin" / "upgrade-root").string() + " --setup tqoffice " + root_.string()),
+            std::string::npos)
+      << said();
+  EXPECT_EQ(said().find(root_.string() + " laid out"), std::string::npos) << said();
+  ASSERT_EQ(tool({"--setup", kGroupName, root_.string()}), 0) << said();
+  EXPECT_EQ(modeOf(root_ / "tmp" / "CalcProt.txt").uid, kAnna.uid);
+  EXPECT_EQ(modeOf(root_ / "protocols" / "A1.txt").uid, kAnna.uid);
+  EXPECT_EQ(testsupport::runProgram(testsupport::asUser(anna, calculation), "/dev/null", "/dev/null", said_), 0) << said();
+}
+
+// A root laid out as docs/root.md says (cp -a, chown -R ADMIN, --setup) is one its administrator
+// upgrades: the programs' group root, of which the administrator is no member, is the root's
+// group after --setup, never with the group's write bit.
+TEST_F(UpgradeLayoutTest, TheAdministratorUpgradesARootLaidOutAsTheDocsSay) {
+  if (const std::string why = whyNoAccounts(); !why.empty()) GTEST_SKIP() << why;
+  copyBoth();
+  ASSERT_EQ(std::system(("chown -R " + std::to_string(kAnna.uid) + " '" + root_.string() + "'").c_str()), 0);
+  ASSERT_EQ(tool({"--setup", kGroupName, root_.string()}), 0) << said();
+  const Mode program = modeOf(root_ / "bin" / "calchost");
+  EXPECT_EQ(program.gid, kGid);
+  EXPECT_EQ(program.mode & 020, 0u);
+  write(fresh_ / "bin" / "RUNDHOLM.INI", readText((fresh_ / "bin" / "RUNDHOLM.INI").string()) + "; new\r\n");
+  const testsupport::TestUser anna{kAnna.uid, kGid};
+  EXPECT_EQ(tool({root_.string()}, &anna), 0) << said();
+  EXPECT_EQ(readText((root_ / "bin" / "RUNDHOLM.INI").string()), readText((fresh_ / "bin" / "RUNDHOLM.INI").string()));
 }
 
 // A member's program makes no folder of the root's layout: a missing one is named with the
@@ -236,7 +343,7 @@ TEST_F(UpgradeLayoutTest, AReplacedFileKeepsItsAclAndANewOneTheFoldersMode) {
 TEST_F(UpgradeLayoutTest, AnUpgradeWithoutRoomChangesNothing) {
   // A small root of its own on a small disk: the marker, an old file, and a larger new one.
   fs::create_directories(fresh_ / "bin");
-  write(fresh_ / "bin" / "libtqwin.so", std::string(600 * 1024, 'n'));
+  fs::copy_file(testsupport::env("TORQVANE_INSTALL") + "/bin/libtqwin.so", fresh_ / "bin" / "libtqwin.so");   // the tool's own
   write(fresh_ / "bin" / "tqsmall.txt", "new\n");
   fs::copy_file(testsupport::env("TORQVANE_INSTALL") + "/bin/upgrade-root", fresh_ / "bin" / "upgrade-root");
   const std::string disk = root_.string();
@@ -257,6 +364,88 @@ TEST_F(UpgradeLayoutTest, AnUpgradeWithoutRoomChangesNothing) {
       (base_ / "after").string());
   if (result < 0) GTEST_SKIP() << "no private mount on this system for a small disk";
   EXPECT_EQ(result, 0) << said();
+}
+
+// The hostile member: while root's --setup, root's upgrade and the programs' writes run, a member
+// swaps links and folders in every folder the group writes (renameat2 RENAME_EXCHANGE), each a
+// link to a folder or file of root's outside the root, in place of what the root ships there.
+// Nothing outside the root changes, nor anything of another member.
+TEST_F(UpgradeLayoutTest, AHostileMemberSwappingLinksChangesNothingOutsideTheRootNorOfOthers) {
+  if (const std::string why = whyNoAccounts(); !why.empty()) GTEST_SKIP() << why;
+  copyBoth();
+  ASSERT_EQ(tool({"--setup", kGroupName, root_.string()}), 0) << said();
+  const testsupport::TestUser anna{kAnna.uid, kGid};
+  const std::string calchost = (root_ / "bin" / "calchost").string();
+  // Root's, outside the root: a closed folder with a file and a folder.
+  const fs::path outside = base_ / "outside";
+  fs::create_directories(outside / "sub");
+  write(outside / "secret.txt", "root's\n");
+  ::chmod(outside.c_str(), 0711);   // the member's links lead there
+  ::chmod((outside / "sub").c_str(), 0700);
+  ::chmod((outside / "secret.txt").c_str(), 0600);
+  // Anna's own, in a folder the group writes.
+  ASSERT_EQ(testsupport::runProgram(testsupport::asUser(anna, {calchost, "protocol", "new", "ANNA"})), 0);
+  ASSERT_EQ(::chmod((root_ / "protocols" / "ANNA.txt").c_str(), 0600), 0);
+  auto snapshot = [&] {
+    std::map<std::string, std::string> out;
+    for (const fs::path& top : {outside}) {
+      for (const fs::directory_entry& e : fs::recursive_directory_iterator(top)) {
+        const Mode m = modeOf(e.path());
+        out[e.path().string()] = std::to_string(m.uid) + ":" + std::to_string(m.gid) + " " + std::to_string(m.mode) + " " +
+                                 (e.is_regular_file() ? readText(e.path().string()) : "");
+      }
+      const Mode m = modeOf(top);
+      out[top.string()] = std::to_string(m.uid) + ":" + std::to_string(m.gid) + " " + std::to_string(m.mode);
+    }
+    const Mode own = modeOf(root_ / "protocols" / "ANNA.txt");
+    out["ANNA.txt"] = std::to_string(own.uid) + " " + std::to_string(own.mode) + " " +
+                      readText((root_ / "protocols" / "ANNA.txt").string());
+    return out;
+  };
+  const auto before = snapshot();
+
+  // The member's swaps: in each folder, what the root has there against a link of the member's.
+  const struct {
+    const char* folder;
+    const char* real;
+    const char* bait;
+    fs::path to;
+  } swaps[] = {{"drive_c", "Rundholm", "bait", outside},      {"drive_c", "sub", "bait2", outside / "sub"},
+               {"data", "keys.cbf", "bait", outside / "secret.txt"}, {"bin/Mat", "MatTypes.tb", "bait", outside / "secret.txt"},
+               {"windows", "system", "bait", outside},        {"protocols", "sub", "bait", outside}};
+  const pid_t swapper = ::fork();
+  ASSERT_GE(swapper, 0);
+  if (swapper == 0) {
+    if (::setgroups(0, nullptr) != 0 || ::setresgid(kGid, kGid, kGid) != 0 || ::setresuid(kBert.uid, kBert.uid, kBert.uid) != 0)
+      ::_exit(2);
+    std::vector<int> folders;
+    for (const auto& swap : swaps) {
+      const int fd = ::open((root_ / swap.folder).c_str(), O_PATH | O_DIRECTORY);
+      if (fd < 0) ::_exit(3);
+      ::mkdirat(fd, swap.real, 0755);   // where the root has nothing there, the member's own
+      ::symlinkat(swap.to.c_str(), fd, swap.bait);
+      folders.push_back(fd);
+    }
+    ::alarm(120);
+    for (;;)
+      for (size_t i = 0; i < folders.size(); ++i)
+        ::renameat2(folders[i], swaps[i].real, folders[i], swaps[i].bait, RENAME_EXCHANGE);
+  }
+  for (int round = 0; round < 3; ++round) {
+    tool({"--setup", kGroupName, root_.string()});
+    tool({root_.string()});
+    for (const char* target : {"C:\\sub\\out.txt", "C:\\Rundholm\\out.txt"}) {
+      testsupport::runProgram({calchost, "--root", root_.string(), "protocol", "export", "ANNA", target});
+      testsupport::runProgram(testsupport::asUser(anna, {calchost, "protocol", "export", "ANNA", target}));
+    }
+  }
+  ::kill(swapper, SIGKILL);
+  int status = 0;
+  ::waitpid(swapper, &status, 0);
+  EXPECT_TRUE(WIFSIGNALED(status)) << "the member's swaps did not run: status " << status;
+  const auto after = snapshot();
+  for (const auto& [path, was] : before) EXPECT_EQ(after.count(path) ? after.at(path) : "(gone)", was) << path;
+  for (const auto& [path, now] : after) EXPECT_TRUE(before.count(path)) << path << " was made";
 }
 
 }  // namespace

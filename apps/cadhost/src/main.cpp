@@ -132,6 +132,11 @@ bool parse(int argc, char** argv, Options& o, std::string& error) {
         error = a + " is given twice (\"" + into + "\" and \"" + argv[i + 1] + "\"): a session takes one";
         return false;
       }
+      // An empty value names nothing: `--open ""` would make a new drawing and save it over --save.
+      if (argv[i + 1][0] == '\0') {
+        error = a + " is given an empty value: it names nothing";
+        return false;
+      }
       into = argv[++i];
       return true;
     };

@@ -425,13 +425,13 @@ TEST_F(CadhostTerminal, ASignalWhileADrawingIsReadEndsTheSessionThere) {
   for (int i = 0; i < 200; ++i)
     drawing += "0\nLINE\n8\n0\n10\n" + std::to_string(i) + "\n20\n0\n30\n0\n11\n" + std::to_string(i) + "\n21\n5\n31\n0\n";
   drawing += "0\nENDSEC\n0\nEOF\n";
-  ASSERT_TRUE(root.write("self.dxf", drawing));
+  ASSERT_TRUE(root.write("drawings/self.dxf", drawing));
   ASSERT_TRUE(root.write("line.scr", "LINE 0,0 1,1 \n"));
-  const std::string file = root.native("self.dxf");
-  // the second open of the file is the reader's (the first looks at what it is)
+  const std::string file = root.native("drawings/self.dxf");
+  // the reader opens the file in its folder as it holds it: the first open relative to that folder
   const int status = testsupport::runProgramStatus(
-      {testsupport::kStrace, "-o", "/dev/null", "-qq", "-e", "trace=openat", "-e", "inject=openat:signal=TERM:when=2",
-       "-P", file, cadhost, "--root", root.path(), "--open", file, "--script", root.native("line.scr")},
+      {testsupport::kStrace, "-o", "/dev/null", "-qq", "-e", "trace=openat", "-e", "inject=openat:signal=TERM:when=1",
+       "-P", root.native("drawings"), cadhost, "--root", root.path(), "--open", file, "--script", root.native("line.scr")},
       "/dev/null", root.native("out.txt"), root.native("err.txt"));
   const std::string out = testsupport::readText(root.native("out.txt"));
   const std::string err = testsupport::readText(root.native("err.txt"));

@@ -21,8 +21,10 @@ volatile sig_atomic_t gNoted = 0;
 struct sigaction gBefore[kCount];
 bool gTaken[kCount];
 
+// Noted for the platform's waits too (a folder's lock, a stream), which then give up at once.
 void note(int signal) {
   if (gNoted == 0) gNoted = signal;
+  win::noteEndSignal(signal);
 }
 
 }  // namespace

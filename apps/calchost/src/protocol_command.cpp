@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "commands.h"
+#include "pylarn/wire.h"
 #include "win/files.h"
 #include "win/paths.h"
 #include "xavcomm/store.h"
@@ -36,7 +37,7 @@ std::string whyUnread(const xavcomm::ProtocolStore& store, const std::string& na
     const int error = store.lastError();
     // A FIFO or the like under the name: what stands there, named by the reader's rule.
     if (error == ENXIO) return "no protocol " + name + ": " + win::fileFailure(error);
-    return "cannot read " + (error == EACCES ? store.folder() : store.filePath(name)) + ": " + std::strerror(error);
+    return "cannot read " + (error == EACCES ? store.folder() : store.filePath(name)) + ": " + win::fileFailure(error);
   }
   return "protocol " + name + " is unreadable: " + store.filePath(name) + ": " +
          store.readError(name).value_or("the file cannot be read");
@@ -49,8 +50,9 @@ std::string whyUnwritten(const xavcomm::ProtocolStore& store, const std::string&
 std::string whyInUse(const std::string& name, const xavcomm::ProtocolUse& use) {
   const std::string normal = xavcomm::ProtocolStore::normalName(name).value_or(name);
   if (!use.inRun()) return "the protocol " + normal + " is being changed by another command; try again";
-  return "the protocol " + normal + " is in a run" + (use.holder().empty() ? "" : " (" + use.holder() + ")") +
-         "; try again when it ends";
+  // Named by the lock file's owner; what the file says is that user's word, its controls escaped.
+  return "the protocol " + normal + " is in a run" + (use.holderUser().empty() ? "" : " of " + use.holderUser()) +
+         (use.holder().empty() ? "" : " (" + pylarn::shown(use.holder()) + ")") + "; try again when it ends";
 }
 
 std::string whyNotANewName(const std::string& name) {
@@ -113,7 +115,7 @@ int protocolCommand(const std::vector<std::string>& given, std::ostream& out, st
   if (verb == "list" && n == 1) {
     for (const auto& name : store.list()) out << name << "\n";
     if (store.lastError() != 0)
-      return err << "calchost: cannot read " << store.folder() << ": " << std::strerror(store.lastError()) << "\n", 1;
+      return err << "calchost: cannot read " << store.folder() << ": " << win::fileFailure(store.lastError()) << "\n", 1;
     return 0;
   }
   if (verb == "dump" && n == 2) {

@@ -29,6 +29,7 @@
 #include "pylarn/wire.h"
 #include "win/end_by_signal.h"
 #include "win/files.h"
+#include "win/resolve.h"
 #include "win/root.h"
 #include "win/shell.h"
 #include "xavcomm/store.h"
@@ -153,7 +154,8 @@ void removeStaleSockets() {
     const std::string name = entry.path().filename().string();
     const std::string prefix = "calchost-";
     if (name.size() <= prefix.size() || name.rfind(prefix, 0) != 0) continue;
-    const std::string number = name.substr(prefix.size());
+    // calchost-PID-XXXXXX (and calchost-PID of earlier versions).
+    const std::string number = name.substr(prefix.size(), name.find('-', prefix.size()) - prefix.size());
     if (number.find_first_not_of("0123456789") != std::string::npos || number.size() > 9) continue;
     struct stat st {};
     if (::lstat(entry.path().c_str(), &st) != 0 || !S_ISDIR(st.st_mode) || st.st_uid != self) continue;
@@ -224,8 +226,15 @@ int runCommand(const RunOptions& options, std::ostream& out, std::ostream& err) 
     if (!uses.back().granted()) return err << "calchost: " << whyInUse(protocol, uses.back()) << "\n", 1;
   }
 
+  // A signal that ended a wait for the protocols' folder ends the run by it before anything is made.
+  auto waitEnded = [&] {
+    const int signal = interrupt.signal();
+    if (signal != 0) err << "calchost: interrupted by " << win::signalName(signal) << "\n";
+    return signal != 0 ? 128 + signal : 0;
+  };
   // A misspelt name is no new calculation: only --create makes a protocol for the run.
   const bool existedBefore = store.exists(*name);
+  if (const int status = waitEnded()) return status;
   // A protocol this user may not look for is no new one either.
   if (!existedBefore && store.lastError() != 0) return err << "calchost: " << whyUnread(store, *name) << "\n", 1;
   if (!existedBefore && !options.create)
@@ -238,7 +247,10 @@ int runCommand(const RunOptions& options, std::ostream& out, std::ostream& err) 
   if (const std::string why = existedBefore ? "" : whyNotANewName(options.protocol); !why.empty())
     return err << "calchost: " << why << "\n", 1;
   if (!existedBefore) {
-    if (!store.open(*name)) return err << "calchost: " << whyUnwritten(store, *name) << "\n", 1;
+    if (!store.open(*name)) {
+      if (const int status = waitEnded()) return status;
+      return err << "calchost: " << whyUnwritten(store, *name) << "\n", 1;
+    }
     out << "calchost: new protocol " << *name << "\n";
   }
 
@@ -283,10 +295,15 @@ int runCommand(const RunOptions& options, std::ostream& out, std::ostream& err) 
   };
   if (const int signal = interrupt.signal()) return interrupted(signal, "");
   // One socket per run, so that several hosts can run on one root, in a folder of the run's user
-  // alone.
-  const std::string socketName = "calchost-" + std::to_string(GetCurrentProcessId());
-  const std::string socket = win::rootPath("tmp/" + socketName + "/calchost.sock");
+  // alone, made new under a name nobody can take ahead of it (tmp/ is sticky: nobody but its
+  // maker and the administrator renames or removes it).
   removeStaleSockets();
+  std::string socketName;
+  for (int attempt = 0; attempt < 16 && socketName.empty(); ++attempt) {
+    const std::string name = "calchost-" + std::to_string(GetCurrentProcessId()) + "-" + win::resolve::unpredictableSuffix();
+    if (::mkdir(win::rootPath("tmp/" + name).c_str(), 0700) == 0 || errno != EEXIST) socketName = name;
+  }
+  const std::string socket = win::rootPath("tmp/" + socketName + "/calchost.sock");
   pylarn::Listener listener;
   std::optional<HeldFolder> sockets;
   // The socket goes wherever tmp/ now lies.

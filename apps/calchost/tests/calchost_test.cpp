@@ -25,9 +25,11 @@
 #include "commands.h"
 #include "pylarn/wire.h"
 #include "win/end_by_signal.h"
+#include "win/files.h"
 #include "win/testing.h"
 #include "xavcomm/store.h"
 #include "testsupport/faultydisk.h"
+#include "testsupport/locks.h"
 #include "testsupport/process.h"
 #include "testsupport/users.h"
 
@@ -117,6 +119,16 @@ pid_t startAndAwait(const std::vector<std::string>& args, const std::string& out
 
 // Binds a socket at `path` in a folder of its own and closes it: a socket file nobody listens on,
 // as a run killed outright leaves.
+// The folder of the socket of calchost process `pid` in `tmp` (calchost-PID-XXXXXX, a name
+// nobody could take ahead of the run); "" when there is none.
+std::string runFolder(const std::string& tmp, pid_t pid) {
+  std::error_code ec;
+  const std::string prefix = "calchost-" + std::to_string(pid) + "-";
+  for (const auto& entry : std::filesystem::directory_iterator(tmp, ec))
+    if (entry.path().filename().string().rfind(prefix, 0) == 0) return entry.path().string();
+  return "";
+}
+
 bool bindOnly(const std::string& path) {
   ::mkdir(path.substr(0, path.rfind('/')).c_str(), 0700);
   const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
@@ -651,17 +663,18 @@ TEST_F(CalchostTest, ARunsSocketIsItsUsersAlone) {
     std::filesystem::copy_file(probe, copy + "/tests-bin/calchost_probe");
     probe = copy + "/tests-bin/calchost_probe";
   }
-  auto folderOf = [&](pid_t pid) { return root.native("tmp/calchost-" + std::to_string(pid)); };
+  auto folderOf = [&](pid_t pid) { return runFolder(root.native("tmp"), pid); };
   // A member's run under umask 002, killed outright.
   const std::string out = root.path() + "-out.txt", err = root.path() + "-err.txt";
   const pid_t killed = startAndAwait(testsupport::asUser(testsupport::kMemberB, waitingRunArgs("SOCK1"), "002"), out,
                                      err, "calchost: login");
   ASSERT_GT(killed, 0) << testsupport::readText(out) << testsupport::readText(err);
+  const std::string killedFolder = folderOf(killed);
   struct stat st {};
-  ASSERT_EQ(::lstat(folderOf(killed).c_str(), &st), 0);
+  ASSERT_EQ(::lstat(killedFolder.c_str(), &st), 0);
   EXPECT_EQ(st.st_uid, testsupport::kMemberB.uid);
   EXPECT_EQ(st.st_mode & 0777, 0700u);
-  EXPECT_EQ(testsupport::reaches(testsupport::kMemberA, folderOf(killed) + "/calchost.sock"), EACCES);
+  EXPECT_EQ(testsupport::reaches(testsupport::kMemberA, killedFolder + "/calchost.sock"), EACCES);
   ::kill(killed, SIGKILL);
   ::waitpid(killed, nullptr, 0);
   ::unlink(out.c_str());
@@ -672,7 +685,7 @@ TEST_F(CalchostTest, ARunsSocketIsItsUsersAlone) {
         run.user, {calchost, "--root", root.path(), "run", probe, run.protocol, "--create", "--send", "1003"}));
     EXPECT_EQ(result.status, 0) << result.out;
     // Only B's own run removes B's folder.
-    EXPECT_EQ(std::filesystem::exists(folderOf(killed)), run.user.uid == testsupport::kMemberA.uid);
+    EXPECT_EQ(std::filesystem::exists(killedFolder), run.user.uid == testsupport::kMemberA.uid);
   }
 }
 
@@ -704,7 +717,7 @@ TEST_F(CalchostTest, ACreateRunRemovesWhatItMadeWhereTheMovedRootNowLies) {
             std::string::npos)
       << said;
   EXPECT_FALSE(std::filesystem::exists(root.native("protocols/L1.txt")));
-  EXPECT_FALSE(std::filesystem::exists(root.native("tmp/calchost-" + std::to_string(host))));
+  EXPECT_EQ(runFolder(root.native("tmp"), host), "");
 }
 
 // A terminating signal while a program runs (Ctrl-C, SIGTERM, a closed terminal's SIGHUP, ...) or
@@ -742,7 +755,7 @@ TEST_F(CalchostTest, AnInterruptedRunStopsItsProgramAndRemovesItsProtocol) {
         << complaint;
     EXPECT_FALSE(xavcomm::ProtocolStore::atRoot().exists("INT1"));
     EXPECT_FALSE(std::filesystem::exists(root.native("protocols/.INT1.txt.run")));
-    EXPECT_FALSE(std::filesystem::exists(root.native("tmp/calchost-" + std::to_string(host))));
+    EXPECT_EQ(runFolder(root.native("tmp"), host), "");
   }
 }
 
@@ -865,6 +878,54 @@ TEST_F(CalchostTest, ARunThatCannotClearTheOldCodeDoesNotReportIt) {
   }
 }
 
+// A member who locks the protocols' folder keeps a change waiting no longer than the bound: it is
+// refused naming the folder and that member, and a run waiting for the folder ends at SIGTERM at
+// once. A lock file a member made names that member as the protocol's holder, whatever its text
+// says, the text's controls shown escaped.
+TEST_F(CalchostTest, AMembersLockIsWaitedForWithinABoundAndNamedByItsOwner) {
+  if (const std::string why = testsupport::whyNoOtherUsers(); !why.empty()) GTEST_SKIP() << why;
+  ASSERT_EQ(tool({"new", "P"}), 0);
+  ASSERT_TRUE(testsupport::shareRoot(root.path(), testsupport::kOfficeGroup));
+  if (const std::string why = testsupport::whyUnreachable(testsupport::kMemberA, root.path()); !why.empty())
+    GTEST_SKIP() << why;
+  const std::string folder = root.native("protocols");
+  const pid_t holder = testsupport::holdLock(folder, testsupport::kMemberA);
+  ASSERT_GT(holder, 0);
+  ::setenv("TORQVANE_LOCK_WAIT", "0.5", 1);
+  EXPECT_EQ(tool({"set", "P", "Globals", "Unit", "in"}), 1);
+  ::unsetenv("TORQVANE_LOCK_WAIT");
+  EXPECT_EQ(err.str(), "calchost: cannot write protocol P: " + root.native("protocols/P.txt") + ": the folder " +
+                           folder + " is locked by uid 47101 (process " + std::to_string(holder) +
+                           "), who did not release it within 0.5 s\n");
+  const std::string calchost = env("TORQVANE_INSTALL") + "/bin/calchost";
+  const std::string probe = env("TORQVANE_BUILD") + "/tests-bin/calchost_probe";
+  const std::string said = root.path() + "-err.txt";
+  const pid_t run = startAndAwait({calchost, "--root", root.path(), "run", probe, "P", "--send", "1003"},
+                                  root.path() + "-out.txt", said, "");
+  ASSERT_GT(run, 0);
+  ::usleep(300 * 1000);
+  ASSERT_EQ(::kill(run, SIGTERM), 0);
+  int status = 0;
+  for (int i = 0; i < 100 && ::waitpid(run, &status, WNOHANG) == 0; ++i) ::usleep(50 * 1000);
+  EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGTERM) << status;
+  EXPECT_EQ(testsupport::readText(said), "calchost: interrupted by SIGTERM\n");
+  ::kill(run, SIGKILL);
+  ::waitpid(run, nullptr, 0);
+  ::kill(holder, SIGKILL);
+  ::waitpid(holder, nullptr, 0);
+
+  const pid_t forger = testsupport::holdLock(root.native("protocols/.P.txt.run"), testsupport::kMemberA,
+                                  "calchost run beam, process 1\x1b[2J\x07");
+  ASSERT_GT(forger, 0);
+  EXPECT_EQ(tool({"set", "P", "Globals", "Unit", "in"}), 1);
+  EXPECT_EQ(err.str(), "calchost: the protocol P is in a run of uid 47101 (calchost run beam, process 1\\x1B[2J\\x07); "
+                       "try again when it ends\n");
+  ::kill(forger, SIGKILL);
+  ::waitpid(forger, nullptr, 0);
+  ::unlink((root.path() + "-out.txt").c_str());
+  ::unlink(said.c_str());
+}
+
 // A protocol in a run takes no change of the protocol tool and starts no other run until the run
 // has ended: each is refused naming the run, and the protocol stays as the run has it. Then the
 // change is made.
@@ -881,7 +942,7 @@ TEST_F(CalchostTest, AProtocolInARunTakesNoChangeUntilTheRunEnds) {
   const pid_t host = startAndAwait({calchost, "--root", root.path(), "run", probe, "run1", "--timeout", "120"},
                                    root.native("tmp/out.txt"), root.native("tmp/err.txt"), "calchost: login");
   ASSERT_GT(host, 0) << root.read("tmp/out.txt") << root.read("tmp/err.txt");
-  const std::string said = "calchost: the protocol RUN1 is in a run (calchost run " + probe + ", process " +
+  const std::string said = "calchost: the protocol RUN1 is in a run of " + win::userName(::geteuid()) + " (calchost run " + probe + ", process " +
                            std::to_string(host) + "); try again when it ends\n";
   const std::vector<std::vector<std::string>> changes = {{"import", "--replace", "RUN1", other},
                                                          {"erase", "run1"},

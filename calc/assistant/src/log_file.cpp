@@ -96,7 +96,9 @@ bool CInfoWnd::WriteFile(const std::string& path, const std::string& text, bool 
         const win::FolderLock lock(native.substr(0, native.find_last_of('/')));
         std::string kept;
         const auto info = win::fileInfo(path);
-        if (info && info->size + text.size() > kLogFileLimit && win::readFile(path, kept)) {
+        if (!lock.held()) {
+            error = lock.error();
+        } else if (info && info->size + text.size() > kLogFileLimit && win::readFile(path, kept)) {
             kept += text;
             KeepWithinLimit(kept);
             written = win::writeFileAtomic(path, kept);
@@ -113,7 +115,7 @@ bool CInfoWnd::WriteFile(const std::string& path, const std::string& text, bool 
     if (!written && !failureReported_) {
         failureReported_ = true;
         std::string message = "The message log cannot be written to " + native + ": " +
-                              std::string(std::strerror(error != 0 ? error : EIO)) + ".";
+                              win::fileFailure(error != 0 ? error : EIO) + ".";
         if (reporter_)
             reporter_(message);
         else

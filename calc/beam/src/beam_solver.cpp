@@ -6,14 +6,18 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <numeric>
 
 namespace beamsolver {
 
 namespace {
 
-// Relative size below which a pivot of the row-scaled system counts as zero.
-constexpr double kPivotTolerance = 1e-13;
+// A pivot counts as zero unless it is this many times the rounding it may carry.
+constexpr double kPivotMargin = 16;
+// The largest bound of rounding a solution may carry, relative to its largest (scaled) unknown.
+// The bound adds every rounding at its worst; what is printed (six figures) holds well within it.
+constexpr double kSolutionPrecision = 1e-5;
 
 // Calls piece(x1, x2) for the pieces of [from, to] cut at every cut strictly inside; `c` is a
 // cursor into cuts that only moves forward.
@@ -123,16 +127,26 @@ AtSupports UnitResponse(const WorkBeam& b, int p, size_t i, bool moment) {
     return at;
 }
 
-// Gaussian elimination with full pivoting of A (rows = equations) on rows scaled to a largest
-// magnitude of 1; false when a pivot is (relatively) zero.
-bool Eliminate(std::vector<std::vector<double>>& A, std::vector<double>& rhs, std::vector<double>& solution) {
+// Gaussian elimination with full pivoting of A (rows = equations) on rows and columns scaled to
+// a largest magnitude of 1. Every entry and right-hand side carries a bound of its rounding
+// (relative `rounding` of the integrated ones, then the elimination's), and so does the solution:
+// false when a pivot is no larger than its rounding or the solution's rounding exceeds its
+// precision. A row's largest entry does not decide: the rigid-body terms (1 and x) cancel exactly
+// and leave the small compliances of supports close together (a pin 0.1 mm from a clamp) as true
+// pivots, while compliances integrated far from the start cancel with their rounding.
+bool Eliminate(std::vector<std::vector<double>>& A, std::vector<double>& rhs, const std::vector<std::vector<double>>& rounding,
+               const std::vector<double>& rhsRounding, std::vector<double>& solution) {
     const size_t N = rhs.size();
+    constexpr double eps = std::numeric_limits<double>::epsilon();
+    std::vector<std::vector<double>> error(N, std::vector<double>(N, 0.0));
+    std::vector<double> rhsError(N, 0.0);
     for (size_t r = 0; r < N; ++r) {
         double largest = 0;
         for (double v : A[r]) largest = std::max(largest, std::fabs(v));
         if (!(largest > 0) || !std::isfinite(largest)) return false;
         for (double& v : A[r]) v /= largest;
         rhs[r] /= largest;
+        rhsError[r] = rhsRounding[r] * std::fabs(rhs[r]);
     }
     // Columns scaled alike: the unknowns (forces, moments, a slope, an offset) differ in size by
     // as much as the beam's stiffness, which must not decide what counts as zero.
@@ -140,7 +154,7 @@ bool Eliminate(std::vector<std::vector<double>>& A, std::vector<double>& rhs, st
     for (size_t c = 0; c < N; ++c) {
         for (size_t r = 0; r < N; ++r) column[c] = std::max(column[c], std::fabs(A[r][c]));
         if (!(column[c] > 0)) return false;
-        for (size_t r = 0; r < N; ++r) A[r][c] /= column[c];
+        for (size_t r = 0; r < N; ++r) A[r][c] /= column[c], error[r][c] = rounding[r][c] * std::fabs(A[r][c]);
     }
     std::vector<size_t> unknown(N);
     std::iota(unknown.begin(), unknown.end(), size_t{0});
@@ -150,26 +164,43 @@ bool Eliminate(std::vector<std::vector<double>>& A, std::vector<double>& rhs, st
         for (size_t r = i; r < N; ++r)
             for (size_t c = i; c < N; ++c)
                 if (std::fabs(A[r][c]) > best) best = std::fabs(A[r][c]), pr = r, pc = c;
-        if (!(best > kPivotTolerance)) return false;
+        if (!(best > kPivotMargin * error[pr][pc]) || !(best > std::numeric_limits<double>::min())) return false;
         std::swap(A[i], A[pr]);
+        std::swap(error[i], error[pr]);
         std::swap(rhs[i], rhs[pr]);
+        std::swap(rhsError[i], rhsError[pr]);
         for (auto& row : A) std::swap(row[i], row[pc]);
+        for (auto& row : error) std::swap(row[i], row[pc]);
         std::swap(unknown[i], unknown[pc]);
         for (size_t r = i + 1; r < N; ++r) {
             const double f = A[r][i] / A[i][i];
             if (f == 0) continue;
-            for (size_t c = i; c < N; ++c) A[r][c] -= f * A[i][c];
+            for (size_t c = i; c < N; ++c) {
+                const double update = f * A[i][c];
+                error[r][c] += std::fabs(f) * error[i][c] + eps * (std::fabs(A[r][c]) + std::fabs(update));
+                A[r][c] -= update;
+            }
+            rhsError[r] += std::fabs(f) * rhsError[i] + eps * (std::fabs(rhs[r]) + std::fabs(f * rhs[i]));
             rhs[r] -= f * rhs[i];
         }
     }
-    std::vector<double> y(N, 0.0);
-    solution.assign(N, 0.0);
+    std::vector<double> y(N, 0.0), yError(N, 0.0);
+    double largest = 0, worst = 0;
     for (size_t i = N; i-- > 0;) {
-        double s = rhs[i];
-        for (size_t c = i + 1; c < N; ++c) s -= A[i][c] * y[c];
+        double s = rhs[i], e = rhsError[i];
+        for (size_t c = i + 1; c < N; ++c) {
+            s -= A[i][c] * y[c];
+            e += error[i][c] * std::fabs(y[c]) + std::fabs(A[i][c]) * yError[c] + eps * std::fabs(A[i][c] * y[c]);
+        }
         y[i] = s / A[i][i];
-        solution[unknown[i]] = y[i] / column[unknown[i]];
+        yError[i] = (e + error[i][i] * std::fabs(y[i])) / std::fabs(A[i][i]);
+        largest = std::max(largest, std::fabs(y[i]));
+        worst = std::max(worst, yError[i]);
+        solution[unknown[i]] = 0;
     }
+    if (!(worst <= kSolutionPrecision * largest)) return false;
+    solution.assign(N, 0.0);
+    for (size_t i = 0; i < N; ++i) solution[unknown[i]] = y[i] / column[unknown[i]];
     return true;
 }
 
@@ -268,8 +299,15 @@ bool SolvePlane(WorkBeam& b, int p, double& slope, double& offset) {
         }
     rhs[0] = F;
     rhs[1] = M;
-    std::vector<double> solution;
-    if (!Eliminate(A, rhs, solution)) return false;
+    // The integrated entries (compliances, rotations) carry the rounding of their sums; the
+    // equilibrium rows and the rigid-body terms are exact.
+    const double integrated = 4 * std::numeric_limits<double>::epsilon() * double(b.cuts.size() + 4);
+    std::vector<std::vector<double>> rounding(N, std::vector<double>(N, 0.0));
+    std::vector<double> rhsRounding(N, integrated);
+    for (size_t r = 2; r < N; ++r)
+        for (size_t c = 0; c < n + m; ++c) rounding[r][c] = integrated;
+    std::vector<double> solution(N, 0.0);
+    if (!Eliminate(A, rhs, rounding, rhsRounding, solution)) return false;
     for (size_t i = 0; i < n; ++i) b.supports[i].PF[p] = solution[i], b.supports[i].PM[p] = 0;
     for (size_t c = 0; c < m; ++c) b.supports[clamps[c]].PM[p] = solution[n + c];
     slope = solution[slopeAt];
@@ -348,6 +386,110 @@ std::vector<double> PeakPlaces(const WorkBeam& b, int p, const std::vector<Shear
             places.push_back(x1 + 0.5 * (lo + hi));
         }
     });
+    return places;
+}
+
+namespace {
+
+// A polynomial's coefficients, lowest first.
+using Poly = std::vector<double>;
+
+double Value(const Poly& a, double t) {
+    double v = 0;
+    for (size_t k = a.size(); k-- > 0;) v = v * t + a[k];
+    return v;
+}
+
+Poly Derivative(const Poly& a) {
+    Poly d;
+    for (size_t k = 1; k < a.size(); ++k) d.push_back(double(k) * a[k]);
+    return d;
+}
+
+Poly Product(const Poly& a, const Poly& b) {
+    Poly c(a.size() + b.size() - 1, 0.0);
+    for (size_t i = 0; i < a.size(); ++i)
+        for (size_t j = 0; j < b.size(); ++j) c[i + j] += a[i] * b[j];
+    return c;
+}
+
+// The zeros of `a` inside (lo, hi): between the zeros of its derivative it is monotonic, so each
+// part holds one zero at most, found by bisection.
+std::vector<double> ZerosIn(const Poly& a, double lo, double hi) {
+    std::vector<double> zeros;
+    if (a.size() < 2) return zeros;
+    std::vector<double> bounds{lo};
+    for (double t : ZerosIn(Derivative(a), lo, hi)) bounds.push_back(t);
+    bounds.push_back(hi);
+    for (size_t k = 0; k + 1 < bounds.size(); ++k) {
+        double l = bounds[k], h = bounds[k + 1], vl = Value(a, l);
+        const double vh = Value(a, h);
+        if (vl == 0 && k > 0) zeros.push_back(l);
+        if (!(vl * vh < 0)) continue;
+        for (int it = 0; it < 200 && h - l > 1e-15 * (hi - lo); ++it) {
+            const double mid = 0.5 * (l + h), vm = Value(a, mid);
+            if ((vm < 0) == (vl < 0)) l = mid, vl = vm;
+            else h = mid;
+        }
+        zeros.push_back(0.5 * (l + h));
+    }
+    return zeros;
+}
+
+// One piece of one plane: the deflection and the moment as polynomials of u = t / h in [0, 1].
+struct PiecePolys {
+    Poly y, M;
+};
+
+PiecePolys PieceOf(const Bending& state, double h, double V1, double Vm, const Span& s, int p) {
+    const double q = 2 * (Vm - V1) / h, EJ = s.EJ[p];
+    // As Bending::Advance over t: y + t·thb + (t²/2·M + t³/6·V1 + t⁴/24·q)/EJ - k·(t·V1 + t²/2·q).
+    PiecePolys poly;
+    poly.y = {state.y, h * (state.thb - s.k * V1), h * h * (state.M / (2 * EJ) - s.k * q / 2), h * h * h * V1 / (6 * EJ),
+              h * h * h * h * q / (24 * EJ)};
+    poly.M = {state.M, h * V1, h * h * q / 2};
+    return poly;
+}
+
+}  // namespace
+
+std::vector<double> CombinedPeakPlaces(const WorkBeam& b, const std::vector<ShearPoint>& table,
+                                       const double (&slope0)[2], const double (&offset0)[2]) {
+    struct Piece {
+        double x1, h;
+        const Span* span;
+        PiecePolys plane[2];
+    };
+    std::vector<Piece> pieces;
+    for (int p = 0; p < 2; ++p) {
+        PlaneWalk walk(b, p, table, slope0[p], offset0[p]);
+        size_t k = 0;
+        walk.To(b.length, [&](double x1, double h, double V1, double Vm, const Span& s) {
+            if (p == 0) pieces.push_back({x1, h, &s, {}});
+            pieces[k++].plane[p] = PieceOf(walk.state, h, V1, Vm, s, p);
+        });
+    }
+    std::vector<double> places;
+    auto add = [&](const Piece& piece, double u) {
+        if (u > 0 && u < 1) places.push_back(piece.x1 + u * piece.h);
+    };
+    for (const Piece& piece : pieces) {
+        const PiecePolys& a = piece.plane[0];
+        const PiecePolys& c = piece.plane[1];
+        // (y0² + y1²)' = 2·(y0·y0' + y1·y1').
+        Poly slope = Product(a.y, Derivative(a.y));
+        const Poly other = Product(c.y, Derivative(c.y));
+        for (size_t k = 0; k < slope.size(); ++k) slope[k] += other[k];
+        for (double u : ZerosIn(slope, 0, 1)) add(piece, u);
+        // |M0|/W0 + |M1|/W1 is smooth between the zeros of the moments and peaks where
+        // ±M0'/W0 ± M1'/W1 vanishes; a zero of a moment is a trough.
+        const Poly d0 = Derivative(a.M), d1 = Derivative(c.M);
+        for (double sign : {1.0, -1.0}) {
+            const double W0 = piece.span->W[0], W1 = piece.span->W[1] * sign;
+            const double lin = d0[1] / W0 + d1[1] / W1, con = d0[0] / W0 + d1[0] / W1;
+            if (lin != 0) add(piece, -con / lin);
+        }
+    }
     return places;
 }
 

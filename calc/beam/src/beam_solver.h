@@ -14,6 +14,7 @@ struct Span {
     double EJ[2] = {0, 0};
     double k = 0;  // shear compliance per unit length
     double w = 0;  // own weight per length (plane XY)
+    double W[2] = {0, 0};  // section moduli
 };
 
 struct WorkSupport {
@@ -57,6 +58,11 @@ bool SolvePlane(WorkBeam& beam, int p, double& slope, double& offset);
 // (where the shear is zero) and the deflection (where the deflection line is level).
 std::vector<double> PeakPlaces(const WorkBeam& beam, int p, const std::vector<ShearPoint>& table, double slope0,
                                double offset0);
+
+// The places inside the pieces between breakpoints where a curve that combines both planes
+// peaks: the resultant deflection sqrt(y0² + y1²) and the bending stress |M0|/W0 + |M1|/W1.
+std::vector<double> CombinedPeakPlaces(const WorkBeam& beam, const std::vector<ShearPoint>& table,
+                                       const double (&slope0)[2], const double (&offset0)[2]);
 
 // The curves of plane p from the solved reactions at the samples `x` (ascending, from 0 to the
 // beam's end): the moment on both sides of every sample, the section's rotation (the bending

@@ -25,8 +25,8 @@ namespace {
 
 using StringsUtils::FormatRounded;
 // The input values keep their usual form wherever it reads back as the value.
-std::string Exact(const std::string& text, double v, double factor = 1) {
-    return ExactNumbers::KeepExact(text, v, factor);
+std::string Exact(const std::string& text, double v, double factor = 1, bool divided = false) {
+    return ExactNumbers::KeepExact(text, v, factor, divided);
 }
 
 std::string Msg(int n) { return MultiMsg::GetProgramMessage(n); }
@@ -175,10 +175,12 @@ std::string WriteElement(const std::string& protocol, const std::string& s, cons
     Protocol::PutKeyWord(protocol, "Material", "MatID" + s, e.MatID);
     Protocol::PutKeyWord(protocol, "Material", "Material" + s, e.Material);
     Protocol::PutKeyWord(protocol, "Material", "Density" + s, vbrt::CStr(e.ro));
-    put("E", Exact(FormatRounded(e.E, 4), e.E), u.Stress());
-    put("G", Exact(FormatRounded(e.G, 4), e.G), u.Stress());
-    const double densityFactor = u.inch ? 1.0 / 1728 : 1e-9;
-    put("ro", Exact(FormatRounded(e.ro / densityFactor, u.inch ? 3 : 1), e.ro, densityFactor), u.Density());
+    // The moduli are given, never computed: every digit is kept. The density, given or converted
+    // from the database's, is read back as its reader takes it.
+    put("E", ExactNumbers::KeepTyped(FormatRounded(e.E, 4), e.E), u.Stress());
+    put("G", ExactNumbers::KeepTyped(FormatRounded(e.G, 4), e.G), u.Stress());
+    const std::string density = FormatRounded(u.inch ? e.ro * 1728 : e.ro * 1e9, u.inch ? 3 : 1);
+    put("ro", u.inch ? Exact(density, e.ro, 1728, true) : Exact(density, e.ro, 1e-9), u.Density());
     put("L", Exact(FormatRounded(e.L, 4), e.L), u.Length());
     put("S", Exact(FormatRounded(e.S, 4), e.S), u.Area());
     // Both planes' values, whatever section table is loaded (the element holds a pair).
@@ -288,11 +290,9 @@ void SaveBeamToProtocol(const std::string& protocol, const BeamModel& m, Section
         for (int p = 0; p < 2; ++p) put(y + Int(p) + s, FormatRounded(pair(ys, k, p), 6), u.Length());
         for (int p = 0; p < 2; ++p) put(rot + Int(p) + s, Vypocet::FormatSignificant(pair(rs, k, p), 6), "rad");
     };
-    auto magnitude = [&r](const std::vector<CurvePoint>& curve, double x) {
-        if (curve.empty()) return 0.0;
-        const CurvePoint& c = curve[static_cast<size_t>(Vypocet::NearestSample(r, x))];
-        return std::hypot(static_cast<double>(c[0]), static_cast<double>(c[1]));
-    };
+    // The resultant of both planes' values at support or load k (what lies below the curves'
+    // precision is 0 there, so it is here).
+    auto magnitude = [&pair](const std::vector<PlanePair>& values, int k) { return std::hypot(pair(values, k, 0), pair(values, k, 1)); };
 
     Protocol::PutGlobalData(protocol, "OutputVars", IsRudo(m.DataFile) ? GetOutputVars(m) : " ");
     Protocol::PutDataFile(protocol, m.DataFile);
@@ -340,14 +340,17 @@ void SaveBeamToProtocol(const std::string& protocol, const BeamModel& m, Section
         put("PF2" + s, FormatRounded(sp.PF[2], 3), u.Force());
         put("PM0" + s, FormatRounded(sp.PM[0] / u.MomentDivisor(), 3), u.Moment());
         put("PM1" + s, FormatRounded(sp.PM[1] / u.MomentDivisor(), 3), u.Moment());
-        put("Ppy" + s, Exact(FormatRounded(sp.Pp[0] * u.ComplianceFactor(), 8), sp.Pp[0], 1 / u.ComplianceFactor()), u.Compliance());
-        put("Ppz" + s, Exact(FormatRounded(sp.Pp[1] * u.ComplianceFactor(), 8), sp.Pp[1], 1 / u.ComplianceFactor()), u.Compliance());
+        // Read as the text divided by the factor: written back as it was read.
+        for (int c = 0; c < 2; ++c)
+            put(std::string(c ? "Ppz" : "Ppy") + s,
+                ExactNumbers::KeepTyped(FormatRounded(sp.Pp[c] * u.ComplianceFactor(), 8), sp.Pp[c], u.ComplianceFactor(), true),
+                u.Compliance());
         put("PVy" + s, Exact(FormatRounded(sp.PV[0], 3), sp.PV[0]), u.Length());
         put("PVz" + s, Exact(FormatRounded(sp.PV[1], 3), sp.PV[1]), u.Length());
         put("axial" + s, Int(sp.axial), "ND");
         put("fixed" + s, Int(sp.fixed), "ND");
-        put("PV" + s, FormatRounded(magnitude(r.DeflectionCurve, sp.PX), 3), u.Length());
-        put("PF" + s, Vypocet::FormatSignificant(magnitude(r.RotationCurve, sp.PX), 6), "rad");
+        put("PV" + s, FormatRounded(magnitude(r.YS, k), 3), u.Length());
+        put("PF" + s, Vypocet::FormatSignificant(magnitude(r.RS, k), 6), "rad");
     }
 
     put("#xavnForces", Int(m.LoadCount()), "ND");
@@ -373,8 +376,8 @@ void SaveBeamToProtocol(const std::string& protocol, const BeamModel& m, Section
         for (int c = 0; c < 3; ++c)
             put("ZM" + Int(c) + s, Exact(FormatRounded(ld.ZM[c] / u.MomentDivisor(), 3), ld.ZM[c], u.MomentDivisor()), u.Moment());
         for (int c = 0; c < 2; ++c) put("ZQ" + Int(c) + s, Exact(FormatRounded(ld.ZQ[c], 3), ld.ZQ[c]), u.LineLoad());
-        put("ZV" + s, FormatRounded(magnitude(r.DeflectionCurve, ld.ZX), 6), u.Length());
-        put("ZF" + s, Vypocet::FormatSignificant(magnitude(r.RotationCurve, ld.ZX), 6), "rad");
+        put("ZV" + s, FormatRounded(magnitude(r.YF, k), 6), u.Length());
+        put("ZF" + s, Vypocet::FormatSignificant(magnitude(r.RF, k), 6), "rad");
     }
 
     put("SigmaMax", FormatRounded(r.SigmaMax, 1), u.Stress());

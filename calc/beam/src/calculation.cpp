@@ -113,6 +113,22 @@ std::string TooSoft(const BeamModel& m) {
     return text.str();
 }
 
+// Supports so close together (a thousandth of the beam or less) that the equations cannot tell
+// them apart: the closest two, their numbers and the gap, as the description of message 117;
+// empty when no two are that close.
+std::string ClosestSupports(const BeamModel& m, const WorkBeam& b) {
+    size_t first = 0;
+    double gap = m.TotalLength * 1e-3;
+    for (size_t i = 0; i + 1 < b.supports.size(); ++i)
+        if (b.supports[i + 1].x - b.supports[i].x <= gap) gap = b.supports[i + 1].x - b.supports[i].x, first = i + 1;
+    if (first == 0) return {};
+    const int one = b.supports[first - 1].origin + 1, other = b.supports[first].origin + 1;
+    std::ostringstream text;
+    text << std::setprecision(6) << " Supports " << std::min(one, other) << ", " << std::max(one, other) << " are " << gap
+         << (m.IsInch() ? " in" : " mm") << " apart: too close together to be calculated. Move them apart or keep one of them.";
+    return text.str();
+}
+
 WorkBeam MakeWorkBeam(const BeamModel& m) {
     WorkBeam b;
     const bool clamped = HasClampedSupport(m);
@@ -126,6 +142,8 @@ WorkBeam MakeWorkBeam(const BeamModel& m) {
         s.EJ[1] = e.E * e.J[1];
         s.k = clamped || !m.ChkBeta || !(e.G * e.S > 0) ? 0.0 : e.Beta / (e.G * e.S);
         s.w = m.ChkRo ? g * e.ro * e.S : 0.0;
+        s.W[0] = e.W[0];
+        s.W[1] = e.W[1];
         b.spans.push_back(s);
         start = s.end;
     }
@@ -196,6 +214,11 @@ bool Solve(BeamModel& m, BeamMessages& messages, int ndx) {
     double slope[2] = {0, 0}, offset[2] = {0, 0};
     for (int p = 0; p < 2; ++p)
         if (!beamsolver::SolvePlane(b, p, slope[p], offset[p])) {
+            const std::string close = ClosestSupports(m, b);
+            if (!close.empty()) {
+                messages.Warning(kMsgCalcFailed, close);
+                return false;
+            }
             messages.Warning(kMsgSingular, PlaneName(messages, p));
             messages.Warning(kMsgCalcFailed, "");
             return false;
@@ -208,6 +231,8 @@ bool Solve(BeamModel& m, BeamMessages& messages, int ndx) {
         const std::vector<double> plane = beamsolver::PeakPlaces(b, p, table, slope[p], offset[p]);
         peaks.insert(peaks.end(), plane.begin(), plane.end());
     }
+    const std::vector<double> combined = beamsolver::CombinedPeakPlaces(b, table, slope, offset);
+    peaks.insert(peaks.end(), combined.begin(), combined.end());
     const std::vector<double> samples = SamplePlaces(b, ndx, peaks);
     SizeResults(r, samples.size());
     for (int p = 0; p < 2; ++p) beamsolver::IntegratePlane(b, p, table, slope[p], offset[p], samples, r);
@@ -243,6 +268,38 @@ bool Solve(BeamModel& m, BeamMessages& messages, int ndx) {
     return true;
 }
 
+// A beam that deflects more than its length on its springs and not when they are rigid: the
+// support whose spring gives way most, its compliance and stiffness in that plane, as the
+// description of message 117; empty when rigid supports would not hold it either.
+std::string SoftSupport(const BeamModel& m, int ndx) {
+    class Quiet : public BeamMessages {
+        std::string Text(int) override { return {}; }
+        void Warning(int, const std::string&) override {}
+        void InputError(int, int, const std::string&) override {}
+    } quiet;
+    BeamModel rigid = m;
+    bool springs = false;
+    for (BeamSupport& s : rigid.Supports)
+        for (double& p : s.Pp)
+            if (s.fixed == 0 && p > 0) p = 0, springs = true;
+    if (!springs || !Solve(rigid, quiet, ndx) || !TooSoft(rigid).empty()) return {};
+    int which = 0, plane = 0;
+    double largest = -1;
+    for (int i = 0; i < m.SupportCount(); ++i)
+        for (int p = 0; p < 2; ++p) {
+            const BeamSupport& s = m.Supports[static_cast<size_t>(i)];
+            const double give = s.fixed == 0 ? std::fabs(s.Pp[p] * s.PF[p]) : 0.0;
+            if (give > largest) largest = give, which = i, plane = p;
+        }
+    const double compliance = m.Supports[static_cast<size_t>(which)].Pp[plane];
+    const bool inch = m.IsInch();
+    std::ostringstream text;
+    text << std::setprecision(6) << " Support " << which + 1 << " is too soft to hold the beam: compliance " << compliance
+         << (inch ? " in/lbf" : " mm/N") << " in plane " << (plane == 0 ? "XY" : "XZ") << " (a stiffness of " << 1 / compliance
+         << (inch ? " lbf/in" : " N/mm") << "); the beam would deflect more than its length";
+    return text.str();
+}
+
 }  // namespace
 
 bool StiffnessInRange(double E, const double (&J)[2]) { return std::isfinite(E * J[0] * J[1]); }
@@ -276,7 +333,11 @@ bool CalculateBeam(BeamModel& m, BeamMessages& messages) {
     }
     try {
         if (Solve(m, messages, ndx)) {
-            const std::string soft = TooSoft(m);
+            std::string soft = TooSoft(m);
+            if (!soft.empty()) {
+                const std::string support = SoftSupport(m, ndx);
+                if (!support.empty()) soft = support;
+            }
             if (soft.empty() && ResultsFinite(m)) {
                 messages.Passed();
                 return true;

@@ -144,6 +144,10 @@ void ComputeTorsionStress(BeamModel& m) {
     double T = 0, phi = 0, previous = 0;
     size_t next = 0;
     r.TorsionUnavailable = false;
+    auto stress = [&r](double torque, const BeamElement& e) {
+        if (!(e.Wk > 0) && torque != 0) r.TorsionUnavailable = true;
+        return e.Wk > 0 ? torque / e.Wk : 0.0;
+    };
     for (size_t j = 0; j < r.SampleX.size(); ++j) {
         const float x = r.SampleX[j];
         const BeamElement& e = walk.At(x);
@@ -151,11 +155,14 @@ void ComputeTorsionStress(BeamModel& m) {
         const double GJk = e.G * e.Jk;
         if (GJk > 0) phi += T * (x - previous) / GJk;
         previous = x;
+        // Left of the sample: its element and the torque so far (none left of the beam's start).
+        const double left = j > 0 ? stress(T, e) : 0.0;
         for (; next < order.size() && static_cast<float>(m.Loads[order[next]].ZX) <= x; ++next)
             T += m.Loads[order[next]].ZM[2];
         if (next == order.size()) T = 0;  // the torques balance: none beyond the last load
-        r.GraphValues[j] = e.Wk > 0 ? static_cast<float>(T / e.Wk) : 0.0f;
-        if (!(e.Wk > 0) && T != 0) r.TorsionUnavailable = true;
+        // Right of it: the element starting there and the torque with the loads at the sample.
+        const double right = stress(T, walk.RightOf(x));
+        r.GraphValues[j] = static_cast<float>(std::fabs(right) > std::fabs(left) ? right : left);
     }
     r.Twist = static_cast<float>(phi * 180 / kPi);
 }

@@ -165,11 +165,11 @@ void frmBeamMain::MeasureProfileCommand() {
     SkipStep([&] { Measure::RequestMeasure(Measure::kNothing); });
 }
 
-// Both records are of the beam as it stands: calculated first (a calculation that fails has said
-// why and writes none). A record that cannot be written raises Path/File access error naming the
+// Both records are of the beam as it stands: calculated first (a calculation that fails says why
+// at every request and writes none). A record that cannot be written raises Path/File access error naming the
 // file and the reason: the earlier record stays, and a scripted run fails.
 void frmBeamMain::RecordCommand() {
-    if (!hooks.calculate || !hooks.calculate()) return;
+    if (!hooks.calculate || !hooks.calculate(true)) return;
     const std::string path = RecordPath();
     errno = 0;
     const bool written = Vypocet::ReportWrittenOrSaid([&] {
@@ -185,7 +185,7 @@ void frmBeamMain::RecordCommand() {
 }
 
 void frmBeamMain::mnuToolsHTMLRecord_Click() {
-    if (!hooks.calculate || !hooks.calculate()) return;
+    if (!hooks.calculate || !hooks.calculate(true)) return;
     forms::Screen().SetMousePointer(forms::vbHourglass);
     try {
         Vypocet::ReportWrittenOrSaid([] { HTML::ShowHtmlReport(false); });

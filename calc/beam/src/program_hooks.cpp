@@ -43,6 +43,9 @@ void WriteLog(const std::string& text) {
         // One beam at a time reads the log, keeps its last lines and replaces it whole (never
         // through a link planted in the shared tmp/).
         const win::FolderLock lock(native.substr(0, native.find_last_of('/')));
+        if (!lock.held())
+            throw forms::Error(forms::kPathFileAccessError, "Path/File access error: " + path +
+                                                                " cannot be written: " + win::fileFailure(lock.error()));
         std::string kept;
         win::readFile(path, kept);   // none when missing, or not the program's own file in tmp/
         if (kept.size() + line.size() > kLogLimit) {

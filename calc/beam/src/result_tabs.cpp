@@ -27,7 +27,7 @@ void BeamResultTabs::Install() {
     w.hooks.calc = [this](int index) { CalcClick(index); };
     w.hooks.drawGraf = [this] { DrawGraf(window_.PictureGraf); };
     w.hooks.initCalc = [this] { InitCalc(); };
-    w.hooks.calculate = [this] { return Calculate(); };
+    w.hooks.calculate = [this](bool requested) { return Calculate(requested); };
     // The box being edited is left (and stores its value) before the tab changes.
     w.TabStrip1.OnBeforeClick = [this](int&) {
         if (window_.Enabled()) SkipStep([&] { window_.TabStrip1.SetFocus(); });
@@ -112,9 +112,10 @@ void BeamResultTabs::PickLoad(int index) {
     picture_.DrawBeam();
 }
 
-bool BeamResultTabs::Calculate() {
+bool BeamResultTabs::Calculate(bool requested) {
     model_.NdxText = window_.TextNdx.Text();
-    if (!Vypocet::CalculateBeam(model_, messages_)) return false;
+    BeamShellMessages said(true);
+    if (!Vypocet::CalculateBeam(model_, requested ? said : messages_)) return false;
     SkipStep([&] {
         window_.HScroll1.SetMin(0);
         window_.HScroll1.SetMax(model_.results.ndx);

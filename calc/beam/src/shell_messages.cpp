@@ -30,7 +30,7 @@ std::string BeamShellMessages::Text(int n) { return MultiMsg::GetProgramMessage(
 
 void BeamShellMessages::Note(const std::string& text) {
     if (first_.empty()) first_ = text;
-    if (Common::FirstShowing(text)) Show(text);  // a host's reload does not repeat a message
+    if (Common::FirstShowing(text) || always_) Show(text);  // a host's reload does not repeat a message
 }
 
 void BeamShellMessages::Warning(int message, const std::string& suffix) { Note(Text(message) + suffix); }

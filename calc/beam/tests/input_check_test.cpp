@@ -133,6 +133,37 @@ TEST(InputCheck, ValuesOutOfRangeAreRefusedByName) {
     EXPECT_TRUE(Calculate(m));
 }
 
+// A spring too soft to hold the beam is named with its compliance and stiffness, not an element's
+// E; a beam too soft on rigid supports names the element.
+TEST(InputCheck, SupportTooSoftIsNamed) {
+    struct Row {
+        int plane;
+        double compliance, E;
+        const char* suffix;
+    };
+    const Row rows[] = {
+        {0, 10, 210000,
+         " Support 2 is too soft to hold the beam: compliance 10 mm/N in plane XY (a stiffness of 0.1 N/mm); the beam "
+         "would deflect more than its length"},
+        {1, 0.5, 210000,
+         " Support 2 is too soft to hold the beam: compliance 0.5 mm/N in plane XZ (a stiffness of 2 N/mm); the beam "
+         "would deflect more than its length"},
+        {0, 1e-6, 1e-30, " E = 1e-30 (1): the beam would deflect more than its length"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.suffix);
+        BeamModel m = MakeBeam(2);
+        m.Elements[0].E = m.Elements[1].E = row.E;
+        AddSupport(m, 0);
+        AddSupport(m, 2000).Pp[row.plane] = row.compliance;
+        AddLoad(m, 1000).ZF[row.plane] = 10000;
+        RecordingMessages messages;
+        EXPECT_FALSE(Vypocet::CalculateBeam(m, messages));
+        ASSERT_EQ(messages.WarningNumbers(), std::vector<int>{117});
+        EXPECT_EQ(messages.warnings[0].suffix, row.suffix);
+    }
+}
+
 TEST(InputCheck, SupportsAtOnePlaceLeaveNoReactions) {
     BeamModel m = SimpleBeam();
     AddSupport(m, 1000);

@@ -240,7 +240,7 @@ TEST_F(MainWindowTest, TheHtmlRecordShowsWhatTheWindowShows) {
 }
 
 // A beam that cannot be calculated (torques that do not add up to zero) gets no record of either
-// kind: the calculation says why once for the beam as it is, and the earlier records stay.
+// kind: each request says why, also for the beam as it was, and the earlier records stay.
 TEST_F(MainWindowTest, NoRecordOfACalculationThatFails) {
     namespace fs = std::filesystem;
     fs::copy(std::string(std::getenv("TORQVANE_INSTALL")) + "/bin/Report", root.native("data/Report"),
@@ -253,12 +253,13 @@ TEST_F(MainWindowTest, NoRecordOfACalculationThatFails) {
     EXPECT_EQ(root.read("tmp/BeamRecord.txt"), "the earlier record");
     EXPECT_EQ(root.read("tmp/CalcProt.htm"), "the earlier page");
     EXPECT_FALSE(model().results.valid);
-    // The calculation's message, once for the beam as it is; again after the torque changed.
-    ASSERT_EQ(Boxes().size(), 1u);
-    model().Loads[0].ZM[2] = 6000;
-    main().miRecord.UserClick();
+    // The calculation's message at each request; again after the torque changed.
     ASSERT_EQ(Boxes().size(), 2u);
     EXPECT_EQ(Boxes()[0], Boxes()[1]);
+    model().Loads[0].ZM[2] = 6000;
+    main().miRecord.UserClick();
+    ASSERT_EQ(Boxes().size(), 3u);
+    EXPECT_EQ(Boxes()[0], Boxes()[2]);
     EXPECT_EQ(root.read("tmp/BeamRecord.txt"), "the earlier record");
     EXPECT_FALSE(Recorded("shell", "file", "notepad.exe"));
 }

@@ -2,11 +2,15 @@
 
 #include <gtest/gtest.h>
 
+#include <pwd.h>
+
+#include <csignal>
 #include <filesystem>
 
 #include "beam/program_hooks.h"
 #include "beam_fixture.h"
 #include "beam_shell_fixture.h"
+#include "testsupport/locks.h"
 #include "win/clock.h"
 
 namespace beamtest {
@@ -63,6 +67,29 @@ TEST_F(BeamShellTest, UnwritableStartupLogNeverStopsAQuietRun) {
     win::answers().push("OK");
     Loader::WriteLog("Main");
     EXPECT_EQ(win::recorder().events("messagebox").size(), 1u);
+}
+
+// A lock another process holds on tmp/ keeps the start-up log waiting no longer than the bound:
+// the log is not written, and that is said naming the folder and the holder.
+TEST_F(BeamShellTest, AStartupLogWhoseFolderIsHeldLockedIsSaidNotWritten) {
+    root.write("tmp/BeamStart.log", "2026-01-01 08:00:00: Main\r\n");
+    const std::string folder = root.native("tmp");
+    const pid_t holder = testsupport::holdLock(folder);
+    ASSERT_GT(holder, 0);
+    ::setenv("TORQVANE_LOCK_WAIT", "0.3", 1);
+    win::answers().push("OK");
+    Loader::WriteLog("Main");
+    ::unsetenv("TORQVANE_LOCK_WAIT");
+    ::kill(holder, SIGKILL);
+    ::waitpid(holder, nullptr, 0);
+    const auto boxes = win::recorder().events("messagebox");
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_NE(boxes[0].field("text").find("BeamStart.log cannot be written: the folder " + folder + " is locked by " +
+                                          ::getpwuid(::geteuid())->pw_name + " (process " + std::to_string(holder) +
+                                          "), who did not release it within 0.3 s"),
+              std::string::npos)
+        << boxes[0].field("text");
+    EXPECT_EQ(root.read("tmp/BeamStart.log"), "2026-01-01 08:00:00: Main\r\n");
 }
 
 TEST(ProgramHooks, OtherModelViewsAreLeftOut) {

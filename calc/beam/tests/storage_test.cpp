@@ -6,6 +6,7 @@
 
 #include <cmath>
 
+#include "beam/beam_report.h"
 #include "beam/beam_storage.h"
 #include "beam/calculation.h"
 #include "beam_fixture.h"
@@ -210,6 +211,25 @@ TEST_F(BeamShellTest, WriterKeysUnitsAndResults) {
     EXPECT_EQ(Keyword(p, "Dynamic", "A2_2"), "S_loads.wmf,E_2,G_2,ro_2,L_2,S_2,Wx_2,Wy_2,Jx_2,Jy_2,Wk_2,Jk_2");
     EXPECT_EQ(Keyword(p, "Dynamic", "P4_2"), "troj.wmf,P4_B,P4_H");
     EXPECT_EQ(Keyword(p, "Material", "MatID_2"), "{MAT-235}");
+}
+
+// The magnitudes of the deflection and rotation at supports and loads are those of the values
+// beside them: below the curves' precision (the middle of a symmetric beam) they are 0.
+TEST_F(BeamShellTest, MagnitudesAtSupportsAndLoadsAreTheirValues) {
+    BeamModel m = MakeBeam();
+    AddSupport(m, 0);
+    AddSupport(m, 1000);
+    BeamLoad& load = AddLoad(m, 500);
+    load.ZF[0] = 1000, load.ZF[1] = 700;
+    ASSERT_TRUE(Calculate(m));
+    std::string p = "WRITTEN";
+    Protocol::OpenProtocol(p);
+    SaveBeamToProtocol(p, m, sections, 0);
+    EXPECT_EQ(Get(p, "RF0_0"), "0");
+    EXPECT_EQ(Get(p, "RF1_0"), "0");
+    EXPECT_EQ(Get(p, "ZF_0"), "0");
+    EXPECT_EQ(Get(p, "PF_0"), Vypocet::FormatSignificant(std::hypot(m.results.RS[0][0], m.results.RS[0][1]), 6));
+    EXPECT_EQ(Get(p, "ZV_0"), StringsUtils::FormatRounded(std::hypot(m.results.YF[0][0], m.results.YF[0][1]), 6));
 }
 
 TEST_F(BeamShellTest, WriterOfAnotherDataFile) {

@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <set>
 #include <sstream>
 #include <string>
@@ -292,6 +293,101 @@ TEST_F(BeamShellTest, AnUnansweredTakeQuestionLeavesTheMaterial) {
     EXPECT_NE(host.find("Take the selected material?\n(answered No)"), std::string::npos) << host;
     EXPECT_EQ(host.find("EN AW-6061"), std::string::npos) << host;
     EXPECT_NE(host.find("E_1=210000\n"), std::string::npos) << host;
+}
+
+// The [Data] keys and values of the protocol calchost printed after a run.
+std::map<std::string, std::string> HandedBackData(const std::string& host) {
+    std::map<std::string, std::string> data;
+    std::istringstream in(host.substr(std::min(host.find("--- protocol"), host.size())));
+    std::string line, section;
+    while (std::getline(in, line)) {
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        if (!line.empty() && line[0] == '[') section = line;
+        else if (section == "[Data]" && line.find('=') != std::string::npos)
+            data[line.substr(0, line.find('='))] = line.substr(line.find('=') + 1);
+    }
+    return data;
+}
+
+// A stored beam opened in the main window, every element, support and load shown, calculated and
+// handed back without an edit holds every key of a quiet run's hand-back, with the same value:
+// a database section and an own one, lengths of many decimals with a support at an element's
+// end, a clamp, compliant supports and given deflections, forces, moments, a torque and its
+// counter-torque, line loads, material values of every digit, in millimetres and in inches.
+// A beam the window cannot load is not replaced by the beam it shows instead.
+TEST_F(BeamShellTest, ABeamOpenedInTheWindowIsHandedBackAsAQuietRunHandsItBack) {
+    ShareTheDatabases(root);
+    const std::string golden = Golden("window_protocol.txt");
+    const size_t data = golden.find("[Data]");
+    ASSERT_NE(data, std::string::npos);
+    const std::string base = golden.substr(data, golden.find("\n[", data) - data);
+    const std::pair<const char*, const char*> changes[] = {
+        {"L_1", "2000.123456789"}, {"PXrel_1", "2000.123456789"}, {"E_1", "210000.00000001"}, {"E_2", "205123.456789"},
+        {"G_2", "80123.456789012"}, {"ro_2", "7850.123456789"}, {"ndx", "700"},
+        {"#xavnSupports", "4"}, {"fixed_0", "1"}, {"Ppy_2", "0.0003703701"}, {"Ppz_2", "0.0006172835"},
+        {"PShaftID_3", "2"}, {"PXrel_3", "600.5"}, {"Ppy_3", "0"}, {"Ppz_3", "0"}, {"PVy_3", "0.123"},
+        {"PVz_3", "-0.0456"}, {"axial_3", "0"}, {"fixed_3", "0"},
+        {"#xavnForces", "4"}, {"ZM0_0", "12.345678"}, {"ZM1_0", "-6.789012"}, {"ZM2_0", "100.123456"},
+        {"ZF2_1", "321.5"}, {"ZQ0_1", "1.5"}, {"ZQ1_1", "-0.75"},
+        {"ZShaftID_2", "2"}, {"ZXrel_2", "700"}, {"ZF0_2", "0"}, {"ZF1_2", "0"}, {"ZF2_2", "0"}, {"ZM0_2", "0"},
+        {"ZM1_2", "0"}, {"ZM2_2", "-100.123456"}, {"ZQ0_2", "-1.5"}, {"ZQ1_2", "0.75"},
+        {"ZShaftID_3", "1"}, {"ZXrel_3", "1500.987654321"}, {"ZF0_3", "-1234.5678"}, {"ZF1_3", "345.678901"},
+        {"ZF2_3", "0"}, {"ZM0_3", "0"}, {"ZM1_3", "0"}, {"ZM2_3", "0"}, {"ZQ0_3", "0"}, {"ZQ1_3", "0"}};
+    for (const std::string unit : {"mm", "in"}) {
+        SCOPED_TRACE(unit);
+        std::map<std::string, std::string> handed[2];
+        for (const bool window : {false, true}) {
+            std::string p = MakeProtocol(std::string("RT") + (unit == "in" ? "IN" : "MM") + (window ? "W" : "Q"), unit);
+            Protocol::OpenProtocol(p);
+            std::string whole = Protocol::GetWholeProtocol(p);
+            Protocol::SetWholeProtocol(p, whole + "\r\n" + base);
+            for (const auto& [key, value] : changes) Protocol::PutDataParam(p, key, value, "");
+            // Inches: steel in psi and lb/ft3, element 1 an own section (the stored one is in mm).
+            if (unit == "in")
+                for (const auto& [key, value] : {std::pair{"CBFIdx_1", "0"}, {"E_1", "30450000.00000001"}, {"G_1", "11745000"},
+                                                 {"ro_1", "490"}, {"E_2", "29012345.678"}, {"G_2", "11234567.89"},
+                                                 {"ro_2", "490.123456"}})
+                    Protocol::PutDataParam(p, key, value, "");
+            Protocol::PutDataParam(p, "Ready", "0", "ND");
+            Protocol::CloseProtocol(p);
+            std::string host;
+            if (window) {
+                std::string script = "tab frmMain.TabStrip1 1\n";
+                for (int n = 0; n < 2; ++n) script += "select frmMain.ComboID " + std::to_string(n) + "\n";
+                script += "select frmMain.ComboID 1\ntab frmMain.TabStrip1 2\n";  // the stored current element
+                for (int j = 0; j < 4; ++j) script += "select frmMain.ComboPID " + std::to_string(j) + "\n";
+                for (int k = 0; k < 4; ++k) script += "select frmMain.ComboZID " + std::to_string(k) + "\n";
+                ASSERT_NO_FATAL_FAILURE(HandBack(root, p, script + "click frmMain.cmdCalc(1)\nclick frmMain.cmdDatabase\n", host));
+            } else {
+                ASSERT_EQ(RunWindow(root, p, "", host, {"--quiet", "--send", "1010", "--send", "1003"}), 0) << host;
+            }
+            handed[window] = HandedBackData(host);
+            EXPECT_EQ(handed[window]["E_1"], unit == "in" ? "30450000.00000001" : "210000.00000001") << host;
+            EXPECT_EQ(handed[window]["Ppz_2"], "0.0006172835") << host;
+        }
+        for (const auto& [key, quiet] : handed[0]) {
+            const auto shown = handed[1].find(key);
+            EXPECT_TRUE(shown != handed[1].end() && shown->second == quiet)
+                << key << ": quiet " << quiet << ", window " << (shown == handed[1].end() ? "(none)" : shown->second);
+        }
+        for (const auto& [key, value] : handed[1]) EXPECT_TRUE(handed[0].count(key)) << key << " only in the window's: " << value;
+    }
+
+    // Stored beams the window cannot load: the run fails naming why, and the protocol keeps them.
+    for (const char* key : {"Jx_1", "L_1"}) {
+        SCOPED_TRACE(key);
+        std::string p = MakeProtocol("UNLOADABLE");
+        Protocol::OpenProtocol(p);
+        Protocol::SetWholeProtocol(p, Protocol::GetWholeProtocol(p) + "\r\n" + base);
+        Protocol::PutDataParam(p, key, "", "");
+        Protocol::CloseProtocol(p);
+        std::string host;
+        EXPECT_EQ(RunWindow(root, p, "click frmMain.cmdCalc(1)\nclick frmMain.cmdDatabase\n", host), 3) << host;
+        EXPECT_NE(host.find("cannot be saved in the protocol UNLOADABLE, which keeps what it stores"), std::string::npos)
+            << host;
+        EXPECT_EQ(Get(p, "L_1"), std::string(key) == "L_1" ? "(none)" : "2000") << host;
+        EXPECT_EQ(Get(p, "Jx_1"), std::string(key) == "Jx_1" ? "(none)" : "8693000") << host;
+    }
 }
 
 }  // namespace

@@ -63,7 +63,11 @@ bool CMatDB::OpenDB(std::string& Path, std::string& errMsg, bool /*UserSelection
     dbName_ = ini::ReadString(File("matdb.ini"), "Global", "DBName", MatDB::GetMessage(10));
     LoadStandards();
     // The database's spelling of the language, or the language that stands in for it.
-    Symbols->ReadFromDB();
+    if (Symbols->ReadFromDB() < 0) {
+        errMsg = Symbols->ReadFailure();
+        dbPath_.clear();
+        return false;
+    }
     currLanguage_ = Language = LanguageCodes::Available(Language, Symbols->Languages());
     CheckForUpdate(Path);
     return true;

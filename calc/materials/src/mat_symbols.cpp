@@ -111,6 +111,11 @@ std::string CMatSymbols::ComposeSymbolText(const std::string& visibleName, const
 int16_t CMatSymbols::ReadFromDB() {
     // The four files as one editor's save left them, never half replaced.
     const win::FolderLock lock(win::nativePath(File("")), false);
+    readFailure_.clear();
+    if (!lock.held() && lock.error() != ENOENT) {
+        readFailure_ = "The material database cannot be read: " + win::fileFailure(lock.error()) + ".";
+        return -1;
+    }
     const std::string matdb = File("Matdb.ini");
     std::vector<std::string> own = Split(ini::ReadString(matdb, "Symbols", "TorqvaneSymbols", ""), ",");
     std::vector<std::string> user = Split(ini::ReadString(matdb, "Symbols", "UserSymbols", ""), ",");
@@ -171,7 +176,7 @@ bool CMatSymbols::SaveToDB() {
     };
     saveFailure_.clear();
     auto failed = [this](const std::string& file, int error) {
-        saveFailure_ = MatDB::ShownPath(file) + ": " + std::strerror(error ? error : EIO);
+        saveFailure_ = MatDB::ShownPath(file) + ": " + win::fileFailure(error ? error : EIO);
         return false;
     };
     const win::FolderLock lock(win::nativePath(File("")));
@@ -227,7 +232,7 @@ bool CMatSymbols::SaveToDB() {
     // rename, so the old file or the new one is there at every moment. A staging not committed
     // is removed.
     for (Staged& staged : files)
-        if (!staged.out.open(staged.file) || !staged.out.write(staged.model.text()))
+        if (!staged.out.open(staged.file, true) || !staged.out.write(staged.model.text()))
             return failed(staged.file, staged.out.error());
     bool ok = true;
     for (Staged& staged : files)

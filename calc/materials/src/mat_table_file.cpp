@@ -379,14 +379,14 @@ bool CMatTable::Save(const std::string& FileFullPath) {
     if (!refused.empty()) return failed(MatDB::GetMessage(156, refused));
     // The check below and the write are one step among editors: none saves in between.
     const win::FolderLock lock(win::nativePath(win::folderOf(fullPathName_)));
-    if (!lock.held()) return failed(std::string(std::strerror(lock.error() ? lock.error() : EIO)) + ".");
+    if (!lock.held()) return failed(win::fileFailure(lock.error() ? lock.error() : EIO) + ".");
     // Another program (a second editor) saved the file since its rows were read here: writing
     // this table would drop that program's rows without a word.
     std::string onDisk;
     if (ownFile && fileDigest_ && win::readFile(fullPathName_, onDisk) && std::hash<std::string>{}(onDisk) != *fileDigest_)
         return failed(MatDB::GetMessage(178));
     // The system's reason of the failed step (a write-protected file is refused before a write).
-    if (!win::writeFileAtomic(fullPathName_, text)) return failed(std::string(std::strerror(errno ? errno : EIO)) + ".");
+    if (!win::writeFileAtomic(fullPathName_, text, true)) return failed(std::string(std::strerror(errno ? errno : EIO)) + ".");
     captions_ = captions;
     fileLanguages_ = languages;
     fileDigest_ = std::hash<std::string>{}(text);

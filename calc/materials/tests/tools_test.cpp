@@ -11,6 +11,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <csignal>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
@@ -22,6 +23,7 @@
 #include "testsupport/atonce.h"
 #include "testsupport/faultydisk.h"
 #include "testsupport/killedsave.h"
+#include "testsupport/locks.h"
 #include "testsupport/process.h"
 #include "testsupport/users.h"
 #include "win/registry.h"
@@ -125,6 +127,23 @@ TEST_F(ToolsTest, HelpGoesToStandardOutputAndAWrongArgumentIsNamed) {
                   0u)
             << root.read("tmp/o.txt");
     }
+}
+
+// A lock another process holds on the database's folder keeps matlist waiting no longer than the
+// bound: it then stops naming the folder and the holder.
+TEST_F(ToolsTest, ALockHeldOnTheDatabaseIsWaitedForWithinABound) {
+    const std::string folder = root.native("bin/Mat");
+    const pid_t holder = testsupport::holdLock(folder);
+    ASSERT_GT(holder, 0);
+    ::setenv("TORQVANE_LOCK_WAIT", "0.5", 1);
+    const Streams run = Apart("matlist", {"MatTypes.SI"});
+    ::unsetenv("TORQVANE_LOCK_WAIT");
+    ::kill(holder, SIGKILL);
+    ::waitpid(holder, nullptr, 0);
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_EQ(run.err, "matlist: The material database cannot be read: the folder " + folder + " is locked by " +
+                           ::getpwuid(::geteuid())->pw_name + " (process " + std::to_string(holder) +
+                           "), who did not release it within 0.5 s.\n");
 }
 
 TEST_F(ToolsTest, LanguagesTheDatabaseHasNot) {

@@ -261,19 +261,28 @@ TEST_F(EditorTest, UndercutSideFollowsTheElementsPlace) {
         int count, current, side;
         bool leftEnabled, rightEnabled;
         int shownSide;
+        bool shown;  // shown as stored, or set up for a feature the user chose
     } rows[] = {
-        /* 1 */ {3, 1, 0, false, true, 1},
-        /* 2 */ {3, 3, 1, true, false, 0},
-        /* 3 */ {3, 2, 1, true, true, 1},
-        /* 4 */ {1, 1, 1, true, false, 0},
+        // A stored undercut keeps its side; the side the place rules out stays on while held.
+        /* 1 */ {3, 1, 0, true, true, 0, true},
+        /* 2 */ {3, 3, 1, true, true, 1, true},
+        /* 3 */ {3, 2, 1, true, true, 1, true},
+        /* 4 */ {3, 1, 1, false, true, 1, true},
+        /* 5 */ {1, 1, 0, true, false, 0, true},
+        // A feature the user puts on an end element goes to its inner side.
+        /* 6 */ {3, 1, 0, false, true, 1, false},
+        /* 7 */ {3, 3, 1, true, false, 0, false},
+        /* 8 */ {3, 2, 1, true, true, 1, false},
+        /* 9 */ {1, 1, 1, true, false, 0, false},
     };
     for (const Row& row : rows) {
-        SCOPED_TRACE(std::to_string(row.count) + " " + std::to_string(row.current));
+        SCOPED_TRACE(std::to_string(row.count) + " " + std::to_string(row.current) + (row.shown ? " shown" : " chosen"));
         model().OuterCount = static_cast<int16_t>(row.count);
         model().CurrentElement = static_cast<int16_t>(row.current);
         current().at(kFeatureType) = UndercutA;
         current().at(kFeatureSide) = row.side;
         editor().ShowElementInControls();
+        if (!row.shown) editor().UpdateFeatureSideOptions();
         EXPECT_EQ(form().Option1.Enabled(), row.leftEnabled);
         EXPECT_EQ(form().Option2.Enabled(), row.rightEnabled);
         EXPECT_EQ(current().at(kFeatureSide), row.shownSide);

@@ -508,18 +508,21 @@ TEST_F(ModesTest, SupportsAndLoadsAreLinedUpWithTheElements) {
     struct Support {
         int element;
         double x, D, wantX, wantD;
+        int type = 1;  // a bearing; 0: rigid, which reads no bearing sizes and keeps them
     } supports[] = {
         {1, 120, 40, 0, 62},     // beyond the length; D not above d = 40
         {1, 100, 35, 100, 62},   // at the very end stays
         {1, 10, 41, 10, 41},
         {2, 0, 0, 0, 53},        // d = 33.3: 1.3 d = 43.29
         {4, 50, 80, 0, 80},      // beyond the last element: on element 3 at 0
+        {1, 10, 0, 10, 0, 0},    // rigid: its stored size stays
     };
     for (const Support& s : supports) {
         SupportRecord support;
         support.PShaftID = static_cast<int16_t>(s.element);
         support.PXrel = s.x;
         support.Pdd = s.D;
+        support.TypID = static_cast<int16_t>(s.type);
         model().Supports.push_back(support);
     }
     int shown = 0;
@@ -556,6 +559,7 @@ TEST_F(ModesTest, AnInchShaftsBearingIsTenMillimetresLarger) {
     model().Outer(1).at(kDiameter) = 1.5;
     SupportRecord support;
     support.Pdd = 1;
+    support.TypID = 1;
     model().Supports.push_back(support);
     form().RezimVypocet();
     // 1.3 x 1.5 + 10 mm = 2.344 in, up to the next sixteenth: 2.375 in (not 11.5 in).

@@ -42,7 +42,9 @@ const std::vector<Refusal> kRefusals = {
     // The calculation refuses the input.
     {"NegativeDiameter",       {"d_1=-50"},                               "element 1"},
     {"ZeroDiameter",           {"d_2=0"},                                 "element 2"},
-    {"KeyLongerThanItsElement",{"\"#xavType_1\"=3", "KEY_L_1=1000"},        "A feature does not fit its element"},
+    {"KeyLongerThanItsElement",{"\"#xavType_1\"=3", "KEY_L_1=1000", "KEY_B_1=14"}, "A feature does not fit its element"},
+    {"KeyOfWidthZero",         {"\"#xavType_1\"=3", "KEY_L_1=40", "KEY_B_1=0"}, "A feature has a size of zero"},
+    {"GrooveOfSizeZero",       {"\"#xavType_2\"=2", "RR_M_2=0", "RR_d1_2=47"}, "are above zero): element 2"},
     {"CrossHoleAsWideAsItsElement",{"\"#xavType_2\"=13", "HOLE_D_2=100"},   "cross hole narrower than it): element 2"},
     {"BoreAsWideAsTheShaft",   {"Holes=1", "HoleD_1=50", "HoleL_1=1000"}, "bore 1"},
     {"SupportOffItsElement",   {"PXrel_1=600"},                           "support 2"},
@@ -90,6 +92,8 @@ const std::vector<Refusal> kRefusals = {
     {"LoadWithoutItsElement",  {"ZShaftID_0="},    "[Data] ZShaftID_0 = (missing) (expected the place of load 1)"},
     {"LoadWithoutItsPosition", {"ZXrel_0="},       "[Data] ZXrel_0 = (missing) (expected the place of load 1)"},
     {"BoresWithoutTheirKeys",  {"Holes=3"},        "[Data] HoleD_1 = (missing) (expected the size of bore 1, which Holes = 3 names)"},
+    {"GrooveWithoutItsSizes",  {"\"#xavType_2\"=2"}, "[Data] RR_M_2 = (missing) (expected the sizes of element 2's feature, which #xavType_2 = 2 names)"},
+    {"KeyWithoutItsWidth",     {"\"#xavType_1\"=3", "KEY_L_1=40"}, "[Data] KEY_B_1 = (missing)"},
     {"BoreWithoutItsLength",   {"Holes=2", "HoleD_1=10", "HoleD_2=0", "HoleL_2=500"}, "[Data] HoleL_1 = (missing)"},
 };
 // clang-format on

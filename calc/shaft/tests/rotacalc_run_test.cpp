@@ -13,6 +13,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <map>
 #include <optional>
 #include <set>
 #include <sstream>
@@ -1220,3 +1221,152 @@ TEST_F(RotacalcRunTest, TheMaterialWindowShowsTheDatabaseTextsOfTheUserLanguage)
 }
 
 }  // namespace
+
+// A stored shaft opened in the main window, every element, support and load shown, calculated
+// and finished without an edit, is handed back as a quiet run hands it back: every key of its
+// data and material the same. The shaft holds every feature type (the DIN undercuts under ISO:
+// their question goes unanswered), every support kind (rigid with no bearing sizes stored, at an
+// element's end; compliant; bearings 1 - 8), every load kind, sizes of more than four decimals,
+// in millimetres under Tresca and in inches under HMH.
+TEST_F(RotacalcRunTest, AShaftOpenedInTheWindowIsHandedBackAsAQuietRunHandsItBack) {
+    struct Key {
+        const char* key;
+        const char* value;
+    };
+    // Elements 17 and 18 follow the golden shaft's 16 (544 long, a bore of 12 x 20 at its left).
+    const std::vector<Key> elements = {
+        {"l_6", "30.123456789"}, {"d_6", "36.98765432"}, {"HoleL_2", "574.246913578"}, {"#xavCount", "18"},
+        {"#xavType_17", "11"}, {"d_17", "40"}, {"l_17", "20.123456789"}, {"#xav1Add_17", "2"}, {"#xav2Add_17", "3"},
+        {"s1_17", "1.25"}, {"s2_17", "2"}, {"s1r_17", "0.785398"}, {"s2r_17", "0.523599"}, {"NDA_LR_17", "0"},
+        {"NDA_b_17", "2.5"}, {"NDA_h_17", "0.3"}, {"NDA_R_17", "0.6"}, {"NDA_b2_17", "2"}, {"NDA_a_17", "0.261799"},
+        {"PNDA_add_17", "0.2"},
+        {"#xavType_18", "12"}, {"d_18", "30"}, {"l_18", "30"}, {"NDB_LR_18", "0"}, {"NDB_b_18", "2.5"},
+        {"NDB_h_18", "0.2"}, {"NDB_R_18", "0.6"}, {"NDB_b1_18", "2.1"}, {"NDB_a_18", "0.261799"}, {"NDB_b2_18", "1.9"},
+        {"NDB_add_18", "0.1"}, {"ndx", "700"}};
+    // Supports ordered by element and place: rigid and axial; a bearing of each type; rigid at
+    // the end of element 6 without bearing sizes; compliant.
+    std::vector<Key> supports = {{"#xavnSupports", "12"}};
+    struct Support {
+        int element;
+        const char* x;
+        int type;
+        const char* D;  // none: not stored
+        const char* B;
+        const char* compliance;
+    } table[] = {
+        {1, "17", 0, "32", "10", "0"}, {3, "9", 1, "48.5", "12.25", "0"}, {6, "30.123456789", 0, nullptr, nullptr, "0"},
+        {7, "10", 0, "0", nullptr, "0.0123456789"}, {8, "18", 2, "60.5", "18", "0"}, {9, "20", 3, "56.25", "18", "0"},
+        {10, "20", 4, "54.5", "18", "0"}, {11, "20", 5, "52.5", "18", "0"}, {12, "20", 6, "52.5", "18.375", "0"},
+        {13, "20", 7, "52.5", "18", "0"}, {14, "20", 8, "52.5", "18", "0"}, {16, "8", 0, "34", "10", "0"}};
+    std::vector<std::string> texts;  // owns the key names
+    auto key = [&](const std::string& name) { return texts.emplace_back(name).c_str(); };
+    texts.reserve(400);
+    for (int j = 0; j < 12; ++j) {
+        const Support& s = table[j];
+        const std::string x = "_" + std::to_string(j);
+        supports.push_back({key("PShaftID" + x), key(std::to_string(s.element))});
+        supports.push_back({key("PXrel" + x), s.x});
+        supports.push_back({key("TypID" + x), key(std::to_string(s.type))});
+        supports.push_back({key("Pdd" + x), s.D ? s.D : ""});
+        supports.push_back({key("Pb" + x), s.B ? s.B : ""});
+        supports.push_back({key("Pp" + x), s.compliance});
+        supports.push_back({key("axial" + x), j == 0 ? "1" : "0"});
+    }
+    // Forces, moments and an axial force; a torque and its counter-torque; line loads.
+    const std::vector<Key> loads = {
+        {"#xavnForces", "4"},
+        {"ZShaftID_0", "4"}, {"ZXrel_0", "8.123456789"}, {"ZF0_0", "1234.5678"}, {"ZF1_0", "-345.678901"},
+        {"ZF2_0", "500"}, {"ZM0_0", "12.345678"}, {"ZM1_0", "-6.789012"}, {"ZM2_0", "0"}, {"ZQ0_0", "0"}, {"ZQ1_0", "0"},
+        {"ZShaftID_1", "10"}, {"ZXrel_1", "42"}, {"ZF0_1", "0"}, {"ZF1_1", "0"}, {"ZF2_1", "0"}, {"ZM0_1", "0"},
+        {"ZM1_1", "0"}, {"ZM2_1", "100.123456"}, {"ZQ0_1", "0"}, {"ZQ1_1", "0"},
+        {"ZShaftID_2", "15"}, {"ZXrel_2", "25"}, {"ZF0_2", "0"}, {"ZF1_2", "0"}, {"ZF2_2", "0"}, {"ZM0_2", "0"},
+        {"ZM1_2", "0"}, {"ZM2_2", "-100.123456"}, {"ZQ0_2", "3.21"}, {"ZQ1_2", "-1.234567"},
+        {"ZShaftID_3", "18"}, {"ZXrel_3", "15"}, {"ZF0_3", "0"}, {"ZF1_3", "0"}, {"ZF2_3", "0"}, {"ZM0_3", "0"},
+        {"ZM1_3", "0"}, {"ZM2_3", "0"}, {"ZQ0_3", "-3.21"}, {"ZQ1_3", "1.234567"}};
+
+    const std::string golden = Golden("element_commands.txt");
+    for (const bool inch : {false, true}) {
+        SCOPED_TRACE(inch ? "in" : "mm");
+        std::map<std::string, std::string> handedBack[2];
+        for (const bool window : {false, true}) {
+            const std::string name = std::string(inch ? "RTIN" : "RTMM") + (window ? "W" : "Q");
+            std::string protocol = name;
+            Protocol::OpenProtocol(protocol);
+            Protocol::SetWholeProtocol(protocol, "[Globals]\r\nUnit=" + std::string(inch ? "in" : "mm") +
+                                                     "\r\nStandard=ISO\r\n[Calc]\r\nWizardMode=2\r\n[Data]\r\n" + golden);
+            const std::string unit = inch ? "in" : "mm";
+            for (const std::vector<Key>* list : {&elements, static_cast<const std::vector<Key>*>(&supports), &loads})
+                for (const Key& k : *list) Protocol::PutDataParam(protocol, k.key, k.value, "");
+            Protocol::PutDataParam(protocol, "Alfa", inch ? "HMH" : "Tresca", "ND");
+            Protocol::PutDataParam(protocol, "E", inch ? "29012345.678" : "210123.456789", "");
+            Protocol::PutDataParam(protocol, "G", inch ? "11234567.89" : "80987.654321", "");
+            Protocol::PutDataParam(protocol, "ro", inch ? "490.123456" : "7851.234567", "");
+            Protocol::CloseProtocol(protocol);
+
+            int status = 0;
+            if (window) {
+                std::string script = std::string(kIntoMainWindow);
+                for (int n = 0; n < 18; ++n) script += "select frmMain.Combo28 " + std::to_string(n) + "\n";
+                script += "select frmMain.Combo28 13\n";  // the stored current element again
+                script += "click frmMain.cmdNav(3)\n";
+                for (int j = 0; j < 12; ++j) script += "select frmMain.ComboPID " + std::to_string(j) + "\n";
+                for (int k = 0; k < 4; ++k) script += "select frmMain.ComboZID " + std::to_string(k) + "\n";
+                script += "click frmMain.cmdCalc\nclick frmMain.cmdNav(4)\n";
+                status = Run(name, script);
+            } else {
+                status = Run(name, "", {"1010", "1003"});
+            }
+            const std::string output = root.read("tmp/output.txt");
+            ASSERT_EQ(status, 0) << output;
+            std::string stored = name;
+            Protocol::OpenProtocol(stored);
+            const std::string whole = Protocol::GetWholeProtocol(stored);
+            Protocol::CloseProtocol(stored);
+            std::istringstream in(whole);
+            std::string line, section;
+            while (std::getline(in, line)) {
+                if (!line.empty() && line.back() == '\r') line.pop_back();
+                if (!line.empty() && line[0] == '[') section = line;
+                else if ((section == "[Data]" || section == "[Material]") && line.find('=') != std::string::npos)
+                    handedBack[window][section + " " + line.substr(0, line.find('='))] = line.substr(line.find('=') + 1);
+            }
+            EXPECT_EQ(handedBack[window]["[Data] PXrel_2"], "30.123456789") << output;
+        }
+        for (const auto& [k, quiet] : handedBack[0]) {
+            const auto shown = handedBack[1].find(k);
+            EXPECT_TRUE(shown != handedBack[1].end() && shown->second == quiet)
+                << k << ": quiet " << quiet << ", window " << (shown == handedBack[1].end() ? "(none)" : shown->second);
+        }
+        for (const auto& [k, value] : handedBack[1])
+            EXPECT_TRUE(handedBack[0].count(k)) << k << " only in the window's: " << value;
+        EXPECT_EQ(handedBack[0]["[Data] Alfa"], inch ? "HMH" : "Tresca");
+        EXPECT_EQ(handedBack[0]["[Data] \"#xavType_17\""], "11");
+        EXPECT_EQ(handedBack[0]["[Data] Pdd_2"], "0");
+        EXPECT_EQ(handedBack[0]["[Data] Pb_2"], inch ? "0.4" : "10");
+    }
+}
+
+// A ring groove stored without its sizes is refused in the window as in a quiet run, naming the
+// key; the window goes on with the default shaft, and Finish saves nothing over the protocol but
+// says why, failing the run.
+TEST_F(RotacalcRunTest, AFeatureStoredWithoutItsSizesIsRefusedNamingItsKey) {
+    StoreShaft("NOSIZES");
+    std::string protocol = "NOSIZES";
+    Protocol::OpenProtocol(protocol);
+    Protocol::PutDataParam(protocol, "#xavType_3", "2", "ND");
+    Protocol::CloseProtocol(protocol);
+    const std::string key = "[Data] RR_M_3 = (missing) (expected the sizes of element 3's feature, which #xavType_3 = 2 names)";
+    for (const bool window : {false, true}) {
+        SCOPED_TRACE(window ? "window" : "quiet");
+        const int status = window ? Run("NOSIZES", std::string(kIntoMainWindow) + "click frmMain.cmdNav(3)\nclick frmMain.cmdCalc\n" +
+                                                               kFinishAtTheLastStep)
+                                  : Run("NOSIZES", "", {"1010", "1003"});
+        const std::string output = root.read("tmp/output.txt");
+        EXPECT_EQ(status, 3) << output;
+        EXPECT_NE(output.find(key), std::string::npos) << output;
+        if (window) EXPECT_NE(output.find("cannot be saved in the protocol NOSIZES, which keeps what it stores"), std::string::npos) << output;
+        EXPECT_EQ(Param("NOSIZES", "#xavType_3"), "2");
+        EXPECT_EQ(Param("NOSIZES", "RR_M_3"), "");
+        EXPECT_EQ(Param("NOSIZES", "#xavCount"), "3");
+    }
+}

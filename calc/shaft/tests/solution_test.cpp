@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "shaft/graphs.h"
 #include "shaft/sections.h"
 #include "shaft_fixture.h"
 
@@ -55,9 +56,9 @@ TEST(Solution, MomentLoadJumpsAfterItsPoint) {
     ShaftResults r = Solve(m);
     EXPECT_NEAR(m.Supports[0].PF0, 1, 1e-12);
     EXPECT_NEAR(m.Supports[1].PF0, -1, 1e-12);
-    EXPECT_NEAR(r.ResultMoment[0][49], 0.49, 1e-12);
-    EXPECT_NEAR(r.ResultMoment[0][50], 0.5, 1e-12);
-    EXPECT_NEAR(r.ResultMoment[0][51], -0.49, 1e-12);
+    EXPECT_NEAR(At(r, r.ResultMoment[0], 490), 0.49, 1e-12);
+    EXPECT_NEAR(At(r, r.ResultMoment[0], 500), 0.5, 1e-12);
+    EXPECT_NEAR(At(r, r.ResultMoment[0], 510), -0.49, 1e-12);
     // A moment at x = 0 shows at point 0 already.
     ShaftModel end = UniformShaft(50, 500, 2);
     AddSupport(end, 0);
@@ -65,7 +66,7 @@ TEST(Solution, MomentLoadJumpsAfterItsPoint) {
     AddLoad(end, 0).ZM0 = 1000;
     ShaftResults re = Solve(end);
     EXPECT_NEAR(re.ResultMoment[0][0], -1, 1e-12);
-    EXPECT_NEAR(re.ResultMoment[0][100], 0, 1e-12);
+    EXPECT_NEAR(re.ResultMoment[0].back(), 0, 1e-12);
 }
 
 TEST(Solution, OverhangTipIsSampled) {
@@ -81,7 +82,7 @@ TEST(Solution, OverhangTipIsSampled) {
     double tip = -1000 * 200.0 * 200 * 1000 / (3 * kEJ50);  // -F a^2 (l + a) / (3 EJ)
     EXPECT_NEAR(r.ResultDeflection[0].back(), tip, 2e-4 * -tip);
     EXPECT_NEAR(r.LoadDeflection[0], -tip, 2e-4 * -tip);
-    EXPECT_NEAR(r.ResultMoment[0][80], -200, 1e-9);
+    EXPECT_NEAR(At(r, r.ResultMoment[0], 800), -200, 1e-9);
 }
 
 TEST(Solution, SamplingEndsAtTheShaftLength) {
@@ -92,11 +93,12 @@ TEST(Solution, SamplingEndsAtTheShaftLength) {
     AddSupport(m, 995);
     AddLoad(m, 500).ZF0 = 1000;
     ShaftResults r = Solve(m);
-    ASSERT_EQ(r.LastPoint(), 101);
-    EXPECT_EQ(r.ResultX[100], 995);
-    EXPECT_EQ(r.ResultX[101], 1000);
-    EXPECT_NEAR(r.ResultDeflection[0][100], 0, 1e-12);
-    EXPECT_GT(r.ResultDeflection[0][101], 0);  // the overhang rises
+    const int last = r.LastPoint();
+    EXPECT_EQ(r.ResultX[last - 1], 995);
+    EXPECT_EQ(r.ResultX[last], 1000);
+    EXPECT_NEAR(r.ResultDeflection[0][last - 1], 0, 1e-12);
+    EXPECT_GT(r.ResultDeflection[0][last], 0);  // the overhang rises
+    for (int k = 0; k <= 99; ++k) EXPECT_TRUE(std::binary_search(r.ResultX.begin(), r.ResultX.end(), 10.0 * k)) << k;
     for (int i = 1; i <= r.LastPoint(); ++i) ASSERT_LT(r.ResultX[i - 1], r.ResultX[i]) << i;
 }
 
@@ -141,8 +143,8 @@ TEST(Solution, CompliantSupportMovesByCompliancetimesReaction) {
     ShaftModel m = SimplySupported();
     m.Supports[1].Pp = 1e-4;
     ShaftResults r = Solve(m);
-    EXPECT_NEAR(r.ResultDeflection[0][100], -0.05, 1e-12);
-    EXPECT_NEAR(r.ResultDeflection[0][50], -0.05 / 2 - 1000 * 1e9 / (48 * kEJ50), 1e-12);
+    EXPECT_NEAR(r.ResultDeflection[0].back(), -0.05, 1e-12);
+    EXPECT_NEAR(At(r, r.ResultDeflection[0], 500), -0.05 / 2 - 1000 * 1e9 / (48 * kEJ50), 1e-12);
 }
 
 TEST(Solution, SelfWeightOfACylinder) {
@@ -353,6 +355,7 @@ TEST(Solution, InchShaftMatchesItsMetricTwin) {
     }
     ShaftResults rm = Solve(mm), ri = Solve(in);
     ASSERT_EQ(rm.LastPoint(), ri.LastPoint());
+    EXPECT_NEAR(Vypocet::GetMaxDeflection(in, ri) / 1e6, Vypocet::GetMaxDeflection(mm, rm) / 1000 / inch, 1e-12);
     for (int i = 0; i < 3; ++i) {
         EXPECT_NEAR(in.Supports[i].PF0, mm.Supports[i].PF0 * lbf, 1e-9 * 1000);
         EXPECT_NEAR(in.Supports[i].PF1, mm.Supports[i].PF1 * lbf, 1e-9 * 1000);
@@ -364,11 +367,11 @@ TEST(Solution, InchShaftMatchesItsMetricTwin) {
         EXPECT_NEAR(ri.LoadSlope[i], rm.LoadSlope[i], 1e-12);
     }
     const double momentRatio = lbf / inch / 12 / 0.001;  // N*m -> lbf*ft
-    for (int i = 0; i <= rm.LastPoint(); i += 7) {
-        EXPECT_NEAR(ri.ResultX[i], rm.ResultX[i] / inch, 1e-9);
+    for (int k = 0; k <= 100; k += 7) {
+        const double x = 10.0 * k;  // the grid's points (the peaks found between them lie within rounding)
         for (int p = 0; p < 2; ++p) {
-            EXPECT_NEAR(ri.ResultDeflection[p][i], rm.ResultDeflection[p][i] / inch, 1e-12);
-            EXPECT_NEAR(ri.ResultMoment[p][i], rm.ResultMoment[p][i] * momentRatio, 1e-9);
+            EXPECT_NEAR(At(ri, ri.ResultDeflection[p], x / inch), At(rm, rm.ResultDeflection[p], x) / inch, 1e-12);
+            EXPECT_NEAR(At(ri, ri.ResultMoment[p], x / inch), At(rm, rm.ResultMoment[p], x) * momentRatio, 1e-9);
         }
     }
 }

@@ -175,6 +175,12 @@ void SaveToProtocol(const std::string& protocol) {
     const std::string gone = "The calculation cannot be saved in the protocol " + protocol +
                              ": it no longer exists (it was removed while the calculation ran).";
     if (!Protocol::ProtocolExists(protocol)) throw ProtocolWriteError(vbrt::kPathFileAccessError, gone);
+    // A protocol the program could not load keeps what it stores: what the window shows instead
+    // (its default calculation) never replaces it.
+    if (protocol == GlobalProtocolName && LoadRefused())
+        throw ProtocolWriteError(vbrt::kPathFileAccessError, "The calculation cannot be saved in the protocol " + protocol +
+                                                                 ", which keeps what it stores: " +
+                                                                 CalculationRefusal());
     // A file that does not read as a protocol takes no change: the save fails rather than vanish.
     if (const std::string why = Protocol::GetReadError(protocol); !why.empty())
         throw ProtocolWriteError(vbrt::kPathFileAccessError, "The calculation cannot be saved in the protocol " +

@@ -71,16 +71,17 @@ std::string Shortest(double value) {
     return std::string(buffer, end);
 }
 
-std::string KeepExact(const std::string& rounded, double value, double factor) {
-    if (!std::isfinite(value)) return rounded;
-    // Noise in the last bits of a computed value does not lengthen the text.
-    std::optional<double> back = FiniteNumber(rounded);
-    if (back && std::fabs(*back * factor - value) <= kNoise * std::fabs(value)) return rounded;
+namespace {
+
+// The fewest digits of value as the text a reader turns into it with `read`; `rounded` when it
+// already lands.
+template <class Read>
+std::string Landing(const std::string& rounded, double value, double scaled, Read read) {
     auto lands = [&](const std::string& t) {
         std::optional<double> v = FiniteNumber(t);
-        return v && *v * factor == value;
+        return v && read(*v) == value;
     };
-    const double scaled = value / factor;
+    if (lands(rounded)) return rounded;
     // The fewest digits that land exactly: a value read from a text and multiplied by the factor
     // gets that text back, where value / factor may miss it by a step or two ("7850.12345", not
     // "7850.123449999999", for 7850.12345 * 1e-9 with the factor 1e-9).
@@ -99,6 +100,22 @@ std::string KeepExact(const std::string& rounded, double value, double factor) {
         if (lands(t)) return t;
     }
     return Shortest(scaled);
+}
+
+}  // namespace
+
+std::string KeepExact(const std::string& rounded, double value, double factor, bool divided) {
+    if (!std::isfinite(value)) return rounded;
+    // Noise in the last bits of a computed value does not lengthen the text.
+    std::optional<double> back = FiniteNumber(rounded);
+    if (back && std::fabs((divided ? *back / factor : *back * factor) - value) <= kNoise * std::fabs(value)) return rounded;
+    return KeepTyped(rounded, value, factor, divided);
+}
+
+std::string KeepTyped(const std::string& rounded, double value, double factor, bool divided) {
+    if (!std::isfinite(value)) return rounded;
+    if (divided) return Landing(rounded, value, value * factor, [&](double v) { return v / factor; });
+    return Landing(rounded, value, value / factor, [&](double v) { return v * factor; });
 }
 
 }  // namespace ExactNumbers

@@ -33,6 +33,7 @@
 #include "vbrt/strings.h"
 #include "win/codepage.h"
 #include "win/files.h"
+#include "win/folderlock.h"
 #include "win/paths.h"
 #include "win/root.h"
 #include "win/shell.h"
@@ -113,7 +114,8 @@ bool MakeFilesFolder(const std::string& page, std::string& failure) {
         }
         win::shareWithGroup(name);
         gFiles.lock = ::open(name.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-        if (gFiles.lock >= 0) ::flock(gFiles.lock, LOCK_EX);
+        // Never waited for: a lock another took on it meanwhile keeps it from removal all the same.
+        if (gFiles.lock >= 0) ::flock(gFiles.lock, LOCK_EX | LOCK_NB);
         gFiles.folder = name;
         gFiles.link = std::filesystem::path(name).filename().string() + "/";
         gFiles.page = page;
@@ -150,13 +152,15 @@ bool CommitPage(const std::string& bytes, std::string& failure) {
     // One writer at a time switches a page of this folder, so that none removes the folder of a
     // page another has just put in place.
     const std::string parent = std::filesystem::path(gFiles.page).parent_path().string();
-    const int folderLock = ::open(parent.empty() ? "." : parent.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (folderLock >= 0) ::flock(folderLock, LOCK_EX);
+    const win::FolderLock lock(parent.empty() ? "." : parent);
+    if (!lock.held() && lock.error() != ENOENT) {
+        failure = PageFailure(gFiles.page, win::fileFailure(lock.error()));
+        return false;
+    }
     errno = 0;
     const bool written = win::writeFileAtomic(gFiles.page, bytes);
     if (!written) failure = PageFailure(gFiles.page, Reason(errno));
     if (written) RemoveEarlierFolders();
-    if (folderLock >= 0) ::close(folderLock);
     return written;
 }
 

@@ -10,6 +10,7 @@
 
 #include "app_info.h"
 #include "shell/strings_utils.h"
+#include "win/files.h"
 #include "win/registry.h"
 #include "win/root.h"
 
@@ -44,7 +45,7 @@ void SayNotStored(HKEY root) {
     }
     std::fprintf(stderr, "%s: the settings cannot be stored in %s (%s).\n", AppInfo::ExeName().c_str(),
                  store && !store->file().empty() ? store->file().c_str() : "the registry",
-                 why ? std::strerror(why) : "the registry refused the change");
+                 why ? win::fileFailure(why).c_str() : "the registry refused the change");
     std::fflush(stderr);
 }
 

@@ -2,9 +2,11 @@
 #include "shell/start_usage.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <ostream>
 
 #include "vbrt/strings.h"
+#include "win/files.h"
 #include "win/standard_output.h"
 
 namespace Common {
@@ -33,8 +35,17 @@ int CheckStart(const std::string& program, const std::string& arguments, bool ui
     }
     if (head == "/OPTIM" || head == "/C_BASE") {
         if (hostListens()) return -1;
-        err << program << ": \"" << args << "\" is the calculation host's start, and no calculation host is running\n"
-            << StartUsage(program);
+        // A run's socket whose folder is gone: its host may well run on, the folder taken away.
+        const char* socket = std::getenv("TORQVANE_CALCHOST");
+        const std::string path = socket ? socket : "";
+        const std::string folder = path.substr(0, path.find_last_of('/'));
+        if (!folder.empty() && path.find('/') != std::string::npos && !win::fileExists(folder))
+            err << program << ": \"" << args << "\" is the calculation host's start, and the folder of its host's socket "
+                << path << " (TORQVANE_CALCHOST) is gone: it was removed or renamed while the run lasted\n"
+                << StartUsage(program);
+        else
+            err << program << ": \"" << args << "\" is the calculation host's start, and no calculation host is running\n"
+                << StartUsage(program);
         return 2;
     }
     if (uiScript) return -1;

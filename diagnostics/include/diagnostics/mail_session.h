@@ -44,7 +44,9 @@ private:
 };
 
 // The two support mailboxes of the deployment: [Support] Mailbox1 and Mailbox2 of the program's
-// profile; empty entries are left out.
-std::vector<CString> supportMailboxes();
+// profile; empty entries are left out. Taken only from a profile nobody but the user and the root's
+// administrator may change (othersMayChange): else none, and `refusal` names the file and why; with
+// no entry set, it names the setting.
+std::vector<CString> supportMailboxes(CString& refusal);
 // "#Customer Name: ...\n#Phone number: ...\n#Email: ...\n#Company: ...\n#Problem description:\n"
 CString mailBody(const CString& customer, const CString& phone, const CString& email, const CString& company);

@@ -45,8 +45,10 @@ CString whyReportUnreadable(std::string_view text);
 constexpr const char* kWhatAReportHolds =
     "A report holds this computer's name and the user's name, the operating system, the hardware, every "
     "mount point, the PATH and the system's folders, the versions of the installation's files, every value "
-    "under the product's and the CAD systems' registry keys, and the installation's INI and log files whole; "
-    "values whose names say they are secrets (password, key, token) are masked.";
+    "under the product's and the CAD systems' registry keys, and the installation's INI files; log files and "
+    "other programs' settings files are named with their sizes, not shown. Secrets are masked: values whose "
+    "names say they are secrets (password, pass, pwd, key, token, secret, credential, auth) and passwords "
+    "inside values (Password=..., user:password@ in an address).";
 
 // The name of the report text inside an archive.
 constexpr const char* kReportTextName = "Sysprobe.txt";
@@ -54,6 +56,7 @@ constexpr const char* kReportTextName = "Sysprobe.txt";
 // "Diagnostics: Monday, January 05, 2026 Version: 1.0.0.0" (the local time, English names), or
 // without the version part when the program file has none.
 CString reportHeader(const SYSTEMTIME& localTime, const CString& version);
+constexpr const char* kReportHeaderStart = "Diagnostics: ";
 
 // Put before an item's text that would not read back as it is (empty, or starting with a blank):
 // a zero-width space (UTF-8), which other readers show as nothing and the reader here removes.

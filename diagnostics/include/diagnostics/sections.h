@@ -75,10 +75,13 @@ CString driveLine(const win::HostMount& mount);
 int measureProcessorMHz();
 
 // Copies a registry key under parent: with recurse, each subkey as a node (before the key's own
-// values), then "name=value" for REG_SZ and REG_DWORD values ("(default)" for the unnamed one; a
-// secret's value masked, see shownValue). A value longer than the buffers is left out and the
-// listing goes on.
+// values), then "name=value" for every value ("(default)" for the unnamed one; its secrets masked,
+// see shownValue; a name or value past kLongestShownValue cut with a notice, see shownCut).
 void dumpRegistryKey(CTreeCtrl& tree, HTREEITEM parent, const RegistryKey& key, bool recurse);
+// A value as text: a string (REG_SZ, REG_EXPAND_SZ) up to its first NUL, a REG_DWORD as a signed
+// number, the strings of a REG_MULTI_SZ parted by ", ", any other as regedit writes it
+// ("hex:01,02", "hex(b):...").
+CString registryValueText(DWORD type, const BYTE* data, DWORD size);
 
 // The edition node under "Torqvane": caption, with the first line of spinfo.txt in parentheses
 // when there is one, and the readme's name and version lines under it.

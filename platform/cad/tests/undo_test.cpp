@@ -390,3 +390,64 @@ TEST_F(UndoTest, ScopeIsOneStepWhateverItsMarks) {
   }
   undo().setRecording(true);
 }
+
+// A scope's finished rounds: an abort to the last round keeps them (an object changed in a kept
+// round and again after it comes back as the round left it) and the rest goes; a rollback inside
+// the scope past a round takes that round back; a transaction that holds a kept round ends, one
+// opened after it is aborted; a failure (abort whole) takes every round back.
+TEST_F(UndoTest, AbortToTheLastRoundKeepsFinishedRounds) {
+  AcDbObjectId userLine = addLine(0);
+  undo().newStep();
+  undo().openScope();
+  AcDbObjectId first = addLine(1);
+  setEndX(userLine, 20);
+  undo().keepRound();
+  setEndX(userLine, 30);
+  addLine(2);
+  EXPECT_TRUE(undo().abortScope(true));
+  EXPECT_FALSE(first.isErased());
+  EXPECT_DOUBLE_EQ(endX(userLine), 20);
+  EXPECT_EQ(liveEntities(), 2);
+  EXPECT_EQ(undo().undoSteps(1), 1);  // the kept rounds are one step
+  EXPECT_DOUBLE_EQ(endX(userLine), 10);
+  EXPECT_EQ(liveEntities(), 1);
+
+  undo().newStep();
+  undo().openScope();
+  addLine(3);
+  undo().keepRound();
+  undo().mark();
+  addLine(4);
+  undo().keepRound();
+  EXPECT_TRUE(undo().backToMark());  // the command's own "back" takes the second round back
+  addLine(5);
+  EXPECT_TRUE(undo().abortScope(true));
+  EXPECT_EQ(liveEntities(), 2);
+  EXPECT_EQ(undo().undoSteps(1), 1);
+
+  AcDbTransactionManager* tm = db->transactionManager();
+  undo().newStep();
+  undo().openScope();
+  tm->startTransaction();
+  addLine(6);
+  undo().keepRound();
+  addLine(7);
+  tm->startTransaction();
+  addLine(8);
+  EXPECT_TRUE(undo().abortScope(true));
+  EXPECT_EQ(tm->numActiveTransactions(), 0);
+  EXPECT_EQ(liveEntities(), 2);
+  EXPECT_EQ(undo().undoSteps(1), 1);
+  EXPECT_EQ(liveEntities(), 1);
+
+  // no round finished, or a failure: nothing stays
+  for (bool rounds : {false, true}) {
+    undo().newStep();
+    undo().openScope();
+    addLine(9);
+    if (rounds) undo().keepRound();
+    addLine(10);
+    EXPECT_FALSE(undo().abortScope(!rounds));
+    EXPECT_EQ(liveEntities(), 1);
+  }
+}

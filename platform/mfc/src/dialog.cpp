@@ -97,6 +97,7 @@ INT_PTR CDialog::DoModal() {
   CWnd* owner = m_pParentWnd;
   bool ownerWasEnabled = owner && owner->IsWindowEnabled();
   if (!createFromTemplate(m_nIDHelp, owner)) return -1;
+  win::answers().modalOpened();
   if (ownerWasEnabled) owner->EnableWindow(FALSE);
   mfc::UiInput& input = mfc::uiInput();
   input.enterModal();
@@ -139,6 +140,7 @@ INT_PTR CDialog::DoModal() {
   if (ownerWasEnabled && IsWindow(owner->m_hWnd)) owner->EnableWindow(TRUE);
   int result = m_result;
   DestroyWindow();
+  win::answers().modalEnded(result);
   return result;
 }
 

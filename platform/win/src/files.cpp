@@ -22,10 +22,12 @@
 #include "win/clock.h"
 #include "win/end_by_signal.h"
 #include "win/paths.h"
+#include "win/resolve.h"
 #include "win/root.h"
 
 using win::detail::fail;
 using win::detail::failErrno;
+using win::userName;
 
 namespace win::detail {
 FileObject::~FileObject() {
@@ -64,6 +66,17 @@ void forgetUnfinished(const std::string& temp) {
 }
 
 }  // namespace
+
+}  // namespace win::detail
+
+namespace win {
+
+void noteTemporaryFile(const std::string& nativePath) { detail::noteUnfinished(nativePath); }
+void forgetTemporaryFile(const std::string& nativePath) { detail::forgetUnfinished(nativePath); }
+
+}  // namespace win
+
+namespace win::detail {
 
 void removeUnfinishedTemporaries() {
   for (Unfinished& u : gUnfinished)
@@ -109,55 +122,64 @@ bool refuse(int error, std::string why) {
   return false;
 }
 
-std::string userName(uid_t uid) {
-  passwd entry, *found = nullptr;
-  char buffer[1024];
-  if (getpwuid_r(uid, &entry, buffer, sizeof buffer, &found) == 0 && found) return found->pw_name;
-  return "uid " + std::to_string(uid);
-}
+}  // namespace
 
-// A link in a folder that other users may write (group- or world-writable, or another user's) is
-// followed only when it is this user's own or the folder owner's, the rule the kernel applies in
-// shared sticky folders: another's link would take this user's write or read where they chose. In
-// a folder its group or everybody may write, the owner's link counts only where that owner is root
-// or the root's administrator: a member who made such a folder speaks for nobody else.
-bool mayFollow(const std::string& link, const struct stat& st) {
-  const uid_t me = geteuid();
-  if (st.st_uid == me) return true;
-  struct stat folder;
-  if (stat(parentFolder(link).c_str(), &folder) == 0) {
-    const bool shared = (folder.st_mode & (S_IWGRP | S_IWOTH)) != 0;
-    const bool othersWrite = shared || folder.st_uid != me;
-    const bool trustedOwner = !shared || folder.st_uid == 0 || folder.st_uid == win::rootOwner();
-    if (!othersWrite || (st.st_uid == folder.st_uid && trustedOwner)) return true;
-  }
-  return refuse(EACCES, std::string(std::strerror(EACCES)) + " (the link " + link + " is " + userName(st.st_uid) +
-                            "'s, in a folder other users may write: only a link of " + userName(me) +
-                            " or of the folder's owner, where that is root or the root's administrator, is "
-                            "followed there)");
-}
+namespace win {
+
+std::string userName(uid_t uid) { return resolve::userName(uid); }
+
+}  // namespace win
+
+namespace win::detail {
+
+void noteRefusal(int error, std::string why) { refuse(error, std::move(why)); }
+
+}  // namespace win::detail
+
+namespace {
+
+win::resolve::Trust trust() { return {geteuid(), win::rootOwner()}; }
 
 // The file that `native` names through links: a chain is followed, a relative target taken in
 // its link's folder, and a target that does not exist is the answer as well (a write makes it).
-// False for links that go round (errno ELOOP) and for a link the rule of mayFollow refuses
-// (EACCES, `native` then names that link).
+// Every part is resolved by the resolver of shared folders, the folders on the way too: a link
+// another user put in a folder others may write is not followed (EACCES, the refusal names it),
+// nor are links that go round (ELOOP). A missing folder on the way leaves the path as it is.
 bool followLinks(std::string& native) {
   for (int hop = 0; hop < 40; ++hop) {
-    struct stat st;
-    if (lstat(native.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return true;
-    if (!mayFollow(native, st)) return false;
-    char target[PATH_MAX];
-    const ssize_t n = readlink(native.c_str(), target, sizeof target);
-    if (n < 0) return false;
-    if (n == 0 || static_cast<size_t>(n) == sizeof target) {
-      errno = n == 0 ? ENOENT : ENAMETOOLONG;
-      return false;
+    std::string last, refusal;
+    const win::resolve::Fd folder(win::resolve::openParent(native, last, trust(), &refusal));
+    if (!folder) {
+      if (errno == EACCES && !refusal.empty()) return refuse(EACCES, refusal);
+      return errno == ENOENT || errno == ENOTDIR || errno == EACCES || errno == EINVAL;
     }
-    const std::string next(target, static_cast<size_t>(n));
+    struct stat st;
+    if (last.empty() || last == "." || last == ".." || fstatat(folder.get(), last.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0 ||
+        !S_ISLNK(st.st_mode))
+      return true;
+    std::string next;
+    if (!win::resolve::readLinkByRule(folder.get(), last, native, trust(), next, &refusal))
+      return errno == EACCES && !refusal.empty() ? refuse(EACCES, refusal) : false;
     native = next[0] == '/' ? next : parentFolder(native) + "/" + next;
   }
   errno = ELOOP;
   return false;
+}
+
+// The folder that holds `native` (already followed by followLinks), held, and its last part.
+int heldParent(const std::string& native, std::string& last) {
+  std::string refusal;
+  const int fd = win::resolve::openParent(native, last, trust(), &refusal);
+  if (fd < 0 && errno == EACCES && !refusal.empty()) refuse(EACCES, refusal);
+  return fd;
+}
+
+// Opens a file (already followed by followLinks) in its folder as the resolver holds it, never
+// through a link put there since.
+int openHeld(const std::string& file, int flags, mode_t mode) {
+  std::string last;
+  const win::resolve::Fd folder(heldParent(file, last));
+  return folder ? openat(folder.get(), last.c_str(), flags | O_NOFOLLOW | O_CLOEXEC, mode) : -1;
 }
 
 // The open descriptor a path names through links ("/dev/stdout", "/dev/fd/N", "/proc/self/fd/N"),
@@ -193,14 +215,6 @@ DWORD missingError(std::string native) {
 
 std::string baseOf(const std::string& native) { return native.substr(native.find_last_of('/') + 1); }
 
-bool syncFolder(const std::string& folder) {
-  int fd = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (fd < 0) return false;
-  bool ok = fsync(fd) == 0 || errno == EINVAL;   // some file systems do not sync folders
-  close(fd);
-  return ok;
-}
-
 bool writeAll(int fd, const char* data, size_t size) {
   while (size > 0) {
     ssize_t n = write(fd, data, size);
@@ -232,16 +246,29 @@ bool inRootTemp(const std::string& native) {
 // A temporary is ".NAME.XXXXXX" beside the target, locked (flock) by its writer from the moment
 // it is made: one that can be locked belongs to a writer that is gone.
 void removeTemporariesOf(const std::string& target) {
-  const std::string folder = parentFolder(target), prefix = "." + baseOf(target) + ".";
-  DIR* dir = opendir(folder.c_str());
-  if (!dir) return;
+  const std::string prefix = "." + baseOf(target) + ".";
+  std::string last;
+  const win::resolve::Fd folder(heldParent(target, last));
+  const int listed = folder ? openat(folder.get(), ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC) : -1;
+  DIR* dir = listed >= 0 ? fdopendir(listed) : nullptr;
+  if (!dir) {
+    if (listed >= 0) close(listed);
+    return;
+  }
   while (dirent* e = readdir(dir)) {
     const std::string name = e->d_name;
     if (name.size() != prefix.size() + 6 || name.compare(0, prefix.size(), prefix) != 0) continue;
-    const std::string path = folder + "/" + name;
-    int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
+    // Only a regular file is a writer's temporary: a FIFO or device planted under such a name is
+    // never opened (an open would wait), nor is a link followed.
+    const int fd = openat(folder.get(), name.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY);
     if (fd < 0) continue;
-    if (flock(fd, LOCK_EX | LOCK_NB) == 0) unlink(path.c_str());
+    struct stat st;
+    if (fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && flock(fd, LOCK_EX | LOCK_NB) == 0) {
+      struct stat named;
+      if (fstatat(folder.get(), name.c_str(), &named, AT_SYMLINK_NOFOLLOW) == 0 && named.st_ino == st.st_ino &&
+          named.st_dev == st.st_dev)
+        unlinkat(folder.get(), name.c_str(), 0);
+    }
     close(fd);
   }
   closedir(dir);
@@ -410,8 +437,15 @@ int openToRead(std::string_view path, bool streams) {
   const bool descriptor = !shared && descriptorNamed(native) >= 0;   // /dev/stdin, /dev/fd/N
   std::string file = native;
   if (!shared && !descriptor && !followLinks(file)) return -1;
-  // Without O_NONBLOCK the open of a FIFO would wait for a writer.
-  const int fd = open(file.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK | (descriptor ? 0 : O_NOFOLLOW));
+  // Without O_NONBLOCK the open of a FIFO would wait for a writer. The file is opened in its
+  // folder as the resolver holds it: no link on the way is followed but by the rule.
+  constexpr int kRead = O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK;
+  int fd = -1;
+  if (descriptor) {
+    fd = open(file.c_str(), kRead);
+  } else {
+    fd = openHeld(file, kRead, 0);
+  }
   if (fd < 0) return -1;
   struct stat st;
   int error = 0;
@@ -419,6 +453,9 @@ int openToRead(std::string_view path, bool streams) {
   else if (S_ISDIR(st.st_mode)) error = EISDIR;
   else if (!S_ISREG(st.st_mode) && (shared || !streams))
     error = (refuse(ENXIO, native + " is " + kindOf(st) + ", not a regular file: it is not read"), ENXIO);
+  else if (shared && st.st_uid != geteuid())
+    error = (refuse(ENOENT, native + " is " + win::resolve::userName(st.st_uid) + "'s, in a folder every user of the root "
+                    "writes: not " + win::resolve::userName(geteuid()) + "'s own file, it is not read"), ENOENT);
   if (error == 0) return fd;
   close(fd);
   errno = error;
@@ -498,11 +535,20 @@ void removeLeftTemporaries(std::string_view path) {
 AtomicFile::~AtomicFile() { abandon(); }
 
 void AtomicFile::abandon() {
-  if (mFd < 0) return;
-  if (!mTemp.empty()) unlink(mTemp.c_str());
+  if (mFd < 0) {
+    if (mDir >= 0) close(mDir);
+    mDir = -1;
+    return;
+  }
+  if (!mTemp.empty()) {
+    if (mDir >= 0) unlinkat(mDir, mTempName.c_str(), 0);
+    else unlink(mTemp.c_str());
+  }
   detail::forgetUnfinished(mTemp);
   close(mFd);
   mFd = -1;
+  if (mDir >= 0) close(mDir);
+  mDir = -1;
 }
 
 bool AtomicFile::fail() {
@@ -513,7 +559,8 @@ bool AtomicFile::fail() {
   return false;
 }
 
-bool AtomicFile::open(std::string_view path) {
+bool AtomicFile::open(std::string_view path, bool programsOwn) {
+  mOwn = programsOwn;
   const std::string native = nativePath(path);
   if (openNative(native, modeFor(native))) return true;
   // A missing folder is named as a missing path, as other file calls name it.
@@ -540,7 +587,8 @@ bool AtomicFile::openNative(const std::string& native, unsigned mode) {
       errno = EISDIR;
       return fail();
     }
-    planted = lstat(native.c_str(), &st) == 0 && !S_ISREG(st.st_mode);
+    // So is another user's file there: nobody else's file stands for this user's own.
+    planted = lstat(native.c_str(), &st) == 0 && (!S_ISREG(st.st_mode) || st.st_uid != geteuid());
     if (planted) mMode = newFileMode(parentFolder(native));
   } else {
     // A link that the rule refuses is refused before anything is opened through it.
@@ -553,7 +601,12 @@ bool AtomicFile::openNative(const std::string& native, unsigned mode) {
       mStart = (fcntl(mFd, F_GETFL) & O_APPEND) ? -1 : lseek(mFd, 0, SEEK_CUR);
       return true;
     }
-    if (stat(native.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) {
+    if (stat(native.c_str(), &st) == 0 && !S_ISREG(st.st_mode) && !S_ISDIR(st.st_mode) && mOwn) {
+      // The program's own file is never written through a FIFO or device put in its place: the
+      // new file takes the name.
+      planted = true;
+      mMode = newFileMode(parentFolder(native));
+    } else if (stat(native.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) {
       if (S_ISDIR(st.st_mode)) {
         errno = EISDIR;
         return fail();
@@ -573,21 +626,30 @@ bool AtomicFile::openNative(const std::string& native, unsigned mode) {
     return fail();
   }
   removeTemporariesOf(mTarget);
-  // A cleaner may take a temporary between its making and its lock: then it is made again.
-  for (int attempt = 0; attempt < 8; ++attempt) {
-    mTemp = parentFolder(mTarget) + "/." + baseOf(mTarget) + ".XXXXXX";
-    mFd = mkstemp(mTemp.data());
-    if (mFd < 0 && errno == ENOENT) {
+  // The temporary is made, and later renamed, in the target's folder as the resolver holds it: a
+  // folder swapped in on the way meanwhile takes nothing.
+  mDir = heldParent(mTarget, mName);
+  if (mDir < 0) {
+    if (errno == ENOENT) {
       // A missing folder of the root's layout is its administrator's to make: said with the command.
       std::string folder = parentFolder(mTarget), refusal;
       for (struct stat st; lstat(parentFolder(folder).c_str(), &st) != 0 && folder != "/";) folder = parentFolder(folder);
       if (!detail::mayLayOut(folder, &refusal)) refuse(ENOENT, std::string(std::strerror(ENOENT)) + " (" + refusal + ")");
       errno = ENOENT;
     }
+    return fail();
+  }
+  // A cleaner may take a temporary between its making and its lock: then it is made again.
+  for (int attempt = 0; attempt < 8; ++attempt) {
+    mTempName = "." + mName + "." + win::resolve::unpredictableSuffix();
+    mTemp = parentFolder(mTarget) + "/" + mTempName;
+    mFd = openat(mDir, mTempName.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+    if (mFd < 0 && errno == EEXIST) continue;
     if (mFd < 0) return fail();
     struct stat mine {}, named {};
-    if (flock(mFd, LOCK_EX) == 0 && fstat(mFd, &mine) == 0 && stat(mTemp.c_str(), &named) == 0 &&
-        mine.st_ino == named.st_ino && mine.st_dev == named.st_dev) {
+    if (flock(mFd, LOCK_EX) == 0 && fstat(mFd, &mine) == 0 &&
+        fstatat(mDir, mTempName.c_str(), &named, AT_SYMLINK_NOFOLLOW) == 0 && mine.st_ino == named.st_ino &&
+        mine.st_dev == named.st_dev) {
       detail::noteUnfinished(mTemp);
       return true;
     }
@@ -633,17 +695,24 @@ bool AtomicFile::commit() {
     if (close(fd) != 0) return fail();
     return true;
   }
-  if (fchmod(mFd, mMode) != 0 || fsync(mFd) != 0 || rename(mTemp.c_str(), mTarget.c_str()) != 0) return fail();
+  if (fchmod(mFd, mMode) != 0 || fsync(mFd) != 0 || renameat(mDir, mTempName.c_str(), mDir, mName.c_str()) != 0)
+    return fail();
   detail::forgetUnfinished(mTemp);
   close(mFd);   // the lock goes with it
   mFd = -1;
-  syncFolder(parentFolder(mTarget));
+  if (const int folder = openat(mDir, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC); folder >= 0) {
+    (void)fsync(folder);   // some file systems do not sync folders
+    close(folder);
+  }
+  close(mDir);
+  mDir = -1;
   return true;
 }
 
-bool writeFileAtomic(std::string_view path, std::string_view contents) {
+bool writeFileAtomic(std::string_view path, std::string_view contents, bool programsOwn) {
   std::string native = nativePath(path);
-  if (atomicWrite(native, contents, modeFor(native))) return true;
+  AtomicFile file;
+  if (file.open(native, programsOwn) && file.write(contents) && file.commit()) return true;
   if (errno != ENOENT) return false;   // the last error is set
   const int saved = errno;   // callers may look at errno as well
   detail::fail(missingError(native));
@@ -687,8 +756,17 @@ std::FILE* openFile(std::string_view path, const char* mode) {
     std::string target = native;
     struct stat st;
     const bool made = followLinks(target) && lstat(target.c_str(), &st) != 0;
-    std::FILE* file = tRefusedError == 0 ? std::fopen(target.c_str(), mode) : nullptr;
+    const bool update = how.find('+') != std::string_view::npos;
+    int flags = update ? O_RDWR : O_WRONLY;
+    if (how[0] == 'w') flags |= O_CREAT | O_TRUNC;
+    if (how[0] == 'a') flags |= O_CREAT | O_APPEND;
+    if (how[0] == 'r') flags = O_RDWR;
+    const int fd = tRefusedError == 0 ? openHeld(target, flags, 0666) : -1;
+    std::FILE* file = fd >= 0 ? fdopen(fd, mode) : nullptr;
     if (!file) {
+      const int error = errno;
+      if (fd >= 0) close(fd);
+      errno = error;
       failErrno();
       return nullptr;
     }
@@ -823,7 +901,8 @@ HANDLE CreateFile(LPCSTR lpFileName, DWORD dwDesiredAccess, DWORD, LPSECURITY_AT
     fd = win::openToRead(native);   // a FIFO or device is not waited for, nor read
   } else {
     std::string file = native;   // another user's link in a shared folder is not written through
-    fd = followLinks(file) || errno != EACCES ? open(native.c_str(), flags, 0666) : -1;
+    if (descriptorNamed(native) >= 0) fd = open(native.c_str(), flags, 0666);   // /dev/stdout, /dev/fd/N
+    else fd = followLinks(file) || errno != EACCES ? openHeld(file, flags, 0666) : -1;
   }
   if (fd < 0) {
     if (errno == ENOENT) fail(missingError(native));

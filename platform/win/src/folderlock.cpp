@@ -1,13 +1,67 @@
-// The lock between processes on a folder: flock on the folder's own descriptor.
+// The lock between processes on a folder: flock on the folder's own descriptor, waited for within
+// a bound, its holder found in the kernel's table of locks.
 #include "win/folderlock.h"
 
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <sstream>
+#include <thread>
+
+#include "internal.h"
+#include "win/end_by_signal.h"
 
 namespace win {
+
+namespace {
+
+std::chrono::milliseconds lockWait() {
+  double seconds = kFolderLockWaitSeconds;
+  if (const char* given = std::getenv("TORQVANE_LOCK_WAIT"); given && *given) {
+    char* end = nullptr;
+    const double shorter = std::strtod(given, &end);
+    if (end && *end == '\0' && shorter >= 0) seconds = std::min(seconds, shorter);
+  }
+  return std::chrono::milliseconds(static_cast<long long>(seconds * 1000));
+}
+
+// The processes that hold a lock on the file of `st`, from /proc/locks ("1: FLOCK ADVISORY WRITE
+// PID MAJOR:MINOR:INODE 0 EOF"; waiters are marked "->"), said as "bob (process 4711)". A holder
+// the system does not show (another PID namespace) is "another process".
+std::string holdersOf(const struct stat& st) {
+  std::ifstream locks("/proc/locks");
+  std::string line, holders;
+  while (std::getline(locks, line)) {
+    if (line.find("->") != std::string::npos) continue;
+    std::istringstream fields(line);
+    std::string number, kind, mode, access, where;
+    long pid = 0;
+    if (!(fields >> number >> kind >> mode >> access >> pid >> where)) continue;
+    unsigned major = 0, minor = 0;
+    unsigned long long inode = 0;
+    if (std::sscanf(where.c_str(), "%x:%x:%llu", &major, &minor, &inode) != 3) continue;
+    if (inode != st.st_ino || major != ::major(st.st_dev) || minor != ::minor(st.st_dev)) continue;
+    if (pid <= 0 || pid == ::getpid()) continue;
+    struct stat process {};
+    const std::string who = ::stat(("/proc/" + std::to_string(pid)).c_str(), &process) == 0
+                                ? userName(process.st_uid) + " (process " + std::to_string(pid) + ")"
+                                : "process " + std::to_string(pid);
+    if (holders.find(who) == std::string::npos) holders += (holders.empty() ? "" : ", ") + who;
+  }
+  return holders.empty() ? "another process" : holders;
+}
+
+}  // namespace
 
 FolderLock::FolderLock(const std::string& nativeFolder, bool exclusive) {
   fd_ = ::open(nativeFolder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
@@ -15,13 +69,37 @@ FolderLock::FolderLock(const std::string& nativeFolder, bool exclusive) {
     error_ = errno;
     return;
   }
-  while (::flock(fd_, exclusive ? LOCK_EX : LOCK_SH) != 0) {
-    if (errno == EINTR) continue;
-    error_ = errno;
-    ::close(fd_);
-    fd_ = -1;
-    return;
+  const int operation = exclusive ? LOCK_EX : LOCK_SH;
+  const auto start = std::chrono::steady_clock::now();
+  const auto wait = lockWait();
+  auto pause = std::chrono::milliseconds(1);
+  for (;;) {
+    if (::flock(fd_, operation | LOCK_NB) == 0) return;
+    const int error = errno;
+    if (error == EINTR) continue;
+    if (error != EWOULDBLOCK || endSignalNoted() != 0 || std::chrono::steady_clock::now() - start >= wait) {
+      error_ = error != EWOULDBLOCK ? error : endSignalNoted() != 0 ? EINTR : EWOULDBLOCK;
+      break;
+    }
+    std::this_thread::sleep_for(pause);
+    pause = std::min(pause * 2, std::chrono::milliseconds(50));
   }
+  std::string folder = nativeFolder;
+  while (folder.size() > 1 && folder.back() == '/') folder.pop_back();
+  if (error_ == EWOULDBLOCK) {
+    struct stat st {};
+    const std::string holders = ::fstat(fd_, &st) == 0 ? holdersOf(st) : "another process";
+    char seconds[32];
+    std::snprintf(seconds, sizeof seconds, "%g", static_cast<double>(wait.count()) / 1000);
+    detail::noteRefusal(EWOULDBLOCK, "the folder " + folder + " is locked by " + holders +
+                                         ", who did not release it within " + seconds + " s");
+  } else if (error_ == EINTR) {
+    detail::noteRefusal(EINTR, "the wait for the lock of the folder " + folder + " was ended by " +
+                                   signalName(endSignalNoted()));
+  }
+  ::close(fd_);
+  fd_ = -1;
+  errno = error_;
 }
 
 FolderLock::~FolderLock() {

@@ -16,6 +16,8 @@ namespace win::detail {
 std::string toLower(std::string_view text);
 std::string trim(std::string_view text);   // blanks and tabs at both ends
 bool isSeparator(char c);                  // "\" or "/"
+// What a rule of this library refused last in this thread (errno `error`), said by fileFailure.
+void noteRefusal(int error, std::string why);
 
 // The UTF-8 byte order mark many editors write at the start of a text file.
 inline constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";

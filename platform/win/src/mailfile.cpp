@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cctype>
 #include <cerrno>
 #include <cstdio>
@@ -11,6 +12,7 @@
 
 #include "internal.h"
 #include "win/clock.h"
+#include "win/end_by_signal.h"
 #include "win/files.h"
 #include "win/mailfile.h"
 #include "win/paths.h"
@@ -319,12 +321,22 @@ int handToMailProgram(const std::string& mailFile) {
     why = "the mail program " + program + " cannot be started: " + startFailure(error) + "; the mail stays in " + mailFile;
     return -1;
   }
+  // A mail program that does not end (one waiting for a terminal, a server that does not answer)
+  // is stopped after [MAIL] SendmailWait seconds (60 unless given), and that is said.
   DWORD code = static_cast<DWORD>(-1);
-  WaitForSingleObject(process.hProcess, INFINITE);
+  const int seconds = static_cast<int>(GetProfileInt("MAIL", "SendmailWait", kMailProgramWaitSeconds));
+  const DWORD waited = WaitForSingleObject(process.hProcess, static_cast<DWORD>(std::max(seconds, 0)) * 1000);
+  if (waited == WAIT_TIMEOUT) TerminateProcess(process.hProcess, 1);
   GetExitCodeProcess(process.hProcess, &code);
+  const int signal = endSignalOf(process.hProcess);
   CloseHandle(process.hProcess);
   CloseHandle(process.hThread);
-  if (code != 0) why = "the mail program " + program + " ended with exit status " + std::to_string(static_cast<int>(code));
+  if (waited == WAIT_TIMEOUT)
+    why = "the mail program " + program + " did not end within " + std::to_string(seconds) + " s and was stopped";
+  else if (signal != 0)
+    why = "the mail program " + program + " was ended by " + signalName(signal);
+  else if (code != 0)
+    why = "the mail program " + program + " ended with exit status " + std::to_string(static_cast<int>(code));
   if (!why.empty()) why += "; the mail stays in " + mailFile;
   return static_cast<int>(code);
 }

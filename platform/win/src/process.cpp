@@ -414,6 +414,18 @@ DWORD WaitForSingleObject(HANDLE hHandle, DWORD dwMilliseconds) {
   }
 }
 
+namespace win {
+
+int endSignalOf(HANDLE hProcess) {
+  auto process = detail::handleAs<ProcessObject>(hProcess);
+  if (!process || !isChild(process->pid) || !reap(process->pid, false)) return 0;
+  std::lock_guard lock(childMutex());
+  const Child& child = children()[process->pid];
+  return !child.terminatedWith && WIFSIGNALED(child.status) ? WTERMSIG(child.status) : 0;
+}
+
+}  // namespace win
+
 BOOL GetExitCodeProcess(HANDLE hProcess, LPDWORD lpExitCode) {
   if (!lpExitCode) return win::detail::fail(ERROR_INVALID_PARAMETER);
   if (hProcess == GetCurrentProcess()) {

@@ -49,6 +49,7 @@ struct QueueState {
   std::function<std::optional<std::string>(const win::Event&)> fallback;
   std::function<bool()> gate;
   std::function<bool(const win::Event&)> escapeOnOpen;
+  std::function<void(bool opened, int result)> modal;
 };
 
 QueueState& queueState() {
@@ -262,6 +263,32 @@ void AnswerQueue::setEscapeOnOpen(std::function<bool(const Event& opened)> escap
   QueueState& q = queueState();
   std::lock_guard lock(q.mutex);
   q.escapeOnOpen = std::move(escapes);
+}
+
+void AnswerQueue::setModalListener(std::function<void(bool opened, int result)> listener) {
+  QueueState& q = queueState();
+  std::lock_guard lock(q.mutex);
+  q.modal = std::move(listener);
+}
+
+void AnswerQueue::modalOpened() const {
+  std::function<void(bool, int)> modal;
+  {
+    QueueState& q = queueState();
+    std::lock_guard lock(q.mutex);
+    modal = q.modal;
+  }
+  if (modal) modal(true, 0);
+}
+
+void AnswerQueue::modalEnded(int result) const {
+  std::function<void(bool, int)> modal;
+  {
+    QueueState& q = queueState();
+    std::lock_guard lock(q.mutex);
+    modal = q.modal;
+  }
+  if (modal) modal(false, result);
 }
 
 bool AnswerQueue::escapesOnOpen(const Event& opened) const {

@@ -351,11 +351,26 @@ bool RegistryStore::store() {
   return true;
 }
 
+// A line that did not read, as it was written; one whose last line ends in "\" (a continued line
+// that an empty line or the end of the text ended) is followed by an empty line again, so that the
+// next read does not join the line after it to it.
+namespace {
+void writeUnread(std::string& out, const std::string& written) {
+  out += written + "\r\n";
+  const size_t last = written.rfind('\n');
+  const std::string tail = detail::trim(last == std::string::npos ? written : written.substr(last + 1));
+  if (!tail.empty() && tail.back() == '\\') out += "\r\n";
+}
+}  // namespace
+
 std::string RegistryStore::text() const {
   std::lock_guard lock(registryMutex());
   std::string out = "REGEDIT4\r\n";
   auto outside = [&out](const std::vector<std::string>& lines) {
-    for (const std::string& line : lines) out += (line.starts_with("[") ? "\r\n" : "") + line + "\r\n";
+    for (const std::string& line : lines) {
+      if (line.starts_with("[")) out += "\r\n";
+      writeUnread(out, line);
+    }
   };
   outside(leading_);
   // Depth first, subkeys in their sorted order; every key gets its section (empty keys too).
@@ -365,7 +380,7 @@ std::string RegistryStore::text() const {
       if (!isTop || !key.values.empty() || !key.unread.empty()) {
         out += "\r\n[" + path + "]\r\n";
         for (const RegValue& v : key.values) out += valueLine(v) + "\r\n";
-        for (const Key::Unread& u : key.unread) out += u.written + "\r\n";
+        for (const Key::Unread& u : key.unread) writeUnread(out, u.written);
       }
       for (const auto& child : key.children) walk(*child, path + "\\" + child->name, false);
     }

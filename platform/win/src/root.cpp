@@ -94,7 +94,9 @@ bool ensureRootLayout() {
   if (stat(root().c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) return false;
   for (const char* folder : folders) {
     std::string path = rootPath(folder);
-    if (detail::makeFolder(path) != 0 && errno != EEXIST) return false;
+    // tmp/ is every user's to write: sticky, so that nobody removes or renames another's name.
+    const bool sticky = std::string_view(folder) == "tmp";
+    if ((sticky ? detail::makeStickyFolder(path) : detail::makeFolder(path)) != 0 && errno != EEXIST) return false;
   }
   return true;
 }
@@ -202,7 +204,8 @@ std::string userFolder() {
       remedy.clear();
     } else if (const std::string earlier = errno == ENOENT ? earlierFolderOf(users, self) : ""; !earlier.empty()) {
       why += " (your folder under an earlier login name is " + earlier + ")";
-      remedy = "the root's administrator renames it: " + detail::layoutCommand();
+      remedy = "the root's administrator, who alone knows it is yours, renames it (" + detail::layoutCommand() +
+               " names the command)";
     } else if (errno == ENOENT) {
       remedy = "the root's administrator makes it: " + detail::layoutCommand();
     }
@@ -399,7 +402,7 @@ DWORD GetTempPath(DWORD nBufferLength, LPSTR lpBuffer) {
     return 0;
   }
   // A user's own folder keeps the user's modes; the root's tmp/ takes a sharing group's bits.
-  if (tmp == win::rootPath("tmp")) win::detail::makeFolder(tmp);
+  if (tmp == win::rootPath("tmp")) win::detail::makeStickyFolder(tmp);
   else mkdir(tmp.c_str(), 0755);
   return copyOrNeeded(win::windowsPath(tmp) + "\\", lpBuffer, nBufferLength);
 }

@@ -6,17 +6,22 @@
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
 #include <sys/wait.h>
+#include <pwd.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
 #include <csignal>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <functional>
+#include <thread>
 
+#include "testsupport/locks.h"
 #include "win/end_by_signal.h"
 #include "win/files.h"
+#include "win/folderlock.h"
 #include "win/paths.h"
 #include "win/root.h"
 #include "win/testing.h"
@@ -218,6 +223,57 @@ TEST_F(FilesTest, EndingBySignalRemovesTheTemporariesOfUnfinishedReplacements) {
     EXPECT_EQ(win::listFiles("C:\\*", true), (std::vector<std::string>{"a.txt", "b.txt"}));
     ASSERT_TRUE(win::writeFileAtomic("C:\\b.txt", "old b"));
   }
+}
+
+// A folder's lock another process holds is waited for within its bound, then refused naming the
+// folder and the user of the holding process; a terminating signal noted ends the wait at once;
+// a lock released within the wait is taken.
+TEST_F(FilesTest, AFolderLockWaitsWithinItsBoundAndNamesItsHolder) {
+  const std::string folder = win::rootPath("drive_c");
+  const pid_t holder = testsupport::holdLock(folder, std::nullopt, "", LOCK_SH);
+  ASSERT_GT(holder, 0);
+  const passwd* me = getpwuid(geteuid());
+  ASSERT_NE(me, nullptr);
+  setenv("TORQVANE_LOCK_WAIT", "0.3", 1);
+  const auto start = std::chrono::steady_clock::now();
+  {
+    win::FolderLock lock(folder);
+    EXPECT_FALSE(lock.held());
+    EXPECT_EQ(lock.error(), EWOULDBLOCK);
+    EXPECT_EQ(win::fileFailure(lock.error()), "the folder " + folder + " is locked by " + me->pw_name + " (process " +
+                                                  std::to_string(holder) + "), who did not release it within 0.3 s");
+  }
+  const auto waited = std::chrono::steady_clock::now() - start;
+  EXPECT_GE(waited, std::chrono::milliseconds(300));
+  EXPECT_LT(waited, std::chrono::seconds(3));
+  EXPECT_TRUE(win::FolderLock(folder, false).held());   // readers share it
+
+  unsetenv("TORQVANE_LOCK_WAIT");
+  const pid_t waiter = fork();
+  ASSERT_GE(waiter, 0);
+  if (waiter == 0) {
+    signal(SIGTERM, [](int s) { win::noteEndSignal(s); });
+    const auto begun = std::chrono::steady_clock::now();
+    win::FolderLock lock(folder);
+    const bool soon = std::chrono::steady_clock::now() - begun < std::chrono::seconds(5);
+    _exit(!lock.held() && lock.error() == EINTR && soon &&
+                  win::fileFailure(EINTR) == "the wait for the lock of the folder " + folder + " was ended by SIGTERM"
+              ? 0
+              : 1);
+  }
+  std::this_thread::sleep_for(std::chrono::milliseconds(200));
+  kill(waiter, SIGTERM);
+  int status = -1;
+  ASSERT_EQ(waitpid(waiter, &status, 0), waiter);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+
+  std::thread release([holder] {
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    kill(holder, SIGKILL);
+  });
+  EXPECT_TRUE(win::FolderLock(folder).held());
+  release.join();
+  ASSERT_EQ(waitpid(holder, &status, 0), holder);
 }
 
 TEST(SignalNameTest, NamesTheSignalOrItsNumber) {
@@ -582,7 +638,8 @@ TEST_F(FilesTest, FoldersTakeTheirModeFromTheUmask) {
       SCOPED_TRACE(folder);
       struct stat st {};
       ASSERT_EQ(::stat(root.native(folder).c_str(), &st), 0);
-      EXPECT_EQ(st.st_mode & 07777, row.folder);
+      // tmp/, every user's to write, is sticky: nobody removes or renames another's name there.
+      EXPECT_EQ(st.st_mode & 07777, row.folder | (std::string(folder) == "tmp" ? 01000 : 0));
     }
     ASSERT_TRUE(win::writeFileAtomic(root.native("made/new.txt"), "new"));
     struct stat st {};

@@ -209,4 +209,67 @@ TEST_F(LinksTest, AWaitOnAStreamEndsWhenATerminatingSignalIsNoted) {
   EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "wait status " << status;
 }
 
+// A link as a middle part of a path is held to the same rule as the last part: another member's
+// link to a folder of root's, in a folder the group writes, takes no road's write or read there;
+// the user's own link on the way is followed.
+TEST_F(LinksTest, ALinkOnTheWayIsFollowedOnlyByTheRuleOfItsFolder) {
+  if (geteuid() != 0) GTEST_SKIP() << "links of other users are made with lchown, which needs root";
+  for (const Road& road : kRoads) {
+    for (const uid_t linkOwner : {kOther, geteuid()}) {
+      const bool followed = linkOwner == geteuid();
+      SCOPED_TRACE(std::string(road.name) + (followed ? ", the user's own link" : ", another member's link"));
+      fs::remove_all(root.native("shared"));
+      fs::remove_all(root.native("home"));
+      ASSERT_TRUE(root.write("home/victim.ini", "mine"));
+      ASSERT_EQ(chmod(root.native("home").c_str(), 0700), 0);
+      ASSERT_TRUE(win::makeDirectories(root.native("shared")));
+      ASSERT_EQ(chmod(root.native("shared").c_str(), 02775), 0);
+      const std::string link = root.native("shared/sub");
+      fs::create_directory_symlink(root.native("home"), link);
+      ASSERT_EQ(lchown(link.c_str(), linkOwner, static_cast<gid_t>(-1)), 0);
+      errno = 0;
+      const bool went = road.go(link + "/victim.ini");
+      const int error = errno;
+      EXPECT_EQ(went, followed) << std::strerror(error);
+      if (!followed) {
+        EXPECT_EQ(error, EACCES);
+        const std::string said = win::fileFailure(error);
+        EXPECT_NE(said.find("the link " + link + " is uid " + std::to_string(kOther)), std::string::npos) << said;
+        EXPECT_EQ(root.read("home/victim.ini"), "mine");
+        EXPECT_EQ(std::distance(fs::directory_iterator(root.native("home")), fs::directory_iterator()), 1);
+      }
+    }
+  }
+}
+
+// The program's own file in a shared folder (a table of the material database) is never opened
+// unless it is a regular file, and no open waits: a FIFO planted at a temporary's name is passed
+// over, and one swapped in for the file is replaced by the new file, never written through.
+TEST_F(LinksTest, AProgramsOwnFileIsNeverWrittenThroughAFifoNorDoesItsWriteWait) {
+  ASSERT_TRUE(win::makeDirectories(root.native("bin/Mat")));
+  const std::string table = root.native("bin/Mat/MatTypes.SI.tb");
+  ASSERT_TRUE(win::writeFileAtomic(table, "rows\n", true));
+  for (const bool swapped : {false, true}) {
+    SCOPED_TRACE(swapped ? "a FIFO in the table's place" : "a FIFO at a temporary's name");
+    const std::string fifo = swapped ? table : root.native("bin/Mat/.MatTypes.SI.tb.AAAAAA");
+    fs::remove(fifo);
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0666), 0);
+    // A write that waits is ended by the alarm in a child of its own.
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      alarm(5);
+      _exit(win::writeFileAtomic(table, "saved\n", true) ? 0 : 1);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "wait status " << status;
+    struct stat st {};
+    ASSERT_EQ(lstat(table.c_str(), &st), 0);
+    EXPECT_TRUE(S_ISREG(st.st_mode));
+    EXPECT_EQ(root.read("bin/Mat/MatTypes.SI.tb"), "saved\n");
+    if (!swapped) EXPECT_TRUE(fs::exists(fs::symlink_status(fifo)));   // not the program's: left alone
+  }
+}
+
 }  // namespace

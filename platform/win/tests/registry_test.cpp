@@ -374,6 +374,8 @@ TEST_F(RegistryTest, TheStoresTextReadsBackAsItself) {
       {"a continued line at the end", "REGEDIT4\r\n[HKEY_CURRENT_USER\\A]\r\n\"h\"=hex:zz,\\"},
       {"a continued line before an empty one", "REGEDIT4\r\n[HKEY_CURRENT_USER\\A]\r\n\"h\"=hex:zz,\\\r\n\r\n\"v\"=\"0\"\r\n"},
       {"a continued value at the end", "REGEDIT4\r\n[HKEY_CURRENT_USER\\A]\r\n\"h\"=hex:01,\\\n  02,\\"},
+      {"a continued line before an empty one and a line that does not read",
+       "REGEDIT4\r\n[HKEY_CURRENT_USER\\A]\r\n\"\"=\"=hex\\\r\n\r\n\"\r\n"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
@@ -383,6 +385,7 @@ TEST_F(RegistryTest, TheStoresTextReadsBackAsItself) {
     again.parse(once);
     EXPECT_EQ(again.text(), once);
     EXPECT_NE(once.find("[HKEY_CURRENT_USER\\A]"), std::string::npos) << once;
+    EXPECT_FALSE(again.value("A", "").has_value()) << once;   // no line joined into a value
   }
   win::RegistryStore stray("HKEY_CURRENT_USER");
   stray.parse(cases[0].text);

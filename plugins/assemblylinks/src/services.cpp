@@ -147,14 +147,15 @@ class UI3dSrv final : public TQUI3dSrv {
     int kept = 1;
     drawTempVector(shown, origin, kShownColour);
     ads_point at;
-    while (acedGetPoint(nullptr, slMessage(kMsgDirection), at) == RTNORM) {
+    int rc;
+    while ((rc = acedGetPoint(nullptr, slMessage(kMsgDirection), at)) == RTNORM) {
       drawTempVector(shown, origin, kEraseColour);
       shown = -shown;
       kept = kept ? 0 : 1;
       drawTempVector(shown, origin, kept ? kShownColour : kReversedColour);
     }
     drawTempVector(shown, origin, kEraseColour);
-    return kept;
+    return rc == RTCAN ? 1 : kept;  // Escape leaves the direction as it was
   }
   int drawTempVector(const AcGeVector3d& direction, const AcGePoint3d& origin, int colour) override {
     TQRxUtilsSrv* utils = slUtils();

@@ -216,6 +216,23 @@ TEST_F(LinksHost, EditLinkDialogAsksTheDrawingAndKeepsTheAngle) {
       << t;
 }
 
+// Escape at a prompt the Edit link dialog closed for goes back to the dialog as it was: the
+// direction picked and the extrusion keep their values, and the dialog takes the next lines (OK
+// keeps what it then holds, Cancel ends the command and the next line is read at Command:).
+TEST_F(LinksHost, EscapeAtTheDialogsPickGoesBackToTheDialog) {
+  std::string t;
+  ASSERT_EQ(run(std::string(kParts) + kLink +
+                    "TQELINK 4,1\n%press 1010\n1,1\n^C\n%set 1002=7\n%press OK\nLTLIST\n"
+                    "TQELINK 4,1\n%press 1011\n^C\n%press 1010\n1,1\n1,1\n^C\n%press Cancel\n(princ \"NEXT\")\nLTLIST\n",
+                t),
+            0)
+      << t;
+  const std::string pick = "Pick the direction: ";
+  EXPECT_TRUE(inOrder(t, {pick + "1,1", "orient 1 ext 7", "Extrusion <7>: ", pick + "1,1", pick + "1,1", "NEXT",
+                          "orient 1 ext 7"}))
+      << t;
+}
+
 // Escape at TQREF's part pick ends the command: the arm stays where MOVE put it. Enter places
 // every link tree from its root: the arm goes back onto the base's pin.
 TEST_F(LinksHost, EscapeAtThePartPickCancelsAndEnterPlacesEveryTree) {

@@ -75,6 +75,7 @@ int dragged(const DragSpec& drag) {
       break;
     }
     circle.reset();
+    acedKeepRound();
     ui = tqUISrv();
     asked = ui && ui->getPointNoBase(tqAuxMessage(drag.prompt), at) == 1;
   }

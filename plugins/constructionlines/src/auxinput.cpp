@@ -73,12 +73,19 @@ bool g_layerHeld = false;
 
 // Makes one entity with the construction layer current; 0 when the layer cannot be set.
 template <typename Make>
+// Each line or circle made is a finished round of its command: an Escape at the next prompt
+// keeps it.
 int onConstructionLayer(Make make) {
-  if (g_layerHeld) return make();
-  TQLayerSrv* layers = tqLayerSrv();
-  if (!layers || !layers->setCurrentLayer(kTQAuxConstructionLayer)) return 0;
-  const int made = make();
-  if (TQLayerSrv* again = tqLayerSrv()) again->restoreCurrentLayer();
+  int made = 0;
+  if (g_layerHeld) {
+    made = make();
+  } else {
+    TQLayerSrv* layers = tqLayerSrv();
+    if (!layers || !layers->setCurrentLayer(kTQAuxConstructionLayer)) return 0;
+    made = make();
+    if (TQLayerSrv* again = tqLayerSrv()) again->restoreCurrentLayer();
+  }
+  if (made) acedKeepRound();
   return made;
 }
 

@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "auxinput.h"
+#include "cad/commands.h"
 #include "auxlayer.h"
 #include "common/curves.h"
 #include "common/layersrv.h"
@@ -117,9 +118,11 @@ int tqAuxOutline() {
           made = line.createFromPoints(history.newest(), p);
           history.add(p, made ? line.getEntityName() : CTQEname());
           afterArc = false;
+          acedKeepRound();  // each line, and each arc, is a round: an Escape keeps it
         } else if (rc == RTNONE && history.holdsArc()) {
           made = history.makeArc();
           afterArc = made != 0;
+          acedKeepRound();
         } else if (rc == RTNONE && afterArc) {
           afterArc = false;   // asks for new points once; the next Enter ends
         } else {

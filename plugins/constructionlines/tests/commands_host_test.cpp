@@ -170,6 +170,25 @@ TEST_F(AuxgeomCommandsTest, GridAndOutline) {
                          "layer CONSTRUCTION on\nlayer CONTOUR on\n");
 }
 
+// An Escape ends XLOUTLPTS keeping its finished rounds (the arc an Enter made, a line), and
+// XLHOR keeping the lines picked before it; the user's layer and OSMODE come back as after Enter.
+TEST_F(AuxgeomCommandsTest, EscapeKeepsTheLinesAndArcsMade) {
+  const std::string script =
+      "TQXLHOR\n0,-60\n0,-70\n^C\n"
+      "(setvar \"CLAYER\" \"CONSTRUCTION\")\n(setvar \"OSMODE\" 4)\n"
+      "TQXLOUTLPTS\n0,-100\n10,-100\n10,-90\n\n^C\n"
+      "TQXLOUTLPTS\n20,-100\n30,-100\n^C\n"
+      "(getvar \"CLAYER\")\n(getvar \"OSMODE\")\n";
+  std::string transcript;
+  const std::string drawing = run(script, "Escaped.dxf", transcript);
+  EXPECT_TRUE(shows(transcript, "(getvar \"CLAYER\")\n\"CONSTRUCTION\"\nCommand: (getvar \"OSMODE\")\n4\n")) << transcript;
+  SKIP_WITHOUT_EZDXF();
+  EXPECT_EQ(drawing,
+            "errors 0\nXLINE CONSTRUCTION 8 ISO02W100 0,-60 1,0\nXLINE CONSTRUCTION 8 ISO02W100 0,-70 1,0\n"
+            "ARC CONTOUR 5,-95 7.0711 225 45\nLINE CONTOUR 20,-100 30,-100\n"
+            "layer CONSTRUCTION on\nlayer CONTOUR on\n");
+}
+
 // XLLENGTH and XLERASE touch the construction layer, also under a layer group ("G$"), and no
 // layer whose name only ends in the same text: XLLENGTH 100 centres the lines on their midpoints
 // and stores the length; a cancelled XLERASE erases nothing; XLERASE with Enter erases every

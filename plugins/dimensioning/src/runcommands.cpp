@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "cad/adscodes.h"
+#include "cad/commands.h"
 #include "cad/entlist.h"
 #include "cad/input.h"
 #include "common/dimkinds.h"
@@ -268,6 +269,7 @@ void cmdDimrun() {
       if (!first) {
         run.angular ? angularMember(run.vertex, run.origin, p, run.line)
                     : linearMember(run.origin, p, run.line, run.direction);
+        acedKeepRound();  // each member is a round: an Escape at the next point keeps it
         continue;
       }
       first = false;
@@ -287,6 +289,7 @@ void cmdDimrun() {
       rework(*selected, run);
       selected.reset();
       if (drawZero() && !zeroDimension(run)) break;
+      acedKeepRound();
     }
   }
   tqDimWatchOn();
@@ -324,6 +327,7 @@ void cmdDimrunboth() {
           (!zeroDimension(o, horizontalLine, 0.0, true) || !zeroDimension(o, verticalLine, M_PI / 2, true)))
         break;
       first = false;
+      acedKeepRound();
     }
   }
   tqDimWatchOn();

@@ -12,6 +12,7 @@
 
 #include "balloonprivate.h"
 #include "cad/blocks.h"
+#include "cad/commands.h"
 #include "cad/entlist.h"
 #include "cad/input.h"
 #include "cad/selection.h"
@@ -113,9 +114,6 @@ int pickBalloonTarget(CTQBalloonCommand& command, CTQBalloonTarget& target) {
     say(kMsgBalloonNoRow);
   }
 }
-
-// The type reference goes; the emptied balloon block stays.
-void dropTypeReference(AcDbObjectId typeReference) { tqEraseObject(typeReference); }
 
 // The point a member of the set was picked at (user coordinates); false for members selected
 // otherwise (windows, fences).
@@ -243,11 +241,12 @@ void balloonEachTarget(CTQBalloonCommand& command, Place place) {
       say(kMsgBalloonBlockFailed);
       return;
     }
-    if (!place(block, target)) {
-      dropTypeReference(typeReference);
+    if (!place(block, target)) {  // the placing was left: its block goes, as an Escape takes it
+      CTQBalloonCommand::eraseBalloonBlock(block, typeReference);
       return;
     }
     command.linkBalloonToRow(target, typeReference);
+    acedKeepRound();
     target = CTQBalloonTarget();
   }
 }
@@ -293,9 +292,10 @@ void tqManualBalloons(CTQBalloonCommand& command) {
       return;
     }
     if (!command.style.placeBalloonByPicking(block)) {
-      dropTypeReference(typeReference);
+      CTQBalloonCommand::eraseBalloonBlock(block, typeReference);
       return;
     }
+    acedKeepRound();
     if (const int number = std::atoi(text)) {
       char next[32];
       std::snprintf(next, sizeof next, "%i", number + 1);
@@ -324,6 +324,7 @@ void tqBalloonsForMissing(CTQBalloonCommand& command) {
     const int placed = command.style.placeBalloonFromPoint(block, target->anchor);
     if (placed == kBalloonPlaced) {
       command.linkBalloonToRow(*target, typeReference);
+      acedKeepRound();
       continue;
     }
     CTQBalloonCommand::eraseBalloonBlock(block, typeReference);
@@ -410,8 +411,7 @@ void tqBalloonLeaders(CTQBalloonCommand& command) {
     say(kMsgBalloonSettingsMissing);
     return;
   }
-  while (command.style.leaderStep()) {
-  }
+  while (command.style.leaderStep()) acedKeepRound();
 }
 
 void tqBalloonNotes(CTQBalloonCommand& command) {
@@ -461,6 +461,7 @@ void tqBalloonNotes(CTQBalloonCommand& command) {
     }
     if (text.IsEmpty()) continue;
     if (!command.style.textStep(text)) break;
+    acedKeepRound();
   }
 }
 

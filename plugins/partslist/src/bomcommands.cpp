@@ -400,6 +400,7 @@ void changeParts(bool add) {
 
 int tqActivateListEditor() {
   HWND editor = CTQExchangeProtocol::editorWindow(tqGetDocProtocolName());
+  if (!editor) editor = tqWindowFromText(tqGetDocData().editorHandle);
   if (!editor) return 0;
   SetForegroundWindow(editor);
   ShowWindow(editor, SW_RESTORE);

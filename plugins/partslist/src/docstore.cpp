@@ -9,6 +9,8 @@ namespace {
 
 void eraseRequestOf(BomDocData& record) {
   if (record.protocolName.IsEmpty()) return;
+  // The list editor may stay open on the bill after its answer: its window outlives the request.
+  record.editorHandle = CTQExchangeProtocol::editorHandle(record.protocolName);
   CTQExchangeProtocol::eraseRequest(record.protocolName);
   record.protocolName.Empty();
 }
@@ -32,7 +34,10 @@ BomDocData& tqGetDocData() { return store().current(); }
 CMapStringToString& tqGetDocKeyMap() { return tqGetDocData().keyMap; }
 CStringList& tqGetDocKeyList() { return tqGetDocData().keyList; }
 CString tqGetDocProtocolName() { return tqGetDocData().protocolName; }
-void tqSetDocProtocolName(const char* name) { tqGetDocData().protocolName = name ? name : ""; }
+void tqSetDocProtocolName(const char* name) {
+  tqGetDocData().protocolName = name ? name : "";
+  tqGetDocData().editorHandle.Empty();
+}
 int tqDocRecordCount() { return store().count(); }
 void tqEraseDocRequest() { eraseRequestOf(tqGetDocData()); }
 void tqEraseDocRequests() { store().forEach(eraseRequestOf); }

@@ -324,15 +324,20 @@ void CTQExchangeProtocol::eraseRequestsOfEndedSessions() {
   for (const CString& request : ended) eraseRequest(request);
 }
 
-HWND CTQExchangeProtocol::editorWindow(const char* protocolName) {
-  if (!protocolName || !*protocolName) return nullptr;
+CString CTQExchangeProtocol::editorHandle(const char* protocolName) {
+  CString handle;
+  if (!protocolName || !*protocolName) return handle;
   CTQExchangeProtocol protocol;
   CString name = protocolName;
-  if (!protocol.open(name)) return nullptr;
-  CString handle;
-  const int found = protocol.getGlobalData("hwnd", handle);
+  if (!protocol.open(name)) return handle;
+  if (!protocol.getGlobalData("hwnd", handle)) handle.Empty();
   protocol.close();
-  return found ? tqWindowFromText(handle) : nullptr;
+  return handle;
+}
+
+HWND CTQExchangeProtocol::editorWindow(const char* protocolName) {
+  const CString handle = editorHandle(protocolName);
+  return handle.IsEmpty() ? nullptr : tqWindowFromText(handle);
 }
 
 int CTQExchangeProtocol::tqProtocolExists(const char* protocolName) {

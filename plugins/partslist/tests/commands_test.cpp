@@ -156,6 +156,21 @@ TEST_F(BomCommandsTest, AnOpenListEditorIsBroughtToTheFrontInstead) {
   EXPECT_EQ(FolderService::sent.size(), 1u);
 }
 
+TEST_F(BomCommandsTest, AnEditorLeftOpenAfterItsAnswerStillStopsTheCommands) {
+  // The applied answer takes the request out of the store; the editor's window stays open.
+  HWND editor = win::createWindow(nullptr);
+  editorWindow(text(editor));
+  tqEraseDocRequest();
+  FolderService::sent.clear();
+  tqCmdEditBom();
+  EXPECT_TRUE(FolderService::sent.empty());
+  EXPECT_EQ(GetForegroundWindow(), editor);
+
+  win::destroyWindow(editor);
+  tqCmdEditBom();
+  EXPECT_EQ(FolderService::sent.size(), 1u);
+}
+
 TEST_F(BomCommandsTest, AHandleThatNamesNoWindowIsNeverUsed) {
   HWND closed = win::createWindow(nullptr);
   win::destroyWindow(closed);

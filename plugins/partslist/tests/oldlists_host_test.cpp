@@ -72,7 +72,8 @@ class OldListsHostTest : public ::testing::Test, public testsupport::CadhostRoot
     std::map<std::string, int> renames;
     std::istringstream lines(trace);
     for (std::string line; std::getline(lines, line);) {
-      const size_t call = line.find(" rename(");
+      // renameat(FOLDER, ".NAME.XXXXXX", FOLDER, "NAME"): the writer renames in the folder it holds.
+      const size_t call = line.find(" renameat(");
       if (call == std::string::npos) continue;
       const int n = ++renames[line.substr(0, call)];
       if (line.find(", \"" + target + "\")") != std::string::npos) ordinals.push_back(n);
@@ -222,9 +223,9 @@ TEST_F(OldListsHostTest, AConversionKilledAtAFormatFileLeavesNoPartOfIt) {
   // put BOMDEF.dft in place, counted in a traced run.
   ASSERT_TRUE(std::filesystem::remove(format));
   const std::string traced = root.native("traced.txt");
-  launcher = {kStrace, "-f", "-qq", "-o", traced, "-e", "trace=rename"};
+  launcher = {kStrace, "-f", "-qq", "-o", traced, "-e", "trace=renameat"};
   ASSERT_EQ(convertingSession(old, root.native("traced.dxf"), transcript), 0) << transcript;
-  const std::vector<int> atFormat = renamesOnto(readText(traced), format);
+  const std::vector<int> atFormat = renamesOnto(readText(traced), "BOMDEF.dft");
   ASSERT_EQ(atFormat.size(), 2u) << readText(traced);
 
   struct Case {
@@ -236,11 +237,11 @@ TEST_F(OldListsHostTest, AConversionKilledAtAFormatFileLeavesNoPartOfIt) {
     SCOPED_TRACE(c.name);
     std::filesystem::remove(format);
     const std::string killed = root.native("killed.txt");
-    launcher = {kStrace, "-f", "-qq", "-o", killed, "-e", "trace=rename",
-                "-e", "inject=rename:signal=KILL:when=" + std::to_string(atFormat[c.rename])};
+    launcher = {kStrace, "-f", "-qq", "-o", killed, "-e", "trace=renameat",
+                "-e", "inject=renameat:signal=KILL:when=" + std::to_string(atFormat[c.rename])};
     EXPECT_NE(convertingSession(old, root.native("killed.dxf"), transcript), 0) << transcript;
     const std::string log = readText(killed);
-    ASSERT_NE(log.find(format + "\") = ?"), std::string::npos) << "not killed at the format's rename:\n" << log;
+    ASSERT_NE(log.find("\"BOMDEF.dft\") = ?"), std::string::npos) << "not killed at the format's rename:\n" << log;
 
     const std::vector<std::string> left = namesIn(formats);
     ASSERT_EQ(left.size(), c.formatThere ? 3u : 2u) << testing::PrintToString(left);

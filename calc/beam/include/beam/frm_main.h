@@ -55,7 +55,8 @@ public:
         std::function<void(int index)> calc;     // the Click of cmdCalc(index): calculate, show
         std::function<void()> drawGraf;          // the graph of the selected tab
         std::function<void()> initCalc;          // the result tabs prepared after a load
-        std::function<bool()> calculate;         // the beam calculated (false: refused, said)
+        // The beam calculated for a request of the user's (false: refused, said again however often).
+        std::function<bool(bool requested)> calculate;
         std::function<void()> startWizard;       // the design wizard opened from the menu
     };
     Hooks hooks;

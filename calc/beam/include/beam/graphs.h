@@ -24,7 +24,9 @@ void ComputeShearStress(BeamModel& model, int plane);
 // sample where the section or the moment jumps (element joint, moment load, clamp) takes the
 // larger stress of its two sides.
 void ComputeBendingStress(BeamModel& model, int plane);
-// T / Wk; 0 where the element has no Wk, and TorsionUnavailable set when torque acts there. Sets
+// T / Wk; 0 where the element has no Wk, and TorsionUnavailable set when torque acts there. A
+// sample at a joint or a torque takes the larger stress of its two sides (each side's element
+// and torque), so the largest is the same at every sample count. Sets
 // Twist from the torque over each stretch (no twist without G·Jk).
 void ComputeTorsionStress(BeamModel& model);
 // N / S with the axial reaction taken off at the axial support (balanced axial forces need

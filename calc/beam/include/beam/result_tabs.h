@@ -49,7 +49,8 @@ public:
     BeamMessages& Messages() override { return messages_; }
 
 private:
-    bool Calculate();
+    // The beam calculated; a refusal a request of the user's (`requested`) met is always said.
+    bool Calculate(bool requested = false);
     void ShowFrames(int tab);
     void ReadOut();
     void Install();

@@ -12,6 +12,9 @@
 
 class BeamShellMessages : public BeamMessages {
 public:
+    // `always`: for a request the user made, every message is shown, also one shown before for
+    // the same input.
+    explicit BeamShellMessages(bool always = false) : always_(always) {}
     std::string Text(int n) override;
     void Warning(int message, const std::string& suffix) override;
     void InputError(int first, int second, const std::string& helpTopic) override;
@@ -26,5 +29,6 @@ public:
 private:
     void Note(const std::string& text);
     std::string first_;
+    bool always_;
     std::vector<std::shared_ptr<Common::CalculationInput>> inputs_;  // one per calculation under way
 };

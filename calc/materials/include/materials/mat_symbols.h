@@ -100,8 +100,10 @@ public:
               const std::string& newSymbolDescription, const std::vector<std::string>& newSymbolUnitsAdv,
               const std::vector<double>& newSymbolAdvUnitsRatio, bool MetricUnit, std::string& Language);
     bool Remove(const std::string& SymbolName);
-    // Loads symbols, languages and units from the database folder; the number of symbols.
+    // Loads symbols, languages and units from the database folder; the number of symbols, -1
+    // with ReadFailure() when the folder's lock could not be had.
     int16_t ReadFromDB();
+    const std::string& ReadFailure() const { return readFailure_; }
     // Writes Matdb.ini [Symbols], Symbols.lng and both unit files under the database folder's
     // lock, so that another editor saving at once waits: each file is replaced only when every
     // new file was staged whole (under a name of its own), what the model does not hold stays in
@@ -162,6 +164,7 @@ private:
     std::vector<std::string> languages_;
     std::vector<std::string> loadedNames_;   // the symbols of the last load, whose sections a save replaces
     std::string saveFailure_;
+    std::string readFailure_;
     std::vector<std::shared_ptr<CMatAdvUnits>> metricUnits_;
     std::vector<std::shared_ptr<CMatAdvUnits>> imperialUnits_;
 };

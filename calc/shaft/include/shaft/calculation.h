@@ -34,6 +34,7 @@ enum CalcMessage : int {
     kMsgBadFeature = 920,          // followed by the element's number
     kMsgInchForce = 921,           // "lbf", the force unit of inch calculations
     kMsgNominalSection = 923,      // beside a stress of a shaft with features the section leaves out
+    kMsgFeatureSize = 940,         // followed by the element's number
 };
 
 // Accepted range of the result intervals ndx.
@@ -48,6 +49,12 @@ bool ElementSizes(const ShaftElement& e);
 // The element's feature fits it: a key no longer than the element, a cross hole narrower than it
 // (else kMsgBadFeature).
 bool FeatureFits(const ShaftElement& e);
+// The feature's sizes above zero: a groove's width and diameter, a key's length and width, a
+// thread's length, an undercut's width and depth, a cross hole's diameter, a notch's length and
+// depth, the flats' width and length (else kMsgFeatureSize).
+bool FeatureSizes(const ShaftElement& e);
+// The element values (11..18) those sizes are for a feature type; none for a plain element.
+std::vector<int> FeatureSizeValues(int type);
 // A bearing's outer diameter above the shaft's diameter at its element, a roller bearing at least
 // MinBearingWidth wide (else kMsgBadBearing); any other support always.
 bool Bearing(const ShaftModel& m, const SupportRecord& s);

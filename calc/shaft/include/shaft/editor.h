@@ -137,4 +137,7 @@ private:
     bool insertionMarkShown_ = false;
     // Set while a validation rewrites the inputs: the tabs it selects start no second one.
     bool validating_ = false;
+    // The tabs (feature type, left and right edge kinds) selected when the element was last shown:
+    // a tab strip still there keeps the stored value (a type of another standard has no tab).
+    int shownTabs_[3] = {-1, -1, -1};
 };

@@ -34,6 +34,10 @@ bool WriteElement(const std::string& protocol, const std::string& suffix, const 
 bool ReadElement(const std::string& protocol, const std::string& suffix, ShaftElement& element, bool keep,
                  const ShaftModel& settings, Common::LoadFault* fault = nullptr);
 
+// The first key of the feature's sizes (InputRules::FeatureSizeValues, with the suffix) that the
+// protocol does not hold; empty when all are stored.
+std::string MissingFeatureKey(const std::string& protocol, const std::string& suffix, int type);
+
 // Empties every key the writer can write for this suffix (element ID and side keys included).
 void ClearElementKeys(const std::string& protocol, const std::string& suffix);
 

@@ -33,6 +33,8 @@ void ComputeTorsionStressGraph(const ShaftModel& model, const ShaftResults& resu
 void ComputeAxialStressGraph(const ShaftModel& model, const ShaftResults& results, ShaftGraphs& graphs);
 // sqrt((bending + |axial|)^2 + Alfa torsion^2) from the resultant moment; SigmaMax and its point.
 void ComputeReducedStressGraph(const ShaftModel& model, const ShaftResults& results, ShaftGraphs& graphs);
+// sqrt((|bending| + |axial|)^2 + Alfa torsion^2) of the stresses at one place.
+double ReducedStress(const ShaftModel& model, double bending, double axial, double torsion);
 // Diameter needed for an allowable stress of 50 N/mm^2 (7250 psi) under the resultant moment
 // and the torque.
 void ComputeShaftGraph(const ShaftModel& model, const ShaftResults& results, ShaftGraphs& graphs);

@@ -51,6 +51,10 @@ void RotateCurrentLoad(ShaftModel& model);
 void PlaceSupportAt(ShaftModel& model, double x, bool drop);
 void PlaceLoadAt(ShaftModel& model, double x, bool drop);
 
+// A bearing's outer diameter on a shaft of diameter d when the stored one does not exceed it:
+// 1.3 d plus a margin of 10 mm (inch shafts: the same, rounded up to 1/16 inch).
+double DefaultBearingDiameter(double d, bool inch);
+
 // The default number of result intervals: the steps of the 1-2-5 series fitting 400..1000 times
 // into the shaft, rounded; 600 for a shaft without length.
 int DefaultNdx(double L);

@@ -36,6 +36,8 @@ double Decimal(const std::string& text) {
     std::string copy = text;
     return CommonFunctions::ToDouble(copy);
 }
+// The text's leading number (feature parameters and the feature angle).
+double LeadingNumber(const std::string& text) { return vbrt::Val(text); }
 
 // Rows of the feature parameter table that belong to a feature type.
 template <class F>
@@ -137,6 +139,10 @@ void ShaftEditor::ShowElementInControls() {
     f.Command1.SetEnabled(model_.OuterCount < ShaftModel::kMaxOuterElements);
     f.Command2.SetEnabled(model_.OuterCount < ShaftModel::kMaxOuterElements);
     f.Command3.SetEnabled(model_.OuterCount != 1);
+    shownTabs_[0] = shownTabs_[1] = shownTabs_[2] = -1;
+    SkipStep([&] { shownTabs_[0] = static_cast<int>(vbrt::Val(f.TabStrip3.SelectedItem().Tag)); });
+    SkipStep([&] { shownTabs_[1] = f.TabStrip1.SelectedIndex(); });
+    SkipStep([&] { shownTabs_[2] = f.TabStrip2.SelectedIndex(); });
     ShowingElement = false;
 }
 
@@ -146,25 +152,35 @@ void ShaftEditor::StoreElementFromControls() {
     ShaftElement& e = Current();
     const ShaftElement stored = e;
     frmMain& f = form_;
+    // A tab strip still on the tab selected when the element was shown keeps the stored value.
+    auto tab = [&](int shown, int selected, int value) { e.at(value) = selected == shown ? stored.at(value) : selected; };
     if (GlobalHridel::IsFullElementSet(Special)) {
-        SkipStep([&] { e.at(kLeftEdgeKind) = f.TabStrip1.SelectedIndex(); });
-        SkipStep([&] { e.at(kRightEdgeKind) = f.TabStrip2.SelectedIndex(); });
+        SkipStep([&] { tab(shownTabs_[1], f.TabStrip1.SelectedIndex(), kLeftEdgeKind); });
+        SkipStep([&] { tab(shownTabs_[2], f.TabStrip2.SelectedIndex(), kRightEdgeKind); });
     } else {
         e.at(kLeftEdgeKind) = 1;
         e.at(kRightEdgeKind) = 1;
     }
-    SkipStep([&] { e.at(kFeatureType) = vbrt::Val(f.TabStrip3.SelectedItem().Tag); });
-    SkipStep([&] { e.at(kDiameter) = Decimal(f.Combo1.Text()); });
-    SkipStep([&] { e.at(kLength) = Decimal(f.Combo2.Text()); });
-    SkipStep([&] { e.at(kFeatureAngle) = vbrt::Val(f.Combo60.Text()); });
-    SkipStep([&] { e.at(kLeftEdgeSize) = Decimal(f.Combo3.Text()); });
-    SkipStep([&] { e.at(kRightEdgeSize) = Decimal(f.Combo4.Text()); });
-    SkipStep([&] { e.at(kLeftEdgeAngle) = Decimal(f.Combo6.Text()); });
-    SkipStep([&] { e.at(kRightEdgeAngle) = Decimal(f.Combo7.Text()); });
+    SkipStep([&] { tab(shownTabs_[0], static_cast<int>(vbrt::Val(f.TabStrip3.SelectedItem().Tag)), kFeatureType); });
+    // An input still showing the stored value as ShowElementInControls wrote it keeps that value
+    // to its last digit: only a text the user (or a rule) changed is read.
+    // A feature parameter is the same value only under the same feature type.
+    auto take = [&](forms::ComboBox& box, int value, double (*read)(const std::string&), bool feature = false) {
+        SkipStep([&] {
+            const std::string text = box.Text();
+            const bool kept = text == Formatted(stored.at(value)) && (!feature || e.type() == stored.type());
+            e.at(value) = kept ? stored.at(value) : read(text);
+        });
+    };
+    take(f.Combo1, kDiameter, Decimal);
+    take(f.Combo2, kLength, Decimal);
+    take(f.Combo60, kFeatureAngle, LeadingNumber);
+    take(f.Combo3, kLeftEdgeSize, Decimal);
+    take(f.Combo4, kRightEdgeSize, Decimal);
+    take(f.Combo6, kLeftEdgeAngle, Decimal);
+    take(f.Combo7, kRightEdgeAngle, Decimal);
     e.at(kFeatureSide) = f.Option1.Value() ? 0 : 1;
-    ForRowsOf(e.type(), [&](int r, const GlobalHridel::FeatureParameter& p) {
-        SkipStep([&] { e.at(p.valueIndex) = vbrt::Val(f.DCombo(r).Text()); });
-    });
+    ForRowsOf(e.type(), [&](int r, const GlobalHridel::FeatureParameter& p) { take(f.DCombo(r), p.valueIndex, LeadingNumber, true); });
     if (e.type() == LockNutThread) SkipStep([&] { e.at(16) = f.cboThreadChar.ListIndex(); });
     if (model_.InnerCount > 0) {
         // The shaft never becomes as narrow as a hole in it: the stored element is shown again.
@@ -326,15 +342,18 @@ void ShaftEditor::UpdateFeatureSideOptions() {
     if (c < 1 || c > n) return;
     f.Option1.SetVisible(true);
     f.Option2.SetVisible(true);
+    // A shown element keeps the side it stores (the option it holds stays on); a feature the
+    // user puts on the first (last) element goes to its right (left).
+    const bool stored = ShowingElement;
     if (c == 1) {
-        f.Option1.SetEnabled(false);
+        f.Option1.SetEnabled(stored && Current().at(kFeatureSide) == 0);
         f.Option2.SetEnabled(true);
-        Current().at(kFeatureSide) = 1;
+        if (!stored) Current().at(kFeatureSide) = 1;
     }
     if (c == n) {
         f.Option1.SetEnabled(true);
-        f.Option2.SetEnabled(false);
-        Current().at(kFeatureSide) = 0;
+        f.Option2.SetEnabled(stored && Current().at(kFeatureSide) != 0);
+        if (!stored) Current().at(kFeatureSide) = 0;
     }
     if (c > 1 && c < n) {
         f.Option1.SetEnabled(true);

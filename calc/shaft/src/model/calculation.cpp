@@ -55,6 +55,26 @@ bool FeatureFits(const ShaftElement& e) {
     return true;
 }
 
+std::vector<int> FeatureSizeValues(int type) {
+    switch (type) {
+        case RingGroove: return {11, 14};
+        case Keyway: return {11, 12};
+        case LockNutThread: return {11};
+        case UndercutA: case UndercutB: case UndercutD: case UndercutF: case UndercutG: case UndercutDinA:
+        case UndercutDinB: return {11, 14};
+        case CrossHole: return {11};
+        case ReliefNotchA: case ReliefNotchB: return {11, 13};
+        case SpannerFlats: return {11, 14};
+        default: return {};
+    }
+}
+
+bool FeatureSizes(const ShaftElement& e) {
+    for (int value : FeatureSizeValues(e.type()))
+        if (!(e.at(value) > 0)) return false;
+    return true;
+}
+
 bool Bearing(const ShaftModel& m, const SupportRecord& s) {
     if (s.TypID < 1 || s.TypID > 8) return true;
     if (s.PShaftID < 1 || s.PShaftID > m.OuterCount) return false;
@@ -122,6 +142,8 @@ int CheckModel(const ShaftModel& m, std::string& suffix) {
         if (!InputRules::ElementSizes(m.Outer(k))) return fault(kMsgBadElement, Number(k));
     for (int k = 1; k <= m.OuterCount; ++k)
         if (!InputRules::FeatureFits(m.Outer(k))) return fault(kMsgBadFeature, Number(k));
+    for (int k = 1; k <= m.OuterCount; ++k)
+        if (!InputRules::FeatureSizes(m.Outer(k))) return fault(kMsgFeatureSize, Number(k));
     for (int k = 1; k <= m.InnerCount; ++k)
         if (!(m.Inner(k).l() >= 0) || !(m.Inner(k).d() >= 0)) return fault(kMsgBadBore, Number(k));
     if (std::string material = InputRules::MaterialFault(m); !material.empty()) return fault(kMsgBadMaterial, material);
@@ -343,8 +365,11 @@ bool Calculate(ShaftModel& m, ShaftResults& r, CalcMessages& messages) {
     for (int p = 0; p < 2; ++p) {
         r.phi[p] = solution[p].phi;
         r.y0[p] = solution[p].y0;
-        detail::SampleResults(ctx, p, solution[p].phi, solution[p].y0, r);
     }
+    // Besides the grid and the stations, the curves are sampled where the largest deflection and
+    // the largest reduced stress lie, so that they are the same at every count.
+    const std::vector<double> peaks = detail::PeakPlaces(ctx, r.phi, r.y0);
+    for (int p = 0; p < 2; ++p) detail::SampleResults(ctx, p, r.phi[p], r.y0[p], peaks, r);
     bool numbers = std::all_of(m.Supports.begin(), m.Supports.end(),
                                [](const SupportRecord& s) { return std::isfinite(s.PF0) && std::isfinite(s.PF1) && std::isfinite(s.PF2); });
     for (int p = 0; p < 2; ++p)

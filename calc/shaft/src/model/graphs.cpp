@@ -165,9 +165,7 @@ void ComputeReducedStressGraph(const ShaftModel& m, const ShaftResults& r, Shaft
     g.GraphValues.resize(Points(r));
     for (size_t i = 0; i < Points(r); ++i) {
         auto reduced = [&](const Side& side, const Section& sec) {
-            double s = Plane(side.M, i, 2) / (sec.W * unit) + std::fabs(side.N[i] / sec.A);
-            double tau = side.T[i] / sec.Wk;
-            return std::sqrt(s * s + m.Alfa * tau * tau);
+            return ReducedStress(m, Plane(side.M, i, 2) / (sec.W * unit), side.N[i] / sec.A, side.T[i] / sec.Wk);
         };
         double value = 0;
         if (i > 0) value = reduced(left, SectionAtPoint(m, r, i));
@@ -203,6 +201,11 @@ void ComputeTabGraph(int tab, const ShaftModel& m, const ShaftResults& r, ShaftG
     case 11: ComputeReducedStressGraph(m, r, g); break;
     default: ComputeShaftGraph(m, r, g); break;
     }
+}
+
+double ReducedStress(const ShaftModel& m, double bending, double axial, double torsion) {
+    const double s = std::fabs(bending) + std::fabs(axial);
+    return std::sqrt(s * s + m.Alfa * torsion * torsion);
 }
 
 double GetMaxDeflection(const ShaftModel& m, const ShaftResults& r) {

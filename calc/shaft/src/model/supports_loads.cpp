@@ -203,6 +203,12 @@ void PlaceLoadAt(ShaftModel& model, double x, bool drop) {
     if (drop) MoveZ(model);
 }
 
+double DefaultBearingDiameter(double d, bool inch) {
+    const double margin = inch ? 10.0 / 25.4 : 10.0;
+    if (!inch) return std::floor(d * 1.3) + margin;
+    return std::ceil((d * 1.3 + margin) * 16.0) / 16.0;
+}
+
 int DefaultNdx(double L) {
     if (!(L > 0) || !std::isfinite(L)) return 600;
     static const double f[] = {2, 2.5, 2};

@@ -8,25 +8,34 @@
 #include <algorithm>
 #include <cmath>
 
+#include "shaft/graphs.h"
 #include "shaft/sections.h"
 
 namespace Vypocet::detail {
 
 namespace {
 
-// Calls step(x, X) for the steps of one segment: grid points k * h inside it, then its end.
+// Calls step(x, X) for the steps of one segment: grid points k * h inside it, the `places`
+// (ascending) inside it that are not at a grid point, then its end.
 template <class Step>
-void ForEachStep(const ShaftSegment& seg, double h, double tol, Step&& step) {
-    double x = seg.a;
+void ForEachStep(const ShaftSegment& seg, double h, double tol, const std::vector<double>& places, Step&& step) {
+    std::vector<double> stops;
     double k = std::floor(seg.a / h) + 1;
     while (k * h <= seg.a + tol) ++k;
-    for (;;) {
-        double X = k * h;
-        if (X >= seg.b - tol) X = seg.b;
+    for (; k * h < seg.b - tol; ++k) stops.push_back(k * h);
+    const size_t grid = stops.size();
+    for (auto it = std::upper_bound(places.begin(), places.end(), seg.a + tol); it != places.end() && *it < seg.b - tol; ++it) {
+        auto at = std::lower_bound(stops.begin(), stops.begin() + static_cast<std::ptrdiff_t>(grid), *it);
+        const bool near = (at != stops.begin() + static_cast<std::ptrdiff_t>(grid) && *at - *it <= tol) ||
+                          (at != stops.begin() && *it - *(at - 1) <= tol);
+        if (!near) stops.push_back(*it);
+    }
+    std::sort(stops.begin(), stops.end());
+    stops.push_back(seg.b);
+    double x = seg.a;
+    for (double X : stops) {
         step(x, X);
-        if (X == seg.b) return;
         x = X;
-        ++k;
     }
 }
 
@@ -180,12 +189,49 @@ std::vector<std::vector<double>> FlexibilityColumns(const WalkContext& ctx) {
     return f;
 }
 
-void SampleResults(const WalkContext& ctx, int plane, double phi, double y0, ShaftResults& r) {
+namespace {
+
+// The final walk of one plane from its reactions, phi and y0: start(walk, V) at point 0, then
+// step(segment, intensity, V at the segment's start, walker before, walker after, x, X) for every
+// step of the result grid and the `places`.
+template <class Start, class StepFn>
+void WalkPlane(const WalkContext& ctx, int plane, double phi, double y0, const std::vector<double>& places, Start&& start,
+               StepFn&& step) {
     const ShaftLayout& lay = ctx.layout;
     const ShaftModel& model = ctx.model;
-    double unit = MomentUnitFactor(model);
+    Walker walk{model, 1.0};
+    walk.theta = phi;
+    walk.y = y0;
+    double V = 0, q = 0;
+    for (size_t s = 0; s < lay.segments.size(); ++s) {
+        for (int i : lay.loadsAt[s]) {
+            const LoadRecord& load = model.Loads[i];
+            V -= load.ZF(plane);
+            walk.M -= load.ZM(plane);
+            q += load.ZQ(plane);
+        }
+        for (int i : lay.supportsAt[s]) V += model.Supports[i].PF(plane);
+        const ShaftSegment& seg = lay.segments[s];
+        Intensity p = plane == 0 ? ctx.weight[s] : Intensity{};
+        p.c0 += q;
+        if (s == 0) start(walk, V);
+        ForEachStep(seg, ctx.h, lay.tolerance, places, [&](double x, double X) {
+            const Walker before = walk;
+            walk.Step(seg, p, V, x, X);
+            step(s, p, V, before, walk, x, X);
+        });
+        V -= p.Integral(seg.b - seg.a);
+    }
+}
+
+}  // namespace
+
+void SampleResults(const WalkContext& ctx, int plane, double phi, double y0, const std::vector<double>& places,
+                   ShaftResults& r) {
+    const ShaftLayout& lay = ctx.layout;
+    double unit = MomentUnitFactor(ctx.model);
     bool first = plane == 0;
-    size_t expected = static_cast<size_t>(r.ndx) + lay.stations.size() + 1;
+    size_t expected = static_cast<size_t>(r.ndx) + lay.stations.size() + places.size() + 1;
     if (first) {
         r.ResultX.clear();
         r.ResultX.reserve(expected);
@@ -200,24 +246,9 @@ void SampleResults(const WalkContext& ctx, int plane, double phi, double y0, Sha
         a->clear();
         a->reserve(expected);
     }
-
-    Walker walk{model, 1.0};
-    walk.theta = phi;
-    walk.y = y0;
-    double V = 0, q = 0;
-    size_t segments = lay.segments.size();
-    for (size_t s = 0; s < segments; ++s) {
-        for (int i : lay.loadsAt[s]) {
-            const LoadRecord& load = model.Loads[i];
-            V -= load.ZF(plane);
-            walk.M -= load.ZM(plane);
-            q += load.ZQ(plane);
-        }
-        for (int i : lay.supportsAt[s]) V += model.Supports[i].PF(plane);
-        const ShaftSegment& seg = lay.segments[s];
-        Intensity p = plane == 0 ? ctx.weight[s] : Intensity{};
-        p.c0 += q;
-        if (s == 0) {
+    WalkPlane(
+        ctx, plane, phi, y0, places,
+        [&](const Walker& walk, double V) {
             if (first) {
                 r.ResultX.push_back(0);
                 r.PointSegment.push_back(0);
@@ -226,9 +257,8 @@ void SampleResults(const WalkContext& ctx, int plane, double phi, double y0, Sha
             slope.push_back(phi);
             deflection.push_back(y0);
             shear.push_back(V);
-        }
-        ForEachStep(seg, ctx.h, lay.tolerance, [&](double x, double X) {
-            walk.Step(seg, p, V, x, X);
+        },
+        [&](size_t s, const Intensity& p, double V, const Walker&, const Walker& walk, double, double X) {
             if (first) {
                 r.ResultX.push_back(X);
                 r.PointSegment.push_back(static_cast<int>(s));
@@ -236,10 +266,85 @@ void SampleResults(const WalkContext& ctx, int plane, double phi, double y0, Sha
             moment.push_back(walk.M * unit);
             slope.push_back(walk.theta);
             deflection.push_back(walk.y);
-            shear.push_back(V - p.Integral(X - seg.a));
+            shear.push_back(V - p.Integral(X - lay.segments[s].a));
         });
-        V -= p.Integral(seg.b - seg.a);
+}
+
+std::vector<double> PeakPlaces(const WalkContext& ctx, const std::array<double, 2>& phi, const std::array<double, 2>& y0) {
+    const ShaftLayout& lay = ctx.layout;
+    const ShaftModel& model = ctx.model;
+    struct StepOf {
+        size_t segment;
+        Intensity p;
+        double V;
+        Walker walk;
+        double x, X;
+    };
+    std::array<std::vector<StepOf>, 2> steps;
+    for (int plane = 0; plane < 2; ++plane)
+        WalkPlane(
+            ctx, plane, phi[plane], y0[plane], {}, [](const Walker&, double) {},
+            [&](size_t s, const Intensity& p, double V, const Walker& before, const Walker&, double x, double X) {
+                steps[plane].push_back({s, p, V, before, x, X});
+            });
+    // The torque and the axial force along each segment: those of the loads at its start and
+    // before, the axial reaction once its support is passed.
+    std::vector<double> torque(lay.segments.size(), 0.0), axial(lay.segments.size(), 0.0);
+    const SupportRecord* axialSupport = nullptr;
+    for (const SupportRecord& support : model.Supports)
+        if (!axialSupport && support.axial == 1) axialSupport = &support;
+    double T = 0, N = 0;
+    for (size_t s = 0; s < lay.segments.size(); ++s) {
+        for (int i : lay.loadsAt[s]) T += model.Loads[i].ZM2, N += model.Loads[i].ZF2;
+        for (int i : lay.supportsAt[s])
+            if (&model.Supports[i] == axialSupport) N -= axialSupport->PF2;
+        torque[s] = T;
+        axial[s] = N;
     }
+    std::vector<double> places;
+    const double g = (std::sqrt(5.0) - 1) / 2;
+    for (size_t k = 0; k < steps[0].size(); ++k) {
+        const StepOf& a = steps[0][k];
+        const StepOf& b = steps[1][k];
+        const ShaftSegment& seg = lay.segments[a.segment];
+        // The resultant deflection and the reduced stress at t inside the step.
+        auto values = [&](double t) {
+            Walker wa = a.walk, wb = b.walk;
+            wa.Step(seg, a.p, a.V, a.x, t);
+            wb.Step(seg, b.p, b.V, b.x, t);
+            const Section sec = seg.cone ? seg.SectionAt(model, t) : seg.section;
+            return std::array<double, 2>{std::hypot(wa.y, wb.y),
+                                         ReducedStress(model, std::hypot(wa.M, wb.M) / sec.W, axial[a.segment] / sec.A,
+                                                       torque[a.segment] / sec.Wk)};
+        };
+        constexpr int kPoints = 8;
+        const double h = a.X - a.x, tol = lay.tolerance;
+        if (!(h > 4 * tol)) continue;
+        std::array<double, kPoints + 1> t{};
+        std::array<std::array<double, 2>, kPoints + 1> v{};
+        for (int i = 0; i <= kPoints; ++i) t[i] = a.x + h * i / kPoints, v[i] = values(t[i]);
+        // Just inside each end: a peak closer to an end than the next point.
+        const double probe = 1e-3 * h / kPoints;
+        const std::array<double, 2> first = values(a.x + probe), last = values(a.X - probe);
+        for (int f = 0; f < 2; ++f) {
+            auto refine = [&](double lo, double hi) {
+                for (int it = 0; it < 100 && hi - lo > 1e-12 * h; ++it) {
+                    const double l = hi - g * (hi - lo), r = lo + g * (hi - lo);
+                    if (values(l)[f] > values(r)[f]) hi = r;
+                    else lo = l;
+                }
+                const double at = 0.5 * (lo + hi);
+                if (at > a.x + tol && at < a.X - tol && values(at)[f] > std::max(v[0][f], v[kPoints][f])) places.push_back(at);
+            };
+            if (first[f] > v[0][f] && v[1][f] < first[f]) refine(t[0], t[1]);
+            if (last[f] > v[kPoints][f] && v[kPoints - 1][f] < last[f]) refine(t[kPoints - 1], t[kPoints]);
+            for (int i = 1; i < kPoints; ++i)
+                if (v[i][f] >= v[i - 1][f] && v[i][f] >= v[i + 1][f] && v[i][f] > std::max(v[0][f], v[kPoints][f]))
+                    refine(t[i - 1], t[i + 1]);
+        }
+    }
+    std::sort(places.begin(), places.end());
+    return places;
 }
 
 }  // namespace Vypocet::detail

@@ -5,6 +5,7 @@
 // loads, element and bore ends) do not depend on the result intervals.
 #pragma once
 
+#include <array>
 #include <vector>
 
 #include "shaft/calculation.h"
@@ -51,8 +52,14 @@ LoadTerms ComputeLoadTerms(const WalkContext& ctx, int plane);
 std::vector<double> LoadDeflections(const WalkContext& ctx, int plane);
 // f[i][j] (i > j): deflection at support i under a unit load at support j; 0 for i <= j.
 std::vector<std::vector<double>> FlexibilityColumns(const WalkContext& ctx);
-// Fills the plane's result arrays from its reactions (PF0 or PF1 in the model), phi and y0.
-void SampleResults(const WalkContext& ctx, int plane, double phi, double y0, ShaftResults& results);
+// The places inside the steps of the result grid where the resultant deflection of both planes
+// or the reduced stress peaks (a search to the rounding of doubles), ascending; from the planes'
+// reactions (PF0, PF1 and PF2 in the model), phi and y0.
+std::vector<double> PeakPlaces(const WalkContext& ctx, const std::array<double, 2>& phi, const std::array<double, 2>& y0);
+// Fills the plane's result arrays from its reactions (PF0 or PF1 in the model), phi and y0, at
+// the points of the result grid, the stations and the `places` (ascending).
+void SampleResults(const WalkContext& ctx, int plane, double phi, double y0, const std::vector<double>& places,
+                   ShaftResults& results);
 
 // 8-point Gauss-Legendre nodes and weights on [-1, 1] (symmetric pairs).
 constexpr double kGaussNodes[4] = {0.1834346424956498, 0.5255324099163290, 0.7966664774136267, 0.9602898564975363};

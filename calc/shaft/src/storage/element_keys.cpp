@@ -4,9 +4,11 @@
 
 #include "shaft/element_keys.h"
 
+#include <algorithm>
 #include <optional>
 #include <vector>
 
+#include "shaft/calculation.h"
 #include "shell/common_functions.h"
 #include "shell/exact_numbers.h"
 #include "shell/protocol.h"
@@ -332,6 +334,19 @@ bool ReadElement(const std::string& protocol, const std::string& suffix, ShaftEl
     }
     if (type == LockNutThread) ReadThreadKeys(r, e, InchUnit(settings));
     return true;
+}
+
+std::string MissingFeatureKey(const std::string& protocol, const std::string& suffix, int type) {
+    const FeatureKeys* feature = type >= 2 ? FeatureOf(type) : nullptr;
+    if (!feature) return "";
+    const std::vector<int> sizes = InputRules::FeatureSizeValues(type);
+    for (const Row& row : feature->rows) {
+        if (std::find(sizes.begin(), sizes.end(), row.value) == sizes.end()) continue;
+        std::string value;
+        Protocol::GetDataParam(protocol, row.key + suffix, value, "", "");
+        if (vbrt::Trim(value).empty()) return row.key + suffix;
+    }
+    return "";
 }
 
 void ClearElementKeys(const std::string& protocol, const std::string& suffix) {

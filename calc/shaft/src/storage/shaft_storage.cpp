@@ -286,6 +286,11 @@ bool ReadElements(const Reading& in, ShaftModel& m, int special, const std::stri
             for (const char* key : {"d", "l"})
                 if (!in.Has(key + Suffix(i))) in.fault->Note("Data", key + Suffix(i), "", "the element's size");
         ReadElement(in.protocol, Suffix(i), work, false, m, in.fault);
+        // A stored feature has its sizes: none is made up as 0.
+        if (in.fault)
+            if (std::string key = MissingFeatureKey(in.protocol, Suffix(i), work.type()); !key.empty())
+                in.fault->Note("Data", key, "", "the sizes of element " + std::to_string(i) + "'s feature, which " +
+                                                    "#xavType" + Suffix(i) + " = " + vbrt::CStr(work.type()) + " names");
         if (!Common::GlobalQuiet)
             work.at(kFeatureType) =
                 Module1::WarnUndercutStandard(work.type(), Common::GlobalStandard, Module1::AskConversionInMessageBox);
@@ -361,7 +366,8 @@ void ReadCalculationData(const Reading& in, ShaftModel& m) {
         s.PXrel = in.Number("PXrel" + x, m.Unit, "0");
         s.TypID = whole16("TypID" + x, "0", 0, 8);
         s.Pdd = in.Number("Pdd" + x, m.Unit, "0");
-        s.Pb = in.Number("Pb" + x, m.Unit, "10");
+        // No width stored: the calculation page's first one, 10 mm or 0.4 in (not 10 in).
+        s.Pb = in.Number("Pb" + x, m.Unit, m.IsInch() ? "0.4" : "10");
         s.Pp = in.Number("Pp" + x, units.Compliance(), "0", 0, HUGE_VAL, "0 or more") * (m.IsInch() ? 1e-6 : 0.001);
         s.axial = whole16("axial" + x, "0", 0, 1);
     }

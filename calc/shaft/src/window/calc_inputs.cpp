@@ -218,6 +218,10 @@ void CalcInputPage::BearingTypeChosen() {
     int type = c_.ComboBear->ListIndex();
     if (!p || type < 0) return;
     p->TypID = static_cast<int16_t>(type);
+    // A support the user makes a bearing gets a bearing's diameter when it stores none.
+    if (!showing_ && type >= 1 && p->PShaftID >= 1 && p->PShaftID <= model_.OuterCount &&
+        p->Pdd <= model_.Outer(p->PShaftID).d())
+        p->Pdd = Module1::DefaultBearingDiameter(model_.Outer(p->PShaftID).d(), model_.IsInch());
     SetUsable(*c_.TextD, type >= 1);
     SetUsable(*c_.TextPp, type == 0);
     SetUsable(*c_.TextB, type >= 6);

@@ -7,21 +7,9 @@
 #include "shaft/bore_display.h"
 #include "shaft/editor.h"
 #include "shaft/frm_main.h"
+#include "shaft/supports_loads.h"
 #include "shell/multimsg.h"
 #include "skip_step.h"
-
-namespace {
-
-// A bearing's outer diameter when the stored one does not exceed the shaft's: 1.3 d plus a
-// margin of 10 mm (in inches in inch mode).
-double DefaultBearingDiameter(double d, bool inch) {
-    const double margin = inch ? 10.0 / 25.4 : 10.0;
-    if (!inch) return std::floor(d * 1.3) + margin;
-    // Inch shafts: the same margin rounded up to 1/16 inch.
-    return std::ceil((d * 1.3 + margin) * 16.0) / 16.0;
-}
-
-}  // namespace
 
 void frmMain::SetRezim(int index) {
     if (index != 0)
@@ -121,7 +109,9 @@ void frmMain::RezimVypocet() {
         if (support.PShaftID < 1) support.PShaftID = 1;
         const ShaftElement& element = model->Outer(support.PShaftID);
         if (support.PXrel > element.l()) support.PXrel = 0;
-        if (support.Pdd <= element.d()) support.Pdd = DefaultBearingDiameter(element.d(), model->IsInch());
+        // A rigid or compliant support keeps the bearing sizes stored with it (none are read).
+        if (support.TypID >= 1 && support.Pdd <= element.d())
+            support.Pdd = Module1::DefaultBearingDiameter(element.d(), model->IsInch());
     }
     SkipStep([&] {
         if (ShowCurrP) ShowCurrP();

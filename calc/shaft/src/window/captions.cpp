@@ -202,8 +202,9 @@ void frmMain::SetCaptions(const std::string& standard) {
             CalcTab.Tabs(k).Caption = c.Msg(153 + k);
             CalcTab.Tabs(k).ToolTipText = c.Msg(165 + k);
         });
+    // The hypothesis shown is the model's (the window's set-up selects it): a selection here
+    // would reach the model through the list's click.
     c.List(ComboAlfa, 205, 2);
-    c.Do([&] { ComboAlfa.SetListIndex(0); });
     for (int i : {3, 8, 13, 14, 15}) c.Tip("cmdCenter", i, c.Msg(263));
     c.Tip("cmdCenterZ", -1, c.Msg(263));
     c.Tip("cmdCenterP", -1, c.Msg(263));

@@ -140,12 +140,11 @@ void frmMain::InitFrmMain() {
         ShellCalcMessages messages;
         Module1::LoadDefaultShaft(model, editor.Special, messages);
     });
-    // Every element once through the controls and back, from the last to the first, so that
-    // it holds exactly what the controls can show.
+    // Every element once through the controls and back, from the last to the first: the
+    // controls set up for each, and every value it stores kept as it was loaded.
     for (int n = model.OuterCount; n >= 1; --n)
         SkipStep([&] {
             model.CurrentElement = static_cast<int16_t>(n);
-            Module1::FitElementToFeature(model.Outer(n), model.Unit);
             editor.ShowingElement = true;
             editor.ShowElementInControls();
             editor.ShowingElement = false;

@@ -23,9 +23,14 @@ bool MayGroupThousands(const std::string& text);
 std::string RefusalReason(const std::string& text);
 
 // `rounded`, the usual text of value / factor, when reading it back and multiplying by `factor`
-// gives the value (within 1e-13 of it, the noise of a computed double); otherwise the shortest
-// text of value / factor that reads back as the value itself.
-std::string KeepExact(const std::string& rounded, double value, double factor = 1);
+// (dividing by it when `divided`, as its reader does) gives the value (within 1e-13 of it, the
+// noise of a computed double); otherwise the shortest text that reads back as the value itself.
+std::string KeepExact(const std::string& rounded, double value, double factor = 1, bool divided = false);
+
+// For a value a person or a file gave (never computed): `rounded` when it reads back as the
+// value itself, else the shortest text that does, where the reader takes the text times
+// `factor`, or the text divided by `factor` when `divided`. No digit is taken for noise.
+std::string KeepTyped(const std::string& rounded, double value, double factor = 1, bool divided = false);
 
 // The shortest text with "." that reads back as exactly this double ("0.1", "333.3333333333333").
 std::string Shortest(double value);

@@ -14,6 +14,7 @@
 #include "cad/ucs.h"
 #include "cad/menus.h"
 #include "cad/terminal.h"
+#include "db/listio.h"
 #include "internal.h"
 #include "win/recorder.h"
 
@@ -25,7 +26,6 @@ struct HostCommand {
   std::string name;
   HostCommandFn fn = nullptr;
   bool transparent = false;
-  bool keepOnEscape = false;
 };
 
 std::map<std::string, HostCommand>& hostCommands() {
@@ -46,6 +46,8 @@ struct EngineState {
   bool quit = false;  // QUIT or EXIT ran: the command loop ends
 };
 
+void noteModalDialog(bool opened, int result);
+
 EngineState& engine() {
   static auto* e = [] {
     // Dialogs, message boxes and menus pass the prompts' gate: those of a cancelled command take
@@ -53,6 +55,7 @@ EngineState& engine() {
     win::answers().setGate(commandCancelled);
     // The test oracle counts the dialogs and boxes a command opens with its prompts.
     win::answers().setEscapeOnOpen(oracleEscapes);
+    win::answers().setModalListener(noteModalDialog);
     return new EngineState;
   }();
   return *e;
@@ -76,22 +79,61 @@ std::vector<CommandFrame>& commandFrames() { return engine().frames; }
 
 int commandDepth() { return static_cast<int>(engine().frames.size()); }
 
-void noteCancel() {
+namespace {
+
+// The journal of a command's transaction; null when it has none or its drawing was closed.
+UndoJournal* journalOf(const CommandFrame& f) {
+  if (!f.db) return nullptr;
+  const auto& docs = documentList();
+  if (std::find(docs.begin(), docs.end(), f.doc) == docs.end() || f.doc->database() != f.db) return nullptr;
+  return &f.db->undoJournal();
+}
+
+// A command cancelled: what its journal held then (what it sets back after is kept).
+void markCancelled(CommandFrame& f) {
+  if (f.cancelled) return;
+  f.cancelled = true;
+  if (UndoJournal* j = journalOf(f)) f.cancelAt = j->entryCount();
+}
+
+// The standard button codes a dialog ends with (IDOK to IDCONTINUE); any other is the id of one
+// of its own buttons, one that closes it to let the user pick or select in the drawing.
+constexpr int kLastStandardButton = 11;
+
+// A modal dialog of the running command opened, or ended with `result`.
+void noteModalDialog(bool opened, int result) {
   std::vector<CommandFrame>& frames = engine().frames;
   if (frames.empty()) return;
-  if (frames.back().keepOnEscape) {
-    frames.back().cancelled = true;
+  CommandFrame& f = frames.back();
+  if (opened) {  // back at the dialog: what comes next is its own
+    f.dialogPick = f.pickEscaped = false;
     return;
   }
+  f.dialogPick = result > kLastStandardButton && !f.cancelled && !loopCancelled();
+}
+
+}  // namespace
+
+void noteCancel() {
+  std::vector<CommandFrame>& frames = engine().frames;
   for (size_t k = frames.size(); k-- > 0;) {
-    frames[k].cancelled = true;
-    if (frames[k].transparent) break;  // a transparent command's cancel is its own
+    if (frames[k].dialogPick) {  // back to the dialog that closed for this prompt
+      frames[k].pickEscaped = true;
+      return;
+    }
+    markCancelled(frames[k]);  // through a transparent command to the one it interrupted
   }
+}
+
+bool inDialogPick() {
+  for (const CommandFrame& f : engine().frames)
+    if (f.dialogPick) return true;
+  return false;
 }
 
 bool commandCancelled() {
   const std::vector<CommandFrame>& frames = engine().frames;
-  return !frames.empty() && (frames.back().cancelled || loopCancelled());
+  return !frames.empty() && (frames.back().cancelled || frames.back().pickEscaped || loopCancelled());
 }
 
 bool quietCommands() {
@@ -103,7 +145,7 @@ bool quietCommands() {
 void addHostCommand(const char* name, HostCommandFn fn, int flags) {
   if (!name || !fn) return;
   hostCommands()[upper(name)] =
-      HostCommand{upper(name), fn, (flags & kTransparent) != 0, (flags & kKeepOnEscape) != 0};
+      HostCommand{upper(name), fn, (flags & kTransparent) != 0};
 }
 
 namespace {
@@ -195,20 +237,31 @@ void setLispActive(int delta) { engine().lispDepth += delta; }
 
 namespace {
 
-// Ends a command's transaction: its changes kept as one undo step, or rolled back whole (with
-// the transactions it left open). Nothing when its drawing was closed.
-void endTransaction(const CommandFrame& f, bool rollback) {
-  if (!f.db) return;
-  const auto& docs = documentList();
-  if (std::find(docs.begin(), docs.end(), f.doc) == docs.end() || f.doc->database() != f.db) return;
-  UndoJournal& j = f.db->undoJournal();
-  if (!rollback) {
-    j.commitScope();
-    return;
+enum class TransactionEnd { Commit, ToLastRound, Whole };
+
+// Ends a command's transaction: its changes kept as one undo step, or rolled back whole or to its
+// last finished round (with the transactions it left open). Answers whether a round was kept.
+bool endTransaction(const CommandFrame& f, TransactionEnd how) {
+  UndoJournal* j = journalOf(f);
+  if (!j) return false;
+  if (how == TransactionEnd::Commit) {
+    j->commitScope();
+    return false;
   }
-  AcDbTransactionManager* tm = f.db->transactionManager();
-  while (tm->numActiveTransactions() > f.txDepth) tm->abortTransaction();
-  j.abortScope();
+  const bool kept = j->abortScope(how == TransactionEnd::ToLastRound, f.cancelAt);
+  if (j->scopeDepth() == 0 && j->entryCount() <= f.journalStart) f.doc->impl().dbmod = f.dbmodBefore;
+  return kept;
+}
+
+// Whether the command made or changed an entity that a drawing file could not hold (beyond a
+// drawing's reach); said, naming the value. The command is then taken back whole.
+bool madeBeyondReach(const CommandFrame& f) {
+  UndoJournal* j = journalOf(f);
+  if (!j || j->scopeDepth() != 1) return false;
+  const std::string far = farObjectText(j->changedInScope());
+  if (far.empty()) return false;
+  printText("\n" + upper(far.substr(0, 1)) + far.substr(1) + ": " + f.name + " changes nothing.");
+  return true;
 }
 
 }  // namespace
@@ -260,11 +313,11 @@ int runCommand(const std::string& nameText, bool fromCode) {
   frame.transparent = nested && !fromCode;
   frame.fromCode = fromCode;
   frame.quiet = fromCode && getSysVarInt("CMDECHO", 1) == 0;
-  frame.keepOnEscape = host && host->keepOnEscape;
   if (db && !undoing) {
     frame.db = db;
     frame.doc = curDoc();
-    frame.txDepth = db->transactionManager()->numActiveTransactions();
+    frame.journalStart = db->undoJournal().entryCount();
+    frame.dbmodBefore = frame.doc->impl().dbmod;
     db->undoJournal().openScope();
   }
   e.frames.push_back(frame);
@@ -297,22 +350,33 @@ int runCommand(const std::string& nameText, bool fromCode) {
       const CommandFrame ended = e.frames.back();
       e.frames.pop_back();
       takeLoopCancel();
-      endTransaction(ended, true);
+      endTransaction(ended, TransactionEnd::Whole);
     }
     throw;
   }
   CommandFrame ended = e.frames.size() == depth ? e.frames.back() : frame;
-  bool cancelled = result == CommandResult::Cancelled || (result == CommandResult::Ended && ended.cancelled);
+  // An Escape in a dialog's pick whose dialog never came back ended the command.
+  bool cancelled = result == CommandResult::Cancelled ||
+                   (result == CommandResult::Ended && (ended.cancelled || ended.pickEscaped));
   // A loop stopped at the cancel point (Escape held, Ctrl-C) cancelled the command: said once.
   const bool loopStop = takeLoopCancel();
   if (loopStop) {
     if (result != CommandResult::Failed) cancelled = true;
     printText("\n*Cancel*");
   }
-  // LINE and PLINE, cancelled by an Escape, keep what they drew.
-  const bool kept = ended.keepOnEscape && !loopStop;
+  // A failed command changes nothing; a cancelled one keeps the rounds it finished, and all it
+  // did when the Escape ended rounds of a command inside it.
   if (e.frames.size() == depth) e.frames.pop_back();
-  endTransaction(ended, result == CommandResult::Failed || (cancelled && !kept));
+  // Nothing it leaves may lie beyond a drawing's reach (a round in progress counts too).
+  if (result != CommandResult::Failed && !nested && madeBeyondReach(ended)) {
+    result = CommandResult::Failed;
+    cancelled = false;
+  }
+  const bool roundKept =
+      endTransaction(ended, result == CommandResult::Failed           ? TransactionEnd::Whole
+                            : cancelled && !ended.innerRoundsKept ? TransactionEnd::ToLastRound
+                                                                  : TransactionEnd::Commit) ||
+      (cancelled && ended.innerRoundsKept && result != CommandResult::Failed);
 
   // The command may have closed its document.
   if (locked && std::find(documentList().begin(), documentList().end(), doc) != documentList().end())
@@ -323,6 +387,9 @@ int runCommand(const std::string& nameText, bool fromCode) {
     forEachEditorReactor([&](AcEditorReactor* r) { r->commandCancelled(global.c_str()); });
   else
     forEachEditorReactor([&](AcEditorReactor* r) { r->commandEnded(global.c_str()); });
+  // A nested command the Escape ended keeping rounds it finished: the command around it goes on
+  // to its end as after Enter there (its prompts cancelled), and keeps what it does.
+  if (roundKept && !e.frames.empty()) e.frames.back().innerRoundsKept = true;
 
   if (!fromCode) flushTypedQueue();
   if (result == CommandResult::Failed) return RTERROR;
@@ -485,6 +552,14 @@ int acedSetCommandStatus(int status) {
   std::vector<cad::CommandFrame>& frames = cad::commandFrames();
   if (frames.empty() || (status != RSERR && status != RSRSLT)) return RTERROR;
   frames.back().failed = status == RSERR;
+  return RTNORM;
+}
+
+int acedKeepRound() {
+  const std::vector<cad::CommandFrame>& frames = cad::commandFrames();
+  cad::UndoJournal* j = frames.empty() ? nullptr : cad::journalOf(frames.back());
+  if (!j) return RTERROR;
+  j->keepRound();
   return RTNORM;
 }
 

@@ -277,8 +277,16 @@ std::vector<std::string> alternatives(const std::string& p) {
       cur += p[++i];
       continue;
     }
-    if (c == '[') inSet = true;
-    else if (c == ']') inSet = false;
+    if (c == '[' && !inSet) {
+      // as matchSet reads it: a "]" first in the set (after a "~" that negates) is one of its
+      // characters, not its end
+      inSet = true;
+      cur += c;
+      if (i + 2 < p.size() && p[i + 1] == '~' && p[i + 2] != ']') cur += p[++i];
+      if (i + 1 < p.size() && p[i + 1] == ']') cur += p[++i];
+      continue;
+    }
+    if (c == ']') inSet = false;
     if (c == ',' && !inSet) {
       out.push_back(cur);
       cur.clear();

@@ -115,6 +115,8 @@ AcApDocument* addDocument(AcDbDatabase* db, const std::string& fileName, const s
   fireDocReactors([&](AcApDocManagerReactor* r) { r->documentCreated(doc); });
   fireDocReactors([&](AcApDocManagerReactor* r) { r->documentBecameCurrent(doc); });
   fireDocReactors([&](AcApDocManagerReactor* r) { r->documentActivated(doc); });
+  // What the modules set up in it is part of the drawing as opened: U goes back to here.
+  db->undoJournal().forgetSteps();
   return doc;
 }
 

@@ -91,10 +91,12 @@ Answer askAnswer(const std::string& prompt, ReadMode mode, bool allowCommands) {
     if (commandFrames().empty()) takeLoopCancel();  // a loop stopped before is settled: asked anew
     bool user = input().nextFromUser();
     Answer oracle;
-    if (user && oracleAnswers(prompt, oracle)) {
+    if (user && oracleAnswers(prompt, allowCommands, oracle)) {
       showPrompt(prompt, true);
       echoAnswer(oracle, true);
-      return oracle;
+      if (oracle.kind != Answer::Text) return oracle;
+      runCommand(oracle.text, false);  // a transparent command the oracle typed
+      continue;
     }
     // Waiting for the user is an idle turn of the message loop: due timers run first.
     if (user && !input().typedPending()) win::runTimers();

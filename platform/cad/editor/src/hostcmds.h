@@ -29,6 +29,15 @@ AcDbObjectId append(AcDbEntity* e);
 // The objects to work on: the pick-first set when there is one (it is used up), else the
 // user's selection. RTNORM, RTCAN, RTERROR (nothing selected).
 int selectObjects(std::vector<AcDbObjectId>& ids);
+// The objects a command changes (or copies): those on locked layers are left out and counted on
+// the command line. RTERROR when none is left.
+int selectToChange(std::vector<AcDbObjectId>& ids);
+// Leaves out the objects on locked layers, saying how many; answers how many are left.
+size_t leaveOutLocked(std::vector<AcDbObjectId>& ids);
+// What an ERASE, BLOCK or WBLOCK took out of the drawing: OOPS puts it back.
+void rememberRemoved(const std::vector<AcDbObjectId>& ids);
+// Says and answers whether the object lies on a locked layer (a pick a command refuses).
+bool refuseLocked(AcDbObjectId id);
 CommandResult resultOf(int rc);
 std::string distText(double v);   // in the current units and precision
 std::string angleText(double v);

@@ -40,7 +40,7 @@ CommandResult refuse(const std::string& message) {
   return CommandResult::Failed;
 }
 
-// What the last BLOCK or WBLOCK took out of the drawing (OOPS puts it back).
+// What the last ERASE, BLOCK or WBLOCK took out of the drawing (OOPS puts it back).
 struct Removed {
   long serial = -1;
   std::vector<AcDbObjectId> ids;
@@ -50,6 +50,15 @@ Removed& lastRemoved() {
   return *r;
 }
 
+}  // namespace
+
+void cmd::rememberRemoved(const std::vector<AcDbObjectId>& ids) {
+  AcDbDatabase* db = currentDatabase();
+  lastRemoved() = Removed{db ? db->serial() : -1, ids};
+}
+
+namespace {
+
 void eraseAll(const std::vector<AcDbObjectId>& ids) {
   for (AcDbObjectId id : ids) {
     AcDbEntity* e = nullptr;
@@ -57,8 +66,7 @@ void eraseAll(const std::vector<AcDbObjectId>& ids) {
     e->erase();
     e->close();
   }
-  AcDbDatabase* db = currentDatabase();
-  lastRemoved() = Removed{db ? db->serial() : -1, ids};
+  cmd::rememberRemoved(ids);
 }
 
 bool validBlockName(const std::string& n) {
@@ -586,19 +594,42 @@ bool explodeInPlace(AcDbEntity* e, std::vector<AcDbObjectId>& made) {
   return true;
 }
 
+// The locked layer ("" when none) that a piece of the reference would go to: a piece keeps its
+// layer, one on layer 0 takes the reference's.
+std::string lockedLayerOfPieces(const AcDbBlockReference* ref, const AcDbBlockTableRecord* btr) {
+  const auto layerOf = [](AcDbObjectId id, std::string& name) {
+    AcDbLayerTableRecord* layer = nullptr;
+    if (acdbOpenObject(layer, id, AcDb::kForRead) != Acad::eOk) return false;
+    layer->getName(name);
+    const bool locked = layer->isLocked();
+    layer->close();
+    return locked;
+  };
+  for (AcDbObjectId id : btr->entityIds()) {
+    AcDbEntity* piece = nullptr;
+    if (acdbOpenObject(piece, id, AcDb::kForRead) != Acad::eOk) continue;
+    const AcDbObjectId layerId = piece->layerId();
+    piece->close();
+    std::string name;
+    bool locked = layerOf(layerId, name);
+    if (name == "0") locked = layerOf(ref->layerId(), name);
+    if (locked) return name;
+  }
+  return "";
+}
+
 CommandResult explodeCommand() {
   std::vector<AcDbObjectId> ids;
   int rc = cmd::selectObjects(ids);
   if (rc == RTCAN) return CommandResult::Cancelled;
   if (ids.empty()) return refuse("No objects selected: nothing was exploded.");
+  if (cmd::leaveOutLocked(ids) == 0) return CommandResult::Ended;
   AllOrNothing scope;
-  int refused = 0, locked = 0, tooMany = 0;
+  int refused = 0, tooMany = 0;
   for (AcDbObjectId id : ids) {
     if (cancelPoint()) return CommandResult::Cancelled;  // the scope gives back what was exploded
     AcDbEntity* e = nullptr;
-    Acad::ErrorStatus es = acdbOpenObject(e, id, AcDb::kForWrite);
-    if (es == Acad::eOnLockedLayer) ++locked;
-    if (es != Acad::eOk) continue;
+    if (acdbOpenObject(e, id, AcDb::kForWrite) != Acad::eOk) continue;
     std::vector<AcDbObjectId> made;
     bool done = false;
     if (auto* ref = AcDbBlockReference::cast(e)) {
@@ -606,8 +637,17 @@ CommandResult explodeCommand() {
       bool xref = acdbOpenObject(btr, ref->blockTableRecord(), AcDb::kForRead) == Acad::eOk &&
                   btr->isFromExternalReference();
       const double parts = btr ? static_cast<double>(ref->copyCount()) * btr->entityIds().size() : 0;
+      const std::string locked = btr && !xref ? lockedLayerOfPieces(ref, btr) : "";
+      std::string block;
+      if (btr) btr->getName(block);
       if (btr) btr->close();
       if (parts > kMostExploded) ++tooMany;
+      if (!locked.empty()) {
+        printText("\nThe pieces of a reference of \"" + block + "\" would go to the locked layer \"" + locked +
+                  "\": it is not exploded.");
+        e->close();
+        continue;
+      }
       done = !xref && parts <= kMostExploded && explodeReference(ref, made) == Acad::eOk;
     } else {
       done = explodeInPlace(e, made);
@@ -620,7 +660,6 @@ CommandResult explodeCommand() {
   if (tooMany)
     printText("\n" + std::to_string(tooMany) + " multiple insert(s) would make more than " + std::to_string(kMostExploded) +
               " objects each.");
-  if (locked) printText("\n" + std::to_string(locked) + " object(s) on a locked layer.");
   return scope.keep();
 }
 

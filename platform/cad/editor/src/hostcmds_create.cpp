@@ -170,6 +170,7 @@ CommandResult throughPoints(bool ray, const AcGePoint3d* base, const AcGeVector3
     if (rc != RTNORM) return cmd::resultOf(rc);
     if (fixed) appendXline(ray, p, *fixed);
     else appendXline(ray, *base, p - *base);
+    acedKeepRound();
   }
 }
 
@@ -247,6 +248,7 @@ CommandResult solidCommand() {
     if (rc == RTNONE) p[3] = p[2];  // a triangle
     else if (rc != RTNORM) return cmd::resultOf(rc);
     appendSolid(p);
+    acedKeepRound();
     p[0] = p[2];
     p[1] = p[3];
     if (samePoint(p[0], p[1])) return CommandResult::Ended;  // nothing to go on from after a triangle

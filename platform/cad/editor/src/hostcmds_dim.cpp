@@ -359,7 +359,7 @@ void modify(const std::vector<AcDbObjectId>& ids, const std::function<bool(AcDbE
 // DIM1 OBLique: dimensions, Enter, the angle of their extension lines (Enter: none).
 CommandResult dimOblique() {
   std::vector<AcDbObjectId> ids;
-  int rc = cmd::selectObjects(ids);
+  int rc = cmd::selectToChange(ids);
   if (rc != RTNORM) return cmd::resultOf(rc);
   double a = 0;
   rc = cmd::angle("\nEnter obliquing angle (press ENTER for none): ", nullptr, a);
@@ -376,7 +376,7 @@ CommandResult dimOblique() {
 // DIM1 HOMetext: the texts of the selected dimensions go back to their default places.
 CommandResult dimHomeText() {
   std::vector<AcDbObjectId> ids;
-  int rc = cmd::selectObjects(ids);
+  int rc = cmd::selectToChange(ids);
   if (rc != RTNORM) return cmd::resultOf(rc);
   modify(ids, [](AcDbEntity* e) {
     auto* d = AcDbDimension::cast(e);
@@ -544,7 +544,9 @@ CommandResult dimOrdinateCommand() {
 
 CommandResult dimTeditCommand() {
   Picked pk;
-  int rc = pickFitting("\nSelect dimension: ", isDimension, "\nObject selected is not a dimension.", pk);
+  int rc = RTNORM;
+  do rc = pickFitting("\nSelect dimension: ", isDimension, "\nObject selected is not a dimension.", pk);
+  while (rc == RTNORM && cmd::refuseLocked(pk.id));
   if (rc != RTNORM) return cmd::resultOf(rc);
   AcGePoint3d at;
   std::string kw;
@@ -635,7 +637,7 @@ CommandResult dimOverrideCommand() {
   }
   if (!clear && values.empty()) return CommandResult::Ended;
   std::vector<AcDbObjectId> ids;
-  int rc = cmd::selectObjects(ids);
+  int rc = cmd::selectToChange(ids);
   if (rc != RTNORM) return cmd::resultOf(rc);
   modify(ids, [&](AcDbEntity* e) {
     if (!AcDbDimension::cast(e) && !AcDbLeader::cast(e)) return false;

@@ -1,5 +1,6 @@
 // The host's drawing commands LINE, CIRCLE, ARC, PLINE and TEXT (DTEXT), with the prompts and
 // options the plug-ins send them, and the helpers every host command uses.
+#include <algorithm>
 #include <cmath>
 
 #include "cad/convert.h"
@@ -12,6 +13,7 @@
 #include "cad/tables.h"
 #include "cad/terminal.h"
 #include "cad/text.h"
+#include "db/core.h"
 #include "db/curveshape.h"
 #include "ge/tangentcircle.h"
 #include "getinput_internal.h"
@@ -130,6 +132,27 @@ int selectObjects(std::vector<AcDbObjectId>& ids) {
   return RTNORM;
 }
 
+size_t leaveOutLocked(std::vector<AcDbObjectId>& ids) {
+  const auto locked = std::remove_if(ids.begin(), ids.end(), [](AcDbObjectId id) { return onLockedLayer(objectOf(id)); });
+  if (locked != ids.end()) {
+    printText("\n" + std::to_string(ids.end() - locked) + " object(s) on a locked layer.");
+    ids.erase(locked, ids.end());
+  }
+  return ids.size();
+}
+
+int selectToChange(std::vector<AcDbObjectId>& ids) {
+  const int rc = selectObjects(ids);
+  if (rc != RTNORM) return rc;
+  return leaveOutLocked(ids) > 0 ? RTNORM : RTERROR;
+}
+
+bool refuseLocked(AcDbObjectId id) {
+  if (!onLockedLayer(objectOf(id))) return false;
+  printText("\nThe object is on a locked layer.");
+  return true;
+}
+
 CommandResult resultOf(int rc) { return rc == RTCAN ? CommandResult::Cancelled : CommandResult::Ended; }
 
 std::string distText(double v) {
@@ -200,12 +223,14 @@ CommandResult lineCommand() {
       }
       prev = drawn.back().second;
       drawn.pop_back();
+      acedKeepRound();
       continue;
     }
     if (rc == RTKWORD && kw == "Close") p = first;
     else if (rc != RTNORM) continue;
     AcDbObjectId id = cmd::append(new AcDbLine(ucsToWcs(prev), ucsToWcs(p)));
     drawn.push_back({id, prev});
+    acedKeepRound();  // each segment is a round: an Escape keeps it
     prev = p;
     if (rc == RTKWORD) return CommandResult::Ended;
   }
@@ -413,9 +438,11 @@ CommandResult plineCommand() {
   AcGeVector3d dir(1, 0, 0);
   bool arcMode = false;
   std::vector<AcGeVector3d> dirs;  // direction before each segment (for Undo)
-  // Escape ends the command keeping what was drawn, as in LINE
+  // The polyline is made when the command ends: an Escape makes it as Enter does, and keeps it
+  // as the command's finished round.
   auto keepDrawn = [&] {
     makePolyline(v, false);
+    acedKeepRound();
     return CommandResult::Cancelled;
   };
   for (;;) {
@@ -488,8 +515,10 @@ CommandResult plineCommand() {
         return CommandResult::Ended;
       } else if (kw == "Second" && arcMode) {
         AcGePoint3d m, e, c;
-        if ((rc = cmd::point("\nSpecify second point on arc: ", &last, m)) != RTNORM) return cmd::resultOf(rc);
-        if ((rc = cmd::point("\nSpecify end point of arc: ", &m, e)) != RTNORM) return cmd::resultOf(rc);
+        if ((rc = cmd::point("\nSpecify second point on arc: ", &last, m)) == RTCAN) return keepDrawn();
+        if (rc != RTNORM) continue;
+        if ((rc = cmd::point("\nSpecify end point of arc: ", &m, e)) == RTCAN) return keepDrawn();
+        if (rc != RTNORM) continue;
         if (!circumcentre(last, m, e, c)) continue;
         double a0 = std::atan2(last.y - c.y, last.x - c.x), a1 = std::atan2(e.y - c.y, e.x - c.x);
         double turn = (m - last).x * (e - last).y - (m - last).y * (e - last).x;
@@ -617,6 +646,7 @@ CommandResult textCommand() {
         t->setAlignmentPoint(pos);
       }
       cmd::append(t);
+      acedKeepRound();  // each line is a round: an Escape at the next keeps it
       pos += down;
     }
   }
@@ -625,10 +655,10 @@ CommandResult textCommand() {
 }  // namespace
 
 void registerDrawCommands() {
-  addHostCommand("LINE", lineCommand, kKeepOnEscape);
+  addHostCommand("LINE", lineCommand);
   addHostCommand("CIRCLE", circleCommand);
   addHostCommand("ARC", arcCommand);
-  addHostCommand("PLINE", plineCommand, kKeepOnEscape);
+  addHostCommand("PLINE", plineCommand);
   addHostCommand("TEXT", textCommand);
   addHostCommand("DTEXT", textCommand);
 }

@@ -31,18 +31,16 @@ namespace {
 
 CommandResult eraseCommand() {
   std::vector<AcDbObjectId> ids;
-  int rc = cmd::selectObjects(ids);
+  int rc = cmd::selectToChange(ids);
   if (rc == RTCAN) return CommandResult::Cancelled;
-  int locked = 0;
+  std::vector<AcDbObjectId> erased;
   for (AcDbObjectId id : ids) {
     AcDbEntity* e = nullptr;
-    Acad::ErrorStatus es = acdbOpenObject(e, id, AcDb::kForWrite);
-    if (es == Acad::eOnLockedLayer) ++locked;
-    if (es != Acad::eOk) continue;
-    e->erase();
+    if (acdbOpenObject(e, id, AcDb::kForWrite) != Acad::eOk) continue;
+    if (e->erase() == Acad::eOk) erased.push_back(id);
     e->close();
   }
-  if (locked) printText("\n" + std::to_string(locked) + " object(s) on a locked layer.");
+  if (!erased.empty()) cmd::rememberRemoved(erased);
   return CommandResult::Ended;
 }
 
@@ -90,7 +88,7 @@ void transform(const std::vector<AcDbObjectId>& ids, const AcGeMatrix3d& m, bool
 
 CommandResult moveCommand() {
   std::vector<AcDbObjectId> ids;
-  int rc = cmd::selectObjects(ids);
+  int rc = cmd::selectToChange(ids);
   if (rc != RTNORM) return cmd::resultOf(rc);
   AcGeVector3d d;
   rc = displacement("\nSpecify base point or [Displacement] <Displacement>: ", d);
@@ -103,7 +101,7 @@ CommandResult moveCommand() {
 // this run); Displacement copies once by a typed vector.
 CommandResult copyCommand() {
   std::vector<AcDbObjectId> ids;
-  int rc = cmd::selectObjects(ids);
+  int rc = cmd::selectToChange(ids);
   if (rc != RTNORM) return cmd::resultOf(rc);
   AcGePoint3d base;
   std::string kw;
@@ -150,6 +148,7 @@ CommandResult copyCommand() {
     }
     transform(cmd::cloneInto(ids), AcGeMatrix3d::translation(d), true);
     if (!multiple) return CommandResult::Ended;
+    acedKeepRound();
   }
 }
 
@@ -157,7 +156,7 @@ CommandResult copyCommand() {
 // reference angle to a new one.
 CommandResult rotateCommand() {
   std::vector<AcDbObjectId> ids;
-  int rc = cmd::selectObjects(ids);
+  int rc = cmd::selectToChange(ids);
   if (rc != RTNORM) return cmd::resultOf(rc);
   AcGePoint3d base;
   if ((rc = cmd::point("\nSpecify base point: ", nullptr, base, RSG_NONULL)) != RTNORM) return cmd::resultOf(rc);
@@ -428,8 +427,8 @@ CommandResult undoCommand() {
   AcDbDatabase* db = currentDatabase();
   if (!db) return CommandResult::Failed;
   UndoJournal& j = db->undoJournal();
-  printStatus(std::string("\nCurrent settings: Auto = On, Control = ") + (j.userRecording() ? "All" : "None") +
-            ", Combine = Yes");
+  printStatus(std::string("\nCurrent settings: Auto = On, Control = ") +
+              (!j.userRecording() ? "None" : j.singleStep() ? "One" : "All") + ", Combine = Yes");
   int n = 1;
   std::string kw;
   int rc = cmd::integer("\nEnter the number of operations to undo or [Auto/Control/BEgin/End/Mark/Back] <1>: ", n,
@@ -457,6 +456,12 @@ CommandResult undoCommand() {
     if (rc == RTCAN) return CommandResult::Cancelled;
     if (c == "None") j.setRecording(false);
     else if (c == "All" || c == "One" || rc == RTNONE) j.setRecording(true);
+    if (c == "One") {
+      j.setSingleStep(true);
+      j.newStep();  // the steps before go at once
+    } else if (c != "Combine") {
+      j.setSingleStep(false);
+    }
   }
   return CommandResult::Ended;
 }
@@ -759,7 +764,7 @@ CommandResult convertCommand() {
   if (rc == RTCAN) return CommandResult::Cancelled;
   std::vector<AcDbObjectId> ids;
   if (how == "Select") {
-    if (cmd::selectObjects(ids) == RTCAN) return CommandResult::Cancelled;
+    if (cmd::selectToChange(ids) == RTCAN) return CommandResult::Cancelled;
   } else {
     ads_name ss;
     resbuf* filter = acutBuildList(RTDXF0, "POLYLINE", RTNONE);
@@ -774,6 +779,7 @@ CommandResult convertCommand() {
       acedSSFree(ss);
     }
     acutRelRb(filter);
+    cmd::leaveOutLocked(ids);
   }
   int converted = 0;
   if (kind != "Hatch") {

@@ -236,6 +236,7 @@ int pickObject(const char* prompt, const char* keywords, AcDbObjectId& id, AcGeP
     }
     if (rc != RTNORM) return rc;
     if (acdbGetObjectId(id, en) != Acad::eOk) return RTERROR;
+    if (cmd::refuseLocked(id)) continue;  // every pick here is of an object to change
     ucsPick = AcGePoint3d(pt);
     return RTNORM;
   }
@@ -295,7 +296,7 @@ void mirrorEntities(const std::vector<AcDbObjectId>& ids, const AcGeMatrix3d& m)
 
 CommandResult mirrorCommand() {
   std::vector<AcDbObjectId> ids;
-  int rc = cmd::selectObjects(ids);
+  int rc = cmd::selectToChange(ids);
   if (rc != RTNORM) return cmd::resultOf(rc);
   AcGePoint3d p1, p2;
   if ((rc = cmd::point("\nSpecify first point of mirror line: ", nullptr, p1, RSG_NONULL)) != RTNORM)
@@ -463,19 +464,19 @@ CommandResult offsetCommand() {
   int rc = cmd::distance("\nSpecify offset distance: ", nullptr, dist,
                          RSG_NONULL | RSG_NOZERO | RSG_NONEG);
   if (rc != RTNORM) return cmd::resultOf(rc);
-  AllOrNothing change;
   for (;;) {
     AcDbObjectId id;
     AcGePoint3d pick, side;
     rc = pickObject("\nSelect object to offset or <exit>: ", nullptr, id, pick);
-    if (rc == RTNONE) return change.keep();
+    if (rc == RTNONE) return CommandResult::Ended;
     if (rc == RTCAN) return CommandResult::Cancelled;
     if (rc != RTNORM) continue;
     rc = cmd::point("\nSpecify point on side to offset: ", nullptr, side, RSG_NONULL);
     if (rc == RTCAN) return CommandResult::Cancelled;
     if (rc != RTNORM) continue;
     std::string why;
-    if (!offsetObject(id, side, dist, why)) printText("\n" + why);
+    if (offsetObject(id, side, dist, why)) acedKeepRound();
+    else printText("\n" + why);
   }
 }
 
@@ -673,8 +674,6 @@ CommandResult trimCommand() {
   if (rc == RTCAN) return CommandResult::Cancelled;
   if (rc != RTNORM) edgeIds = spaceEntities(true);  // Enter: every object is an edge
   std::vector<Edge> edges = edgesOf(edgeIds, planeNormal());
-  AllOrNothing change;
-  bool any = false;
   for (;;) {
     AcDbObjectId id;
     AcGePoint3d pick;
@@ -687,16 +686,15 @@ CommandResult trimCommand() {
       std::vector<AcGePoint3d> fence;
       rc = askPoints("\nSpecify first fence point: ", "\nSpecify next fence point: ", fence);
       if (rc == RTCAN) return CommandResult::Cancelled;
-      if (trimByFence(fence, edges) > 0) any = true;
+      if (trimByFence(fence, edges) > 0) acedKeepRound();
       else printText("\nObject does not intersect an edge.");
       continue;
     }
     bool refusedKind = false;
-    if (trimAt(id, flatUcs(pick, planeNormal()), edges, refusedKind)) any = true;
+    if (trimAt(id, flatUcs(pick, planeNormal()), edges, refusedKind)) acedKeepRound();
     else printText(refusedKind ? "\nCannot trim this object." : "\nObject does not intersect an edge.");
   }
-  if (!any) return CommandResult::Ended;  // nothing changed; the (empty) change is dropped
-  return change.keep();
+  return CommandResult::Ended;
 }
 
 // --- FILLET and CHAMFER ----------------------------------------------------------------------
@@ -826,6 +824,7 @@ CommandResult cornerCommand(bool isFillet) {
     if (rc == RTKWORD) {
       if (kw == "Trim") {
         if ((rc = askTrimMode()) != RTNORM) return cmd::resultOf(rc);
+        acedKeepRound();  // the mode is set: an Escape at the next prompt keeps it, as Enter does
         continue;
       }
       double v = 0;
@@ -999,6 +998,7 @@ CommandResult stretchCommand() {
       poly = {a, AcGePoint3d(b.x, a.y, a.z), b, AcGePoint3d(a.x, b.y, a.z)};
     }
     std::vector<AcDbObjectId> found = crossingPolygon(poly);
+    cmd::leaveOutLocked(found);
     int added = 0;
     for (AcDbObjectId id : found)
       if (std::find(ids.begin(), ids.end(), id) == ids.end()) ids.push_back(id), ++added;

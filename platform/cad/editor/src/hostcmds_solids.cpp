@@ -103,7 +103,7 @@ CommandResult torusCommand() {
 
 CommandResult regionCommand() {
   std::vector<AcDbObjectId> ids;
-  int rc = cmd::selectObjects(ids);
+  int rc = cmd::selectToChange(ids);
   if (rc != RTNORM) return cmd::resultOf(rc);
   AcDbVoidPtrArray curves, regions;
   std::vector<AcDbEntity*> opened;
@@ -159,7 +159,7 @@ void replaceRegions(const std::vector<AcDbRegion*>& regions,
 
 CommandResult extrudeCommand() {
   std::vector<AcDbObjectId> ids;
-  int rc = cmd::selectObjects(ids);
+  int rc = cmd::selectToChange(ids);
   if (rc != RTNORM) return cmd::resultOf(rc);
   double height = 0, taper = 0;
   std::string kw;
@@ -187,7 +187,7 @@ CommandResult extrudeCommand() {
 
 CommandResult revolveCommand() {
   std::vector<AcDbObjectId> ids;
-  int rc = cmd::selectObjects(ids);
+  int rc = cmd::selectToChange(ids);
   if (rc != RTNORM) return cmd::resultOf(rc);
   AcGePoint3d a, b;
   double angle = kTwoPi;
@@ -241,7 +241,7 @@ void combine(const std::vector<AcDbObjectId>& into, const std::vector<AcDbObject
 
 CommandResult uniteOrIntersect(AcDb::BoolOperType op) {
   std::vector<AcDbObjectId> ids;
-  int rc = cmd::selectObjects(ids);
+  int rc = cmd::selectToChange(ids);
   if (rc != RTNORM) return cmd::resultOf(rc);
   combine(ids, {}, op);
   return CommandResult::Ended;
@@ -253,10 +253,10 @@ CommandResult intersectCommand() { return uniteOrIntersect(AcDb::kBoolIntersect)
 CommandResult subtractCommand() {
   printText("\nSelect solids and regions to subtract from ..");
   std::vector<AcDbObjectId> from, what;
-  int rc = cmd::selectObjects(from);
+  int rc = cmd::selectToChange(from);
   if (rc != RTNORM) return cmd::resultOf(rc);
   printText("\nSelect solids and regions to subtract ..");
-  rc = cmd::selectObjects(what);
+  rc = cmd::selectToChange(what);
   if (rc != RTNORM) return cmd::resultOf(rc);
   combine(from, what, AcDb::kBoolSubtract);
   return CommandResult::Ended;

@@ -2,6 +2,7 @@
 // output, running commands, modules and their ownership of code, and per-document state.
 #pragma once
 
+#include <cstdint>
 #include <deque>
 #include <functional>
 #include <map>
@@ -185,10 +186,13 @@ void runHostScriptLine(const std::string& word, const std::string& rest, int lin
 // "%oracle on K": Escape answers the K-th prompt a command asks the user (0: none; a modal dialog
 // or a message box with Cancel counts as one), and the script's lines up to "%oracle off" are
 // dropped, with the dialog lines handed on; a prompt asked after that Escape is named and
-// answered Escape again; a prompt that would read "%oracle off" (the answers ran out) is answered
-// Escape and named. "%oracle off" says how many prompts the command asked. True (with the
-// answer in `a`) when the oracle answers this prompt instead of the input.
-bool oracleAnswers(const std::string& prompt, Answer& a);
+// answered Escape again, but for the dialog that comes back after an Escape in its pick, which
+// Escape ends; a prompt that would read "%oracle off" (the answers ran out) is answered Escape
+// and named. "%oracle on K 'NAME" types the transparent command at prompt K when that takes
+// commands (`takesCommands`) and Escapes its first prompt. "%oracle off" says how many prompts
+// the command asked. True (with the answer in `a`: text is a transparent command to run) when
+// the oracle answers this prompt instead of the input.
+bool oracleAnswers(const std::string& prompt, bool takesCommands, Answer& a);
 // The oracle counts each modal dialog and each message box with a Cancel button a command opens
 // as a prompt: true when it ends that one as Escape does (win::AnswerQueue::setEscapeOnOpen).
 bool oracleEscapes(const win::Event& opened);
@@ -227,23 +231,36 @@ struct CommandFrame {
   bool fromCode = false;   // started by acedCommand / (command)
   bool quiet = false;      // CMDECHO 0 at its start from code
   bool cancelled = false;  // an input of this command was cancelled
+  size_t cancelAt = SIZE_MAX;  // the entries of its journal then (what it set after is its end)
   bool failed = false;     // the command's handler ended it with an error status
-  bool keepOnEscape = false;  // an Escape ends it keeping its changes (kKeepOnEscape)
-  // Its transaction: the database whose journal holds its scope (null: none), and the
-  // transactions open when it started.
+  // A modal dialog of this command closed to let the user pick or select (it ended with the id of
+  // one of its buttons), and it has not opened again; an Escape then was at such a prompt.
+  bool dialogPick = false;
+  bool pickEscaped = false;
+  // A command it ran was ended by the user's Escape keeping rounds it finished: cancelled, this
+  // one keeps all it does, as after Enter at that prompt.
+  bool innerRoundsKept = false;
+  // Its transaction: the database whose journal holds its scope (null: none).
   AcDbDatabase* db = nullptr;
   AcApDocument* doc = nullptr;
-  int txDepth = 0;
+  // The journal's length and the drawing's DBMOD at its start: rolled back to that length, the
+  // drawing is as unchanged as it was.
+  size_t journalStart = 0;
+  int dbmodBefore = 0;
 };
 
 std::vector<CommandFrame>& commandFrames();
 // Marks the running command as cancelled by the user (Escape at one of its prompts): the
-// innermost one and those around it up to the command the user started (or a transparent one),
-// so that the whole command ends changing nothing. An Escape in a kKeepOnEscape command ends
-// that command only.
+// innermost one and those around it up to the command the user started (through transparent
+// ones), so that the whole command ends, keeping only the rounds it finished (acedKeepRound).
+// An Escape at a prompt a dialog closed for (a command around it in a dialog's pick) goes back
+// to that dialog instead: the commands inside are cancelled, and the one that showed the dialog
+// takes no input until the dialog opens again.
 void noteCancel();
-// True while a command runs that was cancelled (or a loop in it stopped at the cancel point):
-// its prompts answer "cancelled" without reading input.
+// True while a command waits in a dialog's pick (see noteCancel).
+bool inDialogPick();
+// True while a command runs that was cancelled (or a loop in it stopped at the cancel point, or
+// an Escape ended its dialog's pick): its prompts answer "cancelled" without reading input.
 bool commandCancelled();
 // Runs a command by name (prefixes allowed). RTNORM, RTCAN, RTERROR.
 int runCommand(const std::string& nameText, bool fromCode);

@@ -5,6 +5,7 @@
 #include <cctype>
 #include <cstdlib>
 #include <map>
+#include <set>
 #include <sstream>
 #include <utility>
 #include <vector>
@@ -134,6 +135,12 @@ struct Oracle {
   bool fired = false;
   int firedAt = 0;
   int afterEscape = 0;
+  // "%oracle on K 'NAME": the transparent command typed at prompt K, and where it was.
+  std::string transparent;
+  int transparentAt = 0;
+  bool noCommandAt = false;  // prompt K took no command: the Escape was there
+  bool inPick = false;       // the Escape was at a prompt a dialog closed for
+  bool backAtDialog = false;
 };
 
 Oracle& oracle() {
@@ -149,17 +156,26 @@ void oracleLine(const std::string& rest) {
   if (equalsNoCase(what, "ON")) {
     char* end = nullptr;
     const long at = std::strtol(k.c_str(), &end, 10);
-    if (k.empty() || *end || at < 0 || at > budget::kOraclePrompts || !extra.empty())
-      return fail("oracle " + rest, "give on and a prompt number (0: none)");
+    std::string more;
+    words >> more;
+    if (k.empty() || *end || at < 0 || at > budget::kOraclePrompts ||
+        (!extra.empty() && (extra.size() < 2 || extra[0] != '\'' || at == 0)) || !more.empty())
+      return fail("oracle " + rest, "give on and a prompt number (0: none), then a transparent command ('ZOOM)");
     if (!atCommandPrompt("oracle " + rest)) return;
-    o = Oracle{true, static_cast<int>(at), 0, false, 0, 0};
+    o = Oracle();
+    o.on = true;
+    o.escapeAt = static_cast<int>(at);
+    o.transparent = extra;
     return;
   }
   if (!equalsNoCase(what, "OFF") || !k.empty())
     return fail("oracle " + rest, "give on K or off");
   if (!o.on) return fail("oracle off", "the oracle is not on");
   std::string said = "\n%oracle off: " + std::to_string(o.asked) + " prompts";
+  if (o.transparentAt) said += ", " + o.transparent + " at " + std::to_string(o.transparentAt);
+  if (o.noCommandAt) said += ", prompt " + std::to_string(o.escapeAt) + " takes no command";
   if (o.fired) said += ", Escape at " + std::to_string(o.firedAt);
+  if (o.inPick) said += o.backAtDialog ? ", back at the dialog" : ", in a dialog's pick: the dialog never came back";
   if (o.afterEscape) said += ", asked " + std::to_string(o.afterEscape) + " times after Escape";
   if (!commandFrames().empty()) said += ", the command still runs";
   printText(said + ".");
@@ -184,11 +200,55 @@ std::vector<std::pair<std::string, std::string>> snapshotOf(AcDbDatabase* db, bo
   return pairs;
 }
 
+// The same drawing made twice has its new objects under other handles, and the names a program
+// makes from the clock (a balloon's block) differ: each handle (and each reference to one) becomes
+// the number of its first appearance, and the names (group 2) only one side holds are paired in
+// the order they appear.
+void renumberHandles(std::vector<std::pair<std::string, std::string>>& pairs) {
+  std::map<std::string, std::string> number;
+  for (auto& [code, value] : pairs) {
+    const int c = std::atoi(code.c_str());
+    const bool handle = code == "5" || code == "105" || (c >= 320 && c <= 369) || (c >= 390 && c <= 399) ||
+                        c == 480 || c == 481 || c == 1005;
+    if (!handle || code == "steps" || value == "0") continue;
+    auto [at, added] = number.emplace(value, "");
+    if (added) at->second = "#" + std::to_string(number.size());
+    value = at->second;
+  }
+}
+
+void pairMadeNames(const std::vector<std::pair<std::string, std::string>>& before,
+                   std::vector<std::pair<std::string, std::string>>& now) {
+  auto names = [](const std::vector<std::pair<std::string, std::string>>& pairs) {
+    std::vector<std::string> list;
+    std::set<std::string> seen;
+    for (const auto& [code, value] : pairs)
+      if (code == "2" && seen.insert(value).second) list.push_back(value);
+    return list;
+  };
+  const std::vector<std::string> old = names(before), made = names(now);
+  const std::set<std::string> oldSet(old.begin(), old.end()), madeSet(made.begin(), made.end());
+  std::vector<std::string> onlyOld, onlyMade;
+  for (const std::string& n : old)
+    if (!madeSet.count(n)) onlyOld.push_back(n);
+  for (const std::string& n : made)
+    if (!oldSet.count(n)) onlyMade.push_back(n);
+  std::map<std::string, std::string> rename;
+  for (size_t k = 0; k < onlyOld.size() && k < onlyMade.size(); ++k) rename[onlyMade[k]] = onlyOld[k];
+  for (auto& [code, value] : now) {
+    const auto it = rename.find(value);
+    if (it != rename.end()) value = it->second;
+  }
+}
+
 // "%snapshot NAME" keeps the drawing under NAME (in place of one kept before); "%snapshot = NAME"
-// compares the drawing with it and names the first difference (the object's type and handle).
+// compares the drawing with it and names the first difference (the object's type and handle);
+// "%snapshot ~ NAME" compares the drawing made again (handles by their order, see
+// renumberHandles).
 void snapshotLine(const std::string& rest) {
   static std::map<std::string, std::vector<std::pair<std::string, std::string>>> kept;
-  const bool compare = !rest.empty() && rest[0] == '=';
+  const bool again = !rest.empty() && rest[0] == '~';
+  const bool compare = again || (!rest.empty() && rest[0] == '=');
   const std::string name = compare ? trim(rest.substr(1)) : rest;
   const std::string line = "snapshot " + rest;
   if (name.empty()) return fail(line, "name the snapshot");
@@ -203,7 +263,14 @@ void snapshotLine(const std::string& rest) {
   }
   auto it = kept.find(name);
   if (it == kept.end()) return fail(line, "no drawing is kept under that name");
-  const auto& before = it->second;
+  std::vector<std::pair<std::string, std::string>> renumbered;
+  if (again) {
+    renumbered = it->second;
+    renumberHandles(renumbered);
+    renumberHandles(now);
+    pairMadeNames(renumbered, now);
+  }
+  const auto& before = again ? renumbered : it->second;
   size_t i = 0;
   while (i < before.size() && i < now.size() && before[i] == now[i]) ++i;
   if (i == before.size() && i == now.size()) return printText("\n%snapshot " + name + ": same.");
@@ -240,6 +307,7 @@ bool oracleCounts(const std::string& what) {
   if (!o.escapeAt) printText("\n%oracle: asks forever");
   o.fired = true;
   o.firedAt = o.asked;
+  o.inPick = inDialogPick();
   input().skipToLine("%oracle off");
   takeLeftDialogLines(true);
   return true;
@@ -247,9 +315,18 @@ bool oracleCounts(const std::string& what) {
 
 }  // namespace
 
-bool oracleAnswers(const std::string& prompt, Answer& a) {
+bool oracleAnswers(const std::string& prompt, bool takesCommands, Answer& a) {
   Oracle& o = oracle();
   if (!o.on || commandFrames().empty()) return false;
+  if (!o.fired && !o.transparent.empty() && !o.transparentAt && !o.noCommandAt && o.asked + 1 == o.escapeAt) {
+    if (takesCommands) {  // the transparent command's first prompt is the one Escape answers
+      o.transparentAt = ++o.asked;
+      ++o.escapeAt;
+      a = Answer::makeText(o.transparent);
+      return true;
+    }
+    o.noCommandAt = true;
+  }
   a = Answer::of(Answer::Cancel);
   if (!o.fired && input().nextLineIs("%oracle off")) {
     o.firedAt = ++o.asked;
@@ -261,11 +338,18 @@ bool oracleAnswers(const std::string& prompt, Answer& a) {
 }
 
 bool oracleEscapes(const win::Event& opened) {
-  if (!oracle().on || commandFrames().empty()) return false;
+  Oracle& o = oracle();
+  if (!o.on || commandFrames().empty()) return false;
   const std::string what = "the " + (opened.kind == "messagebox"   ? std::string("message box")
                                  : opened.kind == "filedialog" ? std::string("file dialog")
                                                                : opened.kind) +
                            " \"" + opened.field("caption") + "\"";
+  // After an Escape in a dialog's pick the dialog comes back: Escape ends it.
+  if (o.fired && o.inPick && !o.backAtDialog && opened.kind == "dialog") {
+    o.backAtDialog = true;
+    printText("\n%oracle: back at " + what + ".");
+    return true;
+  }
   if (!oracleCounts(what)) return false;
   if (oracle().firedAt == oracle().asked && oracle().afterEscape == 0)
     printText("\n%oracle: Escape at prompt " + std::to_string(oracle().asked) + ", " + what + ".");

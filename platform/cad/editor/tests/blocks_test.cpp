@@ -235,6 +235,10 @@ TEST_F(BlockCommandsTest, WrittenDrawingInsertedThenRedefinedFromTheChangedFile)
   EXPECT_EQ(countEntities(), 0);
   run("OOPS\n");
   EXPECT_EQ(countEntities(), 2);
+  run("ERASE L \n");  // ERASE too
+  EXPECT_EQ(countEntities(), 1);
+  run("OOPS\n");
+  EXPECT_EQ(countEntities(), 2);
   run("ERASE ALL \n-INSERT " + file + " 100,0 1 1 0\n-INSERT part 200,0 1 1 0\n");
   AcDbObjectId part = blockId("part");
   ASSERT_FALSE(part.isNull()) << transcript();

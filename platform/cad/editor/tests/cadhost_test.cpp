@@ -186,6 +186,18 @@ TEST_F(CadhostTest, ScriptsCanFailARun) {
               std::string::npos)
         << readText(said);
   }
+  // An empty value names nothing: refused, and nothing is saved.
+  for (const char* option : {"--open", "--new", "--script", "--load", "--transcript", "--save"}) {
+    SCOPED_TRACE(option);
+    root.write("out.dxf", "kept");
+    EXPECT_EQ(runProgram({cadhost, "--root", root.path(), option, "", "--save", root.native("out.dxf")}, "/dev/null",
+                         said),
+              2);
+    EXPECT_NE(readText(said).find(std::string("cadhost: ") + option + " is given an empty value: it names nothing"),
+              std::string::npos)
+        << readText(said);
+    EXPECT_EQ(root.read("out.dxf"), "kept");
+  }
   // An unreadable script names the reason.
   EXPECT_EQ(runProgram({cadhost, "--root", root.path(), "--script", root.native("none.scr")}, "/dev/null", said), 1);
   EXPECT_NE(readText(said).find("cannot read the script \"" + root.native("none.scr") + "\": No such file or directory"),
@@ -445,7 +457,7 @@ TEST_F(CadhostTest, ADrawingThatDoesNotReadIsRefusedByItsLine) {
       /* 5 */ {"a point beyond a drawing's reach", line("1e308", "0"),
                "line 5: the LINE's group 10 (1e+308, 0, 0) lies beyond a drawing's reach (-1e10 to 1e10)."},
       /* 6 */ {"a point just beyond it", line("0", "-1.0000001e10"),
-               "line 5: the LINE's group 10 (0, -1e+10, 0) lies beyond a drawing's reach (-1e10 to 1e10)."},
+               "line 5: the LINE's group 10 (0, -10000001000, 0) lies beyond a drawing's reach (-1e10 to 1e10)."},
   };
   root.write("s.scr", "LINE 0,0 1,1 \n");
   const std::string drawing = root.native("bad.dxf"), saved = root.native("saved.dxf"), said = root.native("said.txt");

@@ -131,9 +131,10 @@ TEST_F(CommandsTest, ReactorsSeeNestedCommandsInOrder) {
   EXPECT_EQ(gEvents, (std::vector<std::string>{"start NESTED [NESTED]", "start LINE [NESTED'LINE]", "end LINE",
                                                "end NESTED"}));
   gEvents.clear();
+  // the Escape in the nested LINE cancels the command around it too
   run("nestcancel ^C\n");
   EXPECT_EQ(gEvents, (std::vector<std::string>{"start NESTCANCEL [NESTCANCEL]", "start LINE [NESTCANCEL'LINE]",
-                                               "cancel LINE", "end NESTCANCEL"}));
+                                               "cancel LINE", "cancel NESTCANCEL"}));
   EXPECT_EQ(gRc, RTCAN);
   EXPECT_EQ(cad::getSysVarText("CMDNAMES"), "");
   EXPECT_EQ(cad::getSysVarInt("CMDACTIVE"), 0);

@@ -166,6 +166,9 @@ TEST(WcMatch, HostPatterns) {
       /*28*/ {"LINE", "~*IN*", false},
       /*29*/ {"A*B*C", "*`**C", true},
       /*30*/ {"ab", "**", true},
+      /*31*/ {",", "[],a]", true},            // a "]" first in a set is one of its characters
+      /*32*/ {"]", "[],a]", true},
+      /*33*/ {"b", "[],a]", false},
   };
   for (size_t i = 0; i < std::size(rows); ++i) {
     SCOPED_TRACE("row " + std::to_string(i));

@@ -3,6 +3,7 @@
 // old polylines converted (CONVERT), the view (ZOOM) and saving (SAVEAS, QSAVE).
 #include <cmath>
 
+#include "cad/dxf.h"
 #include "cad/polylines.h"
 #include "cad/selection.h"
 #include "cad/sysvars.h"
@@ -17,6 +18,14 @@ using cad::kPi;
 
 class HostCommandsTest : public EditorTest {
  protected:
+  // The drawing as a file holds it, less the next handle (handles taken are not given back).
+  std::string dxf() {
+    std::string text;
+    EXPECT_EQ(cad::writeDxfText(db, text), Acad::eOk);
+    const size_t at = text.find("$HANDSEED\n");
+    if (at != std::string::npos) text.erase(at, text.find("\n  9\n", at) - at);
+    return text;
+  }
   std::vector<AcDbObjectId> entities() {
     std::vector<AcDbObjectId> out;
     AcDbBlockTableRecord* btr = nullptr;
@@ -155,6 +164,90 @@ TEST_F(HostCommandsTest, EraseMoveCopy) {
   acedSSSetFirst(ss, nullptr);
   run("ERASE\n");
   EXPECT_EQ(countEntities(), 0);
+}
+
+// A command that changes what it selects or picks leaves out the objects on locked layers and
+// says so; an explode whose pieces would go to a locked layer is refused, naming it.
+TEST_F(HostCommandsTest, ObjectsOnLockedLayersAreLeftOut) {
+  const char* said = "1 object(s) on a locked layer.";
+  const char* picked = "The object is on a locked layer.";
+  const struct {
+    const char* lines;   // `A` and `B` stand for the handles of the free and the locked line
+    const char* says;
+    int entities;        // after the command
+    bool freeChanged;    // the line on layer 0 moved
+  } cases[] = {
+      {"ERASE ALL \n", said, 1, false},
+      {"MOVE ALL \n0,0 0,50\n", said, 2, true},
+      {"COPY ALL \n0,0 0,50\n", said, 3, false},
+      {"ROTATE ALL \n5,5 90\n", said, 2, true},
+      {"MIRROR ALL \n0,-5 10,-5 N\n", said, 3, false},
+      {"STRETCH C -1,-1 11,25 \n0,0 0,5\n", said, 2, true},
+      {"OFFSET 2 #B@5,20\n^C\n", picked, 2, false},
+      {"EXPLODE L \n", "The pieces of a reference of \"P\" would go to the locked layer \"LK\": it is not exploded.",
+       3, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.lines);
+    run("-LAYER U LK \nERASE ALL \n");
+    cad::commandLine().clearTranscript();
+    const AcDbObjectId free = line(0, 0, 10, 0);
+    const AcDbObjectId locked = line(0, 20, 10, 20);
+    run("-LAYER N LK \n");
+    AcDbEntity* e = nullptr;
+    ASSERT_EQ(acdbOpenObject(e, locked, AcDb::kForWrite), Acad::eOk);
+    e->setLayer("LK");
+    e->close();
+    if (std::string(c.lines).rfind("EXPLODE", 0) == 0)
+      run("(entmake '((0 . \"BLOCK\") (2 . \"P\") (10 0.0 0.0 0.0) (70 . 0)))\n"
+          "(entmake '((0 . \"LINE\") (8 . \"LK\") (10 0.0 0.0 0.0) (11 1.0 0.0 0.0)))\n(entmake '((0 . \"ENDBLK\")))\n"
+          "(entmake '((0 . \"INSERT\") (2 . \"P\") (10 5.0 5.0 0.0)))\n");
+    run("-LAYER LO LK \n");
+    std::string lines = c.lines;
+    for (size_t at; (at = lines.find("#B")) != std::string::npos;) lines.replace(at, 2, "#" + handleOf(locked));
+    run(lines);
+    EXPECT_NE(transcript().find(c.says), std::string::npos) << transcript();
+    EXPECT_EQ(countEntities(), c.entities);
+    AcDbLine* l = nullptr;
+    ASSERT_EQ(acdbOpenObject(l, locked, AcDb::kForRead), Acad::eOk);
+    EXPECT_EQ(l->startPoint(), AcGePoint3d(0, 20, 0));
+    l->close();
+    ASSERT_EQ(acdbOpenObject(l, free, AcDb::kForRead, true), Acad::eOk);
+    EXPECT_EQ(l->startPoint() != AcGePoint3d(0, 0, 0), c.freeChanged);
+    l->close();
+  }
+}
+
+// A command that would put an object beyond a drawing's reach from points within it refuses and
+// changes nothing, naming the value unrounded, so that every drawing saved opens again.
+TEST_F(HostCommandsTest, NothingIsMadeBeyondADrawingsReach) {
+  const char* cases[] = {
+      "ARC 210,10 340,25 -1e10,0\n",
+      "CIRCLE 3P 0,0 5e9,1e-3 1e10,0\n",
+      "COPY L \n0,0 5e9,0\n",
+      "MOVE L \n0,0 5e9,0\n",
+      "ROTATE L \n-5e9,0 180\n",
+      "MIRROR L \n-5e9,0 -5e9,1 N\n",
+      "STRETCH C 4e9,-1 7e9,1 \n0,0 5e9,0\n",
+      "EXPLODE L \n",
+  };
+  for (const char* lines : cases) {
+    SCOPED_TRACE(lines);
+    run("ERASE ALL \n");
+    if (std::string(lines).rfind("EXPLODE", 0) == 0)
+      run("(entmake '((0 . \"BLOCK\") (2 . \"FAR\") (10 0.0 0.0 0.0) (70 . 0)))\n"
+          "(entmake '((0 . \"LINE\") (10 0.0 0.0 0.0) (11 1e6 0.0 0.0)))\n(entmake '((0 . \"ENDBLK\")))\n"
+          "(entmake '((0 . \"INSERT\") (2 . \"FAR\") (10 0.0 0.0 0.0) (41 . 1e5) (42 . 1e5) (43 . 1e5)))\n");
+    else
+      line(5e9, 0, 6e9, 0);
+    const std::string before = dxf();
+    cad::commandLine().clearTranscript();
+    run(lines);
+    EXPECT_NE(transcript().find("lies beyond a drawing's reach (-1e10 to 1e10)"), std::string::npos) << transcript();
+    EXPECT_NE(transcript().find("changes nothing."), std::string::npos) << transcript();
+    EXPECT_EQ(transcript().find("(1e+10"), std::string::npos) << transcript();  // unrounded
+    EXPECT_EQ(dxf(), before);
+  }
 }
 
 TEST_F(HostCommandsTest, ConvertMakesOldPolylinesLightweight) {

@@ -587,7 +587,8 @@ TEST_F(ModifyTest, RefusedInputsAndEscapeLeaveTheDrawingAsItWas) {
       /*8*/ {"FILLET " + A + "@5,0 " + A + "@8,0\n", "Cannot fillet an object with itself."},
       /*9*/ {"OFFSET 1 " + T + " 40,5 \n", "Cannot offset that object."},
       /*10*/ {"FILLET " + A + "@5,0 " + C + "@31,0\n", "Cannot fillet that object."},
-      /*11*/ {"OFFSET 2 " + A + "@5,0 5,5 " + B + "@0,5 ^C\n", nullptr},
+      // the offset made before the Escape stays, and U takes it back
+      /*11*/ {"OFFSET 2 " + A + "@5,0 5,5 " + B + "@0,5 ^C\nU\n", nullptr},
       /*12*/ {"TRIM " + B + "@0,5 \n" + A + "@-1,0 ^C\n", nullptr},
       /*13*/ {"STRETCH _CP -1,-1 1,-1 1,1 -1,1 \n\n0,0 ^C\n", nullptr},
       /*14*/ {"MIRROR " + A + " \n0,5 10,5 ^C\n", nullptr},

@@ -323,18 +323,24 @@ TEST_F(ScriptLinesTest, RefusedInputsSayWhatIsWrongAndChangeNothing) {
 
 // "%oracle on K": Escape at the command's K-th prompt, the rest of its answers dropped up to
 // "%oracle off", which counts the prompts; a prompt that would read "%oracle off" is Escape and
-// named. "%snapshot NAME" keeps the drawing, "%snapshot = NAME" compares it.
+// named; "%oracle on K 'ZOOM" types 'ZOOM there and Escapes its first prompt. "%snapshot NAME"
+// keeps the drawing, "%snapshot = NAME" compares it, "%snapshot ~ NAME" compares a drawing made
+// again (its new objects under other handles).
 TEST_F(ScriptLinesTest, TheOracleEscapesAtAPromptAndSnapshotsCompareTheDrawing) {
   run("%snapshot s0\n"
       "%oracle on 0\nCIRCLE\n5,5\n2\n%oracle off\n%snapshot = s0\n"
       "%snapshot s1\n%oracle on 2\nCIRCLE\n5,5\n2\n%oracle off\n%snapshot = s1\n"
       "%oracle on 0\nCIRCLE\n5,5\n%oracle off\n"
-      "%snapshot = s0\n%snapshot = nothing\n%oracle on x\n");
+      "%snapshot = s0\n%snapshot = nothing\n%oracle on x\n"
+      "%oracle on 2 'ZOOM\nLINE\n0,0\n1,0\n\n%oracle off\n%snapshot = s1\n"
+      "CIRCLE 8,8 1\n%snapshot made\nU\nCIRCLE 8,8 1\n%snapshot ~ made\n%snapshot = made\n");
   const std::string said = transcript();
   for (const char* line : {"%oracle off: 2 prompts.", "%snapshot s0: differs in ", "%oracle off: 2 prompts, Escape at 2.",
                            "%snapshot s1: same.", "%oracle: the answers ran out at prompt 2: \"Specify radius",
                            "%oracle off: 2 prompts, Escape at 2.", "%snapshot = nothing: no drawing is kept under that name.",
-                           "%oracle on x: give on and a prompt number (0: none)."})
+                           "%oracle on x: give on and a prompt number (0: none)",
+                           "%oracle off: 3 prompts, 'ZOOM at 2, Escape at 3.", "%snapshot s1: same.",
+                           "%snapshot made: same.", "%snapshot made: differs in CIRCLE"})
     EXPECT_NE(said.find(line), std::string::npos) << line << "\n" << said;
   // The answer after the Escape was dropped, not run as a command.
   EXPECT_EQ(said.find("Unknown command"), std::string::npos) << said;

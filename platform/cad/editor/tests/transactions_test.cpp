@@ -2,7 +2,7 @@
 // blocks, dictionary entries, header variables), marks a command sets inside itself are no stops
 // for the user's UNDO Back, a cancelled command takes no further input and changes nothing, a
 // command that changes nothing leaves no step, and loops stopped at the cancel point are rolled
-// back; LINE and PLINE keep what an Escape ends.
+// back; a repeating command keeps the rounds it finished before an Escape.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -13,6 +13,7 @@
 #include "cad/dimensions.h"
 #include "cad/dxf.h"
 #include "cad/input.h"
+#include "cad/sysvars.h"
 #include "cad/terminal.h"
 #include "cad/transactions.h"
 #include "editor_fixture.h"
@@ -152,6 +153,50 @@ cad::CommandResult explodeAll() {
   return cad::CommandResult::Ended;
 }
 
+AcDbObjectId addLayer(const char* name) {
+  AcDbLayerTable* layers = nullptr;
+  AcDbObjectId layer;
+  if (current()->getLayerTable(layers, AcDb::kForWrite) != Acad::eOk) return layer;
+  auto* rec = new AcDbLayerTableRecord;
+  rec->setName(name);
+  if (layers->add(layer, rec) == Acad::eOk) rec->close();
+  else delete rec;
+  layers->close();
+  return layer;
+}
+
+// As a plug-in draws on a layer of its own: the layer made current, the user's LINE, the layer
+// set back; with `fail`, the command then fails.
+cad::CommandResult roundsOnALayer(bool fail, const char* command = "_.LINE") {
+  AcDbDatabase* db = current();
+  const AcDbObjectId layer = addLayer("TXROUNDS");
+  const AcDbObjectId before = db->clayer();
+  db->setClayer(layer);
+  const int rc = acedCommand(RTSTR, command, RTNONE);
+  db->setClayer(before);
+  return fail ? cad::CommandResult::Failed : rc == RTCAN ? cad::CommandResult::Cancelled : cad::CommandResult::Ended;
+}
+cad::CommandResult roundsThenEnd() { return roundsOnALayer(false); }
+cad::CommandResult plineRoundsThenEnd() { return roundsOnALayer(false, "_.PLINE"); }
+
+// The same layer set-up round a loop of its own: a line from the origin to each point, each a
+// round; the layer set back however the loop ends.
+cad::CommandResult loopOnALayer() {
+  AcDbDatabase* db = current();
+  const AcDbObjectId layer = addLayer("TXLOOP");
+  const AcDbObjectId before = db->clayer();
+  db->setClayer(layer);
+  ads_point p;
+  int rc;
+  while ((rc = acedGetPoint(nullptr, "\nPoint: ", p)) == RTNORM) {
+    appendTo(db->modelSpaceId(), new AcDbLine(AcGePoint3d(0, 0, 0), AcGePoint3d(p[0], p[1], 0)));
+    acedKeepRound();
+  }
+  db->setClayer(before);
+  return rc == RTCAN ? cad::CommandResult::Cancelled : cad::CommandResult::Ended;
+}
+cad::CommandResult roundsThenFail() { return roundsOnALayer(true); }
+
 // As a plug-in's loop of few, slow steps: a line each, the keys looked at after each.
 cad::CommandResult fewSteps() {
   for (int k = 0; k < 3; ++k) {
@@ -237,6 +282,10 @@ class TransactionsTest : public EditorTest {
       cad::addHostCommand("TXFEW", fewSteps);
       cad::addHostCommand("TXTOUCH", touchOnly);
       cad::addHostCommand("TXTOUCHMOVE", touchThenMove);
+      cad::addHostCommand("TXROUNDS", roundsThenEnd);
+      cad::addHostCommand("TXROUNDSFAIL", roundsThenFail);
+      cad::addHostCommand("TXLOOP", loopOnALayer);
+      cad::addHostCommand("TXPROUNDS", plineRoundsThenEnd);
       return true;
     }();
     (void)registered;
@@ -391,6 +440,7 @@ TEST_F(TransactionsTest, AStoppedLoopChangesNothing) {
       for (int i = 0; i < 20000; ++i) line(i, 0, i, 1);
     }
     if (c.none) run("UNDO C N\n");
+    ASSERT_TRUE(cad::saveDocument(doc, root.native("saved.dxf").c_str()));
     const std::string before = drawing();
     const int steps = db->undoJournal().stepCount();
     cad::commandLine().clearTranscript();
@@ -399,30 +449,149 @@ TEST_F(TransactionsTest, AStoppedLoopChangesNothing) {
     EXPECT_TRUE(said("NEXT")) << transcript();
     EXPECT_EQ(drawing(), before);
     EXPECT_EQ(db->undoJournal().stepCount(), steps);
+    EXPECT_EQ(cad::getSysVarInt("DBMOD", -1), 0);  // nothing to save
     run("UNDO C A\n");
   }
 }
 
-// LINE and PLINE keep what an Escape ends; other commands cancelled at a prompt change nothing.
-TEST_F(TransactionsTest, LineAndPlineKeepWhatEscapeEnds) {
+// A repeating command ended by Escape keeps the rounds it finished as Enter at that prompt leaves
+// them, and one U takes them back; the round in progress goes, and so does set-up no kept round
+// uses (TEXT's height, the layer a command draws on); what the command sets back after the Escape
+// (the current layer) stays as it set it. A failure after finished rounds keeps nothing.
+TEST_F(TransactionsTest, EscapeKeepsTheRoundsACommandFinished) {
   const struct {
-    const char* lines;
-    int entities;
+    const char* enter;   // "": the drawing as before
+    const char* escape;
   } cases[] = {
-      {"LINE 0,0 1,0 2,2 ^C\n", 2},
-      {"PLINE 0,0 1,0 2,2 ^C\n", 1},
-      {"PLINE 0,0 1,0 W ^C\n", 1},
-      {"COPY ALL \nM 0,0 5,5 6,6 ^C\n", 0},
-      {"CIRCLE 0,0 ^C\n", 0},
+      {"LINE 0,0 1,0 2,2 \n", "LINE 0,0 1,0 2,2 ^C\n"},
+      {"LINE 0,0 1,0 2,2 U \n", "LINE 0,0 1,0 2,2 U ^C\n"},
+      {"", "LINE 0,0 ^C\n"},
+      {"PLINE 0,0 1,0 2,2 \n", "PLINE 0,0 1,0 2,2 ^C\n"},
+      {"PLINE 0,0 1,0 \n", "PLINE 0,0 1,0 W ^C\n"},
+      {"PLINE 0,0 1,0 A \n", "PLINE 0,0 1,0 A S 2,2 ^C\n"},
+      {"COPY L \nM 0,0 5,5 6,6 \n", "COPY L \nM 0,0 5,5 6,6 ^C\n"},
+      {"", "COPY L \n0,0 ^C\n"},
+      {"OFFSET 1 0.2,0 0.2,1 0.2,1 0.2,2 \n", "OFFSET 1 0.2,0 0.2,1 0.2,1 0.2,2 0.2,2 ^C\n"},
+      {"", "OFFSET 1 0.2,0 ^C\n"},
+      {"TRIM \n0.6,0 \n", "TRIM \n0.6,0 ^C\n"},
+      {"XLINE 0,0 1,1 2,3 \n", "XLINE 0,0 1,1 2,3 ^C\n"},
+      {"XLINE H 0,3 \n", "XLINE H 0,3 ^C\n"},
+      {"RAY 0,0 1,1 \n", "RAY 0,0 1,1 ^C\n"},
+      {"TEXT 0,0 1.5 0\nab\ncd\n\n", "TEXT 0,0 1.5 0\nab\ncd\n^C\n"},
+      {"", "TEXT 0,0 1.5 0\n^C\n"},
+      {"SOLID 0,0 1,0 0,1 1,1 \n", "SOLID 0,0 1,0 0,1 1,1 ^C\n"},
+      {"TXROUNDS 0,0 1,0 2,2 \n", "TXROUNDS 0,0 1,0 2,2 ^C\n"},
+      {"", "TXROUNDS 0,0 ^C\n"},
+      {"TXPROUNDS 0,0 1,0 \n", "TXPROUNDS 0,0 1,0 ^C\n"},
+      {"", "TXPROUNDS 0,0 ^C\n"},
+      {"", "TXROUNDSFAIL 0,0 1,0 2,2 \n"},
+      {"TXLOOP 1,1 2,3 \n", "TXLOOP 1,1 2,3 ^C\n"},
+      {"", "TXLOOP ^C\n"},
   };
+  line(0, 0, 1, 0);
+  line(0.5, -1, 0.5, 1);
+  line(0.7, -1, 0.7, 1);
+  run("%snapshot before\n");
   for (const auto& c : cases) {
-    SCOPED_TRACE(c.lines);
-    run("ERASE ALL \n");
-    if (std::string(c.lines).rfind("COPY", 0) == 0) line(0, 0, 1, 1);
-    const int before = countEntities();
-    run(c.lines);
-    EXPECT_EQ(countEntities(), before + c.entities);
+    SCOPED_TRACE(c.escape);
+    cad::commandLine().clearTranscript();
+    if (*c.enter) run(std::string(c.enter) + "%snapshot enter\nU\n%snapshot = before\n");
+    run(std::string(c.escape) + "(princ \"NEXT\")\n" + (*c.enter ? "%snapshot ~ enter\nU\n" : "") +
+        "%snapshot = before\n");
+    EXPECT_TRUE(said("NEXT")) << transcript();
+    EXPECT_FALSE(said("differs")) << transcript();
+    EXPECT_FALSE(said("%snapshot:")) << transcript();
   }
+}
+
+// Escape at a transparent command's prompt cancels it and the command it interrupted, which
+// keeps the rounds it finished: the next line is read at the Command prompt.
+TEST_F(TransactionsTest, EscapeInATransparentCommandEndsTheOneItInterrupted) {
+  for (const char* lines : {"LINE 0,0 1,0 'ZOOM\n^C\n2,2\n\n", "LINE 0,0 1,0 'DIST 0,0\n^C\n2,2\n\n"}) {
+    SCOPED_TRACE(lines);
+    run("ERASE ALL \n");
+    cad::commandLine().clearTranscript();
+    run(lines);
+    EXPECT_EQ(countEntities(), 1);
+    EXPECT_TRUE(said("Unknown command \"2,2\"")) << transcript();
+  }
+}
+
+// As a module sets up each drawing it is loaded into: units, a text height and a layer.
+class SetUpDrawings : public AcApDocManagerReactor {
+ public:
+  void documentCreated(AcApDocument* doc) override {
+    AcDbDatabase* d = doc->database();
+    d->setHeaderVar("INSUNITS", cad::HeaderValue::shortValue(4));
+    d->setHeaderVar("TEXTSIZE", cad::HeaderValue::realValue(3.5));
+    AcDbLayerTable* layers = nullptr;
+    if (d->getLayerTable(layers, AcDb::kForWrite) != Acad::eOk) return;
+    auto* rec = new AcDbLayerTableRecord;
+    rec->setName("SETUP");
+    AcDbObjectId id;
+    if (layers->add(id, rec) == Acad::eOk) rec->close();
+    else delete rec;
+    layers->close();
+  }
+};
+
+// The drawing as opened, with what the modules set up in it, is the bottom of the undo list: U,
+// UNDO n and UNDO Back without a mark stop there and say so, also after a cancelled command,
+// whether the drawing is new or read from a file.
+TEST_F(TransactionsTest, UndoStopsAtTheDrawingAsOpened) {
+  line(0, 0, 5, 5);
+  const std::string file = root.native("opened.dxf");
+  ASSERT_TRUE(cad::saveDocument(doc, file.c_str()));
+  SetUpDrawings setUp;
+  acDocManagerPtr()->addReactor(&setUp);
+  for (const bool fromFile : {false, true}) {
+    SCOPED_TRACE(fromFile ? "opened" : "new");
+    doc = fromFile ? cad::openDocument(file.c_str()) : cad::newDocument("SetUp.dwg");
+    ASSERT_NE(doc, nullptr);
+    db = doc->database();
+    const std::string opened = drawing();
+    ASSERT_NE(opened.find("SETUP"), std::string::npos);
+    for (const char* undo : {"U\n", "UNDO 3\n", "UNDO B\n", "CIRCLE 0,0 ^C\nU\n", "LINE 1,1 2,2 \nUNDO 2\n"}) {
+      SCOPED_TRACE(undo);
+      cad::commandLine().clearTranscript();
+      run(undo);
+      EXPECT_TRUE(said("Everything has been undone")) << transcript();
+      EXPECT_EQ(drawing(), opened);
+    }
+  }
+  acDocManagerPtr()->removeReactor(&setUp);
+}
+
+// An AutoLISP expression typed at the command prompt is an undo step of its own: U after it
+// leaves the command before it.
+TEST_F(TransactionsTest, AnExpressionAtTheCommandPromptIsAStepOfItsOwn) {
+  const char* expressions[] = {
+      "(entmake '((0 . \"LINE\") (10 0.0 9.0 0.0) (11 5.0 9.0 0.0)))",
+      "(entmod (subst '(8 . \"L2\") (assoc 8 (entget (entlast))) (entget (entlast))))",
+      "(setvar \"TEXTSIZE\" 7.5)",
+  };
+  for (const char* expression : expressions) {
+    SCOPED_TRACE(expression);
+    run("ERASE ALL \nLINE 0,0 5,0 \n");
+    const std::string drawn = drawing();
+    run(std::string(expression) + "\n");
+    ASSERT_NE(drawing(), drawn);
+    run("U\n");
+    EXPECT_EQ(drawing(), drawn);
+  }
+}
+
+// UNDO Control One keeps the last step alone: U takes back the last command, and nothing before.
+TEST_F(TransactionsTest, UndoControlOneKeepsTheLastStep) {
+  run("LINE 0,0 1,0 \nUNDO C O\nLINE 0,1 1,1 \nLINE 0,2 1,2 \nUNDO\n\n");
+  EXPECT_TRUE(said("Control = One")) << transcript();
+  EXPECT_EQ(countEntities(), 2);
+  cad::commandLine().clearTranscript();
+  run("U\n");
+  EXPECT_TRUE(said("Everything has been undone")) << transcript();
+  EXPECT_EQ(countEntities(), 2);
+  run("UNDO C A\nLINE 0,3 1,3 \nLINE 0,4 1,4 \nUNDO 2\n");
+  EXPECT_EQ(countEntities(), 2);
 }
 
 }  // namespace

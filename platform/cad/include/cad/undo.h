@@ -4,12 +4,14 @@
 // that records its own undo (AcDbObject::recordsOwnUndo) files each change as a record of its own. Steps are separated by newStep (one per command); a group (Begin/End)
 // undoes as one step; marks let "back" undo to the last mark. Transactions use the same journal.
 // A running command is a scope: what it records is one step whatever marks and groups it set
-// inside itself, and it is committed or rolled back whole.
+// inside itself, and it is committed or rolled back: whole, or back to its last finished round.
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
+#include <vector>
 
-class AcDbDatabase;
+#include "cad/ids.h"
 
 namespace cad {
 
@@ -29,6 +31,9 @@ class UndoJournal {
   // Undoes n steps (a group counts as one, a mark as one); answers the number undone.
   virtual int undoSteps(int n) = 0;
   virtual int stepCount() const = 0;
+  // The drawing as it is now becomes the bottom of the list (a drawing as opened and set up by
+  // its modules): the steps before it are dropped. Nothing inside a scope.
+  virtual void forgetSteps() = 0;
   virtual bool isUndoing() const = 0;
   // Recording can be switched off (UNDO Control None); the journal is then emptied (inside a
   // scope when the outermost one ends).
@@ -37,15 +42,28 @@ class UndoJournal {
   virtual bool recording() const = 0;
   // The user's setting (UNDO Control), whatever the scopes.
   virtual bool userRecording() const = 0;
+  // UNDO Control One: only the last step is kept (each new step drops the ones before).
+  virtual void setSingleStep(bool one) = 0;
+  virtual bool singleStep() const = 0;
   // A command's scope. While one is open, marks, groups and undoing stop at the start of the
   // outermost one (a group open there stays open).
   virtual void openScope() = 0;
   // Ends the innermost scope keeping its changes. The outermost one drops the marks, groups and
   // step boundaries set inside it, so that its changes undo as one step.
   virtual void commitScope() = 0;
-  // Ends the innermost scope undoing every change made since its start.
-  virtual void abortScope() = 0;
+  // A round of the innermost scope's command finished (a repeating command's offset made, a
+  // segment drawn): what it changed so far is kept by abortScope(true).
+  virtual void keepRound() = 0;
+  // Ends the innermost scope undoing every change made since its start or, with `toLastRound`,
+  // since its last finished round; the rest is kept as commitScope keeps it. The transactions
+  // opened inside the scope end: those opened before the kept round are ended, the others
+  // aborted. When a round is kept, the header variables set at or after entry `settingsFrom` (set
+  // back by the command after the Escape, as after Enter) keep their values. Answers whether a
+  // finished round was kept.
+  virtual bool abortScope(bool toLastRound = false, size_t settingsFrom = SIZE_MAX) = 0;
   virtual int scopeDepth() const = 0;
+  // The objects made or changed inside the outermost open scope, each once (none without one).
+  virtual std::vector<AcDbObjectId> changedInScope() const = 0;
   virtual size_t entryCount() const = 0;
   // The bytes of object states and entity lists the journal holds.
   virtual size_t stateBytes() const = 0;

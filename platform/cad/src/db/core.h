@@ -93,6 +93,8 @@ struct Stub {
 AcDbObjectId newId(AcDbDatabase* db, AcDbHandle handle);
 Stub* stubOf(AcDbObjectId id);
 AcDbObject* objectOf(AcDbObjectId id);  // the object whatever its open state (null when gone)
+// Whether the object is an entity on a locked layer (no open for write then).
+bool onLockedLayer(const AcDbObject* o);
 template <class T>
 T* objectAs(AcDbObjectId id) {
   return T::cast(objectOf(id));
@@ -138,14 +140,19 @@ class Journal : public UndoJournal {
   bool backToMark() override;
   int undoSteps(int n) override;
   int stepCount() const override;
+  void forgetSteps() override;
   bool isUndoing() const override { return mUndoing; }
   void setRecording(bool on) override;
   bool recording() const override { return mRecording || !mScopes.empty(); }
   bool userRecording() const override { return mRecording; }
+  void setSingleStep(bool one) override { mSingleStep = one; }
+  bool singleStep() const override { return mSingleStep; }
   void openScope() override;
   void commitScope() override;
-  void abortScope() override;
+  void keepRound() override;
+  bool abortScope(bool toLastRound = false, size_t settingsFrom = SIZE_MAX) override;
   int scopeDepth() const override { return static_cast<int>(mScopes.size()); }
+  std::vector<AcDbObjectId> changedInScope() const override;
   size_t entryCount() const override { return mEntries.size(); }
   size_t stateBytes() const override;
 
@@ -173,7 +180,9 @@ class Journal : public UndoJournal {
   // Drops the change entry of this object made at its last open (it did not change).
   void dropLastChangeOf(AcDbObjectId id);
   size_t position() const { return mEntries.size(); }
-  void rollbackTo(size_t position);
+  // Undoes the entries from `position` on; header variables set at or after `settingsFrom` keep
+  // their values.
+  void rollbackTo(size_t position, size_t settingsFrom = SIZE_MAX);
   void clear() {
     handBackOpenStates();
     mEntries.clear();
@@ -188,6 +197,9 @@ class Journal : public UndoJournal {
   struct Scope {
     size_t start;
     int groupDepth;
+    size_t transactions;  // open at its start
+    // The ends of its finished rounds (the position and the group depth there), in order.
+    std::vector<std::pair<size_t, int>> rounds;
   };
   void endOutermostScope(const Scope& s);
   // A header variable a command set and set back to its value before: its entries hold nothing.
@@ -200,6 +212,7 @@ class Journal : public UndoJournal {
   uint64_t mSegment = 1;
   int mGroupDepth = 0;
   bool mRecording = true;
+  bool mSingleStep = false;
   bool mUndoing = false;
 };
 

@@ -1,6 +1,7 @@
 // The list interface: entity names, acdbEntGet/GetX/Mod/Del/Next/Last/Upd, acdbHandEnt, the
 // symbol-table functions, acdbRegApp, text boxes, and the pending input text of ENDBLK.
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -41,12 +42,26 @@ const DxfItem* beyondReach(const ItemList& groups) {
 }
 
 std::string beyondReachText(const DxfItem& item) {
-  char value[100];
-  if (item.v.type == VT::Point)
-    std::snprintf(value, sizeof value, "(%g, %g, %g)", item.v.p.x, item.v.p.y, item.v.p.z);
-  else
-    std::snprintf(value, sizeof value, "%g", item.v.asReal());
+  // unrounded: a value just beyond the reach must not read as the reach itself
+  const auto exact = [](double v) {
+    char text[32];
+    return std::string(text, std::to_chars(text, text + sizeof text, v).ptr);
+  };
+  const std::string value = item.v.type == VT::Point
+                                ? "(" + exact(item.v.p.x) + ", " + exact(item.v.p.y) + ", " + exact(item.v.p.z) + ")"
+                                : exact(item.v.asReal());
   return "group " + std::to_string(item.code) + " " + value + " lies beyond a drawing's reach (-1e10 to 1e10)";
+}
+
+std::string farObjectText(const std::vector<AcDbObjectId>& ids) {
+  ItemList groups;
+  for (AcDbObjectId id : ids) {
+    const AcDbObject* o = objectOf(id);
+    if (!o || o->isErased() || !AcDbEntity::cast(o)) continue;
+    objectToList(o, nullptr, groups);
+    if (const DxfItem* far = beyondReach(groups)) return "the " + dxfTypeOf(o) + "'s " + beyondReachText(*far);
+  }
+  return "";
 }
 
 void splitXData(const ItemList& all, ItemList& groups, ItemList& xdata, bool& hasXData) {

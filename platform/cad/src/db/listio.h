@@ -26,5 +26,8 @@ void splitXData(const ItemList& all, ItemList& groups, ItemList& xdata, bool& ha
 const DxfItem* beyondReach(const ItemList& groups);
 // "group 11 (1e+308, 0, 0) lies beyond a drawing's reach (-1e10 to 1e10)"
 std::string beyondReachText(const DxfItem& item);
+// "the ARC's group 10 (...) lies beyond ..." for the first entity of `ids` (not erased) that a
+// drawing file could not hold; empty when none.
+std::string farObjectText(const std::vector<AcDbObjectId>& ids);
 
 }  // namespace cad

@@ -65,14 +65,14 @@ Acad::ErrorStatus AcDbObject::applyPartialUndo(AcDbDwgFiler*, AcRxClass*) { retu
 
 namespace cad {
 
-namespace {
-
-bool onLockedLayer(AcDbObject* o) {
+bool onLockedLayer(const AcDbObject* o) {
   auto* ent = AcDbEntity::cast(o);
   if (!ent) return false;
   auto* layer = AcDbLayerTableRecord::cast(objectOf(ent->layerId()));
   return layer && layer->isLocked();
 }
+
+namespace {
 
 // Drops the state taken at the write open, its bytes too: every object once written would keep
 // a copy of itself otherwise.
@@ -338,11 +338,7 @@ Acad::ErrorStatus AcDbObject::upgradeOpen() {
   if (mCore->writer) return Acad::eWasOpenForWrite;
   if (mCore->readers == 0) return Acad::eNotOpenForRead;
   if (mCore->readers > 1) return Acad::eHadMultipleReaders;
-  auto* ent = AcDbEntity::cast(this);
-  if (ent) {
-    auto* layer = AcDbLayerTableRecord::cast(cad::objectOf(ent->layerId()));
-    if (layer && layer->isLocked()) return Acad::eOnLockedLayer;
-  }
+  if (cad::onLockedLayer(this)) return Acad::eOnLockedLayer;
   mCore->readers = 0;
   cad::startWriteOpen(this);
   return Acad::eOk;

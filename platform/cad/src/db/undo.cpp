@@ -15,6 +15,7 @@ namespace cad {
 void Journal::newStep() {
   ++mSegment;
   if (mGroupDepth > 0 || !mRecording) return;
+  if (mSingleStep && mScopes.empty()) clear();
   if (!mEntries.empty() && mEntries.back().kind == JournalEntry::Boundary) return;
   mEntries.push_back({JournalEntry::Boundary, {}, {}, {}, {}});
 }
@@ -51,7 +52,14 @@ void Journal::setRecording(bool on) {
 
 void Journal::openScope() {
   ++mSegment;  // objects changed before are journaled again: the scope can roll back to here
-  mScopes.push_back({mEntries.size(), mGroupDepth});
+  mScopes.push_back({mEntries.size(), mGroupDepth, dbi(mDb).txStart.size(), {}});
+}
+
+void Journal::keepRound() {
+  if (mScopes.empty()) return;
+  ++mSegment;  // objects the next round changes are journaled again: it can roll back to here
+  auto& rounds = mScopes.back().rounds;
+  if (rounds.empty() || rounds.back().first != mEntries.size()) rounds.push_back({mEntries.size(), mGroupDepth});
 }
 
 namespace {
@@ -106,13 +114,23 @@ void Journal::commitScope() {
   if (mScopes.empty()) endOutermostScope(s);  // else it joins the enclosing command
 }
 
-void Journal::abortScope() {
-  if (mScopes.empty()) return;
-  const Scope s = mScopes.back();
-  rollbackTo(s.start);
+bool Journal::abortScope(bool toLastRound, size_t settingsFrom) {
+  if (mScopes.empty()) return false;
+  DatabaseImpl& d = dbi(mDb);
+  AcDbTransactionManager* tm = mDb->transactionManager();
+  while (d.txStart.size() > mScopes.back().transactions) {
+    // A transaction that holds a kept round ends; one opened in the round in progress goes.
+    const auto& rounds = mScopes.back().rounds;
+    if (toLastRound && !rounds.empty() && d.txStart.back() < rounds.back().first) tm->endTransaction();
+    else tm->abortTransaction();
+  }
+  const Scope s = mScopes.back();  // an aborted transaction may have taken rounds back
+  const bool kept = toLastRound && !s.rounds.empty();
+  rollbackTo(kept ? s.rounds.back().first : s.start, kept ? settingsFrom : SIZE_MAX);
   mScopes.pop_back();
-  mGroupDepth = s.groupDepth;
+  mGroupDepth = kept ? s.rounds.back().second : s.groupDepth;
   if (mScopes.empty()) endOutermostScope(s);
+  return kept && s.rounds.back().first > s.start;  // a round that made nothing keeps nothing
 }
 
 void Journal::recordChange(AcDbObject* obj, const std::string* taken) {
@@ -234,6 +252,9 @@ void Journal::dropLastChangeOf(AcDbObjectId id) {
     if ((mEntries[k].kind == JournalEntry::Change || mEntries[k].kind == JournalEntry::EraseFlag) &&
         mEntries[k].id == id) {
       mEntries.erase(mEntries.begin() + static_cast<long>(k));
+      for (Scope& s : mScopes)  // the ends of rounds after it move with the entries
+        for (auto& round : s.rounds)
+          if (round.first > k) --round.first;
       return;
     }
     if (mEntries[k].kind != JournalEntry::Change && mEntries[k].kind != JournalEntry::EraseFlag &&
@@ -285,12 +306,18 @@ void Journal::rollbackEntry(JournalEntry& e) {
   }
 }
 
-void Journal::rollbackTo(size_t position) {
+void Journal::rollbackTo(size_t position, size_t settingsFrom) {
   if (mEntries.size() > position) handBackOpenStates();
+  for (Scope& s : mScopes)  // a round taken back is no longer kept
+    while (!s.rounds.empty() && s.rounds.back().first > position) s.rounds.pop_back();
+  std::set<std::string> settings;
+  for (size_t k = std::max(position, settingsFrom); k < mEntries.size(); ++k)
+    if (mEntries[k].kind == JournalEntry::Header) settings.insert(mEntries[k].more->name);
   bool was = mUndoing;
   mUndoing = true;
   while (mEntries.size() > position) {
-    rollbackEntry(mEntries.back());
+    const JournalEntry& e = mEntries.back();
+    if (e.kind != JournalEntry::Header || !settings.count(e.more->name)) rollbackEntry(mEntries.back());
     if (mEntries.back().kind == JournalEntry::GroupBegin && mGroupDepth > 0) --mGroupDepth;
     mEntries.pop_back();
   }
@@ -354,6 +381,25 @@ int Journal::undoSteps(int n) {
     ++done;
   }
   return done;
+}
+
+std::vector<AcDbObjectId> Journal::changedInScope() const {
+  std::vector<AcDbObjectId> ids;
+  if (mScopes.empty()) return ids;
+  std::set<AcDbObjectId> seen;
+  for (size_t k = std::min(mScopes.front().start, mEntries.size()); k < mEntries.size(); ++k) {
+    const JournalEntry& e = mEntries[k];
+    const bool made = e.kind == JournalEntry::Create || e.kind == JournalEntry::Change || e.kind == JournalEntry::Partial;
+    if (made && seen.insert(e.id).second) ids.push_back(e.id);
+  }
+  return ids;
+}
+
+void Journal::forgetSteps() {
+  if (!mScopes.empty()) return;
+  clear();
+  mGroupDepth = 0;
+  ++mSegment;
 }
 
 int Journal::stepCount() const {

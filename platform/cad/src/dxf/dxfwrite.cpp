@@ -270,13 +270,15 @@ Acad::ErrorStatus prepare(AcDbDatabase* db) {
   if (!db) return Acad::eNoDatabase;
   if (dbi(db).tables[kBlockTbl].isNull()) return Acad::eInvalidInput;
   bool was = dbi(db).loading;
-  dbi(db).loading = true;  // the extents written are no change of the drawing to undo
+  // The extents written, and the block records' begin and end markers a new drawing lacks, are
+  // no change of the drawing to undo.
+  dbi(db).loading = true;
   db->updateExt();
-  dbi(db).loading = was;
   // every record made for the file exists before the header states the next handle
   if (auto* table = tableOf(db, kBlockTbl))
     for (auto id : table->recordIds())
       if (auto* btr = blockRecordOf(id); btr && !btr->isErased()) btr->ensureBeginEnd();
+  dbi(db).loading = was;
   return Acad::eOk;
 }
 

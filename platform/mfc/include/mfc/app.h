@@ -45,13 +45,15 @@ public:
   BOOL WriteProfileInt(LPCTSTR section, LPCTSTR entry, int value);
   CString GetProfileString(LPCTSTR section, LPCTSTR entry, LPCTSTR defaultValue = nullptr);
   BOOL WriteProfileString(LPCTSTR section, LPCTSTR entry, LPCTSTR value);
+  // The profile the four above read and write: m_pszProfileName, else the program's name with
+  // ".ini" (in the Windows folder, see win::profilePath).
+  LPCTSTR profileFile();
 
 private:
   std::string m_appName;
   std::string m_exeName;
   std::string m_commandLine;
   std::string m_profileName;
-  LPCTSTR profileFile();
 };
 
 TQMFC CWinApp* AfxGetApp();

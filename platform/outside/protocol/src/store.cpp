@@ -276,7 +276,7 @@ std::string readHolder(int fd) {
 
 ProtocolUse::ProtocolUse(ProtocolUse&& other) noexcept
     : path_(std::move(other.path_)), fd_(other.fd_), granted_(other.granted_), inRun_(other.inRun_),
-      described_(other.described_), holder_(std::move(other.holder_)) {
+      described_(other.described_), holder_(std::move(other.holder_)), holderUser_(std::move(other.holderUser_)) {
   other.fd_ = -1;
 }
 
@@ -316,6 +316,25 @@ int ProtocolUse::take(int operation) {
   return EWOULDBLOCK;   // the files were given up all along: held by others
 }
 
+void ProtocolUse::makeOwn() {
+  struct stat st {};
+  if (::fstat(fd_, &st) != 0 || (st.st_uid == ::geteuid() && (st.st_mode & 022) == 0)) return;
+  if (st.st_uid == ::geteuid() && ::fchmod(fd_, st.st_mode & 0644) == 0) return;
+  const size_t slash = path_.rfind('/');
+  std::string temp = path_.substr(0, slash + 1) + "." + path_.substr(slash + 1) + ".XXXXXX";
+  const int fd = ::mkstemp(temp.data());
+  if (fd < 0) return;   // kept as it is: the run goes on under the lock it holds
+  ::fchmod(fd, 0644);
+  if (::flock(fd, LOCK_EX | LOCK_NB) != 0 || ::rename(temp.c_str(), path_.c_str()) != 0) {
+    ::unlink(temp.c_str());
+    ::close(fd);
+    return;
+  }
+  // Those waiting on the file replaced find it gone (sameFile) and take the new one.
+  ::close(fd_);
+  fd_ = fd;
+}
+
 ProtocolUse ProtocolStore::use(std::string_view name, bool run, const std::string& holder) const {
   const std::string file = filePath(name);
   const size_t slash = file.rfind('/');
@@ -331,6 +350,7 @@ ProtocolUse ProtocolStore::use(std::string_view name, bool run, const std::strin
   const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(run ? 10 : 2);
   for (;;) {
     const int error = use.take(run ? LOCK_EX : LOCK_SH);
+    if (error == 0 && run) use.makeOwn();
     // A description found by a holder is a killed run's: it goes.
     if (error == 0) (void)::ftruncate(use.fd_, 0);
     if (error == 0 && run && holder.size() <= 500)
@@ -339,6 +359,8 @@ ProtocolUse ProtocolStore::use(std::string_view name, bool run, const std::strin
     use.granted_ = error != EWOULDBLOCK;
     if (use.granted_) return use;
     use.holder_ = readHolder(use.fd_);
+    struct stat st {};
+    use.holderUser_ = ::fstat(use.fd_, &st) == 0 ? win::userName(st.st_uid) : std::string();
     // Changes share the lock; only a run holds it alone.
     const bool changes = run && ::flock(use.fd_, LOCK_SH | LOCK_NB) == 0;
     use.close();
@@ -507,6 +529,10 @@ bool ProtocolStore::exists(std::string_view name) const {
   auto normal = normalName(name);
   if (!normal || !folderExists(folder_)) return false;
   const win::FolderLock lock = lockFolder(folder_, false);
+  if (!lock.held() && lock.error() != ENOENT) {
+    lastError_ = lock.error();
+    return false;
+  }
   struct stat st {};
   if (::stat(filePath(*normal).c_str(), &st) == 0) {
     if (!S_ISREG(st.st_mode)) lastError_ = refuseNonRegular(filePath(*normal));
@@ -547,6 +573,10 @@ std::vector<std::string> ProtocolStore::list() const {
   std::vector<std::string> names;
   if (!folderExists(folder_)) return names;
   const win::FolderLock lock = lockFolder(folder_, false);
+  if (!lock.held() && lock.error() != ENOENT) {
+    lastError_ = lock.error();
+    return names;
+  }
   std::error_code ec;
   std::filesystem::directory_iterator entries(folder_, ec);
   if (ec) lastError_ = ec.value();

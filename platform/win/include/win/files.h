@@ -3,6 +3,8 @@
 // (read a whole file, write a file atomically, open a stdio stream) that other stand-ins reuse.
 #pragma once
 
+#include <sys/types.h>
+
 #include <cstdint>
 #include <cstdio>
 #include <optional>
@@ -58,6 +60,8 @@ TQWIN int openToRead(std::string_view path, bool streams = false);
 // /r/protocols/A.txt is a's, in a folder other users may write: ...)", "/r/x.dft is a FIFO, not
 // a regular file: it is not read").
 TQWIN std::string fileFailure(int error);
+// A user's login name ("uid N" for a number no login has).
+TQWIN std::string userName(uid_t uid);
 // Waits until a stream that openToRead admitted has something to read, or its end. False, errno
 // EINTR, once a terminating signal is noted (endSignalNoted): the program ends instead of waiting.
 TQWIN bool waitToRead(int fd);
@@ -85,7 +89,9 @@ class TQWIN AtomicFile {
   AtomicFile(const AtomicFile&) = delete;
   AtomicFile& operator=(const AtomicFile&) = delete;
   ~AtomicFile();
-  bool open(std::string_view path);
+  // `programsOwn`: a file of the program's own (a table of its database, not a path a user
+  // named): a FIFO or device under the name is replaced like a file, never written through.
+  bool open(std::string_view path, bool programsOwn = false);
   bool openNative(const std::string& nativePath, unsigned mode);
   // Appends, or writes over what was written before at `offset` (counted from the first byte
   // this file wrote; a pipe, a device that cannot seek or an output opened to append refuses
@@ -100,11 +106,14 @@ class TQWIN AtomicFile {
   bool fail();
   void abandon();
   std::string mTarget, mTemp;
+  std::string mName, mTempName;   // in the held folder mDir
+  int mDir = -1;
   int mFd = -1;
   int64_t mStart = 0;   // where the first byte went in the descriptor; -1: no writing back
   uint64_t mWritten = 0;   // bytes appended so far
   unsigned mMode = 0644;
   int mError = 0;
+  bool mOwn = false;
 };
 // The file `path` names through symbolic links (native): a chain is followed, a relative target
 // taken in its link's folder; a target that does not exist is the answer too (a write through
@@ -115,12 +124,17 @@ TQWIN std::string linkedFile(std::string_view path);
 // writers are gone (killed).
 TQWIN void removeLeftTemporaries(std::string_view path);
 // The whole contents written through an AtomicFile.
-TQWIN bool writeFileAtomic(std::string_view path, std::string_view contents);
+TQWIN bool writeFileAtomic(std::string_view path, std::string_view contents, bool programsOwn = false);
 // A new empty file with a name no other run has: "STEM-XXXXXX.EXT" in `folder` (Windows-form or
 // native), made with O_EXCL so that nothing planted there (a link, a file) is ever opened. Answers
 // the native path; empty when it cannot be made, errno (and the last error) at the reason.
 TQWIN std::string makeUniqueFile(std::string_view folder, std::string_view stem,
                                  std::string_view extension);
+// A temporary file of this process (native path, such as one makeUniqueFile made) that a
+// terminating signal ending the process through endBySignal removes, as it removes the temporaries
+// of unfinished replacements, until it is forgotten (removed or kept by the process itself).
+TQWIN void noteTemporaryFile(const std::string& nativePath);
+TQWIN void forgetTemporaryFile(const std::string& nativePath);
 // A file or folder just made (native path) in a folder that a group shares (setgid and
 // group-writable) gets that group's read and write bits (and search, for a folder) whatever the
 // maker's umask, so that every member may change it. Folders the helpers here make, and new

@@ -42,13 +42,16 @@ TQWIN std::string mailProgram();
 // user other than the sender and the root's administrator (see othersMayChange); names the file.
 // Empty when none is configured or it may run.
 TQWIN std::string whyMailProgramRefused();
-// Starts the configured mail program on a mail file and waits for it; answers its exit code, or -1
-// when none is configured, it is refused or it could not start.
+// Starts the configured mail program on a mail file and waits for it, [MAIL] SendmailWait seconds
+// at most (kMailProgramWaitSeconds unless given), then stops it; answers its exit code, or -1 when
+// none is configured, it is refused or it could not start.
+inline constexpr int kMailProgramWaitSeconds = 60;
 TQWIN int handToMailProgram(const std::string& mailFile);
 // Why the last handToMailProgram of this thread did not hand its mail over: none is named, it is
-// refused, it could not start, or it ended with a status other than 0 ("the mail program
-// /usr/sbin/sendmail ended with exit status 75; the mail stays in ROOT/outbox/mail-0001.eml");
-// "" after one that handed it over.
+// refused, it could not start, it ended with a status other than 0 or by a signal, or it did not
+// end within the wait ("the mail program /usr/sbin/sendmail ended with exit status 75; the mail
+// stays in ROOT/outbox/mail-0001.eml", "... was ended by SIGTERM; ..."); "" after one that
+// handed it over.
 TQWIN std::string whyMailNotHandedOver();
 
 }  // namespace win

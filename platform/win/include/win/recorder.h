@@ -75,6 +75,11 @@ class TQWIN AnswerQueue {
   // ({} = never): true ends it at once as Escape ends it (Cancel), taking no answer.
   void setEscapeOnOpen(std::function<bool(const Event& opened)> escapes);
   bool escapesOnOpen(const Event& opened) const;
+  // Told as each modal dialog opens (before its gate is asked) and as it ends, with the code it
+  // ended with ({} = nobody): a host knows a dialog that closed to let the user pick.
+  void setModalListener(std::function<void(bool opened, int result)> listener);
+  void modalOpened() const;
+  void modalEnded(int result) const;
 };
 
 TQWIN AnswerQueue& answers();

@@ -206,6 +206,9 @@ struct ProcessResult {
 TQWIN ProcessResult startProcess(const std::vector<std::string>& arguments, std::string_view folder = {});
 // Waits for a process started above; answers its exit code (128+signal when killed), or -1.
 TQWIN int waitProcess(int pid);
+// The signal that ended a process CreateProcess or startProcess started (SIGTERM, ...), 0 while
+// it runs or when it ended by itself (its exit code is then its own, even 143).
+TQWIN int endSignalOf(HANDLE process);
 // Runs a program to its end and answers its exit code (-1 when it could not start).
 TQWIN int runProcess(const std::vector<std::string>& arguments, std::string_view folder = {});
 

@@ -53,7 +53,8 @@ class TQUI3dSrv : public AcRxService {
   // 0,0,1 when missing. 0 when the list does not begin with a list.
   virtual int parsePickList(const resbuf* list, int& first, ads_name name, int& second, AcGePoint3d& point,
                             AcGePoint3d& direction) = 0;                                          // 8
-  // Shows an arrow that each pick reverses; 1 when the user ends on the direction first shown.
+  // Shows an arrow that each pick reverses; 1 when the user ends on the direction first shown (or
+  // with Escape, which leaves it as it was).
   virtual int chooseDirection(const AcGeVector3d& direction, const AcGePoint3d& origin) = 0;      // 9
   // Draws a temporary arrow half the view high (colour 0 erases it); 0 without the view size.
   virtual int drawTempVector(const AcGeVector3d& direction, const AcGePoint3d& origin, int colour) = 0;  // 10

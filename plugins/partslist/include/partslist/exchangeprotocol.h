@@ -70,6 +70,8 @@ class CTQExchangeProtocol {
   static constexpr const char* kRequestList = "TQBOMREQUESTS";
   // The live window the protocol names as its editor ("hwnd"); null when there is none.
   static HWND editorWindow(const char* protocolName);
+  // The text of that window's handle as the request holds it; empty when it holds none.
+  static CString editorHandle(const char* protocolName);
 
   static int tqProtocolExists(const char* protocolName);
   // The text before the list-start marker; 0 when there is none.

@@ -52,6 +52,7 @@ struct BomDocData {
   CMapStringToString keyMap;   // the list editor's row keys -> row ids
   CStringList keyList;
   CString protocolName;        // the exchange protocol of the last request sent from the drawing
+  CString editorHandle;        // its list editor's window, kept once the request left the store
 };
 
 // The current document's record, made empty on first use and dropped when the document closes

@@ -105,6 +105,15 @@ class AcEdCommandStack : public AcRxObject {
 // RTERROR), RSRSLT ends it normally, the default. Outside a command it answers RTERROR.
 int acedSetCommandStatus(int status);
 
+// A round of the running command finished: an offset made, a segment drawn, a balloon placed,
+// the drawing as Enter at the prompt that comes next would leave it. An Escape (or a loop stopped
+// at the cancel point) later in the command takes back only what it did after its last finished
+// round; a command that finished none changes nothing. When the Escape ends a nested command that
+// keeps rounds it finished, the command around it keeps what it does to its end (its prompts
+// answer "cancelled"), as after Enter at that prompt. Every command whose prompts come round
+// again calls it at the end of each round. RTERROR outside a command.
+int acedKeepRound();
+
 // Runs commands with (type, value) arguments ended by RTNONE (or 0). Types: RTSTR (PAUSE for
 // user input, "" for Enter), RTREAL, RTANG, RTSHORT, RTLONG, RTPOINT (2D), RT3DPOINT, RTENAME,
 // RTPICKS, and RTLB RTENAME point RTLE for an entity picked at a point.
@@ -122,13 +131,13 @@ namespace cad {
 int commandDepth();
 
 // The host's own commands: a name (upper case) and a function answering how it ended.
-// Every command is one undo step: one that is cancelled (Escape or the end of the input at a
-// prompt, a loop stopped at the cancel point) or fails changes nothing, and once cancelled each
-// of its later prompts answers "cancelled" without reading input. kKeepOnEscape: an Escape at a
-// prompt ends the command keeping what it made (LINE, PLINE); not passed to a command around it.
+// Every command is one undo step: one that fails changes nothing, one that is cancelled (Escape
+// or the end of the input at a prompt, a loop stopped at the cancel point) keeps only the rounds
+// it finished (acedKeepRound), and once cancelled each of its later prompts answers "cancelled"
+// without reading input.
 enum class CommandResult { Ended, Cancelled, Failed };
 using HostCommandFn = CommandResult (*)();
-enum HostCommandFlags { kTransparent = 1, kKeepOnEscape = 2 };
+enum HostCommandFlags { kTransparent = 1 };
 void addHostCommand(const char* name, HostCommandFn fn, int flags = 0);
 
 // Every command there is (the host's, the modules' registered ones, AutoLISP "c:" functions),

@@ -30,7 +30,8 @@ inline constexpr size_t kMaxNameLength = 200;
 // holds it alone from before its program starts until the program has ended; a change through
 // the protocol tool shares it with other changes. So a protocol in a run takes no change from
 // the tool, and a run does not start on a protocol under change. While a run holds it, the file
-// holds the run's description ("calchost run rotacalc, process 4711") for those it refuses. The
+// holds the run's description ("calchost run rotacalc, process 4711") for those it refuses; the
+// file is the run's own, which no other user may write, so that its owner names who holds it. The
 // lock goes with the process holding it (a killed run leaves at most the file); the last holder
 // removes the file.
 class ProtocolUse {
@@ -41,10 +42,12 @@ class ProtocolUse {
   // Whether the use was granted. It is also granted without a lock where no lock file can be
   // made (a read-only or full disk): nobody else can hold one there either.
   bool granted() const { return granted_; }
-  // Refused: whether a run holds the protocol (else changes kept it for too long), and the run's
-  // description ("" when it has none yet).
+  // Refused: whether a run holds the protocol (else changes kept it for too long), the run's
+  // description as its lock file holds it ("" when it has none yet; text its owner wrote, shown
+  // only with its controls escaped), and the login of that file's owner, who holds it.
   bool inRun() const { return inRun_; }
   const std::string& holder() const { return holder_; }
+  const std::string& holderUser() const { return holderUser_; }
 
  private:
   friend class ProtocolStore;
@@ -52,6 +55,9 @@ class ProtocolUse {
   // Opens the lock file and takes `operation` (flock's, with LOCK_NB) on it: 0, or the reason
   // (EWOULDBLOCK: another holds it; the file then stays open to read its holder).
   int take(int operation);
+  // Puts a file of this user's own, which only this user may write, under the lock file's name
+  // in place of the one held alone now (another user's, or one others may write).
+  void makeOwn();
   void close();
 
   std::string path_;
@@ -60,6 +66,7 @@ class ProtocolUse {
   bool inRun_ = false;
   bool described_ = false;   // this run wrote its description into the file
   std::string holder_;
+  std::string holderUser_;
 };
 
 class ProtocolStore {
