@@ -277,7 +277,9 @@ int CTQEntity::setPropertiesFrom(CTQEntity& other) {
   setLayer(other.getLayer());
   setColor(other.getColor());
   setVisible(other.isVisible());
-  setLinetype(other.getLinetype());
+  // A linetype the other leaves out is ByLayer, as the host's own copies keep it.
+  const CString linetype = other.getLinetype();
+  setLinetype(linetype.IsEmpty() ? "BYLAYER" : linetype.GetString());
   setLinetypeScale(other.getLinetypeScale());
   return 1;
 }

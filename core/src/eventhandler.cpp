@@ -54,7 +54,7 @@ void CTQCoreEventHandler::commandEnded(const char* globalName) {
 void CTQCoreEventHandler::hook23(const char* command) {
   CTQVisibility& visibility = tqVisibility();
   if (!isPlotCommand(command) || !visibility.getSolveOnPlot() || visibility.m_plotPrepared) return;
-  tqMarkBeforePlot(m_plotRecord);
+  tqNoteBeforeHostPlot(m_plotRecord);
   visibility.setPlotLayers(m_plotRecord);
   visibility.solveForView(m_plotRecord);
   m_plotSolved = 1;
@@ -65,7 +65,7 @@ void CTQCoreEventHandler::hook24(const char* command) {
   if (!isPlotCommand(command) || !visibility.getSolveOnPlot()) return;
   if (m_plotSolved) {
     m_plotSolved = 0;
-    if (!tqUndoToPlotMark(m_plotRecord)) {
+    if (!tqUndoHostPlotStep(m_plotRecord)) {
       visibility.restorePlotLayers(m_plotRecord);
       visibility.restoreAfterSolve(m_plotRecord);
     }

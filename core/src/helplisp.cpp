@@ -3,6 +3,7 @@
 // drawing copy of the configuration.
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "cad/input.h"
@@ -36,7 +37,8 @@ int helpTopic(CTQKernel& kernel, const CString& helpPath, int context, CString& 
 
 int CTQKernel::showHelp(int context, const char* file) {
   CString path;
-  if (!file || !*file || !findHelpFile(*this, file, path)) {
+  const bool named = file && *file;
+  if (!named || !findHelpFile(*this, file, path)) {
     CString name;
     if (!getProfileString("General", "HelpFile", name, iniFile)) {
       // The module's own name with ".chm", looked for in the folders below.
@@ -46,7 +48,10 @@ int CTQKernel::showHelp(int context, const char* file) {
     }
     CString prefix;
     if (getRegString(HKEY_CURRENT_USER, "", "HelpPath", prefix)) name = prefix + name;
-    if (!findHelpFile(*this, name, path)) return 0;
+    if (!findHelpFile(*this, name, path)) {
+      acutPrintf(getMessage(139), named ? file : name.GetString());
+      return 0;
+    }
   }
   // Compiled HTML help maps its context numbers itself.
   if (path.Find(".chm", 2) >= 2) {
@@ -82,18 +87,19 @@ int CTQKernel::loadLispFiles() {
 }
 
 int CTQKernel::launchSettingsEditor(const char* cfgArgument) {
-  CString program;
-  if (!findFile("obrenik.exe", program)) {
-    acutPrintf("%s", getMessage(136));
-    return 0;
-  }
+  // The editor and the control it shows come from the installation only.
+  CString program, control;
+  for (const auto& [name, found] : {std::pair<const char*, CString*>{"obrenik.exe", &program}, {"xavhead.ocx", &control}})
+    if (!findFile(name, *found)) {
+      acutPrintf(getMessage(136), name);
+      return 0;
+    }
   CTQLinesXData copy;
   int created = 0;
   if (copy.openForDrawing(created)) copy.exportToFile(nullptr);
   TQUtilsSrv* utils = tqUtilsSrv();
   HWND view = utils ? utils->getViewWindow() : nullptr;
-  CString control;
-  registerServer(findFile("xavhead.ocx", control) ? control.GetString() : "xavhead.ocx");
+  registerServer(control);
   // An argument vector: paths with blanks or quotes arrive as they are.
   const std::vector<std::string> arguments = {
       program.str(), CTQLinesXData::tempIniPath().str(), std::string("/c") + (cfgArgument ? cfgArgument : ""),

@@ -2,6 +2,7 @@
 // the module list file and the start-up steps that fill the kernel from the module INI.
 #include "core/kernel.h"
 
+#include <cctype>
 #include <optional>
 #include <sstream>
 #include <string>
@@ -181,21 +182,18 @@ int CTQKernel::modulePathBase(CString& out) const {
 
 int CTQKernel::findFile(const char* name, CString& path) const {
   if (!name || !*name) return 0;
+  const bool rooted = name[0] == '\\' || name[0] == '/' || (name[1] == ':' && std::isalpha(static_cast<unsigned char>(name[0])));
+  if (rooted) {
+    if (!win::fileExists(name)) return 0;
+    path = name;
+    return 1;
+  }
   for (const CString& folder : {localDir, homeDir}) {
     const CString candidate = folder + "\\" + name;
     if (!folder.IsEmpty() && win::fileExists(candidate.str())) {
       path = candidate;
       return 1;
     }
-  }
-  char found[4096] = {};
-  if (acedFindFile(name, found, sizeof found) == RTNORM && win::fileExists(found)) {
-    path = found;
-    return 1;
-  }
-  if (win::fileExists(name)) {
-    path = name;
-    return 1;
   }
   return 0;
 }

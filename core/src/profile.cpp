@@ -25,6 +25,7 @@ namespace {
 
 // The host's limit of one value read.
 constexpr DWORD kValueBuffer = 2048;
+constexpr int kMsgUnknownStandard = 140;
 
 bool haveWorkingDatabase() { return acdbHostApplicationServices()->workingDatabase() != nullptr; }
 
@@ -170,11 +171,16 @@ CString CTQKernel::writeRefusal(const char* section, const char* key, const char
   if (file || !section || standards.IsEmpty() || strcasecmp(section, "General") != 0 ||
       (name.CompareNoCase("Default") != 0 && name.CompareNoCase("$Default") != 0) || findStandardIndex(value, index))
     return CString();
+  CString refusal;
+  refusal.Format("Drafting standard: \"%s\" is none of the standards (%s).", value ? value : "",
+                 standardNames().GetString());
+  return refusal;
+}
+
+CString CTQKernel::standardNames() const {
   CString names;
   for (POSITION pos = standards.GetHeadPosition(); pos;) names += (names.IsEmpty() ? "" : ", ") + standards.GetNext(pos);
-  CString refusal;
-  refusal.Format("Drafting standard: \"%s\" is none of the standards (%s).", value ? value : "", names.GetString());
-  return refusal;
+  return names;
 }
 
 int CTQKernel::writeProfileString(const char* section, const char* key, const char* value, const char* file) {
@@ -224,7 +230,22 @@ int CTQKernel::writeProfilePoint(const char* section, const char* key, AcGePoint
 
 // --- Standards and separator ---------------------------------------------------------------------
 
-int CTQKernel::readStandard() { return getProfileString("General", "Default", standardName); }
+int CTQKernel::readStandard() {
+  const int read = getProfileString("General", "Default", standardName);
+  int index = 0;
+  if (!read || standards.IsEmpty() || findStandardIndex(standardName, index)) return read;
+  // The drawing's copy names a standard the configuration lacks (a drawing of another
+  // installation, a settings file taken in): the configuration's own standard is taken, said as
+  // the menu's refusal says it, and stored into the copy, so that it is said once.
+  const CString unknown = standardName;
+  CString taken;
+  if (!readFileValue(cfgFile, "General", "Default", taken) && !readFileValue(cfgFile, "General", "$Default", taken)) taken.Empty();
+  if (!findStandardIndex(taken, index)) taken = standards.GetHead();
+  acutPrintf(getMessage(kMsgUnknownStandard), unknown.GetString(), standardNames().GetString(), taken.GetString());
+  standardName = taken;
+  storeStandard(standardName);
+  return 1;
+}
 
 int CTQKernel::storeStandard(const char* name) {
   const int written = writeProfileString("General", "Default", name);

@@ -1,6 +1,7 @@
 // The drawing start as the kernel runs it for each drawing (skipped once after not_initialize,
 // the application mark, the drawing of the LT edition) and the core's own commands against a
 // drawing: the repairs of old drawings, the answer of the settings editor, the snap base.
+#include <cstdlib>
 #include <map>
 #include <memory>
 #include <string>
@@ -88,6 +89,35 @@ TEST_F(CoreCommandTest, NotInitializeSkipsExactlyTheNextDrawing) {
   EXPECT_TRUE(k.initDrawing());
   EXPECT_EQ(cad::getSysVarInt("USERI2"), 17);
   EXPECT_EQ(k.dwgInitEnabled, 1);
+}
+
+// A drawing naming a drafting standard the configuration lacks is not taken silently: the
+// configuration's own standard is taken, the drawing's copy names it, and the message says so as
+// the menu's refusal does. No dimension style of the unknown name is made.
+TEST_F(CoreCommandTest, AnUnknownStandardOfADrawingIsMappedWithAMessage) {
+  root.write("bin/torqvane.msg",
+             win::readFile(std::string(std::getenv("TORQVANE_SOURCE")) + "/data/bin/torqvane.msg").value_or(""));
+  kerneltest::useShippedMessages(winPath("bin/torqvane.msg"));
+  CTQKernel& k = tqKernel();
+  k.initDimStyle = 1;
+  cad::newDocument("Foreign.dwg");
+  setCopy({"[General]", "$Default=NOSUCH"});
+  cad::commandLine().clearTranscript();
+  ASSERT_TRUE(k.initDrawing());
+  EXPECT_EQ(k.standardName, "ISO");
+  EXPECT_EQ(copyLines(), (std::vector<std::string>{"[General]", "$Default=ISO"}));
+  EXPECT_FALSE(tqDimstyleExists("ZELKO_NOSUCH"));
+  EXPECT_TRUE(tqDimstyleExists("ZELKO_ISO"));
+  const std::string said = cad::commandLine().transcript();
+  EXPECT_NE(said.find("The drawing names the drafting standard \"NOSUCH\", which is none of the standards (ISO, DIN): "
+                      "it takes ISO."),
+            std::string::npos)
+      << said;
+  // The drawing holds a known standard now: made current again, it is read without a word.
+  cad::commandLine().clearTranscript();
+  k.refreshAfterDocumentSwitch();
+  EXPECT_EQ(k.standardName, "ISO");
+  EXPECT_EQ(cad::commandLine().transcript().find("drafting standard"), std::string::npos);
 }
 
 TEST_F(CoreCommandTest, DrawingMarkAndTheStandardOfAnLtDrawing) {
@@ -250,7 +280,7 @@ TEST_F(CoreCommandTest, SettingsEditorStartsOnAnAnswerAndNamesAMissingProgram) {
   };
   // clang-format off
   const Row rows[] = {
-      {"\n",       false, "The settings editor obrenik.exe was not found",     nullptr},  // 1 not installed
+      {"\n",       false, "The settings editor needs obrenik.exe, which is not in the installation", nullptr},  // 1 not installed
       {"\n",       true,  "Argument for the settings editor <none>: ",         "/c"},     // 2 none
       {"DIN\n",    true,  "Argument for the settings editor <none>: DIN",      "/cDIN"},  // 3 an argument
       {"\x03",     true,  "Argument for the settings editor <none>: *Cancel*", nullptr},  // 4 Escape
@@ -260,6 +290,7 @@ TEST_F(CoreCommandTest, SettingsEditorStartsOnAnAnswerAndNamesAMissingProgram) {
   for (const Row& row : rows) {
     SCOPED_TRACE(row.answer);
     if (row.installed) root.write("bin/Editor/obrenik.exe", "");
+    if (row.installed) root.write("bin/Editor/xavhead.ocx", "");
     k.localDir = winPath("bin/Editor").c_str();
     win::recorder().clear();
     cad::commandLine().clearTranscript();

@@ -3,6 +3,7 @@
 // texts of the menu groups and AutoLISP files (escaped), help files and the settings editor.
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -11,6 +12,8 @@
 #include "cad/sysvars.h"
 #include "common/records.h"
 #include "kernelfixture.h"
+#include "win/files.h"
+#include "win/paths.h"
 #include "win/profile.h"
 #include "win/recorder.h"
 #include "win/shell.h"
@@ -312,6 +315,7 @@ TEST_F(KernelTest, HelpFoundInItsPlacesAndOpenedByKind) {
 
 TEST_F(KernelTest, SettingsEditorStartedWithAnArgumentVector) {
   root.write("bin/My Tools/obrenik.exe", "");
+  root.write("bin/My Tools/xavhead.ocx", "");
   ASSERT_TRUE(start(kHostVarsCfg));
   CTQKernel& k = tqKernel();
   EXPECT_FALSE(k.launchSettingsEditor("x"));   // not found: nothing happens
@@ -328,6 +332,52 @@ TEST_F(KernelTest, SettingsEditorStartedWithAnArgumentVector) {
   EXPECT_EQ(argv[2], "/c");
   EXPECT_EQ(argv[3].substr(0, 5), "/hwnd");
   EXPECT_EQ(root.read("tmp/tmpdwg.ini"), "[General]\n$Default=ISO\n");
+}
+
+// What the product ships or starts comes from the installation only: a settings editor, its
+// control, a help file or any other file in the current folder is a stranger's, taken only when
+// named by its path. A missing one is named.
+TEST_F(KernelTest, ShippedFilesAreNeverTakenFromTheCurrentFolder) {
+  root.write("bin/torqvane.msg",
+             win::readFile(std::string(std::getenv("TORQVANE_SOURCE")) + "/data/bin/torqvane.msg").value_or(""));
+  kerneltest::useShippedMessages(winPath("bin/torqvane.msg"));
+  ASSERT_TRUE(start(kHostVarsCfg));
+  CTQKernel& k = tqKernel();
+  for (const char* file : {"work/obrenik.exe", "work/xavhead.ocx", "work/torqvane.chm", "work/draw.hlp", "work/stray.txt",
+                           "bin/home.txt"})
+    root.write(file, "");
+  const std::string before = win::currentDirectory();
+  ASSERT_TRUE(win::setCurrentDirectory(winPath("work")));
+  CString path;
+  const bool stray = k.findFile("stray.txt", path);
+  const bool home = k.findFile("home.txt", path);
+  const bool named = k.findFile(winPath("work/stray.txt").c_str(), path);
+  win::recorder().clear();
+  cad::commandLine().clearTranscript();
+  const int editor = k.launchSettingsEditor("");
+  const int help = k.showHelp(0, "draw.hlp");
+  const int moduleHelp = k.showHelp(0, nullptr);
+  const std::string said = cad::commandLine().transcript();
+  root.write("bin/obrenik.exe", "");
+  cad::commandLine().clearTranscript();
+  const int withoutControl = k.launchSettingsEditor("");
+  const std::string saidAgain = cad::commandLine().transcript();
+  ASSERT_TRUE(win::setCurrentDirectory(before));
+
+  EXPECT_FALSE(stray);
+  EXPECT_TRUE(home);
+  EXPECT_TRUE(named);
+  EXPECT_FALSE(editor);
+  EXPECT_FALSE(help);
+  EXPECT_FALSE(moduleHelp);
+  EXPECT_FALSE(withoutControl);
+  EXPECT_TRUE(win::recorder().events("process").empty());
+  EXPECT_TRUE(win::recorder().events("module").empty());
+  EXPECT_TRUE(win::recorder().events("help").empty());
+  EXPECT_NE(said.find("The settings editor needs obrenik.exe, which is not in the installation"), std::string::npos) << said;
+  EXPECT_NE(said.find("The help file draw.hlp is not in the installation"), std::string::npos) << said;
+  EXPECT_NE(said.find("The help file torqvane.chm is not in the installation"), std::string::npos) << said;
+  EXPECT_NE(saidAgain.find("The settings editor needs xavhead.ocx"), std::string::npos) << saidAgain;
 }
 
 }  // namespace

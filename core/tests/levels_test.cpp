@@ -386,18 +386,25 @@ TEST_F(LevelsTest, UndoAfterAPlotTakesBackTheLastEdit) {
   module.m_solveOnPlot = 1;
   CTQCoreEventHandler handler;
   cad::UndoJournal& journal = db()->undoJournal();
-  for (int road = 0; road < 2; ++road) {
-    SCOPED_TRACE(road == 0 ? "TQPLOT and TQPLOTEND" : "the host's PLOT");
+  for (int road = 0; road < 3; ++road) {
+    SCOPED_TRACE(road == 0 ? "TQPLOT and TQPLOTEND" : road == 1 ? "the host's PLOT" : "the host's PLOT as a command");
     journal.newStep();
     const AcDbObjectId last = line(7, "CONTOUR");
+    const int steps = journal.stepCount();
     journal.newStep();
+    // As the host runs a command: its scope opens before commandWillStart and is committed, as
+    // one step, before commandEnded.
+    if (road == 2) journal.openScope();
     if (road == 0) module.prepareForPlot();
     else handler.hook23("PLOT");
     EXPECT_NEAR(startZ(bolt), 0.1, 1e-12);
-    journal.newStep();
+    if (road == 2) journal.commitScope();
+    else journal.newStep();
     if (road == 0) module.endPlot();
     else handler.hook24("PLOT");
     EXPECT_NEAR(startZ(bolt), 0.0, 1e-12);
+    EXPECT_NEAR(startZ(last), 7.0, 1e-12);
+    EXPECT_EQ(journal.stepCount(), steps);
     journal.newStep();
     EXPECT_EQ(journal.undoSteps(1), 1);
     EXPECT_TRUE(std::isnan(startZ(last)));

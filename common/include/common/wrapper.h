@@ -98,7 +98,7 @@ class CTQEntity : public CTQObject {
   virtual CString getLayout() { return groupString(410); }
   virtual int getColor() { return groupInt(62, 256); }
   virtual CString getLinetype() { return groupString(6); }
-  virtual double getLinetypeScale() { return groupReal(48, 0.0); }
+  virtual double getLinetypeScale() { return groupReal(48, 1.0); }   // 1 when the list leaves it out
   virtual CTQPoint3d getNormal() { return groupPoint(210, tqZAxis); }
   virtual int getSpace() { return groupInt(67, 0); }
   virtual int isVisible() { return groupInt(60, 0) == 0 ? 1 : 0; }

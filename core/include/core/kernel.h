@@ -35,6 +35,9 @@ class CTQKernel {
   void initStartupTexts();
 
   int modulePathBase(CString& out) const;
+  // A file of the installation: the per-user folder + name, else the home folder + name. A path
+  // given from a drive or a root is taken as it stands; a relative name is never looked for in the
+  // current folder, the drawing's folder or the host's search path, which strangers may fill.
   int findFile(const char* name, CString& path) const;
   int getLinFile(CString& path);
   CString getVersion();
@@ -77,7 +80,11 @@ class CTQKernel {
   int writeProfileBool(const char* section, const char* key, int value, const char* file = nullptr);
   int writeProfilePoint(const char* section, const char* key, AcGePoint3d value, const char* file = nullptr);
   CString sectionWithStandard(const char* section) const;
+  // The drafting standard of the drawing (its copy, else the configuration); a name that is none
+  // of the standards is replaced by the configuration's own, with a message, in the copy too.
   int readStandard();
+  // The standards of the configuration as a list: "ISO, DIN".
+  CString standardNames() const;
   int storeStandard(const char* name);
   int findStandardIndex(const char* name, int& index) const;
   int getStandardByIndex(int index, CString& name) const;

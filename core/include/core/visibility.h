@@ -33,6 +33,8 @@ struct CTQSolveRecord {
   // just after it; null when none was set.
   AcDbDatabase* undoMarked = nullptr;
   size_t undoMarkedAt = 0;
+  // The lift was noted inside the host's command (no mark set): its step is undone after it.
+  bool hostStep = false;
   void clear();
 };
 
@@ -41,6 +43,13 @@ struct CTQSolveRecord {
 // restore answers false (nothing done) when no mark was set or it is gone.
 void tqMarkBeforePlot(CTQSolveRecord& record);
 bool tqUndoToPlotMark(CTQSolveRecord& record);
+// Around the host's PLOT, a command of its own whose end drops the marks set inside it: the
+// journal's length before the lift, and after the command the one step it left, which holds the
+// lift alone, undone, so that the drawing and the undo list are as before (outside a command,
+// the mark above). The undo answers false (nothing done) when the journal kept nothing of the
+// lift (UNDO Control None).
+void tqNoteBeforeHostPlot(CTQSolveRecord& record);
+bool tqUndoHostPlotStep(CTQSolveRecord& record);
 
 class CTQVisibility {
  public:

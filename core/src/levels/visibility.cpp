@@ -84,6 +84,31 @@ bool tqUndoToPlotMark(CTQSolveRecord& record) {
   return db->undoJournal().backToMark();
 }
 
+void tqNoteBeforeHostPlot(CTQSolveRecord& record) {
+  AcApDocument* doc = curDoc();
+  AcDbDatabase* db = doc ? doc->database() : nullptr;
+  // Outside a command (no scope to end) a mark holds as before.
+  record.hostStep = db && db->undoJournal().scopeDepth() > 0;
+  if (!record.hostStep) {
+    tqMarkBeforePlot(record);
+    return;
+  }
+  record.undoMarked = db;
+  record.undoMarkedAt = db->undoJournal().entryCount();
+}
+
+bool tqUndoHostPlotStep(CTQSolveRecord& record) {
+  if (!record.hostStep) return tqUndoToPlotMark(record);
+  record.hostStep = false;
+  AcDbDatabase* db = record.undoMarked;
+  record.undoMarked = nullptr;
+  AcApDocument* doc = curDoc();
+  if (!db || !doc || doc->database() != db) return false;
+  cad::UndoJournal& journal = db->undoJournal();
+  if (journal.scopeDepth() != 0 || journal.entryCount() <= record.undoMarkedAt) return false;
+  return journal.undoSteps(1) == 1;
+}
+
 CTQVisibility& tqVisibility() {
   if (!g_engine) g_engine = std::make_unique<CTQVisibility>();
   return *g_engine;

@@ -117,6 +117,34 @@ TEST(DxfFidelityTest, AnglesInDegreesComeBackAsRead) {
   EXPECT_EQ(wrong, 0);
 }
 
+// What undo puts back is saved as it was read: an MTEXT whose file gave its rotation as an angle
+// (group 50) keeps the angle after a change or an erase taken back, and gets no direction (11).
+TEST(DxfFidelityTest, WhatUndoPutsBackIsSavedAsItWasRead) {
+  const std::string text =
+      dxf(file({section("ENTITIES", {{0, "MTEXT"}, {5, "A0"}, {8, "0"}, {10, "1"}, {20, "2"}, {30, "0"}, {40, "2.5"},
+                                     {1, "rot"}, {50, "-30"}})}));
+  for (bool erase : {false, true}) {
+    SCOPED_TRACE(erase ? "erased" : "recoloured");
+    AcDbDatabase db(false, true);
+    ASSERT_EQ(cad::readDxfText(&db, text), Acad::eOk);
+    AcDbObjectId id;
+    ASSERT_EQ(db.getAcDbObjectId(id, false, AcDbHandle("A0")), Acad::eOk);
+    db.undoJournal().newStep();
+    AcDbEntity* e = nullptr;
+    ASSERT_EQ(acdbOpenObject(e, id, AcDb::kForWrite), Acad::eOk);
+    if (erase) e->erase();
+    else e->setColorIndex(3);
+    e->close();
+    EXPECT_EQ(db.undoJournal().undoSteps(1), 1);
+    std::string saved;
+    ASSERT_EQ(cad::writeDxfText(&db, saved), Acad::eOk);
+    const auto m = records(saved, "MTEXT");
+    ASSERT_EQ(m.size(), 1u) << saved;
+    EXPECT_TRUE(values(m[0], 11).empty()) << saved;
+    EXPECT_EQ(values(m[0], 50), std::vector<std::string>{"-30.0"}) << saved;
+  }
+}
+
 // Each case: a file, and what its text must show after open+save (twice where the loss came on
 // the second round).
 TEST(DxfFidelityTest, GroupsOfOtherWritersSurviveOpenAndSave) {

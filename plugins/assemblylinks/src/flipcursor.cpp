@@ -1,8 +1,9 @@
 // The flip cursor and the drawing window's procedure that shows it.
 #include "flipcursor.h"
 
+#include "adapter/kernelrxsrv.h"
+
 #include "cad/hostwindows.h"
-#include "cad/menus.h"
 #include "cad/adscodes.h"
 #include "win/mouse.h"
 #include "win/windows.h"
@@ -28,9 +29,9 @@ LRESULT flipProcedure(HWND hWnd, UINT msg, WPARAM wParam, LPARAM lParam) {
 
 }  // namespace
 
-void loadFlipCursor() {
-  char found[260];
-  if (!gCursor && acedFindFile("lmflip.ani", found, sizeof found) == RTNORM) gCursor = LoadCursorFromFileA(found);
+void loadFlipCursor(TQKernelRxSrv* kernel) {
+  CString found;
+  if (!gCursor && kernel && kernel->findFile("lmflip.ani", found)) gCursor = LoadCursorFromFileA(found);
 }
 
 void releaseFlipCursor() {

@@ -1,9 +1,12 @@
-// The flip cursor: loaded at start when the support path has "lmflip.ani", and shown over the
+// The flip cursor: loaded at start when the installation has "lmflip.ani", and shown over the
 // drawing while a direction is chosen.
 #pragma once
 
-// Loads the cursor file found on the support path; a missing or unreadable file leaves none.
-void loadFlipCursor();
+class TQKernelRxSrv;
+
+// Loads the cursor file the kernel finds in the installation (never the current folder or the
+// drawing's); a missing or unreadable file leaves none.
+void loadFlipCursor(TQKernelRxSrv* kernel);
 void releaseFlipCursor();
 
 // While one lives (and the cursor is loaded), the drawing's window shows the flip cursor and its

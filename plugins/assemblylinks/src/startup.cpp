@@ -122,7 +122,7 @@ AcRx::AppRetCode solidlinkStart(void* appId) {
   gReactor = new LinkCloneReactor;
   acedEditor->addReactor(gReactor);
   registerCommands();
-  loadFlipCursor();
+  loadFlipCursor(kernel);
   return AcRx::kRetOK;
 }
 

@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include <unistd.h>
+
 #include "solidlinkhost.h"
 #include "testsupport/cursorfile.h"
 #include "testsupport/process.h"
@@ -376,6 +378,24 @@ TEST_F(LinksHost, DirectionIsChosenWithoutAFlipCursor) {
     ASSERT_EQ(run("LTFLIP\n%mouse move 1 1\n1,1\n%mouse move 2 2\n\n", t), 0) << t;
     EXPECT_EQ(mouseEvents(t), "cursor cross; move 1,1; move 2,2; kept 0") << t;
   }
+}
+
+// A cursor file in the current folder, or beside the drawing, is a stranger's: the installation
+// has none, so the crosshair stays.
+TEST_F(LinksHost, FlipCursorIsNeverTakenFromTheCurrentOrTheDrawingsFolder) {
+  const std::string cursor = testsupport::readText(testsupport::env("TORQVANE_INSTALL") + "/bin/lmflip.ani");
+  ASSERT_TRUE(root.root.write("work/lmflip.ani", cursor));
+  ASSERT_TRUE(root.root.write("drawings/lmflip.ani", cursor));
+  const std::string drawing = root.root.native("drawings/d.dxf");
+  std::string t;
+  ASSERT_EQ(run("(princ)\n", t, drawing), 0) << t;
+  char before[4096];
+  ASSERT_TRUE(getcwd(before, sizeof before));
+  ASSERT_EQ(chdir(root.root.native("work").c_str()), 0);
+  const int status = run("LTFLIP\n%mouse move 1 1\n1,1\n%mouse move 2 2\n\n", t, "", drawing);
+  ASSERT_EQ(chdir(before), 0);
+  ASSERT_EQ(status, 0) << t;
+  EXPECT_EQ(mouseEvents(t), "cursor cross; move 1,1; move 2,2; kept 0") << t;
 }
 
 // TIP (its reference after the pins above): a circle of radius 1 round 40,0 with a pin one below

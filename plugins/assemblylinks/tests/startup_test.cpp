@@ -199,7 +199,8 @@ TEST_F(SolidlinkStart, StartRegistersAndUnloadRemovesAllButTheServices) {
   gKernel.searched.clear();
   const std::size_t reactors = cad::editorReactorCount();
   ASSERT_EQ(solidlinkStart(nullptr), AcRx::kRetOK);
-  EXPECT_TRUE(gKernel.searched.empty());  // the pin class was there
+  // The pin class was there: only the flip cursor was looked for in the installation.
+  EXPECT_EQ(gKernel.searched, std::vector<std::string>{"lmflip.ani"});
   EXPECT_TRUE(acrxServiceIsRegistered("TQPinService"));
   EXPECT_TRUE(acrxServiceIsRegistered("TQUI3DService"));
   AcRxClass* links = acrxFindAcRxClass("XLinks");

@@ -488,12 +488,10 @@ int tqApplyFitPair(CTQDimension& dimension, const CString& fit, bool interactive
       index = index == 2 ? 1 : 2;
       continue;
     }
-    if (status == RTERROR) {
+    if (status == RTERROR || status == RTNONE) {
+      // No partner picked (Enter, or a pick of nothing): the whole fit is this dimension's.
       dimension.setSymbolPart(fit);
       dimension.update();
-      break;
-    }
-    if (status == RTNONE) {
       result = 1;
       break;
     }

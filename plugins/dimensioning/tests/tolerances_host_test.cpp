@@ -226,6 +226,37 @@ TEST_F(TolerancesHostTest, AnInchDrawingGetsTheFitsOfItsInchesUnderEveryStandard
   }
 }
 
+// A fit chosen in the Fits dialog for one dimension, with no partner picked (Enter, also after
+// switching to the hole, or a pick of nothing), is that dimension's whole fit; Escape there leaves
+// the dimension as it was.
+TEST_F(TolerancesHostTest, AFitOnOneDimensionIsWrittenToIt) {
+  installLibrary();
+  const struct {
+    const char* answer;   // at "Select the dimension of the shaft or [Hole/<Shaft>]:"
+    bool fit;             // the dimension shows H7/g6
+  } rows[] = {
+      /* 0 */ {"\n", true},
+      /* 1 */ {"H\n\n", true},
+      /* 2 */ {"S\n\n", true},
+      /* 3 */ {"900,900\n", true},
+      /* 4 */ {"^C\n", false},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.answer);
+    std::string transcript;
+    const std::string drawing = root.native("D.dxf");
+    ASSERT_EQ(session({"torqvane.arx"},
+                      std::string("DIMLINEAR 0,0 25,0 12,10\nTQDIMTOLSYMB\n12,10\n%answer Fits...\n%select 1005 H7\n"
+                                  "%select 1006 g6\n%click 1\n") +
+                          row.answer,
+                      transcript, drawing),
+              0)
+        << transcript;
+    EXPECT_NE(transcript.find("Select the dimension of the shaft or [Hole/<Shaft>]:"), std::string::npos) << transcript;
+    EXPECT_EQ(readText(drawing).find("<>H7/g6") != std::string::npos, row.fit) << transcript;
+  }
+}
+
 // A dialog that never came (its pick missed) takes its %answer lines with it: the zone meant for
 // its menu does not answer the next command's menu.
 TEST_F(TolerancesHostTest, TheAnswerOfADialogThatNeverCameIsDropped) {

@@ -82,6 +82,16 @@ class DraftkitHostTest : public ::testing::Test, protected testsupport::CadhostR
   }
 
   bool remove(const std::string& relative) { return std::remove(root.native(relative).c_str()) == 0; }
+
+  // The script run with the core under --strict: the exit status, the transcript in `transcript`.
+  int runStrict(const std::string& script, std::string& transcript) {
+    if (!root.write("session.scr", script)) return -1;
+    std::vector<std::string> args = sessionArgs({"torqvane.arx"});
+    args.push_back("--strict");
+    const int status = testsupport::runProgram(args);
+    transcript = readText(root.native("session.txt"));
+    return status;
+  }
 };
 
 }  // namespace
@@ -261,16 +271,35 @@ TEST_F(DraftkitHostTest, ASizeOfNothingIsRefusedAndAskedAgain) {
   // clang-format on
   for (const Row& row : rows) {
     SCOPED_TRACE(row.commands);
-    ASSERT_TRUE(root.write("session.scr", std::string(row.commands) + row.probe + "\n"));
-    std::vector<std::string> args = sessionArgs({"torqvane.arx"});
-    args.push_back("--strict");
-    EXPECT_EQ(testsupport::runProgram(args), 0);
-    const std::string transcript = readText(root.native("session.txt"));
+    std::string transcript;
+    EXPECT_EQ(runStrict(std::string(row.commands) + row.probe + "\n", transcript), 0);
     const size_t refused = transcript.find("\nValue must be positive and nonzero.");
     EXPECT_NE(refused, std::string::npos) << transcript;
     EXPECT_EQ(transcript.find("\nValue must be positive and nonzero.", refused + 1), std::string::npos) << transcript;
     EXPECT_EQ(testsupport::answersTo(transcript, row.probe), std::vector<std::string>{row.answer}) << transcript;
   }
+}
+
+// The pieces of a polyline exploded keep its linetype and linetype scale as the host's EXPLODE
+// keeps them: ByLayer and 1 when the polyline leaves them out, its own when it has them.
+TEST_F(DraftkitHostTest, ExplodedPolylinePiecesKeepTheirLinetype) {
+  const char kProbe[] = "(list (cdr (assoc 6 (entget (entlast)))) (cdr (assoc 48 (entget (entlast)))))";
+  std::vector<std::string> answers;
+  for (const char* explode : {"EXPLODE\nL\n\n", "TQEXPLODE\nL\n\n"}) {
+    std::string script = "(command \"_.PLINE\" \"0,0\" \"10,0\" \"10,10\" \"\")\n";
+    script += std::string(explode) + kProbe + "\n";
+    script += "(command \"_.PLINE\" \"0,20\" \"10,20\" \"10,30\" \"\")\n"
+              "(entmod (append (entget (entlast)) '((6 . \"CONTINUOUS\") (48 . 2.5))))\n";
+    script += std::string(explode) + kProbe + "\n";
+    std::string transcript;
+    ASSERT_EQ(session({"torqvane.arx"}, script, transcript), 0) << transcript;
+    const std::vector<std::string> got = testsupport::answersTo(transcript, kProbe);
+    ASSERT_EQ(got.size(), 2u) << transcript;
+    answers.insert(answers.end(), got.begin(), got.end());
+  }
+  EXPECT_EQ(answers[2], answers[0]);
+  EXPECT_EQ(answers[3], answers[1]);
+  EXPECT_EQ(answers[1], "(\"CONTINUOUS\" 2.5)");
 }
 
 // All 74 commands are registered as "TQ" + name; those not built yet record that they ran.

@@ -105,6 +105,14 @@ TEST_F(OptbarHostTest, TheLineToolbarFollowsLineAndSendsWhatItsControlsChoose) {
   EXPECT_NE(hive.find("\"@~<$(LINEDIRECTION);\"=\"12\"", key), std::string::npos) << hive;
 }
 
+// TEXT is DTEXT under its other name: it shows the same toolbar, whose Justify button the
+// command takes.
+TEST_F(OptbarHostTest, TextShowsTheToolbarDtextShows) {
+  const std::string t = run({"torqvane.arx"}, "TEXT\n%window Text\n%show\n%click 10000\n%window\n^C\n");
+  EXPECT_NE(t.find("[Text]\n"), std::string::npos) << t;
+  EXPECT_NE(t.find("_j\n"), std::string::npos) << t;
+}
+
 // A missing or empty option.mnu is named with what is wrong at the start, once a session: LINE
 // then shows no toolbar and says nothing more.
 TEST_F(OptbarHostTest, AMissingOrEmptyLayoutFileIsNamedOnce) {
@@ -384,6 +392,9 @@ TEST_F(OptbarHostTest, ShippedMenusSendCommandsAndOptionsTheHostTakes) {
       {"DTEXT _s;", "DTEXT\n"},                  {"DTEXT _j;_l;", "DTEXT\n"},
       {"DTEXT _j;_c;", "DTEXT\n"},               {"DTEXT _j;_r;", "DTEXT\n"},
       {"DTEXT _j;_m;", "DTEXT\n"},               {"MOVE _d;", "MOVE\n5,0\n\n"},
+      {"TEXT _j;", "TEXT\n"},                    {"TEXT _s;", "TEXT\n"},
+      {"TEXT _j;_l;", "TEXT\n"},                 {"TEXT _j;_c;", "TEXT\n"},
+      {"TEXT _j;_r;", "TEXT\n"},                 {"TEXT _j;_m;", "TEXT\n"},
       {"COPY _d;", "COPY\n5,0\n\n"},             {"COPY _o;", "COPY\n5,0\n\n"},
       {"ZOOM _a;", "ZOOM\n"},                    {"ZOOM _e;", "ZOOM\n"},
       {"ZOOM _w;", "ZOOM\n"},                    {"ZOOM _p;", "ZOOM\n"},
@@ -393,7 +404,7 @@ TEST_F(OptbarHostTest, ShippedMenusSendCommandsAndOptionsTheHostTakes) {
       {"UNDO 1;", "UNDO\n"},                     {"UNDO 5;", "UNDO\n"},
   };
   // The sections named after the host's commands; the others serve the plug-ins' prompts.
-  const std::set<std::string> hostSections = {"LINE", "CIRCLE", "ARC", "PLINE", "DTEXT", "MOVE", "COPY", "ZOOM", "UNDO"};
+  const std::set<std::string> hostSections = {"LINE", "CIRCLE", "ARC", "PLINE", "DTEXT", "TEXT", "MOVE", "COPY", "ZOOM", "UNDO"};
   std::vector<std::string> runs;
   for (const ShippedItem& item : shippedItems("option.mnu", "***", true)) {
     if (!hostSections.count(item.section) || item.caption == "--" || item.caption == "**" ||

@@ -433,10 +433,12 @@ int tqChooseBom(AcDbObjectId& bomId) {
 int tqPickBomOfTable(AcDbObjectId& bomId) {
   ads_name picked = {0, 0};
   ads_point at = {0, 0, 0};
-  if (tqEntSel(tqBomMessage(kMsgPickPartsList), picked, at) != RTNORM) return 0;
+  const int rc = tqEntSel(tqBomMessage(kMsgPickPartsList), picked, at);
+  if (rc == RTCAN) return RTCAN;
+  if (rc != RTNORM) return RTNONE;
   AcDbObjectId id;
-  if (acdbGetObjectId(id, picked) != Acad::eOk) return 0;
-  return tqFindBomByTable(id, bomId);
+  if (acdbGetObjectId(id, picked) != Acad::eOk) return RTNONE;
+  return tqFindBomByTable(id, bomId) ? RTNORM : RTNONE;
 }
 
 int tqSelectParts(AcDbObjectIdArray& ids) {
@@ -543,8 +545,9 @@ void tqCmdEditBom() {
 void tqCmdExEditBom() {
   if (tqActivateListEditor()) return;
   AcDbObjectId bomId;
-  if (tqPickBomOfTable(bomId)) tqSendBomForEdit(bomId);
-  else tqCmdEditBom();
+  const int rc = tqPickBomOfTable(bomId);
+  if (rc == RTNORM) tqSendBomForEdit(bomId);
+  else if (rc != RTCAN) tqCmdEditBom();
 }
 
 void tqCmdRefreshPartsList() {
@@ -556,8 +559,9 @@ void tqCmdRefreshPartsList() {
 void tqCmdRefreshExPartsList() {
   if (tqActivateListEditor()) return;
   AcDbObjectId bomId;
-  if (tqPickBomOfTable(bomId)) tqSendBomForRefresh(bomId);
-  else tqCmdRefreshPartsList();
+  const int rc = tqPickBomOfTable(bomId);
+  if (rc == RTNORM) tqSendBomForRefresh(bomId);
+  else if (rc != RTCAN) tqCmdRefreshPartsList();
 }
 
 void tqCmdAddBomPart() { changeParts(true); }

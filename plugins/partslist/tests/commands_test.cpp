@@ -268,6 +268,28 @@ TEST_F(BomCommandsTest, NoBillSaysSoAndPickingEmptySpaceFallsBackToTheList) {
   EXPECT_EQ(FolderService::sent.size(), 4u);
 }
 
+// Escape at the parts-list prompt ends the command there: nothing is sent, no request is written
+// into the store, and no word about a bill follows (also without any bill in the drawing).
+TEST_F(BomCommandsTest, EscapeAtThePartsListPromptEndsTheCommand) {
+  for (bool withBill : {true, false}) {
+    if (!withBill) {
+      uiLines({"click 1"});
+      tqCmdDelBom();
+    }
+    for (void (*command)() : {tqCmdExEditBom, tqCmdRefreshExPartsList}) {
+      SCOPED_TRACE(withBill ? "a bill" : "no bill");
+      const size_t sent = FolderService::sent.size();
+      const size_t written = FakeStore::keys.size();
+      cad::commandLine().clearTranscript();
+      command();   // the input has run out: Escape
+      EXPECT_NE(transcript().find(bomtest::message(148)), std::string::npos) << transcript();
+      EXPECT_EQ(transcript().find(bomtest::message(76)), std::string::npos) << transcript();
+      EXPECT_EQ(FolderService::sent.size(), sent);
+      EXPECT_EQ(FakeStore::keys.size(), written);
+    }
+  }
+}
+
 }  // namespace
 
 namespace {

@@ -192,12 +192,13 @@ std::string drawingReadFault(const AcDbDatabase* db, int error) {
 namespace {
 
 // Names as a list: "A", "A and B", "A, B and C"; past budget::kNamesInAMessage the first ones
-// and the count of the others ("A, B, C, D, E and 39995 others").
+// and the count of the others ("A, B, C, D, E and 39995 others"). Each name as the terminal
+// shows it (shownText): the drawing brings them.
 std::string nameList(const std::vector<std::string>& names) {
   const size_t shown = names.size() > budget::kNamesInAMessage ? budget::kNamesInAMessage : names.size();
   std::string list;
   for (size_t i = 0; i < shown; ++i)
-    list += (i == 0 ? "" : i + 1 == names.size() ? " and " : ", ") + names[i];
+    list += (i == 0 ? "" : i + 1 == names.size() ? " and " : ", ") + shownText(names[i]);
   if (shown < names.size()) list += " and " + std::to_string(names.size() - shown) + " others";
   return list;
 }
@@ -326,7 +327,7 @@ AcApDocument* openDocument(const char* path) {
     if (error == EINTR) endIfSignalled();
     const std::string why = drawingReadFault(db, error);
     delete db;
-    printError(std::string("\nCannot open \"") + path + "\": " + why + ".");
+    printError("\nCannot open \"" + shownText(path) + "\": " + shownText(why) + ".");
     return nullptr;
   }
   // The blocks on a cycle, looked for before the open says anything: the cancel point refuses it.
@@ -336,16 +337,18 @@ AcApDocument* openDocument(const char* path) {
     printError(std::string("\nCannot open \"") + path + "\": the reading was cancelled.");
     return nullptr;
   }
+  // What the open says holds the drawing's names and its path as the terminal shows them.
+  const std::string shown = shownText(path);
   for (const auto& e : db->auditLog()) {
     // renamed records (the user finds them under their new names), a code page not known
-    if (e.code == 112 || e.code == 115) printText(std::string("\n\"") + path + "\", " + e.message + ".");
-    if (e.code == 116) printText(std::string("\n\"") + path + "\": " + e.message + ".");  // a table rebuilt
+    if (e.code == 112 || e.code == 115) printText("\n\"" + shown + "\", " + shownText(e.message) + ".");
+    if (e.code == 116) printText("\n\"" + shown + "\": " + shownText(e.message) + ".");  // a table rebuilt
   }
-  noteMissingBlocks(db, path);
-  defineMissingLinetypes(db, path);
-  noteSelfReferences(cycles, path);
-  noteDroppedOrphans(db, path);
-  noteDroppedEntries(db, path);
+  noteMissingBlocks(db, shown.c_str());
+  defineMissingLinetypes(db, shown.c_str());
+  noteSelfReferences(cycles, shown.c_str());
+  noteDroppedOrphans(db, shown.c_str());
+  noteDroppedEntries(db, shown.c_str());
   forEachEditorReactor([&](AcEditorReactor* r) { r->endDwgOpen(windows.c_str()); });
   if (stream) {
     const std::string title = untitledName(win::fileNameOf(windows));

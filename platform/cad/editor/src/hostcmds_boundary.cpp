@@ -298,13 +298,13 @@ std::vector<double> numbersOf(const std::string& line) {
   return v;
 }
 
-// The patterns of "cadhost.pat": "*NAME, description" followed by lines "angle, x, y, dx, dy
+// The patterns of the installation's "cadhost.pat": "*NAME, description" followed by lines "angle, x, y, dx, dy
 // [, dashes...]"; ";" starts a comment.
 std::vector<Pattern> readPatterns() {
   std::vector<Pattern> out;
-  char found[4096] = {};
   std::string text;
-  if (acedFindFile("cadhost.pat", found, sizeof found) != RTNORM || !win::readFile(found, text)) return out;
+  const std::string found = installedFile("cadhost.pat");
+  if (found.empty() || !win::readFile(found, text)) return out;
   std::istringstream in(text);
   std::string line;
   while (std::getline(in, line)) {

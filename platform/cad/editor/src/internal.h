@@ -313,6 +313,10 @@ struct Module {
   std::map<int, int (*)()> funcs;  // acedRegFunc: code -> handler
 };
 
+// The native path of a file the host ships or loads (a module, the pattern file, a menu) named
+// without a folder: the root's bin/, then the program's folder, never the current folder or the
+// drawing's. A name with a folder is the file it names. "" when there is none.
+std::string installedFile(const std::string& name);
 // The module whose code holds an address (a function, or an object's virtual table); null
 // for the host and the program.
 Module* moduleOwning(const void* address);

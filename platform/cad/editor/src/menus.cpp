@@ -53,12 +53,14 @@ cad::CommandResult menuloadCommand() {
   name = cad::trim(name);
   std::string file = name;
   if (win::fileNameOf(file).find('.') == std::string::npos) file += ".mnu";
-  char found[4096];
+  // A bare name is a menu of the installation; a stranger's file beside the drawing is not one.
+  const std::string native = cad::installedFile(file);
   std::string text;
-  if (acedFindFile(file.c_str(), found, sizeof found) != RTNORM || !win::readFile(found, text)) {
+  if (native.empty() || !win::readFile(native, text)) {
     cad::printText("\nMenu file \"" + name + "\" not found.");
     return cad::CommandResult::Failed;
   }
+  const std::string found = win::windowsPath(native);
   std::string group = menuGroupOf(text);
   if (group.empty()) {
     cad::printText("\nMenu file \"" + name + "\" names no menu group.");

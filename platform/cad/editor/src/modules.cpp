@@ -33,32 +33,13 @@ ModuleState& mstate() {
   return *s;
 }
 
-std::string resolve(const std::string& app) {
-  std::vector<std::string> candidates;
-  bool bare = app.find_first_of("\\/") == std::string::npos;
-  if (bare) {
-    // The chosen root's modules before the program's own folder, which is the real place of a
-    // linked program and may belong to another root; never the current folder, where a library
-    // left beside a drawing would run inside the session.
-    candidates.push_back(win::rootPath("bin") + "/" + app);
-    candidates.push_back(win::programFolder() + "/" + app);
-  } else {
-    candidates.push_back(win::nativePath(app));
-  }
-  for (const std::string& c : candidates) {
-    std::string native = win::nativePath(c);
-    if (win::fileExists(native) && !win::isDirectory(native)) return native;
-  }
-  return {};
-}
-
 std::string realPath(const std::string& p) {
   char buf[4096];
   return realpath(p.c_str(), buf) ? std::string(buf) : p;
 }
 
 Module* findModule(const std::string& app) {
-  std::string native = resolve(app);
+  std::string native = installedFile(app);
   std::string real = native.empty() ? std::string() : realPath(native);
   for (auto& m : mstate().modules) {
     if (!real.empty() && realPath(m->native) == real) return m.get();
@@ -91,6 +72,25 @@ Module* fromAppId(void* appId) {
 }
 
 }  // namespace
+
+std::string installedFile(const std::string& app) {
+  std::vector<std::string> candidates;
+  bool bare = app.find_first_of("\\/") == std::string::npos;
+  if (bare) {
+    // The chosen root's files before the program's own folder, which is the real place of a
+    // linked program and may belong to another root; never the current folder, where a library
+    // or a file left beside a drawing would be taken into the session.
+    candidates.push_back(win::rootPath("bin") + "/" + app);
+    candidates.push_back(win::programFolder() + "/" + app);
+  } else {
+    candidates.push_back(win::nativePath(app));
+  }
+  for (const std::string& c : candidates) {
+    std::string native = win::nativePath(c);
+    if (win::fileExists(native) && !win::isDirectory(native)) return native;
+  }
+  return {};
+}
 
 Module* moduleOwning(const void* address) {
   if (!address) return nullptr;
@@ -207,7 +207,7 @@ void shutdownHost() {
 
 cad::LoadResult cad::loadModule(const char* app) {
   if (!app || !*app) return LoadResult::NotFound;
-  std::string native = cad::resolve(app);
+  std::string native = cad::installedFile(app);
   if (native.empty()) {
     cad::printError(std::string("\nUnable to find \"") + app + "\".");
     return LoadResult::NotFound;

@@ -18,6 +18,7 @@
 #include <utility>
 
 #include "cad/modules.h"
+#include "pylarn/wire.h"
 #include "win/end_by_signal.h"
 #include "win/keyboard.h"
 
@@ -121,6 +122,8 @@ TerminalBuffer& terminalBuffer() {
 }
 
 }  // namespace
+
+std::string shownText(std::string_view text) { return pylarn::shown(text); }
 
 std::istream& terminalInput() {
   static std::istream* in = new std::istream(&terminalBuffer());

@@ -177,6 +177,30 @@ TEST_F(DocumentsTest, OpeningSaysWhichObjectsAndEntriesItDrops) {
             std::string::npos) << transcript();
 }
 
+// Names a drawing brings reach the terminal and the transcript escaped at the open: a control
+// character of a layer name, of an unknown code page or of a dropped dictionary entry is shown
+// as \xHH, so that no escape sequence (ESC[2J clears the screen) acts.
+TEST_F(DocumentsTest, NamesOfADrawingAreShownEscapedAtTheOpen) {
+  const std::string names = root.native("names.dxf");
+  ASSERT_TRUE(win::writeFileAtomic(
+      names, "0\nSECTION\n2\nHEADER\n9\n$ACADVER\n1\nAC1009\n9\n$DWGCODEPAGE\n3\nDOS\x1b[2J\n0\nENDSEC\n"
+             "0\nSECTION\n2\nTABLES\n0\nTABLE\n2\nLAYER\n0\nLAYER\n2\nW\x1b[2JALL?\n70\n0\n0\nENDTAB\n0\nENDSEC\n"
+             "0\nSECTION\n2\nENTITIES\n0\nINSERT\n8\n0\n2\nNOWHERE\x1b[2J\n10\n0\n20\n0\n30\n0\n"
+             "0\nLINE\n8\n0\n6\nDASH\x1b[2J\n10\n0\n20\n0\n30\n0\n11\n1\n21\n1\n31\n0\n0\nENDSEC\n0\nEOF\n"));
+  const std::string entries = root.native("entries.dxf");
+  ASSERT_TRUE(win::writeFileAtomic(
+      entries, "0\nSECTION\n2\nOBJECTS\n0\nDICTIONARY\n5\nA0\n330\n0\n100\nAcDbDictionary\n3\nGO\x1b[2JNE\n350\n77\n"
+               "0\nENDSEC\n0\nEOF\n"));
+  ASSERT_NE(cad::openDocument(names.c_str()), nullptr);
+  ASSERT_NE(cad::openDocument(entries.c_str()), nullptr);
+  const std::string said = transcript();
+  EXPECT_EQ(said.find('\x1b'), std::string::npos) << said;
+  // A block or linetype name with a control character is repaired as the file is read.
+  for (const char* shown : {"\"DOS\\x1B[2J\"", "\"W\\x1B[2JALL?\"", "block NOWHERE_[2J", "linetype DASH_[2J",
+                            "entry \"GO\\x1B[2JNE\""})
+    EXPECT_NE(said.find(shown), std::string::npos) << shown << "\n" << said;
+}
+
 // Another program's drawing (R2010, written by ezdxf) whose entities have true colours: the save
 // keeps the colours they show as the nearest indexed colours, and says so once, beside the
 // version it changed; ezdxf reads the saved drawing back with those colours.

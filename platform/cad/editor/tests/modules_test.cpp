@@ -182,4 +182,27 @@ TEST_F(ModulesTest, ABareNameIsNotTakenFromTheCurrentFolder) {
   EXPECT_EQ(acedArxLoad("./stray.arx"), RTNORM);
 }
 
+// The files the host ships are the installation's too: the hatch patterns and a menu named
+// without a folder are never taken from the current folder, where a stranger may have left them.
+TEST_F(ModulesTest, ShippedFilesAreNotTakenFromTheCurrentFolder) {
+  const std::string folder = root.native("drawings");
+  std::filesystem::create_directories(folder);
+  ASSERT_TRUE(root.write("drawings/cadhost.pat", "*STRAY, a stranger's pattern\n0, 0,0, 0,1\n"));
+  ASSERT_TRUE(root.write("drawings/stray.mnu", "***MENUGROUP=STRAY\n"));
+  const std::string before = win::currentDirectory();
+  ASSERT_TRUE(SetCurrentDirectory(folder.c_str()));
+  run("_-bhatch _p ?\n");
+  run("MENULOAD stray\n");
+  const std::string bare = transcript();
+  cad::commandLine().clearTranscript();
+  run("MENULOAD ./stray\n");
+  const std::string named = transcript();
+  ASSERT_TRUE(win::setCurrentDirectory(before));
+  EXPECT_NE(bare.find("No pattern file \"cadhost.pat\"."), std::string::npos) << bare;
+  EXPECT_EQ(bare.find("STRAY"), std::string::npos) << bare;
+  EXPECT_NE(bare.find("Menu file \"stray\" not found."), std::string::npos) << bare;
+  // Named by its path it is what the user chose.
+  EXPECT_NE(named.find("Menu group STRAY loaded."), std::string::npos) << named;
+}
+
 }  // namespace

@@ -394,9 +394,11 @@ void AcDbMText::textIn(AcDbObject* o, cad::DxfStream& s, bool first) {
 void AcDbMText::textReset(AcDbObject* o) { static_cast<AcDbMText*>(o)->mContents.clear(); }
 // Drawing files give the direction as a vector (11) or as an angle in degrees (50); a file's
 // MTEXT is written back the way it was given, the angle as written while the direction holds.
+// The state undo keeps (binary) carries the angle as read, so that what undo puts back saves so.
 void AcDbMText::rotationOut(const AcDbObject* o, cad::DxfStream& s) {
   auto* m = static_cast<const AcDbMText*>(o);
   if (s.mode == cad::Mode::List) s.putReal(50, m->rotation());
+  if (s.mode == cad::Mode::Binary && !std::isnan(m->mFileRotation)) s.putReal(50, m->mFileRotation);
   if (s.mode != cad::Mode::File || std::isnan(m->mFileRotation)) return;
   double degrees = cad::fileDegreesOf(m->rotation());
   double turns = (m->mFileRotation - degrees) / 360.0;
@@ -404,6 +406,11 @@ void AcDbMText::rotationOut(const AcDbObject* o, cad::DxfStream& s) {
 }
 void AcDbMText::rotationIn(AcDbObject* o, cad::DxfStream& s, bool) {
   auto* m = static_cast<AcDbMText*>(o);
+  if (s.mode == cad::Mode::Binary) {  // the angle as read; the direction came with group 11
+    m->mFileRotation = s.cur().v.asReal();
+    ++s.pos;
+    return;
+  }
   bool hasDirection = false;
   for (const auto& it : s.items)
     if (it.code == 11) hasDirection = true;

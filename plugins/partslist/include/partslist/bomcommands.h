@@ -11,7 +11,8 @@
 int tqActivateListEditor();
 // The only bill of the current space, else the one chosen in dialog 102; 0 when none.
 int tqChooseBom(AcDbObjectId& bomId);
-// The bill whose parts-list table is picked; 0 when the pick finds none.
+// The bill whose parts-list table is picked: RTNORM; RTCAN on Escape (the command ends there);
+// RTNONE for Enter or a pick that finds no bill (the command chooses from the list).
 int tqPickBomOfTable(AcDbObjectId& bomId);
 // The parts chosen by frame, selection or all of the current space, appended to ids; 0 when the
 // user stopped the selection.

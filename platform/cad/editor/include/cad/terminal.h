@@ -8,12 +8,18 @@
 #include <functional>
 #include <istream>
 #include <string>
+#include <string_view>
 
 namespace cad {
 
 inline constexpr char kInterruptKey = '\x03';
 inline constexpr char kEndKey = '\x04';
 inline constexpr char kEscapeKey = '\x1b';
+
+// A text a drawing or another program brings (a name, a code page, a path) as the terminal and
+// the transcript show it: control characters (C0, DEL and C1) as \xHH, so that none acts on the
+// terminal (ESC[2J would clear the screen). The channel's own rule, shared.
+std::string shownText(std::string_view text);
 
 // The standard input (one buffer for every reader, so that none takes another's lines).
 std::istream& terminalInput();
