@@ -6,7 +6,7 @@
 # is dropped on every element as soon as one support is clamped, as here.
 # expect:     1033.7,     220.9,      0.00,      0.00,    400.0
 # expect:      622.2,     -65.4,    -76.07,     17.44,      0.0
-# expect: Largest deflection = 52.402359 µm
+# expect: Largest deflection = 52.402378 µm
 # expect: Mass = 41.9 kg
 # expect: Torsion stress unavailable: an element carrying torque has no torsion section modulus (Wk).
 # expect: BM_

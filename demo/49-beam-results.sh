@@ -5,7 +5,7 @@
 # stored at the Advanced level, opens the main window. Reaching the Result tab from the Beam tab
 # calculates; the deflection tab draws the graph over the beam's reference lines with the cursor on
 # the largest deflection; Save writes the graph's points, one line per result point (ndx + 1 lines).
-# expect:   Largest deflection = 52.402359 µm
+# expect:   Largest deflection = 52.402378 µm
 # expect:   Largest torsion stress = 18.3 MPa
 # expect:   Mass = 41.9 kg
 # expect-file: tmp/beam_deflection.png

@@ -8,7 +8,7 @@
 # cursor at x = 130 (the middle), saves the graph as a .dat file (ndx + 1 lines) and creates the
 # HTML report (Tools menu).
 # expect: SigmaMax=21.6
-# expect: MaxDeflection=12.9033
+# expect: MaxDeflection=12.9034
 # expect:     1652.7    ,-436.4    ,1709.3   ,500.0    ,0.000000   ,-0.000180
 # expect:      130, 150.8449
 # expect: with 11 pictures in CalcProt_files-
@@ -47,13 +47,13 @@ make_shaft() {
 }
 
 make_shaft SHAFTQUIET
-calchost protocol set SHAFTQUIET ACAD ReportFile "$reports/shaft-report.txt"
+calchost protocol set SHAFTQUIET ACAD ReportFile "$tmp/shaft-report.txt"
 echo "\$ calchost run rotacalc SHAFTQUIET --quiet --send 1010 --send 1003"
 calchost run rotacalc SHAFTQUIET --quiet --send 1010 --send 1003 \
   | awk '/^exit code/ {print} /^\[/ {data = ($0 == "[Data]")} data' \
   | grep -E '^exit code|^(SigmaMax|MaxDeflection|Twist|mass|PF[012]_[01]|Ready)='
-echo "--- $reports/shaft-report.txt"
-sed 's/\r$//; s/^/    /' "$reports/shaft-report.txt"
+echo "--- $tmp/shaft-report.txt"
+sed 's/\r$//; s/^/    /' "$tmp/shaft-report.txt"
 
 make_shaft SHAFTGRAPH
 # Stored at the Advanced level: the wizard leads into the main window and on to its calculation

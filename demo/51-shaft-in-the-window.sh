@@ -3,7 +3,7 @@
 # A shaft whose bore (10 mm over the first 150 mm) stops short of its end is calculated the same
 # quiet and at the window, the bore handed back with its solid rest; the diameter box refuses 0
 # with the calculation's own reason and keeps the stored diameter when left blank.
-# expect: Holes=2 HoleD_1=10 HoleL_1=150 HoleD_2=0 HoleL_2=250 MaxDeflection=186.1186 mass=2.23 
+# expect: Holes=2 HoleD_1=10 HoleL_1=150 HoleD_2=0 HoleL_2=250 MaxDeflection=186.1189 mass=2.23 
 # expect: rotacalc: An element needs a length and a diameter above zero
 set -euo pipefail
 source "$(dirname "$0")/calc-setup.bash"

@@ -58,7 +58,7 @@ unzip -l "$REPORT"
 echo
 echo "--- Send: WIN.INI names no mail program here, so the mail stays in outbox/; Send says so, exit code 1"
 status=0
-printf 'click 4\nexit\n' | sysprobe || status=$?
+printf 'answer OK\nclick 4\nexit\n' | sysprobe || status=$?
 [ "$status" -eq 1 ] || { echo "expected exit code 1, got $status"; exit 1; }
 echo "(exit code $status)"
 echo "--- The mail to support is in: $(ls "$TORQVANE_ROOT"/outbox/*.eml | tail -n 1)"
