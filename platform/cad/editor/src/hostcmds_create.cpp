@@ -1,6 +1,7 @@
 // The host's commands that make single entities in the UCS plane: ELLIPSE (also as an old-style
-// polyline of arcs with PELLIPSE 1), XLINE and RAY (construction lines), SOLID (filled
-// triangles and quadrilaterals), and the transparent measuring command DIST.
+// polyline of arcs with PELLIPSE 1), XLINE and RAY (construction lines; XLINE also bisects angles
+// and offsets lines), SOLID (filled triangles and quadrilaterals), and the transparent measuring
+// command DIST.
 #include <algorithm>
 #include <cmath>
 
@@ -9,9 +10,9 @@
 #include "cad/database.h"
 #include "cad/input.h"
 #include "cad/polylines.h"
+#include "cad/selection.h"
 #include "cad/surfaces.h"
 #include "cad/sysvars.h"
-#include "cad/selection.h"
 #include "hostcmds.h"
 #include "internal.h"
 

@@ -646,7 +646,7 @@ int arcByRadius(const AcGePoint3d& from, const AcGeVector3d& dir, ArcSegment& se
     }
     if (rc != RTNORM) return rc;
     const double chord = flat(p - from).length();
-    if (chord == 0) {
+    if (flat(p - from).isZeroLength()) {
       printText("\nThe end point is the start point.");
       continue;
     }
