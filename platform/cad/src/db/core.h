@@ -91,8 +91,29 @@ struct Stub {
 
 // --- id registry ------------------------------------------------------------------------------
 AcDbObjectId newId(AcDbDatabase* db, AcDbHandle handle);
-Stub* stubOf(AcDbObjectId id);
-AcDbObject* objectOf(AcDbObjectId id);  // the object whatever its open state (null when gone)
+// What a look-up reads of the registry (kept by ids.cpp): a look-up is called for every id a
+// drawing's open and save touch, so it is inline.
+struct StubLookup {
+  Stub* const* chunks = nullptr;  // null where the chunk went back to the system
+  uint64_t size = 0;              // numbers handed out
+  static constexpr int32_t kFirstId = 0x10000;
+  static constexpr unsigned kChunkBits = 14;
+};
+extern StubLookup gStubLookup;
+inline Stub* stubOf(AcDbObjectId id) {
+  if (id.isNull()) return nullptr;
+  const uint64_t k = static_cast<uint64_t>(static_cast<int64_t>(id.asOldId()) - StubLookup::kFirstId);
+  if (k >= gStubLookup.size) return nullptr;  // below the first id wraps round to a large number
+  Stub* chunk = gStubLookup.chunks[k >> StubLookup::kChunkBits];
+  if (!chunk) return nullptr;
+  Stub* s = &chunk[k & ((uint64_t{1} << StubLookup::kChunkBits) - 1)];
+  return s->db ? s : nullptr;
+}
+// the object whatever its open state (null when gone)
+inline AcDbObject* objectOf(AcDbObjectId id) {
+  Stub* s = stubOf(id);
+  return s ? s->obj : nullptr;
+}
 // Whether the object is an entity on a locked layer (no open for write then).
 bool onLockedLayer(const AcDbObject* o);
 template <class T>

@@ -18,8 +18,8 @@
 namespace cad {
 
 namespace {
-constexpr int32_t kFirstId = 0x10000;
-constexpr size_t kChunkBits = 14;  // stubs per chunk: 16384 (384 kB)
+constexpr int32_t kFirstId = StubLookup::kFirstId;
+constexpr size_t kChunkBits = StubLookup::kChunkBits;  // stubs per chunk: 16384 (384 kB)
 constexpr size_t kChunk = size_t{1} << kChunkBits;
 
 // Chunks of stubs: a stub stays where it is as the registry grows, growing copies nothing, and
@@ -59,6 +59,7 @@ struct StubRegistry {
     }
     ++held[b];
     chunks.push_back(reinterpret_cast<Stub*>(blocks[b] + (c % kChunksPerBlock) * kChunkBytes));
+    gStubLookup.chunks = chunks.data();
     used.push_back(0);
   }
   void release(size_t k) {
@@ -79,6 +80,12 @@ struct StubRegistry {
   }
 };
 
+}  // namespace
+
+StubLookup gStubLookup;
+
+namespace {
+
 StubRegistry& stubs() {
   static StubRegistry* v = new StubRegistry;  // lives for the process: ids outlive static destruction
   return *v;
@@ -90,23 +97,10 @@ AcDbObjectId newId(AcDbDatabase* db, AcDbHandle handle) {
   if ((v.size & (kChunk - 1)) == 0) v.grow();
   ++v.used[v.size >> kChunkBits];
   Stub* s = v.at(v.size++);
+  gStubLookup.size = v.size;
   s->db = db;
   s->handle = handle;
   return AcDbObjectId::fromRaw(kFirstId + static_cast<int32_t>(v.size) - 1);
-}
-
-Stub* stubOf(AcDbObjectId id) {
-  if (id.isNull()) return nullptr;
-  uint64_t k = static_cast<uint64_t>(static_cast<int64_t>(id.asOldId()) - kFirstId);
-  StubRegistry& v = stubs();
-  if (k >= v.size) return nullptr;  // below the first id wraps round to a large number
-  Stub* s = v.at(k);
-  return s && s->db ? s : nullptr;
-}
-
-AcDbObject* objectOf(AcDbObjectId id) {
-  Stub* s = stubOf(id);
-  return s ? s->obj : nullptr;
 }
 
 void releaseStubs(AcDbDatabase*, const std::vector<AcDbObjectId>& ids) {
