@@ -579,6 +579,7 @@ bool AtomicFile::openNative(const std::string& native, unsigned mode) {
   mError = 0;
   mStart = 0;
   mWritten = 0;
+  mFlushed = 0;
   struct stat st;
   bool planted = false;   // a link, FIFO or device under a name in the root's tmp/
   if (inRootTemp(native)) {
@@ -664,6 +665,14 @@ bool AtomicFile::write(std::string_view data) {
   if (mFd < 0) return false;
   if (!writeAll(mFd, data.data(), data.size())) return fail();
   mWritten += data.size();
+  // A replacement's bytes start on their way to the disk as they come, so that the sync at the
+  // commit has less to wait for (a hint: the sync still covers every byte).
+  constexpr uint64_t kFlushStep = uint64_t{4} << 20;
+  if (!mTemp.empty() && mStart >= 0 && mWritten - mFlushed >= kFlushStep) {
+    (void)sync_file_range(mFd, static_cast<off_t>(static_cast<uint64_t>(mStart) + mFlushed),
+                          static_cast<off_t>(mWritten - mFlushed), SYNC_FILE_RANGE_WRITE);
+    mFlushed = mWritten;
+  }
   return true;
 }
 

@@ -111,6 +111,7 @@ class TQWIN AtomicFile {
   int mFd = -1;
   int64_t mStart = 0;   // where the first byte went in the descriptor; -1: no writing back
   uint64_t mWritten = 0;   // bytes appended so far
+  uint64_t mFlushed = 0;   // bytes whose writing to the disk has been started
   unsigned mMode = 0644;
   int mError = 0;
   bool mOwn = false;
