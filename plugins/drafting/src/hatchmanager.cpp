@@ -235,22 +235,23 @@ void CTQHatchManager::applyFilter(const CString& name) {
   setSetting(kCurrentKey, name);
 }
 
-void CTQHatchManager::handleKeyword(const CString& keyword) {
+bool CTQHatchManager::handleKeyword(const CString& keyword) {
   if (keyword == "_n") {
-    newFilter();
+    return newFilter();
   } else if (keyword == "_e") {
-    editFilter();
+    return editFilter();
   } else if (keyword == "_r") {
     removeFilter();
   } else {
     long n = 0;
     if (!parseNumber(keyword, n) || n < 1 || n > filterNames_.GetCount()) {
       acutPrintf("%s", tqDraftMessage(kManagerMsgNoSuchFilter));
-      return;
+      return true;
     }
     selected_ = static_cast<int>(n - 1);
     applyFilter(filterNameAt(selected_));
   }
+  return true;
 }
 
 int CTQHatchManager::findDefinedLayer(const CString& name, int& index) const {
@@ -318,40 +319,46 @@ void CTQHatchManager::mergeGroupLayers() {
   }
 }
 
-void CTQHatchManager::newFilter() {
+bool CTQHatchManager::newFilter() {
   hideToolbar();
+  bool ok = false;
   {
     CTQResourceOverride resources;
     CTQHatchFiltersDlg dialog;
     dialog.m_availableLayers.AddTail(availableLayers_);
     dialog.m_name = tqDraftMessage(kManagerMsgNewName);
-    if (dialog.DoModal() == IDOK && !dialog.m_name.IsEmpty() && dialog.m_name != kCurrentKey) {
+    ok = dialog.DoModal() == IDOK;
+    if (ok && !dialog.m_name.IsEmpty() && dialog.m_name != kCurrentKey) {
       setSetting(dialog.m_name, composeFilterValue(dialog.m_filterLayers));
       setSetting(kCurrentKey, dialog.m_name);
       refreshToolbar();
     }
   }
-  showToolbar("HATCHMAN");
+  if (ok) showToolbar("HATCHMAN");
+  return ok;
 }
 
-void CTQHatchManager::editFilter() {
+bool CTQHatchManager::editFilter() {
   const CString old = filterNameAt(selected_);
-  if (old.IsEmpty()) return;
+  if (old.IsEmpty()) return true;
   hideToolbar();
+  bool ok = false;
   {
     CTQResourceOverride resources;
     CTQHatchFiltersDlg dialog;
     filterLayerNames(selected_, dialog.m_filterLayers);
     layersNotInFilter(dialog.m_filterLayers, dialog.m_availableLayers);
     dialog.m_name = old;
-    if (dialog.DoModal() == IDOK && !dialog.m_name.IsEmpty() && dialog.m_name != kCurrentKey) {
+    ok = dialog.DoModal() == IDOK;
+    if (ok && !dialog.m_name.IsEmpty() && dialog.m_name != kCurrentKey) {
       setSetting(dialog.m_name, composeFilterValue(dialog.m_filterLayers));
       setSetting(kCurrentKey, dialog.m_name);
       if (dialog.m_name != old) removeSetting(old);
       refreshToolbar();
     }
   }
-  showToolbar("HATCHMAN");
+  if (ok) showToolbar("HATCHMAN");
+  return ok;
 }
 
 void CTQHatchManager::removeFilter() {
@@ -404,7 +411,7 @@ int CTQHatchManager::run() {
     } else if (r == RTKWORD) {
       CString keyword;
       ui->getLastKeyword(&keyword);
-      handleKeyword(keyword);
+      if (!handleKeyword(keyword)) return 3;  // the dialog cancelled
     } else {
       hideToolbar();
       return 3;

@@ -21,7 +21,7 @@ class CTQHatchManager : public CTQLayerOffList {
   ~CTQHatchManager();
 
   // 1 at a normal end (a hatch, or Enter at the points), 3 when stopped. The filters changed
-  // are written unless an Escape ended it; a hatch command that made nothing fails the command,
+  // are written unless an Escape (or Cancel in the Hatch Filters dialog) ended it; a hatch command that made nothing fails the command,
   // so that it leaves nothing (the hatch layer it made) and no undo step.
   int run();
 
@@ -37,12 +37,13 @@ class CTQHatchManager : public CTQLayerOffList {
   // Every snapshot layer off, then the filter's layers on, thawed, unlocked and plotted; the
   // filter becomes current. A name without a key changes nothing.
   void applyFilter(const CString& name);
-  void newFilter();
-  void editFilter();
+  // The Hatch Filters dialog for a new filter or the selected one; false when it was cancelled.
+  bool newFilter();
+  bool editFilter();
   void removeFilter();
   // Keyword text of the point prompt: "_n", "_e", "_r" or a filter's number from 1; anything
-  // else changes nothing.
-  void handleKeyword(const CString& keyword);
+  // else changes nothing. False when a dialog was cancelled, which ends the command as an Escape.
+  bool handleKeyword(const CString& keyword);
 
   // The index of the defined layer of the name (letter case ignored); 1 when found.
   int findDefinedLayer(const CString& name, int& index) const;

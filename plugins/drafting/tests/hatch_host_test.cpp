@@ -478,14 +478,19 @@ TEST_F(HatchHostTest, FiltersAreWrittenAtTheEndAndARunThatMakesNothingLeavesNoth
   const std::string report = run(
       // Sections chosen and removed, a new filter, then Escape: the settings stay as they were.
       "TQHATCHP\n2\n_r\n_n\n%select 1000 CONTOUR\n%click 1002\n%set 1004 Plate\n%click 1\n^C\n"
+      // Removed again, and Cancel in the dialog of an edit: that too ends it, writing nothing.
+      "TQHATCHP\n2\n_r\n_e\n%click 2\n"
       // A line, Sections chosen and Enter, U; a line, a point with no boundary around it (no
       // hatch), U: each U takes the line back, as neither run made a step.
       "LINE\n0,0\n5,0\n\nTQHATCHP\n2\n\nU\nLINE\n0,10\n5,10\n\nTQHATCHP\n400,400\n\n\nU\n",
       true);
   ASSERT_EQ(status, 0) << transcript;
   EXPECT_TRUE(contains("No hatch made.")) << transcript;
-  EXPECT_EQ(commandText("TQHATCHP", 1).find("There is no filter of that number."), std::string::npos)
-      << commandText("TQHATCHP", 1);
+  const std::string cancelled = commandText("TQHATCHP", 1);
+  EXPECT_NE(cancelled.find("[New/Edit/Remove]: _e\n"), std::string::npos) << cancelled;
+  EXPECT_EQ(cancelled.find("Point inside", cancelled.find("_e\n")), std::string::npos) << cancelled;
+  EXPECT_EQ(commandText("TQHATCHP", 2).find("There is no filter of that number."), std::string::npos)
+      << commandText("TQHATCHP", 2);
   EXPECT_EQ(configSection(), "[HatchPlus]\n_Current=Sections\nContours=0\nSections=0,7,11,$PARTS\n");
   if (!testsupport::CadhostRoot::haveEzdxf()) GTEST_SKIP() << "python3-ezdxf is not installed";
   // No layer HATCH left, the lines undone.
