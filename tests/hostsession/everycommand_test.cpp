@@ -3,7 +3,8 @@
 // each command HELP lists a row: its class and a drafter's answers. Each command runs four ways:
 // to its end (a "change" changes the drawing, a "no-change" does not); to its end then U; UNDO
 // Mark, the command, UNDO Back; Escape at each of its prompts (the oracle's "%oracle on K"). All
-// but the first must leave the drawing and its tables as they were ("%snapshot"; a "repeating"
+// but the first must leave the drawing, its tables and the settings files the session wrote
+// (bin/torqvane.cfg, the user's registry hive) as they were ("%snapshot"; a "repeating"
 // command keeps the rounds it finished before the Escape exactly as ending it there leaves them,
 // and U takes them back), and after the Escape the command asks nothing more and the next line is
 // read at the Command prompt. A row marked "known failure: reason" is run and its results
@@ -227,8 +228,6 @@ const char kPrelude[] =
     "LINE 11100,0 11100,40 \n"
     "CIRCLE 11200,0 5\n"
     "CIRCLE 11230,0 5\n"
-    // The settings editor's answer for TQOBRENIKIN (the DIN standard).
-    "(TQwpps \"General\" \"$Default\" \"DIN\" \"C:\\\\evcfg.ini\")\n"
     // Parts and links in the bill (x 12000 to 12999): a screw placed as a drafter places a part,
     // listed and without a balloon.
     "-INSERT ISO4017_M10X40 12000,0 1 1 0\n\n1\nHexagon head screw\nISO 4017 - M10 x 40 - 8.8\nSteel 8.8\n0.0358\n"
@@ -264,6 +263,8 @@ class EveryCommandTest : public hostsession::CoreSessionTest {
     const std::string formats = "drive_c/Rundholm/Formats/";
     for (const auto& entry : std::filesystem::directory_iterator(env("TORQVANE_INSTALL") + "/" + formats))
       EXPECT_TRUE(root.root.write(formats + entry.path().filename().string(), readText(entry.path().string())));
+    // The settings editor's answer for TQOBRENIKIN (the DIN standard), as that program leaves it.
+    EXPECT_TRUE(root.root.write("drive_c/evcfg.ini", "[General]\r\n$Default=DIN\r\n"));
     // The limits-and-fits library of the shared-tools folder, as installed.
     for (const char* file : {"Oxtrelle/DuDezUri.Dll", "Oxtrelle/Rundholm.exe"})
       EXPECT_TRUE(root.root.write(file, readText(env("TORQVANE_INSTALL") + "/" + file))) << file;

@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <map>
+#include <optional>
 #include <set>
 #include <sstream>
 #include <utility>
@@ -23,7 +24,10 @@
 #include "internal.h"
 #include "win/keyboard.h"
 #include "win/mouse.h"
+#include "win/files.h"
 #include "win/paths.h"
+#include "win/root.h"
+#include "win/settingsfiles.h"
 #include "win/windows.h"
 
 namespace cad {
@@ -309,12 +313,46 @@ void pairMadeNames(const std::vector<std::pair<std::string, std::string>>& befor
   }
 }
 
-// "%snapshot NAME" keeps the drawing under NAME (in place of one kept before); "%snapshot = NAME"
-// compares the drawing with it and names the first difference (the object's type and handle);
-// "%snapshot ~ NAME" compares the drawing made again (handles by their order, see
-// renumberHandles).
+// The settings files the session wrote (win::settingsFilesWritten), by native path: what each
+// holds now, or with `asFirst` what it held before the session first wrote it.
+using SettingsFiles = std::map<std::string, std::optional<std::string>>;
+SettingsFiles settingsFiles(bool asFirst) {
+  SettingsFiles files;
+  for (const win::WrittenSettingsFile& w : win::settingsFilesWritten())
+    files[w.file] = asFirst ? w.before : win::readFile(w.file);
+  return files;
+}
+
+// The settings files as pairs after the drawing's: the file (below the root as "bin/x.cfg"), then
+// its lines numbered ("line 3", text), or "absent".
+void appendSettings(const SettingsFiles& files, std::vector<std::pair<std::string, std::string>>& pairs) {
+  const std::string root = win::root() + "/";
+  for (const auto& [file, text] : files) {
+    pairs.emplace_back("settings", file.rfind(root, 0) == 0 ? file.substr(root.size()) : file);
+    if (!text) {
+      pairs.emplace_back("absent", "");
+      continue;
+    }
+    std::istringstream lines(*text);
+    int n = 0;
+    for (std::string line; std::getline(lines, line);) {
+      if (!line.empty() && line.back() == '\r') line.pop_back();
+      pairs.emplace_back("line " + std::to_string(++n), line);
+    }
+  }
+}
+
+// "%snapshot NAME" keeps the drawing and the settings files the session wrote under NAME (in
+// place of one kept before); "%snapshot = NAME" compares them with it and names the first
+// difference (the object's type and handle, or the file and line); "%snapshot ~ NAME" compares
+// the drawing made again (handles by their order, see renumberHandles). A settings file first
+// written after NAME was kept is compared with what it held before that first write.
 void snapshotLine(const std::string& rest) {
-  static std::map<std::string, std::vector<std::pair<std::string, std::string>>> kept;
+  struct Kept {
+    std::vector<std::pair<std::string, std::string>> drawing;
+    SettingsFiles settings;
+  };
+  static std::map<std::string, Kept> kept;
   const bool again = !rest.empty() && rest[0] == '~';
   const bool compare = again || (!rest.empty() && rest[0] == '=');
   const std::string name = compare ? trim(rest.substr(1)) : rest;
@@ -326,26 +364,28 @@ void snapshotLine(const std::string& rest) {
   auto now = snapshotOf(db, ok);
   if (!ok) return fail(line, "the drawing could not be written");
   if (!compare) {
-    kept[name] = std::move(now);
+    kept[name] = {std::move(now), settingsFiles(false)};
     return;
   }
   auto it = kept.find(name);
   if (it == kept.end()) return fail(line, "no drawing is kept under that name");
-  std::vector<std::pair<std::string, std::string>> renumbered;
+  std::vector<std::pair<std::string, std::string>> before = it->second.drawing;
   if (again) {
-    renumbered = it->second;
-    renumberHandles(renumbered);
+    renumberHandles(before);
     renumberHandles(now);
-    pairMadeNames(renumbered, now);
+    pairMadeNames(before, now);
   }
-  const auto& before = again ? renumbered : it->second;
+  SettingsFiles settingsBefore = settingsFiles(true);
+  for (const auto& [file, text] : it->second.settings) settingsBefore[file] = text;
+  appendSettings(settingsBefore, before);
+  appendSettings(settingsFiles(false), now);
   size_t i = 0;
   while (i < before.size() && i < now.size() && before[i] == now[i]) ++i;
   if (i == before.size() && i == now.size()) return printText("\n%snapshot " + name + ": same.");
   std::string type, handle;
   for (size_t k = 0; k < i && k < before.size(); ++k) {
-    if (before[k].first == "0") type = before[k].second, handle.clear();
-    if (before[k].first == "9") type = before[k].second, handle.clear();
+    if (before[k].first == "0" || before[k].first == "9" || before[k].first == "settings")
+      type = before[k].second, handle.clear();
     if (before[k].first == "2" && (type == "SECTION" || type == "TABLE"))
       type = type == "TABLE" ? "TABLE " + before[k].second : before[k].second;
     if (before[k].first == "5" || before[k].first == "105") handle = before[k].second;
