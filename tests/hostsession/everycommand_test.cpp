@@ -7,8 +7,9 @@
 // (bin/torqvane.cfg, the user's registry hive) as they were ("%snapshot"; a "repeating"
 // command keeps the rounds it finished before the Escape exactly as ending it there leaves them,
 // and U takes them back), and after the Escape the command asks nothing more and the next line is
-// read at the Command prompt. A row marked "known failure: reason" is run and its results
-// printed, not held.
+// read at the Command prompt. The rows that change run three at a time, then U three times: each
+// U takes back one command. A row marked "known failure: reason" is run and its results printed,
+// not held.
 #include <unistd.h>
 
 #include <algorithm>
@@ -253,8 +254,9 @@ constexpr int kMaxEscapes = 40;
 
 class EveryCommandTest : public hostsession::CoreSessionTest {
  protected:
-  // A session on the drawing, the transcript in `said`; false when the session failed.
-  bool session(const std::string& script, std::string& said) {
+  // A session on the drawing (after the prelude, or with `prelude` false right after the open),
+  // the transcript in `said`; false when the session failed.
+  bool session(const std::string& script, std::string& said, bool prelude = true) {
     runs_.emplace_back();
     testsupport::CadhostRoot& root = runs_.back();
     std::string missing;
@@ -272,7 +274,7 @@ class EveryCommandTest : public hostsession::CoreSessionTest {
     const std::string make = "/usr/bin/python3 " + env("TORQVANE_SOURCE") +
                              "/tests/hostsession/everycommand_drawing.py " + drawing;
     EXPECT_EQ(std::system(make.c_str()), 0);
-    const int status = root.session({"torqvane.arx"}, kPrelude + script, said, "", drawing);
+    const int status = root.session({"torqvane.arx"}, (prelude ? kPrelude : "") + script, said, "", drawing);
     // Kept beside the test program for a look at what a command said.
     static int sessions = 0;
     std::ofstream(env("TORQVANE_BUILD") + "/tests-bin/everycommand-" + std::to_string(getpid()) + "-" +
@@ -342,6 +344,24 @@ TEST_F(EveryCommandTest, EveryCommandHasARowAndEveryRowACommand) {
   for (const std::string& name : tabled) EXPECT_TRUE(listed.count(name)) << name << " is no command HELP lists";
 }
 
+// The drawing as opened, with what the modules set up in it, is the bottom of the undo list: U,
+// UNDO n and UNDO Back as the first thing say so and change nothing.
+TEST_F(EveryCommandTest, UndoFirstAfterTheOpenChangesNothing) {
+  if (!testsupport::CadhostRoot::haveEzdxf()) GTEST_SKIP() << "python3-ezdxf is not installed";
+  std::string said;
+  ASSERT_TRUE(session("%snapshot opened\nU\n%snapshot = opened\nUNDO\n3\n%snapshot = opened\nUNDO\nB\n"
+                      "%snapshot = opened\n",
+                      said, false));
+  size_t at = 0;
+  for (const char* undo : {"U", "UNDO 3", "UNDO Back"}) {
+    const size_t before = at;
+    const std::string same = nextSaid(said, "%snapshot opened: ", at);
+    EXPECT_EQ(same, "%snapshot opened: same.") << undo << "\n" << said;
+    EXPECT_NE(said.substr(before, at - before).find("Everything has been undone"), std::string::npos)
+        << undo << "\n" << said.substr(before, at - before);
+  }
+}
+
 TEST_P(EveryCommandShardTest, EscapeUAndUndoBackLeaveTheDrawingAsItWas) {
   if (!testsupport::CadhostRoot::haveEzdxf()) GTEST_SKIP() << "python3-ezdxf is not installed";
   std::string error;
@@ -359,6 +379,24 @@ TEST_P(EveryCommandShardTest, EscapeUAndUndoBackLeaveTheDrawingAsItWas) {
     script += "%snapshot " + row.name + "\nUNDO\nM\n" + commandLines(row, 0) + "UNDO\nB\n%snapshot = " + row.name + "\n";
     // Each number of rounds ended as a drafter ends it (prompts counted), then U.
     for (size_t n = 1; n <= row.roundEnds.size(); ++n) script += roundLines(row, n) + "U\n";
+  }
+  // U chained: the rows that change, three at a time, each run to its end, then U three times,
+  // the drawing compared after each with the snapshots taken before the commands.
+  std::vector<std::vector<size_t>> chains;
+  for (size_t r = 0; r < rows.size(); ++r) {
+    if (rows[r].kind == "no-change" || !rows[r].knownFailure.empty()) continue;
+    if (chains.empty() || chains.back().size() == 3) chains.emplace_back();
+    chains.back().push_back(r);
+  }
+  auto before = [](size_t chain, size_t i) { return "chain" + std::to_string(chain) + "-" + std::to_string(i); };
+  for (size_t c = 0; c < chains.size(); ++c) {
+    for (size_t i = 0; i < chains[c].size(); ++i)
+      script += "%snapshot " + before(c, i) + "\n" + commandLines(rows[chains[c][i]], 0) + "%snapshot = " +
+                before(c, i) + "\n";
+    for (size_t u = 0; u < chains[c].size(); ++u) {
+      script += "U\n";
+      for (size_t i = 0; i < chains[c].size(); ++i) script += "%snapshot = " + before(c, i) + "\n";
+    }
   }
   std::string said;
   ASSERT_TRUE(session(script, said));
@@ -394,6 +432,30 @@ TEST_P(EveryCommandShardTest, EscapeUAndUndoBackLeaveTheDrawingAsItWas) {
       roundStarts[row.name].push_back(asked - static_cast<int>(row.ending.size()) + 1);
     }
     runs.push_back(run);
+  }
+  // Each U takes back one command: the last that changed something and is not taken back yet (a
+  // command run after another may find nothing to do, and makes no step).
+  for (size_t c = 0; c < chains.size(); ++c) {
+    std::vector<size_t> left;
+    std::string names;
+    for (size_t i = 0; i < chains[c].size(); ++i) {
+      nextSaid(said, "%oracle off: ", at);
+      if (nextSaid(said, "%snapshot " + before(c, i) + ": ", at).find(": same.") == std::string::npos) left.push_back(i);
+      names += (i ? ", " : "") + rows[chains[c][i]].name;
+    }
+    for (size_t u = 1; u <= chains[c].size(); ++u) {
+      std::vector<std::string> afterU;
+      for (size_t i = 0; i < chains[c].size(); ++i) afterU.push_back(nextSaid(said, "%snapshot " + before(c, i) + ": ", at));
+      if (left.empty()) continue;
+      const size_t expected = left.back();
+      left.pop_back();
+      if (afterU[expected].find(": same.") != std::string::npos) continue;
+      std::string found = "as before none of them";
+      for (size_t i = 0; i < chains[c].size(); ++i)
+        if (afterU[i].find(": same.") != std::string::npos) found = "as before " + rows[chains[c][i]].name;
+      runs[chains[c][expected]].faults.push_back("U " + std::to_string(u) + " after " + names + ": the drawing is " +
+                                                 found + " (" + afterU[expected] + ")");
+    }
   }
 
   // Escape at each prompt, and at the first prompt of 'ZOOM typed at the first and the last.
