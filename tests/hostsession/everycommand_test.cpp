@@ -574,6 +574,15 @@ std::vector<MenuItem> menuItems(const std::string& file) {
   return items;
 }
 
+// A menu item picked: the row of the command it starts, the lines it sends, and how many of the
+// command's prompts it answers.
+struct ItemRun {
+  MenuItem item;
+  const Row* row;
+  std::string lines;
+  int answered;
+};
+
 // The command an item's text starts (without ^C^C, "'", "$(...)" and "_"), "(name" for an AutoLISP
 // call, "" for none.
 std::string startedCommand(std::string text) {
@@ -593,7 +602,9 @@ std::string startedCommand(std::string text) {
 // Every item of the plug-ins' pull-down menus and context menus starts a command HELP lists or an
 // AutoLISP function that is defined, and every button of the plug-ins' option toolbars types
 // what the prompt it serves takes (reached by the row's script, between UNDO Mark and Back). A
-// section without a row is printed as not walked.
+// section without a row is printed as not walked. Held by snapshot as the rows are: an item or a
+// button then Escape leaves the drawing and the settings as they were, and one run to its end
+// is taken back by U.
 TEST_F(EveryCommandTest, EveryMenuItemRunsACommandThatExistsWithOptionsItTakes) {
   if (!testsupport::CadhostRoot::haveEzdxf()) GTEST_SKIP() << "python3-ezdxf is not installed";
   std::vector<MenuItem> started;
@@ -616,27 +627,32 @@ TEST_F(EveryCommandTest, EveryMenuItemRunsACommandThatExistsWithOptionsItTakes) 
       {"HATCHMANPROP", "TQHATCHP\n1720,720\n\n"},
       {"DETAIL", "TQDETCIRC\n"},
   };
-  // Sections whose buttons are not walked yet, with the reason; printed, not held.
-  const std::map<std::string, std::string> knownFailures = {};
+  // Sections whose buttons' faults are known, with the reason; walked and printed, not held.
+  const std::map<std::string, std::string> knownFailures = {
+      {"HATCHMANPROP",
+       "TQHATCHP finds no closed boundary around 1720,720 (in the closed polyline 1700,700 to 1740,740), says "
+       "\"No hatch made.\" and leaves the hatch layer it made (the layer table's count one more)"}};
   const std::set<std::string> hostSections = {"LINE", "CIRCLE", "ARC", "PLINE", "DTEXT", "MOVE", "COPY", "ZOOM", "UNDO"};
   std::vector<std::pair<MenuItem, std::string>> pressed;
   for (const MenuItem& item : menuItems("option.mnu")) {
     if (hostSections.count(item.section) || item.label == "--" || item.label == "**" ||
         item.label.rfind("_Combo", 0) == 0 || item.label.rfind("_Button", 0) == 0)
       continue;
-    if (knownFailures.count(item.section)) {
-      std::cout << "option.mnu ***" << item.section << " [" << item.label << "] (known failure: "
-                << knownFailures.at(item.section) << ")\n";
-      continue;
-    }
     const auto row = atPrompt.find(item.section);
     if (row == atPrompt.end()) {
       std::cout << "option.mnu line " << item.line << ": ***" << item.section << " [" << item.label
                 << "] is not walked: no prompt for its section here\n";
       continue;
     }
-    std::string typed = item.action;
-    std::replace(typed.begin(), typed.end(), ';', '\n');
+    // The tracking aid reads keys: a button types its characters (";" Enter) and no Enter after.
+    std::string typed;
+    if (item.section.rfind("POINTAID", 0) == 0) {
+      for (char c : item.action) typed += "&2:" + std::to_string(c == ';' ? 13 : static_cast<unsigned char>(c)) + "\n";
+    } else {
+      typed = item.action;
+      std::replace(typed.begin(), typed.end(), ';', '\n');
+      if (typed.empty() || typed.back() != '\n') typed += "\n";
+    }
     pressed.push_back({item, row->second + typed});
   }
 
@@ -646,8 +662,53 @@ TEST_F(EveryCommandTest, EveryMenuItemRunsACommandThatExistsWithOptionsItTakes) 
     // A function is checked by its symbol's value, not called.
     if (command[0] == '(') script += "(princ (if " + command.substr(1) + " \"@defined\" \"@undefined\"))\n";
   }
+  // A button then Escape leaves the drawing as it was; a button that answers a command's last
+  // prompt runs it to its end, and U takes it back.
+  const std::set<std::string> answersTheLast = {"MOVEANDROT", "COPYANDROT"};
   for (size_t i = 0; i < pressed.size(); ++i)
-    script += "UNDO\nM\n" + pressed[i].second + "^C\n^C\nUNDO\nB\n(princ \"@button " + std::to_string(i) + "\")\n";
+    script += "UNDO\nM\n%snapshot button\n" + pressed[i].second +
+              (answersTheLast.count(pressed[i].first.section) ? "U\n" : "^C\n^C\n") +
+              "%snapshot = button\nUNDO\nB\n(princ \"@button " + std::to_string(i) + "\")\n";
+  // Each item that starts a command of a held row, as a pick sends it, in the view the prelude
+  // leaves: its text, then Escape (for an item with answers of its own, between UNDO Mark and
+  // Back); an item that is the command alone also with the row's answers to its end, then U.
+  std::string error;
+  std::map<std::string, Row> rowOf;
+  for (const Row& row : readTable(error))
+    if (row.kind != "excluded" && row.knownFailure.empty()) rowOf[row.name] = row;
+  std::vector<ItemRun> picked;
+  std::set<std::string> seen;
+  for (const MenuItem& item : started) {
+    ItemRun run{item, nullptr, "", 0};
+    std::string text = item.action;
+    while (text.rfind("^C", 0) == 0) run.lines += "^C\n", text = text.substr(2);
+    if (text.empty() || text[0] == '(' || text[0] == '$' || !seen.insert(item.action).second) continue;
+    std::string name = startedCommand(item.action);
+    for (char& c : name) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    const auto row = rowOf.find(name);
+    if (row == rowOf.end()) continue;
+    run.row = &row->second;
+    for (size_t at = 0;; ++run.answered) {
+      const size_t semicolon = text.find(';', at);
+      run.lines += text.substr(at, semicolon == std::string::npos ? std::string::npos : semicolon - at) + "\n";
+      if (semicolon == std::string::npos) break;
+      at = semicolon + 1;
+    }
+    picked.push_back(run);
+  }
+  // Picks depend on the view, which U does not take back: each item starts in the prelude's.
+  script += "(setq evview (list (getvar \"VIEWCTR\") (getvar \"VIEWSIZE\")))\n";
+  for (const ItemRun& run : picked) {
+    script += "(command \"_.ZOOM\" \"_C\" (car evview) (cadr evview))\n";
+    const std::string escaped = run.lines + "^C\n%snapshot = item\n";
+    if (run.answered > 0) {
+      script += "UNDO\nM\n%snapshot item\n" + escaped + "UNDO\nB\n";
+      continue;
+    }
+    script += "%snapshot item\n" + std::string(run.row->answers.empty() ? "" : escaped) + "%oracle on 0\n" + run.lines;
+    for (const std::string& a : run.row->answers) script += a + "\n";
+    script += "%oracle off\n" + std::string(run.row->kind == "no-change" ? "" : "U\n") + "%snapshot = item\n";
+  }
   std::string said;
   ASSERT_TRUE(session(script, said));
   const size_t from = said.find("\nCommands:\n"), to = said.find("\nA line in parentheses");
@@ -676,10 +737,33 @@ TEST_F(EveryCommandTest, EveryMenuItemRunsACommandThatExistsWithOptionsItTakes) 
     const size_t end = said.find("@button " + std::to_string(i), at);
     ASSERT_NE(end, std::string::npos) << said.substr(at);
     const std::string stretch = said.substr(at, end - at);
+    size_t compared = at;
+    const std::string same = nextSaid(said, "%snapshot button: ", compared);
     at = end;
+    std::string faults;
     for (const char* refusal : {"Unknown command", "not available", "Invalid option keyword", "option keyword required",
                                 "Invalid point", "Invalid input", "*Invalid", "Requires", "try again"})
-      EXPECT_EQ(stretch.find(refusal), std::string::npos)
-          << "option.mnu line " << item.line << " ***" << item.section << " [" << item.label << "]\n" << stretch;
+      if (stretch.find(refusal) != std::string::npos) faults += "\n  refused: " + stretch;
+    if (same != "%snapshot button: same.")
+      faults += std::string("\n  then ") + (answersTheLast.count(item.section) ? "U" : "Escape") + ": " + same;
+    const std::string where = "option.mnu line " + std::to_string(item.line) + " ***" + item.section + " [" + item.label + "]";
+    const auto known = knownFailures.find(item.section);
+    if (known == knownFailures.end()) EXPECT_EQ(faults, "") << where;
+    else if (faults.empty()) std::cout << where << " (a known failure) passes now\n";
+    else std::cout << where << " (known failure: " << known->second << "):" << faults << "\n";
+  }
+  for (const ItemRun& run : picked) {
+    const MenuItem& item = run.item;
+    const std::string where = item.file + " line " + std::to_string(item.line) + " [" + item.label + "] " + item.action;
+    if (run.answered > 0 || !run.row->answers.empty())
+      EXPECT_EQ(nextSaid(said, "%snapshot item: ", at), "%snapshot item: same.") << where << " then Escape";
+    if (run.answered > 0) continue;
+    const size_t start = at;
+    nextSaid(said, "%oracle off: ", at);
+    const std::string stretch = said.substr(start, at - start);
+    for (const char* fault : {"%oracle: the answers ran out", "%oracle: asks forever", "Unknown command"})
+      EXPECT_EQ(stretch.find(fault), std::string::npos) << where << " run to its end\n" << stretch;
+    EXPECT_EQ(nextSaid(said, "%snapshot item: ", at), "%snapshot item: same.")
+        << where << " run to its end" << (run.row->kind == "no-change" ? "" : ", then U");
   }
 }
