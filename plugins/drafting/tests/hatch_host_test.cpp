@@ -434,7 +434,7 @@ TEST_F(HatchHostTest, FiltersChosenMadeEditedAndHatchedThrough) {
 TEST_F(HatchHostTest, EveryLayerStateComesBackAndTheLastFilterStays) {
   const std::string report = run(
       // A filter of the not plotted, frozen and locked layers; two removals; the last one stays;
-      // Escape.
+      // Escape, which takes the filters' changes back with the command.
       "(setvar \"OSMODE\" 33)\nTQHATCHP\n_n\n%select 1000 AXIS\n%select 1000 NOTES ctrl\n%select 1000 PARTS ctrl\n%dblclick 1000\n"
       "%set 1004 Lined\n%click 1\n_r\n_r\n_r\n%answer OK\n^C\n"
       // Preset 5 (middle spacing, the other direction) with the axis off: the whole ring.
@@ -453,7 +453,7 @@ TEST_F(HatchHostTest, EveryLayerStateComesBackAndTheLastFilterStays) {
       << removals;
   EXPECT_NE(removals.find("[optbar 4] TQLayersFilter = Sections|\n"), std::string::npos) << removals;
   EXPECT_NE(removals.find("text=\"The last filter cannot be removed.\""), std::string::npos) << removals;
-  EXPECT_EQ(configSection(), "[HatchPlus]\n_Current=Sections\nSections=0,7,11,$PARTS\n");
+  EXPECT_EQ(configSection(), "[HatchPlus]\n_Current=Contours\nContours=0\nSections=0,7,11,$PARTS\n");
   const std::string preset = commandText("TQHATCHP", 1);
   EXPECT_NEAR(std::atof(answer(preset, "Specify angle for crosshatch lines").c_str()), 135.0, 1e-9);
   EXPECT_EQ(answer(preset, "Specify spacing between the lines"), "3");
