@@ -4,6 +4,7 @@
 #pragma once
 
 #include <deque>
+#include <functional>
 #include <map>
 #include <memory>
 #include <set>
@@ -112,8 +113,9 @@ struct JournalEntry {
   // EraseFlag: a change of the erase flag alone; state "1" when it was set before. Partial: a
   // record an object filed itself (AcDbObject::undoFiler), handed back to applyPartialUndo.
   // Unchanged: the entry of an open that changed nothing, which holds nothing and makes no step.
+  // Outside: a change outside the drawing, taken back by its function.
   enum Kind { Boundary, GroupBegin, GroupEnd, Mark, Change, Create, Header, Appended, EntityList, EraseFlag, Partial,
-              Unchanged };
+              Unchanged, Outside };
   // What header and entity-list entries hold besides (few: kept apart, so that the many
   // entries of the other kinds stay small).
   struct More {
@@ -121,6 +123,7 @@ struct JournalEntry {
     HeaderValue value;
     std::vector<AcDbObjectId> ids;  // EntityList: the list
     std::shared_ptr<BinaryFiler> record;  // Partial: what the object filed
+    std::function<void()> takeBack;       // Outside
   };
   Kind kind;
   AcDbObjectId id;
@@ -152,6 +155,7 @@ class Journal : public UndoJournal {
   void keepRound() override;
   bool abortScope(bool toLastRound = false, size_t settingsFrom = SIZE_MAX) override;
   int scopeDepth() const override { return static_cast<int>(mScopes.size()); }
+  void recordOutside(std::function<void()> takeBack) override;
   std::vector<AcDbObjectId> changedInScope() const override;
   size_t entryCount() const override { return mEntries.size(); }
   size_t stateBytes() const override;

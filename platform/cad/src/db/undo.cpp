@@ -202,7 +202,7 @@ void Journal::recordCreate(AcDbObject* obj) {
 }
 
 void Journal::recordHeader(const std::string& name, const HeaderValue& old) {
-  mEntries.push_back({JournalEntry::Header, {}, {}, {}, std::make_unique<JournalEntry::More>(JournalEntry::More{name, old, {}, {}})});
+  mEntries.push_back({JournalEntry::Header, {}, {}, {}, std::make_unique<JournalEntry::More>(JournalEntry::More{name, old, {}, {}, {}})});
 }
 
 size_t Journal::stateBytes() const {
@@ -222,13 +222,18 @@ AcDbDwgFiler* Journal::recordPartial(AcDbObject* obj) {
   auto record = std::make_shared<BinaryFiler>(AcDb::kUndoFiler, mDb);
   AcDbDwgFiler* filer = record.get();
   mEntries.push_back({JournalEntry::Partial, obj->objectId(), {}, {},
-                      std::make_unique<JournalEntry::More>(JournalEntry::More{{}, {}, {}, std::move(record)})});
+                      std::make_unique<JournalEntry::More>(JournalEntry::More{{}, {}, {}, std::move(record), {}})});
   return filer;
+}
+
+void Journal::recordOutside(std::function<void()> takeBack) {
+  mEntries.push_back({JournalEntry::Outside, {}, {}, {},
+                      std::make_unique<JournalEntry::More>(JournalEntry::More{{}, {}, {}, {}, std::move(takeBack)})});
 }
 
 void Journal::recordEntityList(AcDbBlockTableRecord* btr) {
   mEntries.push_back({JournalEntry::EntityList, btr->objectId(), {}, {},
-                      std::make_unique<JournalEntry::More>(JournalEntry::More{{}, {}, btr->entityIds(), {}})});
+                      std::make_unique<JournalEntry::More>(JournalEntry::More{{}, {}, btr->entityIds(), {}, {}})});
 }
 
 namespace {
@@ -322,6 +327,9 @@ void Journal::rollbackEntry(JournalEntry& e) {
       break;
     case JournalEntry::EntityList:
       if (auto* btr = AcDbBlockTableRecord::cast(objectOf(e.id))) restoreEntityList(btr, e.more->ids);
+      break;
+    case JournalEntry::Outside:
+      if (e.more->takeBack) e.more->takeBack();
       break;
     default:
       break;
