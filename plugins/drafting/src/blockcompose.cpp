@@ -167,8 +167,11 @@ void cmdBlockCompose() {
                      tqDraftMessage(kComposeMsgSharedKeywords), &answer, nullptr, nullptr, 1))
       return finish();
     if (acedSSGet("_X", nullptr, nullptr, nullptr, ss) != RTNORM) return finish();
+    // What lies on a locked layer stays where it is: it can be neither moved into the block nor
+    // taken out of the drawing.
+    tqLeaveOutLocked(ss);
   } else {
-    if (tqSSGet(nullptr, ss) != RTNORM) return finish();
+    if (tqSSGetToChange(nullptr, ss) != RTNORM) return finish();
     if (!ui->getPointNoBase(tqDraftMessage(kComposeMsgBasePoint), picked)) {
       acedSSFree(ss);
       return finish();

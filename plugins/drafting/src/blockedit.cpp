@@ -11,6 +11,8 @@
 #include "common/blockref.h"
 #include "common/kernelsrv.h"
 #include "common/layersrv.h"
+#include "common/pickfirst.h"
+#include "common/records.h"
 #include "common/uisrv.h"
 #include "common/wrapperarrays.h"
 #include "common/wrappers.h"
@@ -22,6 +24,7 @@ namespace {
 
 constexpr int kEditMaskLayer = 15, kEditLayerOn = 0;
 constexpr int kMsgXref = 76, kMsgEditOpen = 90, kMsgAnonymous = 186, kMsgMultiple = 190, kMsgUnequal = 192;
+constexpr int kMsgLockedPieces = 210;
 constexpr char kRecordSection[] = "DrawingData";
 
 CTQBlockEditSettings gSettings;
@@ -81,6 +84,25 @@ void markEntity(const CTQEname& name, int mode) {
   xdata.detach();
   entity.append(marker);
   acdbEntMod(entity.getList());
+}
+
+// Whether the named layer is locked.
+bool layerLocked(const CString& name) {
+  CTQLayer layer;
+  return layer.open(name) && layer.isLocked();
+}
+
+// The locked layer ("" when none) that a piece of the reference would go to: a piece keeps its
+// layer, one on layer 0 takes the reference's. Such pieces could not be composed again.
+CString lockedLayerOfPieces(CTQBlock& reference, CTQBlockDef& definition) {
+  CTQEntityArray inside;
+  if (!definition.getEntities(inside)) return CString();
+  for (int i = 0; i < inside.GetSize(); ++i) {
+    CString layer = inside[i]->getLayer();
+    if (layer == "0") layer = reference.getLayer();
+    if (layerLocked(layer)) return layer;
+  }
+  return CString();
 }
 
 }  // namespace
@@ -157,6 +179,11 @@ int tqOpenBlockEdit(CTQBlock& reference) {
     acutPrintf("%s", tqDraftMessage(kMsgXref));
     return 0;
   }
+  const CString locked = lockedLayerOfPieces(reference, definition);
+  if (!locked.IsEmpty()) {
+    acutPrintf(tqDraftMessage(kMsgLockedPieces), blockName.GetString(), locked.GetString());
+    return 0;
+  }
   const CTQBlockEditSettings& settings = loadBlockEditSettings();
   const CTQEname name = reference.getEntityName();
   reference.setVisible(0);
@@ -186,9 +213,9 @@ int tqOpenBlockEdit(CTQBlock& reference) {
 void cmdBlockEdit() {
   TQUISrv* ui = tqUISrv();
   if (!ui) return;
-  CTQEntity* picked = nullptr;
   ads_point at = {0, 0, 0};
-  if (!ui->entSel(nullptr, &picked, at)) return;
+  CTQEntity* picked = tqPickToChange(nullptr, at);
+  if (!picked) return;
   std::unique_ptr<CTQEntity> owner(picked);
   if (CTQBlock* reference = CTQBlock::cast(picked)) tqOpenBlockEdit(*reference);
 }

@@ -99,7 +99,7 @@ void CTQExplodeSettings::attributesToTexts(CTQBlock& reference) const {
 
 void CTQExplodeSettings::run() {
   CTQSelectionSet names;
-  if (!names.select()) return;
+  if (!names.selectToChange()) return;
   CTQEntityArray selected;
   selected.setFromNameArray(names);
   // Objects of kinds no wrapper stands for cannot be exploded here; neither can those whose
