@@ -322,6 +322,9 @@ class EveryCommandShardTest : public EveryCommandTest, public ::testing::WithPar
 
 }  // namespace
 
+// everycommand_locked_test.cpp takes the harness above alone.
+#ifndef EVERYCOMMAND_HARNESS_ONLY
+
 TEST_F(EveryCommandTest, EveryCommandHasARowAndEveryRowACommand) {
   if (!testsupport::CadhostRoot::haveEzdxf()) GTEST_SKIP() << "python3-ezdxf is not installed";
   std::string error;
@@ -620,3 +623,5 @@ TEST_F(EveryCommandTest, EveryMenuItemRunsACommandThatExistsWithOptionsItTakes) 
           << "option.mnu line " << item.line << " ***" << item.section << " [" << item.label << "]\n" << stretch;
   }
 }
+
+#endif  // EVERYCOMMAND_HARNESS_ONLY
