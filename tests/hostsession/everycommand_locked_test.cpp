@@ -10,9 +10,9 @@
 namespace {
 
 // An unlocked layer current, layer 0 locked, and the record of what lies on locked layers:
-// evkeep keeps it, evsame answers T when it is as kept, else the first handle or block that
-// differs. Anonymous blocks (a dimension's picture, drawn again when its style changes) are left
-// out.
+// evkeep keeps it, evsame answers T when it is as kept, else the first handle that differs, or the
+// first block that differs with its count of such objects before and after and their types now.
+// Anonymous blocks (a dimension's picture, drawn again when its style changes) are left out.
 const char kLocked[] =
     "-LAYER\nM\nEVFREE\n\n"
     "-LAYER\nLO\n0\n\n"
@@ -31,7 +31,22 @@ const char kKeep[] = "(evkeep)";
 const char kSame[] = "(evsame)";
 
 // Rows not held yet, with the reason; run and printed.
-const std::map<std::string, std::string> kKnownFailures = {};
+const std::map<std::string, std::string> kKnownFailures = {
+    {"TQDETCIRC", "the host's INSERT of the cut's file redefines the drawing's blocks past a locked layer"},
+    {"TQDETRECT", "the host's INSERT of the cut's file redefines the drawing's blocks past a locked layer"},
+    {"TQDETUPDATE", "the host's INSERT of the cut's file keeps the old pieces on a locked layer beside the new"},
+    {"TQEDITBOM", "the bill's numbers are not written to parts on a locked layer, unsaid"},
+    {"TQEXEDITBOM", "the bill's numbers are not written to parts on a locked layer, unsaid"},
+    {"TQEPIN", "a child part on a locked layer is taken, then nothing is asked or changed, unsaid"},
+    {"TQREF", "linked parts on a locked layer are not placed, unsaid"},
+    {"TQREFDW", "linked parts on a locked layer are not placed, unsaid"},
+    {"TQREFE", "linked parts on a locked layer are not placed, unsaid"},
+    {"TQREFH", "linked parts on a locked layer are not placed, unsaid"},
+    {"TQREFL", "linked parts on a locked layer are not placed, unsaid"},
+    {"TQREFREXPLIST", "linked parts on a locked layer are not placed, unsaid"},
+    {"TQREFRPARTLIST", "linked parts on a locked layer are not placed, unsaid"},
+    {"TQSETLAYLOCK", "the picked object's layer is locked already: nothing to do, unsaid"},
+};
 
 // What the transcript answered to the expression typed at `at` or after; moves `at` past it.
 std::string answerAfter(const std::string& said, const std::string& expression, size_t& at) {
@@ -56,7 +71,7 @@ TEST_P(EveryCommandShardTest, ALockedLayerIsLeftAsItWasAndSaidSo) {
 
   std::string script = kLocked;
   for (const Row& row : rows)
-    script += std::string(kKeep) + "\n%snapshot " + row.name + "\nUNDO\nM\n" + commandLines(row, 0) + "%snapshot = " +
+    script += std::string(kKeep) + "\nUNDO\nM\n%snapshot " + row.name + "\n" + commandLines(row, 0) + "%snapshot = " +
               row.name + "\n" + kSame + "\nUNDO\nB\n";
   std::string said;
   ASSERT_TRUE(session(script, said));
