@@ -4,6 +4,8 @@
 // (nothing is copied from such a layer into it), and a command that changes or copies nothing
 // says why ("... locked layer.") rather than doing nothing in silence. UNDO Mark ... Back around
 // each row gives the next one the drawing as it was.
+// The harness's helpers of the Escape rounds are not used here.
+#pragma GCC diagnostic ignored "-Wunused-function"
 #define EVERYCOMMAND_HARNESS_ONLY
 #include "everycommand_test.cpp"
 

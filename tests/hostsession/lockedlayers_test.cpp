@@ -95,8 +95,9 @@ TEST_F(LockedLayersTest, APickToChangeIsRefusedWithTheReasonAndAskedAgain) {
 }
 
 // A selection to change leaves out what lies on a locked layer and says how many; a block edit
-// whose pieces would go to a locked layer is refused before anything is hidden; a block composed
-// again takes nothing from a locked layer, and such objects stay as they were.
+// or explode whose pieces would go to a locked layer is refused before anything is made or
+// hidden; a block composed again takes nothing from a locked layer, and such objects stay as
+// they were.
 TEST_F(LockedLayersTest, SelectionsAndBlocksLeaveOutWhatIsLocked) {
   const struct {
     const char* object;
@@ -108,6 +109,8 @@ TEST_F(LockedLayersTest, SelectionsAndBlocksLeaveOutWhatIsLocked) {
       /* 2 */ {"evtwo", "TQBLKEDIT\n505,0\n",
                "\nThe pieces of EVTWO would go to the locked layer LK: it is not edited in place.\nCommand: "},
       /* 3 */ {"evcircle", "TQBLKEDIT\n605,0\nTQBLKCOMP\n", " object(s) on a locked layer.\nCommand: "},
+      /* 4 */ {"evtwo", "TQEXPLODE\n505,0\n\n\n",
+               "\n1 reference(s) hold pieces on a locked layer, where they could not be placed.\nCommand: "},
   };
   std::string script = kDrawing;
   for (const auto& row : rows)
@@ -128,6 +131,20 @@ TEST_F(LockedLayersTest, SelectionsAndBlocksLeaveOutWhatIsLocked) {
         << transcript.substr(at, end - at + 9);
     at = end;
   }
+}
+
+// The block edit's mask layer: a drawing without it gets none, and a locked one stays locked
+// (shown while the edit is open, off again when it is composed).
+TEST_F(LockedLayersTest, ABlockEditMakesNoMaskLayerAndKeepsItsLock) {
+  const char* const mask = "(cdr (assoc 70 (tblsearch \"LAYER\" \"VISIBILITY\")))";
+  const char* const off = "(minusp (cdr (assoc 62 (tblsearch \"LAYER\" \"VISIBILITY\"))))";
+  const std::string script = std::string(kDrawing) + "TQBLKEDIT\n605,0\n" + mask + "\nTQBLKCOMP\n" + mask + "\n" +
+                             "-LAYER\nM\nVISIBILITY\nS\n0\nLO\nVISIBILITY\nOFF\nVISIBILITY\n\n" + mask + "\n" +
+                             "TQBLKEDIT\n605,0\n" + mask + "\n" + off + "\nTQBLKCOMP\n" + mask + "\n" + off + "\n";
+  std::string transcript, drawing;
+  run(script, transcript, drawing);
+  EXPECT_EQ(answersTo(transcript, mask), (std::vector<std::string>{"nil", "nil", "4", "4", "4"})) << transcript;
+  EXPECT_EQ(answersTo(transcript, off), (std::vector<std::string>{"nil", "T"})) << transcript;
 }
 
 }  // namespace

@@ -29,7 +29,7 @@
 
 namespace {
 
-constexpr int kComposeMaskLayer = 15, kComposeLayerOff = 4;
+constexpr int kComposeMaskLayer = 15;
 constexpr int kComposeMsgBasePoint = 34, kComposeMsgShared = 38, kComposeMsgSharedKeywords = 39;
 constexpr int kAllReferences = 2;
 constexpr short kComposeLevelId = 110;
@@ -107,9 +107,7 @@ bool isBlockReference(const CTQEname& name) {
   return object && CTQBlock::cast(object.get());
 }
 
-void hideMaskLayer() {
-  if (TQLayerSrv* layers = tqLayerSrv()) layers->setLayerStateByIndex(kComposeMaskLayer, kComposeLayerOff);
-}
+void hideMaskLayer() { tqShowMaskLayer(0); }
 
 // The edit's end: every mark taken off, the record cleared, the mask layer off again.
 void closeEdit(const CTQBlockEditSettings& settings, const CTQEname& reference) {

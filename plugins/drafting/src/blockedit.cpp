@@ -12,17 +12,15 @@
 #include "common/kernelsrv.h"
 #include "common/layersrv.h"
 #include "common/pickfirst.h"
-#include "common/records.h"
 #include "common/uisrv.h"
 #include "common/wrapperarrays.h"
 #include "common/wrappers.h"
 #include "common/zelkoxdata.h"
-#include "layerswitch.h"
 #include "mechapp.h"
 
 namespace {
 
-constexpr int kEditMaskLayer = 15, kEditLayerOn = 0;
+constexpr int kEditMaskLayer = 15;
 constexpr int kMsgXref = 76, kMsgEditOpen = 90, kMsgAnonymous = 186, kMsgMultiple = 190, kMsgUnequal = 192;
 constexpr int kMsgLockedPieces = 210;
 constexpr char kRecordSection[] = "DrawingData";
@@ -86,25 +84,6 @@ void markEntity(const CTQEname& name, int mode) {
   acdbEntMod(entity.getList());
 }
 
-// Whether the named layer is locked.
-bool layerLocked(const CString& name) {
-  CTQLayer layer;
-  return layer.open(name) && layer.isLocked();
-}
-
-// The locked layer ("" when none) that a piece of the reference would go to: a piece keeps its
-// layer, one on layer 0 takes the reference's. Such pieces could not be composed again.
-CString lockedLayerOfPieces(CTQBlock& reference, CTQBlockDef& definition) {
-  CTQEntityArray inside;
-  if (!definition.getEntities(inside)) return CString();
-  for (int i = 0; i < inside.GetSize(); ++i) {
-    CString layer = inside[i]->getLayer();
-    if (layer == "0") layer = reference.getLayer();
-    if (layerLocked(layer)) return layer;
-  }
-  return CString();
-}
-
 }  // namespace
 
 const CTQBlockEditSettings& loadBlockEditSettings() {
@@ -152,6 +131,13 @@ void tqSetBlockEditRecord(const char* blockName, const char* handle) {
   kernel->writeProfileString(kRecordSection, "BlockEditId", handle);
 }
 
+void tqShowMaskLayer(int on) {
+  TQLayerSrv* layers = tqLayerSrv();
+  int flags = 0;
+  if (!layers || !layers->getLayerStateByIndex(kEditMaskLayer, &flags)) return;
+  layers->setLayerStateByIndex(kEditMaskLayer, on ? flags & ~kTQLayerOff : flags | kTQLayerOff);
+}
+
 int tqOpenBlockEdit(CTQBlock& reference) {
   // A second edit would store the grey colour as the saved one of every marked entity and
   // lose the first edit's record: it is refused.
@@ -179,7 +165,7 @@ int tqOpenBlockEdit(CTQBlock& reference) {
     acutPrintf("%s", tqDraftMessage(kMsgXref));
     return 0;
   }
-  const CString locked = lockedLayerOfPieces(reference, definition);
+  const CString locked = reference.lockedLayerOfPieces();
   if (!locked.IsEmpty()) {
     acutPrintf(tqDraftMessage(kMsgLockedPieces), blockName.GetString(), locked.GetString());
     return 0;
@@ -200,12 +186,7 @@ int tqOpenBlockEdit(CTQBlock& reference) {
     acutPrintf(tqDraftMessage(kMsgUnequal), blockName.GetString());
     return 0;
   }
-  if (settings.hideLayerOn) {
-    // Made current for a moment, the mask layer is made when the drawing has none.
-    CTQDefinedLayerSwitch maskLayer;
-    if (maskLayer.set(kEditMaskLayer)) maskLayer.restore();
-    if (TQLayerSrv* layers = tqLayerSrv()) layers->setLayerStateByIndex(kEditMaskLayer, kEditLayerOn);
-  }
+  if (settings.hideLayerOn) tqShowMaskLayer(1);
   if (TQUISrv* ui = tqUISrv()) ui->updateDisplay();
   return 1;
 }
