@@ -325,6 +325,9 @@ class EveryCommandShardTest : public EveryCommandTest, public ::testing::WithPar
 
 }  // namespace
 
+// everycommand_locked_test.cpp takes the harness above alone.
+#ifndef EVERYCOMMAND_HARNESS_ONLY
+
 TEST_F(EveryCommandTest, EveryCommandHasARowAndEveryRowACommand) {
   if (!testsupport::CadhostRoot::haveEzdxf()) GTEST_SKIP() << "python3-ezdxf is not installed";
   std::string error;
@@ -767,3 +770,5 @@ TEST_F(EveryCommandTest, EveryMenuItemRunsACommandThatExistsWithOptionsItTakes) 
         << where << " run to its end" << (run.row->kind == "no-change" ? "" : ", then U");
   }
 }
+
+#endif  // EVERYCOMMAND_HARNESS_ONLY
