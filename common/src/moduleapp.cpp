@@ -77,6 +77,19 @@ class CTQBinding : public CTQSrv {
 
 CTQBinding* CTQBinding::gBinding = nullptr;
 
+// The binding's entry leaves the registry with the module's library, whichever framework the
+// module uses to free its services (the core's sweep may have freed it before).
+struct CTQBindingRelease {
+  ~CTQBindingRelease() {
+    CTQBinding* binding = CTQBinding::gBinding;
+    if (!binding) return;
+    const CString name = binding->name();
+    const bool registered = tqServicesAlive && tqGetSrv && tqGetSrv(name) == binding;
+    delete binding;
+    if (registered && tqDelSrvFromList) tqDelSrvFromList(name);
+  }
+} gBindingRelease;
+
 }  // namespace
 
 int tqBindServiceRegistry() {

@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <map>
+#include <set>
 
 #include "cad/documents.h"
 #include "cad/services.h"
@@ -142,15 +143,25 @@ void forgetDatabaseReactorsOf(Module* m) {
 
 namespace {
 
+// Classes whose module went: they belong to no module loaded later at the same addresses.
+std::set<const AcRxClass*>& orphanClasses() {
+  static auto* s = new std::set<const AcRxClass*>;
+  return *s;
+}
+
 // The custom classes whose objects the module makes (their constructor is its code); with
 // `retired`, also those the module deleted from the registry itself.
 std::vector<AcRxClass*> classesOf(Module* m, bool retired = false) {
+  const auto isMine = [&](AcRxClass* cls) {
+    return cls->constructor() && !orphanClasses().count(cls) &&
+           moduleOwning(reinterpret_cast<const void*>(cls->constructor())) == m;
+  };
   std::vector<AcRxClass*> out;
   for (AcRxClass* cls : customClasses())
-    if (cls->constructor() && moduleOwning(reinterpret_cast<const void*>(cls->constructor())) == m) out.push_back(cls);
+    if (isMine(cls)) out.push_back(cls);
   if (retired)
     for (AcRxClass* cls : retiredCustomClasses())
-      if (cls->constructor() && moduleOwning(reinterpret_cast<const void*>(cls->constructor())) == m) out.push_back(cls);
+      if (isMine(cls)) out.push_back(cls);
   return out;
 }
 
@@ -198,7 +209,12 @@ bool tellUnload(Module* m) {
 
 void forgetModuleObjects(Module* m) {
   recordObjectsOf(m);  // also what it made while it was told to go
-  for (AcRxClass* cls : classesOf(m)) deleteAcRxClass(cls);
+  // Its classes stay for the records that name them, but are no module's any more: their
+  // constructors' addresses may belong to the next module loaded.
+  for (AcRxClass* cls : classesOf(m, true)) {
+    if (acrxFindAcRxClass(cls->name()) == cls) deleteAcRxClass(cls);
+    orphanClasses().insert(cls);
+  }
   forgetDatabaseReactorsOf(m);
   forgetCommandsOf(m);
   forgetLispOf(m);
