@@ -44,6 +44,20 @@ std::string comparable(std::string text) {
   return text;
 }
 
+// Where two drawing texts part: the first line that differs, with its line number (empty when the
+// same).
+std::string firstDifference(const std::string& a, const std::string& b) {
+  size_t line = 1, at = 0;
+  while (at < a.size() && at < b.size() && a[at] == b[at]) line += a[at++] == '\n';
+  if (at == a.size() && at == b.size()) return "";
+  const auto lineAt = [&](const std::string& text) {
+    const size_t start = text.rfind('\n', at == 0 ? 0 : at - 1);
+    const size_t from = start == std::string::npos || at == 0 ? 0 : start + 1;
+    return text.substr(from, text.find('\n', from) - from);
+  };
+  return "line " + std::to_string(line) + ": \"" + lineAt(a) + "\" against \"" + lineAt(b) + "\"";
+}
+
 class RandomSessionTest : public EditorTest {
  protected:
   struct Step {
@@ -170,7 +184,9 @@ class RandomSessionTest : public EditorTest {
     const std::string second = file + ".again.dxf";
     std::string said;
     ASSERT_EQ(host.session({"torqvane.arx"}, "", said, second, file), 0) << said;
-    EXPECT_EQ(comparable(win::readFile(second).value_or("")), comparable(win::readFile(file).value_or("?"))) << file;
+    EXPECT_EQ(firstDifference(comparable(win::readFile(second).value_or("")), comparable(win::readFile(file).value_or("?"))),
+              "")
+        << file;
   }
 
   // A cadhost session of the whole installation made from the seed.
@@ -265,7 +281,9 @@ class RandomSessionTest : public EditorTest {
     // end of the session.
     for (const std::string& f : saved)
       if (win::readFile(f).value_or("").find("\nZELKOBOM\n") == std::string::npos) savesTheSame(host, f);
-    EXPECT_EQ(comparable(win::readFile(file("end")).value_or("")), comparable(win::readFile(file("start")).value_or("?")))
+    EXPECT_EQ(firstDifference(comparable(win::readFile(file("end")).value_or("")),
+                              comparable(win::readFile(file("start")).value_or("?"))),
+              "")
         << said.substr(said.size() > 6000 ? said.size() - 6000 : 0);
   }
 
