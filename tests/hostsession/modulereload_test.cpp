@@ -13,18 +13,8 @@ namespace {
 
 using testsupport::CadhostRoot;
 using testsupport::env;
+using testsupport::inOrder;
 using testsupport::readText;
-
-// Whether the texts appear in `text` in this order.
-::testing::AssertionResult inOrder(const std::string& text, const std::vector<std::string>& parts) {
-  size_t at = 0;
-  for (const std::string& part : parts) {
-    const size_t found = text.find(part, at);
-    if (found == std::string::npos) return ::testing::AssertionFailure() << "missing after " << at << ": " << part;
-    at = found + part.size();
-  }
-  return ::testing::AssertionSuccess();
-}
 
 size_t occurrences(const std::string& text, const std::string& part) {
   size_t n = 0;
@@ -43,16 +33,7 @@ class ModuleReloadTest : public ::testing::Test {
  protected:
   void SetUp() override {
     std::string missing;
-    ASSERT_TRUE(host.layOut({"draftkit.arx", "draftkit.msg", "draftkit.mnu", "measura.arx", "measura.msg",
-                             "measura.mnu", "itemroll.arx", "itemroll.msg", "svcadapt.arx", "svcadapt.msg",
-                             "optbar.arx", "optbar.msg", "option.mnu", "pointaid.arx", "pointaid.msg", "pointaid.mnu",
-                             "auxgeom.arx", "auxgeom.msg", "auxgeom.mnu", "popsel.arx", "popsel.msg", "popsel.mnu",
-                             "popsel.ini", "drawlib.arx", "solidlink.arx", "solidlink.msg", "solidlink.mnu",
-                             "zelkpin.dbx"},
-                            missing))
-        << missing;
-    ASSERT_TRUE(host.root.write("drive_c/Rundholm/Formats/ISO_BOM.dft",
-                                readText(env("TORQVANE_SOURCE") + "/data/drive_c/Rundholm/Formats/ISO_BOM.dft")));
+    ASSERT_TRUE(host.layOutInstallation(missing)) << missing;
     // the test module that lists solidlink's links
     ASSERT_TRUE(host.root.write("bin/linktest.arx", readText(env("TORQVANE_BUILD") + "/tests-bin/linktest.arx")));
   }
@@ -112,26 +93,14 @@ TEST_F(ModuleReloadTest, CoreUnloadedTwiceLeavesNoModuleBoundToIt) {
       << t;
 }
 
-// Four equal parts and their bill: the block PIN placed four times with the same values.
-const char kBill[] =
-    "(entmake '((0 . \"BLOCK\") (2 . \"PIN\") (70 . 2) (10 0.0 0.0 0.0)))\n"
-    "(entmake '((0 . \"CIRCLE\") (10 0.0 0.0 0.0) (40 . 2.0)))\n"
-    "(foreach a '((\"NAME\" 0.0) (\"DESIGNATION\" -2.5) (\"QTY\" -5.0)) (entmake (list '(0 . \"ATTDEF\") "
-    "(list 10 3.0 (cadr a) 0.0) '(40 . 2.0) '(1 . \"\") (cons 3 (car a)) (cons 2 (car a)) '(70 . 0))))\n"
-    "(entmake '((0 . \"ENDBLK\")))\n"
-    "(foreach x '(0.0 20.0 40.0 60.0) (entmake (list '(0 . \"INSERT\") '(2 . \"PIN\") '(66 . 1) (list 10 x 100.0 0.0))) "
-    "(foreach a '((\"NAME\" \"Pin\" 0.0) (\"DESIGNATION\" \"P-1\" -2.5) (\"QTY\" \"1\" -5.0)) (entmake (list "
-    "'(0 . \"ATTRIB\") (list 10 (+ x 3.0) (+ 100.0 (caddr a)) 0.0) '(40 . 2.0) (cons 1 (cadr a)) (cons 2 (car a)) "
-    "'(70 . 0)))) (entmake '((0 . \"SEQEND\"))))\n"
-    "TQCREATEBOM\nAll\n%set 1000 PARTS\n%click 1\n300,100\n\n";
-
 // The bill's module unloaded and loaded again, then U back to the start: the drawing saves the
 // classes it had when it was made (none of the bill's), while the module away names its records'.
 TEST_F(ModuleReloadTest, BillModuleLoadedAgainLeavesNoClassBehindUndo) {
   const std::string made = host.root.native("made.dxf"), away = host.root.native("away.dxf"),
                     undone = host.root.native("undone.dxf");
   std::string t;
-  ASSERT_EQ(run("SAVEAS " + made + "\n" + kBill + "(arxunload \"itemroll.arx\")\nSAVEAS " + away +
+  const std::string bill = testsupport::equalPartsAndBill(4, 0, 100, "300,100");
+  ASSERT_EQ(run("SAVEAS " + made + "\n" + bill + "(arxunload \"itemroll.arx\")\nSAVEAS " + away +
                     "\n(arxload \"itemroll.arx\")\nUNDO B\nSAVEAS " + undone + "\n",
                 t),
             0)

@@ -225,14 +225,7 @@ class RandomSessionTest : public EditorTest {
         case 9:  // a bill of two equal parts (once: the next one asks otherwise)
           if (!has("itemroll") || bill) break;
           bill = true;
-          script += "(entmake '((0 . \"BLOCK\") (2 . \"PIN\") (70 . 2) (10 0.0 0.0 0.0)))\n"
-                    "(entmake '((0 . \"CIRCLE\") (10 0.0 0.0 0.0) (40 . 2.0)))\n"
-                    "(entmake '((0 . \"ATTDEF\") (10 3.0 0.0 0.0) (40 . 2.0) (1 . \"\") (3 . \"NAME\") (2 . \"NAME\") (70 . 0)))\n"
-                    "(entmake '((0 . \"ENDBLK\")))\n"
-                    "(foreach x '(0.0 20.0) (entmake (list '(0 . \"INSERT\") '(2 . \"PIN\") '(66 . 1) (list 10 x 300.0 0.0))) "
-                    "(entmake (list '(0 . \"ATTRIB\") (list 10 (+ x 3.0) 300.0 0.0) '(40 . 2.0) '(1 . \"Pin\") "
-                    "'(2 . \"NAME\") '(70 . 0))) (entmake '((0 . \"SEQEND\"))))\n"
-                    "TQCREATEBOM\nAll\n%set 1000 PARTS\n%click 1\n" + where + ",-300\n\n";
+          script += testsupport::equalPartsAndBill(2, 0, 300, where + ",-300");
           break;
         case 10:
           if (has("measura")) script += "TQDIMALI " + where + ",-100 " + where + ",-60 " + where + ",-50\n";
@@ -309,17 +302,7 @@ TEST_F(RandomSessionTest, ShippedModulesUnloadedAndLoadedAgainHoldTheDrawing) {
     SCOPED_TRACE("seed " + std::to_string(seed));
     testsupport::CadhostRoot host;
     std::string missing;
-    ASSERT_TRUE(host.layOut({"draftkit.arx", "draftkit.msg", "draftkit.mnu", "measura.arx", "measura.msg",
-                             "measura.mnu", "itemroll.arx", "itemroll.msg", "svcadapt.arx", "svcadapt.msg",
-                             "optbar.arx", "optbar.msg", "option.mnu", "pointaid.arx", "pointaid.msg", "pointaid.mnu",
-                             "auxgeom.arx", "auxgeom.msg", "auxgeom.mnu", "popsel.arx", "popsel.msg", "popsel.mnu",
-                             "popsel.ini", "drawlib.arx", "solidlink.arx", "solidlink.msg", "solidlink.mnu",
-                             "zelkpin.dbx"},
-                            missing))
-        << missing;
-    const std::string bills = std::string(std::getenv("TORQVANE_SOURCE") ? std::getenv("TORQVANE_SOURCE") : ".") +
-                              "/data/drive_c/Rundholm/Formats/ISO_BOM.dft";
-    ASSERT_TRUE(host.root.write("drive_c/Rundholm/Formats/ISO_BOM.dft", win::readFile(bills).value_or("")));
+    ASSERT_TRUE(host.layOutInstallation(missing)) << missing;
     installationSession(host, seed);
     if (HasFatalFailure()) return;
   }
