@@ -165,25 +165,29 @@ std::vector<AcRxClass*> classesOf(Module* m, bool retired = false) {
   return out;
 }
 
-// Objects in open drawings whose code is the module's become records of their class, which a
-// save writes unchanged and a second load of the module reads back. Their class is the module's
-// class whose constructor makes objects of the same code (a module that deleted its classes
-// leaves objects that answer none), else the one they answer.
+// Objects in open drawings whose code or class is the module's become records of their class,
+// which a save writes unchanged and a second load of the module reads back. The class of the
+// module's code is the module's class whose constructor makes objects of the same code (a module
+// that deleted its classes leaves objects that answer none), else the one they answer.
 void recordObjectsOf(Module* m) {
   const auto codeOf = [](const void* object) { return *static_cast<const void* const*>(object); };
   std::map<const void*, const AcRxClass*> classOfCode;
-  for (AcRxClass* cls : classesOf(m, true))
+  std::set<const AcRxClass*> classes;
+  for (AcRxClass* cls : classesOf(m, true)) {
+    classes.insert(cls);
     if (AcRxObject* made = cls->create()) {
       classOfCode.emplace(codeOf(made), cls);
       delete made;
     }
+  }
   std::map<const void*, bool> isModuleCode;
   for (AcApDocument* doc : documentList())
     recordObjects(doc->database(), [&](AcDbObject* o) -> const AcRxClass* {
       const void* code = codeOf(o);
       auto mine = isModuleCode.find(code);
       if (mine == isModuleCode.end()) mine = isModuleCode.emplace(code, moduleOwning(code) == m).first;
-      if (!mine->second) return nullptr;
+      // another module's code for one of its classes goes with the class
+      if (!mine->second) return classes.count(o->isA()) ? o->isA() : nullptr;
       const auto known = classOfCode.find(code);
       return known != classOfCode.end() ? known->second : o->isA();
     });
