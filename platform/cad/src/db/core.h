@@ -187,6 +187,11 @@ class Journal : public UndoJournal {
   // Undoes the entries from `position` on; header variables set at or after `settingsFrom` keep
   // their values.
   void rollbackTo(size_t position, size_t settingsFrom = SIZE_MAX);
+  // The object's entries in another form (its class is going or coming): walking back from now,
+  // `restate` gets the object as it was before each entry that holds its state (Change, and
+  // Partial, which becomes a Change) and answers that state in the new form. The object ends as
+  // it is now. `cls` is the class its own undo records are for.
+  void restateObject(AcDbObject* obj, const AcRxClass* cls, const std::function<std::string(AcDbObject*)>& restate);
   void clear() {
     handBackOpenStates();
     mEntries.clear();

@@ -355,6 +355,39 @@ void Journal::rollbackTo(size_t position, size_t settingsFrom) {
   ++mSegment;
 }
 
+void Journal::restateObject(AcDbObject* obj, const AcRxClass* cls,
+                            const std::function<std::string(AcDbObject*)>& restate) {
+  const AcDbObjectId id = obj->objectId();
+  bool any = false;
+  for (const JournalEntry& e : mEntries)
+    any = any || (e.id == id && (e.kind == JournalEntry::Change || e.kind == JournalEntry::Partial));
+  if (!any) return;
+  handBackOpenStates();
+  const std::string now = snapshot(obj);
+  const bool was = obj->core().undoing;
+  obj->core().undoing = true;
+  for (size_t k = mEntries.size(); k-- > 0;) {
+    JournalEntry& e = mEntries[k];
+    if (e.id != id) continue;
+    if (e.kind == JournalEntry::Change) {
+      restoreSnapshot(obj, e.state);
+    } else if (e.kind == JournalEntry::Partial) {
+      e.more->record->rewind();
+      obj->applyPartialUndo(e.more->record.get(), const_cast<AcRxClass*>(cls));
+      e.kind = JournalEntry::Change;
+      e.more.reset();
+    } else {
+      // the erase flag as it was, for the states further back
+      if (e.kind == JournalEntry::EraseFlag) setErased(obj, e.state == "1");
+      if (e.kind == JournalEntry::Create) setErased(obj, true);
+      continue;
+    }
+    e.state = restate(obj);
+  }
+  restoreSnapshot(obj, now);
+  obj->core().undoing = was;
+}
+
 bool Journal::backToMark() {
   ++mSegment;
   const size_t low = floor();
