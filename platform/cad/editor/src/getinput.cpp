@@ -208,7 +208,7 @@ int readInput(Want want, const double* base, const char* promptText, InputValue&
                                              : ReadMode::Command;
   bool isString = want == Want::StringLine || want == Want::StringWord;
   bool pointLike = want == Want::Point || want == Want::Corner || want == Want::Dist || want == Want::Angle ||
-                   want == Want::Orient;
+                   want == Want::Orient || want == Want::Included;
   Units units = currentUnits();
   bool overridden = false;
   bool hasSnapOverride = false;
@@ -382,16 +382,19 @@ int readInput(Want want, const double* base, const char* promptText, InputValue&
         return RTNORM;
       }
       case Want::Angle:
-      case Want::Orient: {
+      case Want::Orient:
+      case Want::Included: {
         double v = 0;
         AcGePoint3d p;
         bool have = false;
+        bool typed = false;
         if (numberOf(a, v) || (a.kind == Answer::Text && a.text.find_first_of(",<@") == std::string::npos &&
                                stringToAngle(a.text, units.aunits, v))) {
           if (a.kind != Answer::Text) stringToAngle(formatReal(v), units.aunits, v);
           if (outOfRange(v)) continue;
           v = userAngleToAbsolute(v);
           have = true;
+          typed = true;
         } else if (!commaNumber && pointOf(a, p)) {
           if (!pointSnapped) snapped(p);
           if (loopCancelled()) return cancelled();  // the snap stopped at the cancel point
@@ -414,8 +417,8 @@ int readInput(Want want, const double* base, const char* promptText, InputValue&
           if (!beyondRange()) printText("\nRequires numeric angle or second point.");
           continue;
         }
-        if (want == Want::Angle) v -= getSysVarReal("ANGBASE", 0.0);
-        v = normalize(v);
+        if (want != Want::Orient) v -= getSysVarReal("ANGBASE", 0.0);
+        if (want != Want::Included || !typed) v = normalize(v);  // a typed included angle keeps its sign and size
         if (!valueAllowed(v, ig.flags & RSG_NOZERO)) continue;
         out.real = v;
         return RTNORM;

@@ -23,7 +23,9 @@ struct InitGet {
 InitGet takeInitGet();
 void setInitGet(int flags, const std::string& keywords);
 
-enum class Want { Point, Corner, Dist, Angle, Orient, Real, Int, StringWord, StringLine, Kword };
+// Included: an angle swept from a direction, typed signed (counter-clockwise positive, as ANGDIR
+// reads) and not brought into one turn; a pointed one is a direction's angle as for Angle.
+enum class Want { Point, Corner, Dist, Angle, Orient, Included, Real, Int, StringWord, StringLine, Kword };
 
 struct InputValue {
   AcGePoint3d point;  // UCS

@@ -8,6 +8,7 @@
 #include "cad/commands.h"
 #include "cad/database.h"
 #include "cad/entity.h"
+#include "ge/tangentcircle.h"
 #include "getinput_internal.h"
 
 namespace cad::cmd {
@@ -20,6 +21,9 @@ int distance(const char* prompt, const AcGePoint3d* base, double& out, int flags
              std::string* keyword = nullptr);
 int angle(const char* prompt, const AcGePoint3d* base, double& out, int flags = 0, const char* keywords = nullptr,
           std::string* keyword = nullptr);
+// An included angle: typed, signed (counter-clockwise positive) and not brought into one turn.
+int includedAngle(const char* prompt, const AcGePoint3d* base, double& out, int flags = 0,
+                  const char* keywords = nullptr, std::string* keyword = nullptr);
 int integer(const char* prompt, int& out, int flags = 0, const char* keywords = nullptr, std::string* keyword = nullptr);
 int keyword(const char* prompt, const char* keywords, std::string& out, int flags = 0);
 int text(const char* prompt, bool blanks, std::string& out);
@@ -39,6 +43,10 @@ void rememberRemoved(const std::vector<AcDbObjectId>& ids);
 // Says and answers whether the object lies on a locked layer (a pick a command refuses).
 bool refuseLocked(AcDbObjectId id);
 CommandResult resultOf(int rc);
+// The line or circle of the UCS plane a curve answers at a pick (UCS): a line, ray or
+// construction line, a circle or arc, the segment of a polyline nearest the pick; `toWorld` places
+// a nested curve. False for other objects and for curves out of the plane.
+bool curveAt(const AcDbEntity* e, const AcGeMatrix3d& toWorld, const AcGePoint3d& ucsPick, ge::Condition2d& k);
 std::string distText(double v);   // in the current units and precision
 std::string angleText(double v);
 

@@ -1,6 +1,7 @@
 // The host's commands that make single entities in the UCS plane: ELLIPSE (also as an old-style
-// polyline of arcs with PELLIPSE 1), XLINE and RAY (construction lines), SOLID (filled
-// triangles and quadrilaterals), and the transparent measuring command DIST.
+// polyline of arcs with PELLIPSE 1), XLINE and RAY (construction lines; XLINE also bisects angles
+// and offsets lines), SOLID (filled triangles and quadrilaterals), and the transparent measuring
+// command DIST.
 #include <algorithm>
 #include <cmath>
 
@@ -9,6 +10,7 @@
 #include "cad/database.h"
 #include "cad/input.h"
 #include "cad/polylines.h"
+#include "cad/selection.h"
 #include "cad/surfaces.h"
 #include "cad/sysvars.h"
 #include "hostcmds.h"
@@ -174,6 +176,85 @@ CommandResult throughPoints(bool ray, const AcGePoint3d* base, const AcGeVector3
   }
 }
 
+// A point that differs from `from` in the UCS plane; asked again until it does.
+int pointOffPlanar(const char* prompt, const AcGePoint3d& from, AcGePoint3d& out, const char* what) {
+  for (;;) {
+    int rc = cmd::point(prompt, &from, out);
+    if (rc != RTNORM || std::hypot(out.x - from.x, out.y - from.y) > kPointTol) return rc;
+    printText(std::string("\n") + what);
+  }
+}
+
+// XLINE Bisect: a vertex and the angle's start, then end points until Enter, a bisector each.
+CommandResult bisectors() {
+  AcGePoint3d vertex, start;
+  int rc = cmd::point("\nSpecify angle vertex point: ", nullptr, vertex, RSG_NONULL);
+  if (rc != RTNORM) return cmd::resultOf(rc);
+  rc = pointOffPlanar("\nSpecify angle start point: ", vertex, start, "The point is the vertex.");
+  if (rc != RTNORM) return cmd::resultOf(rc);
+  AcGeVector3d a(start.x - vertex.x, start.y - vertex.y, 0);
+  a.normalize();
+  for (;;) {
+    AcGePoint3d end;
+    rc = pointOffPlanar("\nSpecify angle end point: ", vertex, end, "The point is the vertex.");
+    if (rc == RTNONE) return CommandResult::Ended;
+    if (rc != RTNORM) return cmd::resultOf(rc);
+    AcGeVector3d b(end.x - vertex.x, end.y - vertex.y, 0);
+    AcGeVector3d d = a + b.normal();
+    if (d.length() < 1e-9) d = AcGeVector3d(-a.y, a.x, 0);  // a straight angle: the perpendicular
+    appendXline(false, vertex, d);
+    acedKeepRound();
+  }
+}
+
+// XLINE Offset: a line, ray, construction line or straight polyline segment, picked; a
+// construction line parallel to it at the distance on the side of a point, or through a point.
+CommandResult offsets() {
+  double dist = 0;
+  std::string kw;
+  int rc = cmd::distance("\nSpecify offset distance or [Through] <Through>: ", nullptr, dist, RSG_NOZERO | RSG_NONEG,
+                         "Through", &kw);
+  const bool through = rc == RTNONE || rc == RTKWORD;
+  if (rc != RTNORM && !through) return cmd::resultOf(rc);
+  for (;;) {
+    ads_name en;
+    ads_point pt = {0, 0, 0};
+    rc = acedEntSel("\nSelect a line object: ", en, pt);
+    if (rc == RTNONE) return CommandResult::Ended;
+    if (rc == RTCAN) return CommandResult::Cancelled;
+    AcDbObjectId id;
+    AcDbEntity* e = nullptr;
+    if (rc != RTNORM || acdbGetObjectId(id, en) != Acad::eOk || acdbOpenObject(e, id, AcDb::kForRead) != Acad::eOk) {
+      printText("\nNo object found at that point.");
+      continue;
+    }
+    ge::Condition2d line;
+    const AcGePoint3d pick(pt);
+    const bool isLine = cmd::curveAt(e, AcGeMatrix3d(), pick, line) && line.kind == ge::Condition2d::kLine;
+    e->close();
+    if (!isLine) {
+      printText("\nThe object is no line: select a line, ray, construction line or straight polyline segment.");
+      continue;
+    }
+    const AcGeVector3d dir(line.dir.x, line.dir.y, 0);
+    const AcGeVector3d normal = AcGeVector3d(-dir.y, dir.x, 0).normal();
+    AcGePoint3d p;
+    for (;;) {
+      rc = cmd::point(through ? "\nSpecify through point: " : "\nSpecify side to offset: ", nullptr, p, RSG_NONULL);
+      if (rc != RTNORM) return cmd::resultOf(rc);
+      const double side = (p.x - line.p.x) * normal.x + (p.y - line.p.y) * normal.y;
+      if (through || std::fabs(side) > kPointTol) break;
+      printText("\nThe side point lies on the line.");
+    }
+    if (!through) {
+      const double s = (p.x - line.p.x) * normal.x + (p.y - line.p.y) * normal.y > 0 ? dist : -dist;
+      p = AcGePoint3d(line.p.x + normal.x * s, line.p.y + normal.y * s, pick.z);
+    }
+    appendXline(false, p, dir);
+    acedKeepRound();
+  }
+}
+
 CommandResult xlineCommand() {
   for (;;) {
     AcGePoint3d p;
@@ -199,7 +280,7 @@ CommandResult xlineCommand() {
       AcGeVector3d d(std::cos(a), std::sin(a), 0);
       return throughPoints(false, nullptr, &d);
     }
-    printText("\nThe " + kw + " option is not available here.");
+    return kw == "Bisect" ? bisectors() : offsets();
   }
 }
 

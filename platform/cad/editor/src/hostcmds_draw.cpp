@@ -65,6 +65,14 @@ int angle(const char* prompt, const AcGePoint3d* base, double& out, int flags, c
   return rc;
 }
 
+int includedAngle(const char* prompt, const AcGePoint3d* base, double& out, int flags, const char* keywords,
+                  std::string* keyword) {
+  InputValue v;
+  int rc = ask(Want::Included, prompt, base, v, flags, keywords, keyword);
+  if (rc == RTNORM) out = v.real;
+  return rc;
+}
+
 int integer(const char* prompt, int& out, int flags, const char* keywords, std::string* keyword) {
   InputValue v;
   int rc = ask(Want::Int, prompt, nullptr, v, flags, keywords, keyword);
@@ -165,6 +173,33 @@ std::string angleText(double v) {
   return angleToString(v, u.aunits, u.auprec);
 }
 
+bool curveAt(const AcDbEntity* e, const AcGeMatrix3d& toWorld, const AcGePoint3d& ucsPick, ge::Condition2d& k) {
+  ge::Shape scratch;
+  const ge::Shape* shape = curveShape(e, scratch);
+  if (!shape || shape->pieces.empty()) return false;
+  const AcGePoint3d local = toWorld.inverse() * ucsToWcs(ucsPick);
+  const ge::Piece* best = nullptr;
+  for (const auto& p : shape->pieces)
+    if (!best || ge::distanceTo(p, local) < ge::distanceTo(*best, local)) best = &p;
+  k.pick = AcGePoint2d(ucsPick.x, ucsPick.y);
+  const AcGeVector3d normal = ucsToWcsVector(AcGeVector3d(0, 0, 1)).normal();
+  if (best->kind == ge::Piece::kLine && !best->chord) {
+    AcGePoint3d p = wcsToUcs(toWorld * best->a), q = wcsToUcs(toWorld * (best->a + best->d));
+    k.kind = ge::Condition2d::kLine;
+    k.p = AcGePoint2d(p.x, p.y);
+    k.dir = AcGeVector2d(q.x - p.x, q.y - p.y);
+    return k.dir.length() > 0;
+  }
+  if (best->kind != ge::Piece::kConic || !best->circular()) return false;
+  AcGeVector3d n = toWorld * best->normal();
+  if (!n.isParallelTo(normal)) return false;
+  AcGePoint3d c = wcsToUcs(toWorld * best->a);
+  k.kind = ge::Condition2d::kCircle;
+  k.p = AcGePoint2d(c.x, c.y);
+  k.radius = (toWorld * best->u).length();
+  return k.radius > 0;
+}
+
 }  // namespace cad::cmd
 
 namespace cad {
@@ -250,39 +285,15 @@ int pointOnCircle(const char* prompt, const AcGePoint3d* base, AcGePoint3d& out,
   return rc;
 }
 
-// The tangent condition of the curve nearest to a UCS point: a line, or a circle of the UCS
-// plane (circles, arcs and polyline arc segments).
+// The tangent condition of the curve nearest to a UCS point.
 bool tangentCondition(const AcGePoint3d& ucsPick, ge::Condition2d& k) {
   Hit hit;
   if (!pickNearest(ucsToWcs(ucsPick), hit)) return false;
   AcDbEntity* e = nullptr;
   if (acdbOpenObject(e, hit.leaf, AcDb::kForRead) != Acad::eOk) return false;
-  ge::Shape scratch;
-  const ge::Shape* found = curveShape(e, scratch);
-  ge::Shape shape = found ? *found : ge::Shape();
+  const bool found = cmd::curveAt(e, hit.xform, ucsPick, k);
   e->close();
-  if (shape.pieces.empty()) return false;
-  AcGePoint3d wpick = ucsToWcs(ucsPick);
-  const ge::Piece* best = nullptr;
-  for (const auto& p : shape.pieces)
-    if (!best || ge::distanceTo(p, wpick) < ge::distanceTo(*best, wpick)) best = &p;
-  // hit.xform maps a nested curve into the world
-  k.pick = AcGePoint2d(ucsPick.x, ucsPick.y);
-  if (best->kind == ge::Piece::kLine && !best->chord) {
-    AcGePoint3d p = wcsToUcs(hit.xform * best->a), q = wcsToUcs(hit.xform * (best->a + best->d));
-    k.kind = ge::Condition2d::kLine;
-    k.p = AcGePoint2d(p.x, p.y);
-    k.dir = AcGeVector2d(q.x - p.x, q.y - p.y);
-    return k.dir.length() > 0;
-  }
-  if (best->kind != ge::Piece::kConic || !best->circular()) return false;
-  AcGeVector3d n = hit.xform * best->normal();
-  if (!n.isParallelTo(ucsNormal())) return false;
-  AcGePoint3d c = wcsToUcs(hit.xform * best->a);
-  k.kind = ge::Condition2d::kCircle;
-  k.p = AcGePoint2d(c.x, c.y);
-  k.radius = (hit.xform * best->u).length();
-  return k.radius > 0;
+  return found;
 }
 
 // The circle of CIRCLE 3P with deferred tangents: tangent to the curves picked at the tangent
@@ -303,6 +314,58 @@ bool tangentCircle(const std::vector<AcGePoint3d>& pts, const bool tan[3], AcGeP
   if (!ge::tangentCircle(ks, centre, r)) return false;
   c = AcGePoint3d(centre.x, centre.y, pts[0].z);
   return true;
+}
+
+// "at least 5", "from 5 to 7 or from 13 to 15": the radii a Ttr circle may have.
+std::string radiiText(const std::vector<std::pair<double, double>>& radii) {
+  std::string out;
+  for (const auto& [lo, hi] : radii) {
+    if (!out.empty()) out += " or ";
+    if (lo == hi) out += cmd::distText(lo);
+    else if (std::isinf(hi)) out += "at least " + cmd::distText(lo);
+    else out += "from " + cmd::distText(lo) + " to " + cmd::distText(hi);
+  }
+  return out;
+}
+
+// CIRCLE Ttr: the curves it touches, picked near the tangent points, then its radius; a radius no
+// circle touching both has is refused, naming those that fit, and asked again.
+CommandResult circleTtr() {
+  static const char* const prompts[2] = {"\nSpecify point on object for first tangent of circle: ",
+                                         "\nSpecify point on object for second tangent of circle: "};
+  ge::Condition2d k[2];
+  AcGePoint3d pick;
+  for (int i = 0; i < 2; ++i) {
+    for (;;) {
+      bool tangent = false;
+      int rc = pointOnCircle(prompts[i], nullptr, pick, tangent);
+      if (rc != RTNORM) return cmd::resultOf(rc);
+      if (tangentCondition(pick, k[i])) break;
+      if (loopCancelled()) return CommandResult::Cancelled;  // the pick stopped at the cancel point
+      printText("\nNo line, circle or arc of the UCS plane at that point.");
+    }
+  }
+  const double def = getSysVarReal("CIRCLERAD", 0.0);
+  std::string prompt = "\nSpecify radius of circle";
+  if (def > 0) prompt += " <" + cmd::distText(def) + ">";
+  prompt += ": ";
+  for (;;) {
+    double r = 0;
+    int rc = cmd::distance(prompt.c_str(), nullptr, r, RSG_NOZERO | RSG_NONEG | (def > 0 ? 0 : RSG_NONULL));
+    if (rc == RTNONE) r = def;
+    else if (rc != RTNORM) return cmd::resultOf(rc);
+    AcGePoint2d c;
+    if (ge::tangentCircleOfRadius(k[0], k[1], r, c)) {
+      setSysVar("CIRCLERAD", HeaderValue::realValue(r), true);
+      cmd::append(new AcDbCircle(ucsToWcs(AcGePoint3d(c.x, c.y, pick.z)), ucsNormal(), r));
+      return CommandResult::Ended;
+    }
+    std::string why = "\nNo circle of radius " + cmd::distText(r) + " touches both objects";
+    const auto radii = ge::tangentRadii(k[0], k[1]);
+    const bool named = std::none_of(radii.begin(), radii.end(),
+                                    [r](const auto& in) { return in.first <= r && r <= in.second; });
+    printText(why + (named && !radii.empty() ? ": its radius must be " + radiiText(radii) + "." : "."));
+  }
 }
 
 CommandResult circleCommand() {
@@ -331,8 +394,7 @@ CommandResult circleCommand() {
       if (!(tan[0] || tan[1] || tan[2])) r = c.distanceTo(a);
     }
   } else if (rc == RTKWORD) {
-    printText("\nTtr is not available here.");
-    return CommandResult::Failed;
+    return circleTtr();
   } else {
     double def = getSysVarReal("CIRCLERAD", 0.0);
     std::string prompt = "\nSpecify radius of circle or [Diameter]";
@@ -352,6 +414,15 @@ CommandResult circleCommand() {
   setSysVar("CIRCLERAD", HeaderValue::realValue(r), true);
   cmd::append(new AcDbCircle(ucsToWcs(c), ucsNormal(), r));
   return CommandResult::Ended;
+}
+
+// An included angle of an arc: not zero, less than a whole turn either way.
+int readSweep(const AcGePoint3d& base, double& sweep) {
+  for (;;) {
+    int rc = cmd::includedAngle("\nSpecify included angle: ", &base, sweep, RSG_NONULL | RSG_NOZERO);
+    if (rc != RTNORM || std::fabs(sweep) < kTwoPi - 1e-12) return rc;
+    printText("\nThe included angle must be less than a whole turn.");
+  }
 }
 
 CommandResult arcCommand() {
@@ -387,10 +458,11 @@ CommandResult arcCommand() {
   rc = cmd::point("\nSpecify end point of arc or [Angle]: ", &c, e, 0, "Angle", &kw);
   if (rc == RTKWORD) {
     double a = 0;
-    if ((rc = cmd::angle("\nSpecify included angle: ", &c, a)) != RTNORM) return cmd::resultOf(rc);
+    if ((rc = readSweep(c, a)) != RTNORM) return cmd::resultOf(rc);
     double a0 = std::atan2(s.y - c.y, s.x - c.x);
     double r = c.distanceTo(s);
     e = AcGePoint3d(c.x + r * std::cos(a0 + a), c.y + r * std::sin(a0 + a), s.z);
+    if (a < 0) std::swap(s, e);  // clockwise: the arc runs counter-clockwise from its end
   } else if (rc != RTNORM) {
     return cmd::resultOf(rc);
   }
@@ -411,6 +483,181 @@ AcGeVector3d rotate2d(const AcGeVector3d& v, double a) {
 
 double signedAngle(const AcGeVector3d& from, const AcGeVector3d& to) {
   return std::atan2(from.x * to.y - from.y * to.x, from.x * to.x + from.y * to.y);
+}
+
+// An arc segment of PLINE: its end point (UCS) and its sweep, counter-clockwise positive.
+struct ArcSegment {
+  AcGePoint3d end;
+  double sweep = 0;
+};
+
+AcGeVector3d flat(const AcGeVector3d& v) { return AcGeVector3d(v.x, v.y, 0); }
+
+AcGePoint3d turnedAbout(const AcGePoint3d& centre, const AcGePoint3d& p, double a) {
+  AcGeVector3d r = rotate2d(flat(p - centre), a);
+  return AcGePoint3d(centre.x + r.x, centre.y + r.y, p.z);
+}
+
+// The arc from `from` leaving along `dir` to `end`; false (said why) when there is none.
+bool tangentArc(const AcGePoint3d& from, const AcGeVector3d& dir, const AcGePoint3d& end, ArcSegment& seg) {
+  AcGeVector3d chord = flat(end - from);
+  if (chord.isZeroLength()) {
+    printText("\nThe end point is the start point.");
+    return false;
+  }
+  double alpha = signedAngle(dir, chord);
+  if (std::fabs(alpha) >= kPi - 1e-12) {
+    printText("\nThe end point lies straight behind the start direction: no arc leaves that way to it.");
+    return false;
+  }
+  seg = {end, 2 * alpha};
+  return true;
+}
+
+int readCentre(const AcGePoint3d& from, AcGePoint3d& centre) {
+  for (;;) {
+    int rc = cmd::point("\nSpecify center point of arc: ", &from, centre, RSG_NONULL);
+    if (rc != RTNORM || !flat(centre - from).isZeroLength()) return rc;
+    printText("\nThe center is the start point.");
+  }
+}
+
+// Radius and sweep known: the chord's direction (by default the start direction turned by half
+// the sweep, where a tangent arc's chord runs) gives the end.
+int arcByChordDirection(const AcGePoint3d& from, const AcGeVector3d& dir, double r, double sweep, ArcSegment& seg) {
+  const double def = normalizeAngle(std::atan2(dir.y, dir.x) + sweep / 2);
+  const std::string prompt = "\nSpecify direction of chord for arc <" + cmd::angleText(def) + ">: ";
+  double phi = 0;
+  int rc = cmd::angle(prompt.c_str(), &from, phi);
+  if (rc == RTNONE) phi = def;
+  else if (rc != RTNORM) return rc;
+  const double length = 2 * r * std::fabs(std::sin(sweep / 2));
+  seg = {AcGePoint3d(from.x + length * std::cos(phi), from.y + length * std::sin(phi), from.z), sweep};
+  return RTNORM;
+}
+
+// The arc options of PLINE, each from the last vertex `from` where the polyline goes along `dir`.
+// RTNORM with the segment, or RTCAN. Answers that make no arc are refused and asked again.
+int arcByAngle(const AcGePoint3d& from, const AcGeVector3d& dir, ArcSegment& seg) {
+  double sweep = 0;
+  int rc = readSweep(from, sweep);
+  if (rc != RTNORM) return rc;
+  for (;;) {
+    AcGePoint3d p;
+    std::string kw;
+    rc = cmd::point("\nSpecify endpoint of arc or [CEnter/Radius]: ", &from, p, RSG_NONULL, "CEnter Radius", &kw);
+    if (rc == RTNORM) {
+      if (flat(p - from).isZeroLength()) {
+        printText("\nThe end point is the start point.");
+        continue;
+      }
+      seg = {p, sweep};
+      return RTNORM;
+    }
+    if (rc != RTKWORD) return rc;
+    if (kw == "CEnter") {
+      AcGePoint3d c;
+      if ((rc = readCentre(from, c)) != RTNORM) return rc;
+      seg = {turnedAbout(c, from, sweep), sweep};
+      return RTNORM;
+    }
+    double r = 0;
+    rc = cmd::distance("\nSpecify radius of arc: ", &from, r, RSG_NONULL | RSG_NOZERO | RSG_NONEG);
+    if (rc != RTNORM) return rc;
+    return arcByChordDirection(from, dir, r, sweep, seg);
+  }
+}
+
+int arcByCentre(const AcGePoint3d& from, ArcSegment& seg) {
+  AcGePoint3d c;
+  int rc = readCentre(from, c);
+  if (rc != RTNORM) return rc;
+  const AcGeVector3d s = flat(from - c);
+  const double r = s.length();
+  for (;;) {
+    AcGePoint3d p;
+    std::string kw;
+    rc = cmd::point("\nSpecify endpoint of arc or [Angle/Length]: ", &c, p, RSG_NONULL, "Angle Length", &kw);
+    if (rc == RTNORM) {
+      // Counter-clockwise to the ray from the centre through the point.
+      const AcGeVector3d e = flat(p - c);
+      if (e.isZeroLength()) {
+        printText("\nThe end point is the center.");
+        continue;
+      }
+      const double sweep = normalizeAngle(std::atan2(s.x * e.y - s.y * e.x, s.x * e.x + s.y * e.y));
+      if (sweep < 1e-12 || sweep > kTwoPi - 1e-12) {
+        printText("\nThe end point lies on the ray from the center through the start point: the arc would be a "
+                  "whole circle.");
+        continue;
+      }
+      seg = {turnedAbout(c, from, sweep), sweep};
+      return RTNORM;
+    }
+    if (rc != RTKWORD) return rc;
+    double sweep = 0;
+    if (kw == "Angle") {
+      if ((rc = readSweep(from, sweep)) != RTNORM) return rc;
+    } else {
+      // A chord counter-clockwise: the minor arc, or the major one for a negative length.
+      for (;;) {
+        double chord = 0;
+        rc = cmd::distance("\nSpecify length of chord: ", &from, chord, RSG_NONULL | RSG_NOZERO);
+        if (rc != RTNORM) return rc;
+        if (std::fabs(chord) <= 2 * r * (1 + 1e-12)) {
+          sweep = 2 * std::asin(std::min(1.0, std::fabs(chord) / (2 * r)));
+          if (chord < 0) sweep = kTwoPi - sweep;
+          break;
+        }
+        printText("\nThe chord " + cmd::distText(std::fabs(chord)) + " is longer than the arc's diameter " +
+                  cmd::distText(2 * r) + ".");
+      }
+    }
+    seg = {turnedAbout(c, from, sweep), sweep};
+    return RTNORM;
+  }
+}
+
+int arcByDirection(const AcGePoint3d& from, ArcSegment& seg) {
+  double t = 0;
+  int rc = cmd::angle("\nSpecify the tangent direction for the start point of arc: ", &from, t, RSG_NONULL);
+  if (rc != RTNORM) return rc;
+  const AcGeVector3d dir(std::cos(t), std::sin(t), 0);
+  for (;;) {
+    AcGePoint3d p;
+    rc = cmd::point("\nSpecify endpoint of the arc: ", &from, p, RSG_NONULL);
+    if (rc != RTNORM || tangentArc(from, dir, p, seg)) return rc;
+  }
+}
+
+// Counter-clockwise, the minor arc of the radius to the end point.
+int arcByRadius(const AcGePoint3d& from, const AcGeVector3d& dir, ArcSegment& seg) {
+  double r = 0;
+  int rc = cmd::distance("\nSpecify radius of arc: ", &from, r, RSG_NONULL | RSG_NOZERO | RSG_NONEG);
+  if (rc != RTNORM) return rc;
+  for (;;) {
+    AcGePoint3d p;
+    std::string kw;
+    rc = cmd::point("\nSpecify endpoint of arc or [Angle]: ", &from, p, RSG_NONULL, "Angle", &kw);
+    if (rc == RTKWORD) {
+      double sweep = 0;
+      if ((rc = readSweep(from, sweep)) != RTNORM) return rc;
+      return arcByChordDirection(from, dir, r, sweep, seg);
+    }
+    if (rc != RTNORM) return rc;
+    const double chord = flat(p - from).length();
+    if (flat(p - from).isZeroLength()) {
+      printText("\nThe end point is the start point.");
+      continue;
+    }
+    if (chord > 2 * r * (1 + 1e-12)) {
+      printText("\nNo arc of radius " + cmd::distText(r) + " joins the points: they are " + cmd::distText(chord) +
+                " apart.");
+      continue;
+    }
+    seg = {p, 2 * std::asin(std::min(1.0, chord / (2 * r)))};
+    return RTNORM;
+  }
 }
 
 void makePolyline(const std::vector<PlineVertex>& v, bool closed) {
@@ -444,6 +691,12 @@ CommandResult plineCommand() {
     makePolyline(v, false);
     acedKeepRound();
     return CommandResult::Cancelled;
+  };
+  auto addArc = [&](const ArcSegment& seg) {
+    v.back().bulge = std::tan(seg.sweep / 4);
+    dirs.push_back(dir);
+    dir = rotate2d(flat(seg.end - v.back().pt).normal(), seg.sweep / 2);
+    v.push_back({seg.end, 0, width, width});
   };
   for (;;) {
     AcGePoint3d last = v.back().pt, p;
@@ -519,31 +772,37 @@ CommandResult plineCommand() {
         if (rc != RTNORM) continue;
         if ((rc = cmd::point("\nSpecify end point of arc: ", &m, e)) == RTCAN) return keepDrawn();
         if (rc != RTNORM) continue;
-        if (!circumcentre(last, m, e, c)) continue;
+        if (!circumcentre(last, m, e, c)) {
+          printText("\nThe three points lie on a line: no arc passes through them.");
+          continue;
+        }
         double a0 = std::atan2(last.y - c.y, last.x - c.x), a1 = std::atan2(e.y - c.y, e.x - c.x);
         double turn = (m - last).x * (e - last).y - (m - last).y * (e - last).x;
-        double sweep = turn > 0 ? normalizeAngle(a1 - a0) : -normalizeAngle(a0 - a1);
-        v.back().bulge = std::tan(sweep / 4);
-        dirs.push_back(dir);
-        dir = rotate2d((e - last).normal(), sweep / 2);
-        v.push_back({e, 0, width, width});
+        addArc({e, turn > 0 ? normalizeAngle(a1 - a0) : -normalizeAngle(a0 - a1)});
+        continue;
+      } else if (arcMode && (kw == "Angle" || kw == "CEnter" || kw == "Direction" || kw == "Radius")) {
+        ArcSegment seg;
+        rc = kw == "Angle"     ? arcByAngle(last, dir, seg)
+             : kw == "CEnter"  ? arcByCentre(last, seg)
+             : kw == "Direction" ? arcByDirection(last, seg)
+                               : arcByRadius(last, dir, seg);
+        if (rc == RTCAN) return keepDrawn();
+        if (rc == RTNORM) addArc(seg);
         continue;
       } else {
         printText("\nThat option is not available here.");
         continue;
       }
     }
-    AcGeVector3d chord = p - last;
-    chord.z = 0;
+    if (arcMode) {
+      ArcSegment seg;
+      if (tangentArc(last, dir, p, seg)) addArc(seg);
+      continue;
+    }
+    AcGeVector3d chord = flat(p - last);
     if (chord.isZeroLength()) continue;
     dirs.push_back(dir);
-    if (arcMode) {
-      double alpha = signedAngle(dir, chord);
-      v.back().bulge = std::tan(alpha / 2);
-      dir = rotate2d(chord.normal(), alpha);
-    } else {
-      dir = chord.normal();
-    }
+    dir = chord.normal();
     v.push_back({p, 0, width, width});
   }
 }

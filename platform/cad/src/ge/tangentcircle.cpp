@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <limits>
 
 namespace cad::ge {
 
@@ -136,7 +137,137 @@ void solveChoice(const std::vector<Option>& opts, std::vector<std::array<double,
   for (double l : ls) out.push_back({zp[0] + l * w[0], zp[1] + l * w[1], zp[2] + l * w[2]});
 }
 
+double dot(const AcGeVector2d& a, const AcGeVector2d& b) { return a.x * b.x + a.y * b.y; }
+
+double sizeOf(const Condition2d& a, const Condition2d& b, double radius) {
+  return std::max({1.0, std::fabs(a.p.x), std::fabs(a.p.y), a.radius, std::fabs(b.p.x), std::fabs(b.p.y), b.radius,
+                   radius});
+}
+
+// Where the centres of circles of radius r tangent to a condition lie: a line (p, unit u) or a
+// circle (p, rho).
+struct Locus {
+  bool line;
+  AcGePoint2d p;
+  AcGeVector2d u;
+  double rho;
+};
+
+std::vector<Locus> lociOf(const Condition2d& k, double r, double tol) {
+  std::vector<Locus> out;
+  if (k.kind == Condition2d::kLine) {
+    AcGeVector2d n = unitNormal(k.dir), u = k.dir * (1 / k.dir.length());
+    out.push_back({true, k.p + n * r, u, 0});
+    out.push_back({true, k.p + n * -r, u, 0});
+    return out;
+  }
+  out.push_back({false, k.p, {}, k.radius + r});
+  // Radius r about the centre itself is the circle itself: no circle that touches it.
+  if (std::fabs(k.radius - r) > tol) out.push_back({false, k.p, {}, std::fabs(k.radius - r)});
+  return out;
+}
+
+// The centres two loci share; where they coincide, the point of the locus nearest `towards`.
+void meet(const Locus& a, const Locus& b, const AcGePoint2d& towards, double tol, std::vector<AcGePoint2d>& out) {
+  if (!a.line && b.line) return meet(b, a, towards, tol, out);
+  if (a.line && b.line) {
+    double cross = a.u.x * b.u.y - a.u.y * b.u.x;
+    AcGeVector2d w = b.p - a.p;
+    if (std::fabs(cross) <= 1e-12) {
+      if (std::fabs(w.x * a.u.y - w.y * a.u.x) <= tol) out.push_back(a.p + a.u * dot(towards - a.p, a.u));
+      return;
+    }
+    out.push_back(a.p + a.u * ((w.x * b.u.y - w.y * b.u.x) / cross));
+    return;
+  }
+  if (a.line) {
+    AcGePoint2d foot = a.p + a.u * dot(b.p - a.p, a.u);
+    double h = foot.distanceTo(b.p), d2 = b.rho * b.rho - h * h;
+    if (d2 < 0) {
+      if (h - b.rho > tol) return;
+      d2 = 0;
+    }
+    double d = std::sqrt(d2);
+    out.push_back(foot + a.u * d);
+    if (d > 0) out.push_back(foot + a.u * -d);
+    return;
+  }
+  AcGeVector2d w = b.p - a.p;
+  double D = w.length();
+  if (D <= tol) {
+    if (std::fabs(a.rho - b.rho) > tol) return;
+    AcGeVector2d e = towards - a.p;
+    if (e.length() <= tol) e = AcGeVector2d(1, 0);
+    out.push_back(a.p + e * (a.rho / e.length()));
+    return;
+  }
+  double x = (D * D + a.rho * a.rho - b.rho * b.rho) / (2 * D), h2 = a.rho * a.rho - x * x;
+  if (h2 < 0) {
+    if (D - (a.rho + b.rho) > tol || std::fabs(a.rho - b.rho) - D > tol) return;
+    h2 = 0;
+  }
+  AcGeVector2d e = w * (1 / D), n(-e.y, e.x);
+  double h = std::sqrt(h2);
+  out.push_back(a.p + e * x + n * h);
+  if (h > 0) out.push_back(a.p + e * x + n * -h);
+}
+
+bool lineOrCircle(const Condition2d& k) {
+  return (k.kind == Condition2d::kLine && k.dir.length() > 0) || (k.kind == Condition2d::kCircle && k.radius > 0);
+}
+
 }  // namespace
+
+bool tangentCircleOfRadius(const Condition2d& a, const Condition2d& b, double radius, AcGePoint2d& centre) {
+  if (!lineOrCircle(a) || !lineOrCircle(b) || !(radius > 0) || !std::isfinite(radius)) return false;
+  const double scale = sizeOf(a, b, radius), tol = 1e-9 * scale;
+  const AcGePoint2d towards = a.pick + (b.pick - a.pick) * 0.5;
+  bool found = false;
+  double best = 0;
+  for (const Locus& la : lociOf(a, radius, tol))
+    for (const Locus& lb : lociOf(b, radius, tol)) {
+      std::vector<AcGePoint2d> centres;
+      meet(la, lb, towards, tol, centres);
+      for (const AcGePoint2d& c : centres) {
+        if (!std::isfinite(c.x) || !std::isfinite(c.y)) continue;
+        if (!satisfies(a, c, radius, 1e-7 * scale) || !satisfies(b, c, radius, 1e-7 * scale)) continue;
+        double score = pickDistance(a, c, radius) + pickDistance(b, c, radius);
+        if (!found || score < best) {
+          found = true;
+          best = score;
+          centre = c;
+        }
+      }
+    }
+  return found;
+}
+
+std::vector<std::pair<double, double>> tangentRadii(const Condition2d& a, const Condition2d& b) {
+  const double inf = std::numeric_limits<double>::infinity();
+  if (!lineOrCircle(a) || !lineOrCircle(b)) return {};
+  const double tol = 1e-9 * sizeOf(a, b, 0);
+  const Condition2d& p = a.kind == Condition2d::kLine ? a : b;  // a line first
+  const Condition2d& q = a.kind == Condition2d::kLine ? b : a;
+  if (p.kind == Condition2d::kLine) {
+    AcGeVector2d n = unitNormal(p.dir);
+    double h = std::fabs(dot(q.p - p.p, n));  // from the line to the other line or centre
+    if (q.kind == Condition2d::kCircle) {
+      if (h - q.radius > tol) return {{(h - q.radius) / 2, inf}};
+      return {{0, inf}};
+    }
+    AcGeVector2d u = q.dir * (1 / q.dir.length());
+    if (std::fabs(n.x * u.x + n.y * u.y) > 1e-12 || h <= tol) return {{0, inf}};  // crossing or one line
+    return {{h / 2, h / 2}};
+  }
+  const double D = p.p.distanceTo(q.p), big = std::max(p.radius, q.radius), small = std::min(p.radius, q.radius);
+  if (D - (big + small) > tol) return {{(D - big - small) / 2, inf}};  // apart
+  if (D >= big - small - tol) return {{0, inf}};                         // crossing or touching
+  // One inside the other: between them, or around the small one inside the big one.
+  const double lo1 = (big - small - D) / 2, hi1 = (big - small + D) / 2;
+  const double lo2 = (big + small - D) / 2, hi2 = (big + small + D) / 2;
+  if (hi1 >= lo2) return {{lo1, hi2}};
+  return {{lo1, hi1}, {lo2, hi2}};
+}
 
 bool tangentCircle(const std::vector<Condition2d>& ks, AcGePoint2d& centre, double& radius) {
   if (ks.size() != 3) return false;
