@@ -17,12 +17,19 @@
 // With Debian's libdime-dev at the build, the C++ library libdime reads and writes the same file
 // (dimeModel read + write, in a process of its own, best of three): dime_s and dime_ratio (its time
 // over ours; target >= 3) join the counters and the table; without it the table gives the host's
-// seconds per MB.
+// seconds per MB. Whole processes as well: the host program (cadhost --open IN --save OUT, its
+// start, module set-up, open, save and exit) and, with libdime, dxf_dime_rw (a program that does
+// libdime's read and write and nothing else), five pairs taking turns, each timed from its start
+// to its exit: whole_s and whole_cpu_s (the host's medians), dime_whole_s, and whole_ratio and
+// whole_cpu_ratio (the medians of the pairs' ratios; target >= 3).
 //   dxf_bench [--sizes=1,5,20,50,100] [benchmark options]
 //   dxf_bench --measure IN OUT [WARMUP]   (the child: prints "seconds peak_kB base_kB cpu_seconds")
 //   dxf_bench --dime IN OUT               (the child: prints "seconds cpu_seconds")
 #include <benchmark/benchmark.h>
+#include <fcntl.h>
+#include <spawn.h>
 #include <sys/resource.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -52,6 +59,8 @@ struct Row {
   double fileMb = 0, host = 0, ezdxf = 0, peakPerFile = 0;
   double hostCpu = 0, ezdxfCpu = 0;  // processor seconds of the same runs
   double dime = 0, dimeCpu = 0;      // libdime's, when built with it
+  // whole processes (medians): the host program's, libdime's, and the medians of the pairs' ratios
+  double whole = 0, wholeCpu = 0, dimeWhole = 0, wholeRatio = 0, wholeCpuRatio = 0;
 };
 std::vector<Row> g_rows;
 
@@ -115,6 +124,38 @@ constexpr bool kHaveDime = true;
 #else
 constexpr bool kHaveDime = false;
 #endif
+
+// A program run to its exit, its output thrown away: wall seconds from its start to its exit and
+// its processor seconds (false when it could not start or failed).
+bool timedProcess(const std::vector<std::string>& argv, double& wall, double& cpu) {
+  std::vector<char*> args;
+  for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));
+  args.push_back(nullptr);
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
+  posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+  posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+  const auto t0 = std::chrono::steady_clock::now();
+  pid_t pid = 0;
+  const int spawned = posix_spawn(&pid, args[0], &actions, nullptr, args.data(), environ);
+  posix_spawn_file_actions_destroy(&actions);
+  if (spawned != 0) return false;
+  int status = 0;
+  rusage ru{};
+  if (wait4(pid, &status, 0, &ru) != pid) return false;
+  wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+  auto sec = [](const timeval& t) { return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_usec) * 1e-6; };
+  cpu = sec(ru.ru_utime) + sec(ru.ru_stime);
+  return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+double median(std::vector<double> v) {
+  std::sort(v.begin(), v.end());
+  return v.empty() ? 0 : v.size() % 2 ? v[v.size() / 2] : (v[v.size() / 2 - 1] + v[v.size() / 2]) / 2;
+}
+
+constexpr int kWholePairs = 5;
 
 std::string run(const std::string& cmd) {
   std::string out;
@@ -200,6 +241,38 @@ void BM_OpenSave(benchmark::State& state) {
     if (r >> s >> peakKb >> baseKb) state.counters["cold_peak_per_file"] = static_cast<double>(peakKb - baseKb) * 1024.0 / size;
   }
   Row row{size / (1 << 20), seconds, 0, peak / size, cpuSecs, 0};
+  // whole processes, the two programs taking turns
+  {
+    const std::string host = std::string(TORQ_BUILD_ROOT) + "/bin/cadhost";
+    const std::string dimeProgram = std::filesystem::path(g_self).parent_path() / "dxf_dime_rw";
+    std::vector<double> walls, cpus, dimeWalls, ratios, cpuRatios;
+    for (int k = 0; k < kWholePairs; ++k) {
+      double w = 0, c = 0, dw = 0, dc = 0;
+      if (!timedProcess({host, "--open", in, "--save", g_folder + "/whole.dxf"}, w, c)) {
+        state.SkipWithError("the host program's open or save failed");
+        return;
+      }
+      walls.push_back(w);
+      cpus.push_back(c);
+      if (kHaveDime && timedProcess({dimeProgram, in, g_folder + "/dime_whole.dxf"}, dw, dc)) {
+        dimeWalls.push_back(dw);
+        ratios.push_back(dw / w);
+        cpuRatios.push_back(dc / c);
+      }
+    }
+    row.whole = median(walls);
+    row.wholeCpu = median(cpus);
+    state.counters["whole_s"] = row.whole;
+    state.counters["whole_cpu_s"] = row.wholeCpu;
+    if (!ratios.empty()) {
+      row.dimeWhole = median(dimeWalls);
+      row.wholeRatio = median(ratios);
+      row.wholeCpuRatio = median(cpuRatios);
+      state.counters["dime_whole_s"] = row.dimeWhole;
+      state.counters["whole_ratio"] = row.wholeRatio;
+      state.counters["whole_cpu_ratio"] = row.wholeCpuRatio;
+    }
+  }
   if (ez < 1e30) {
     state.counters["ezdxf_s"] = ez;
     state.counters["speedup"] = ez / seconds;
@@ -247,6 +320,17 @@ void printTable() {
   if (kHaveDime)
     std::printf("target: ratio >= 3 (libdime's read + write over the host's open + save; cpu_rat on a loaded "
                 "machine)\n");
+  // whole processes: the host program against libdime's program, medians of five pairs
+  std::printf("\n%8s %9s %9s %9s %7s %7s   (whole processes, medians of %d pairs)\n", "file_MB", "host_s",
+              "host_cpu", "dime_s", "ratio", "cpu_rat", kWholePairs);
+  for (const Row& r : g_rows) {
+    if (r.wholeRatio > 0)
+      std::printf("%8.1f %9.3f %9.3f %9.3f %7.2f %7.2f\n", r.fileMb, r.whole, r.wholeCpu, r.dimeWhole, r.wholeRatio,
+                  r.wholeCpuRatio);
+    else
+      std::printf("%8.1f %9.3f %9.3f %9s %7s %7s\n", r.fileMb, r.whole, r.wholeCpu, "-", "-", "-");
+  }
+  if (kHaveDime) std::printf("target: ratio >= 3 (libdime's program over the host program, start to exit)\n");
 }
 
 }  // namespace

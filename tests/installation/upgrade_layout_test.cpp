@@ -368,8 +368,9 @@ TEST_F(UpgradeLayoutTest, AnUpgradeWithoutRoomChangesNothing) {
 
 // The hostile member: while root's --setup, root's upgrade and the programs' writes run, a member
 // swaps links and folders in every folder the group writes (renameat2 RENAME_EXCHANGE), each a
-// link to a folder or file of root's outside the root, in place of what the root ships there.
-// Nothing outside the root changes, nor anything of another member.
+// link to a folder or file of root's outside the root, in place of what the root ships there; and
+// a colleague's run's socket folder is moved while the run lasts. Nothing outside the root
+// changes, nor anything of another member.
 TEST_F(UpgradeLayoutTest, AHostileMemberSwappingLinksChangesNothingOutsideTheRootNorOfOthers) {
   if (const std::string why = whyNoAccounts(); !why.empty()) GTEST_SKIP() << why;
   copyBoth();
@@ -443,6 +444,59 @@ TEST_F(UpgradeLayoutTest, AHostileMemberSwappingLinksChangesNothingOutsideTheRoo
   int status = 0;
   ::waitpid(swapper, &status, 0);
   EXPECT_TRUE(WIFSIGNALED(status)) << "the member's swaps did not run: status " << status;
+
+  // A colleague's run's socket folder moved while the run lasts, a folder of the mover's put
+  // under its name: by a member where tmp/ lacks the sticky bit (as laid out by hand), by tmp/'s
+  // owner (the administrator, root here) where it has it. Anna's run says so, leaves the
+  // mover's folder as it is, and removes its own where it now lies.
+  const fs::path tmp = root_ / "tmp";
+  const testsupport::TestUser bert{kBert.uid, kGid}, administrator{0, kGid};
+  for (const bool sticky : {false, true}) {
+    SCOPED_TRACE(sticky ? "the administrator, in the sticky tmp/" : "a member, in tmp/ without the sticky bit");
+    ASSERT_EQ(::chmod(tmp.c_str(), sticky ? 03770 : 02770), 0);
+    const std::string out = (base_ / "run-out.txt").string(), err = (base_ / "run-err.txt").string();
+    write(out, "");
+    const pid_t run = ::fork();
+    ASSERT_GE(run, 0);
+    if (run == 0)
+      ::_exit(testsupport::runProgram(
+          testsupport::asUser(anna, {calchost, "run", "rotacalc", "MOVED", "--create", "--timeout", "60"}), "/dev/null",
+          out, err));
+    for (int i = 0; i < 600 && readText(out).find("calchost: login") == std::string::npos; ++i) ::usleep(50 * 1000);
+    std::string folder;
+    for (const fs::directory_entry& e : fs::directory_iterator(tmp))
+      if (e.path().filename().string().rfind("calchost-", 0) == 0 && modeOf(e.path()).uid == kAnna.uid)
+        folder = e.path().string();
+    const fs::path moved = tmp / "moved";
+    const int mover = testsupport::inChildAs(sticky ? administrator : bert, 022, [&] {
+      if (folder.empty() || ::rename(folder.c_str(), moved.c_str()) != 0 || ::mkdir(folder.c_str(), 0777) != 0)
+        return false;
+      ::chmod(folder.c_str(), 0777);
+      std::ofstream(folder + "/calchost.sock") << "the mover's\n";
+      return true;
+    });
+    // The run ends once its program has gone.
+    const std::string started = readText(out);
+    const size_t process = started.find("(process ");
+    if (process != std::string::npos) ::kill(std::atoi(started.c_str() + process + 9), SIGKILL);
+    ASSERT_EQ(::waitpid(run, &status, 0), run);
+    const std::string said = readText(out) + readText(err);
+    ASSERT_EQ(mover, 0) << "no run folder of anna's to move: " << folder << "\n" << said;
+    EXPECT_NE(said.find("calchost: the folder of the run's socket " + folder + " was renamed to " + moved.string() +
+                        " while the run lasted"),
+              std::string::npos)
+        << said;
+    EXPECT_NE(said.find("calchost: a folder of " + std::string(sticky ? "root" : kBert.name) +
+                        " stands under the name of the run's socket folder " + folder + " now"),
+              std::string::npos)
+        << said;
+    EXPECT_FALSE(fs::exists(moved)) << said;
+    EXPECT_EQ(readText(folder + "/calchost.sock"), "the mover's\n") << said;
+    EXPECT_EQ(modeOf(folder).uid, sticky ? 0u : kBert.uid);
+    fs::remove_all(folder);
+    fs::remove_all(moved);
+  }
+  ::chmod(tmp.c_str(), 03770);
   const auto after = snapshot();
   for (const auto& [path, was] : before) EXPECT_EQ(after.count(path) ? after.at(path) : "(gone)", was) << path;
   for (const auto& [path, now] : after) EXPECT_TRUE(before.count(path)) << path << " was made";

@@ -27,6 +27,7 @@
 #include <vector>
 
 #include "cad/commandline.h"
+#include "cad/database.h"
 #include "cad/documents.h"
 #include "cad/hostwindows.h"
 #include "cad/modules.h"
@@ -413,6 +414,8 @@ int main(int argc, char** argv) {
                 << ": " << flattened(r.text) << "\n";
     if (status == 0) status = 4;
   }
+  // Everything is saved and said: the drawings' memory goes back with the process.
+  cad::endingProcess();
   cad::shutdownHost();
   win::recorder().setListener({});
   cl.print("\n");

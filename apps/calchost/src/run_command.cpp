@@ -4,8 +4,9 @@
 // protocol and message 4102, and when the program has ended prints its exit code, the protocol's
 // DDErrCode and the protocol. A program that fails (a non-zero exit code, a signal, an end without
 // logging in or before the messages to send reached it) makes the run fail with exit status 3;
-// one that does not end in time is stopped (status 2). The socket lies in tmp/calchost-PID/, a
-// folder of the run's user alone; those the user's runs killed outright left are removed.
+// one that does not end in time is stopped (status 2). The socket lies in tmp/calchost-PID-XXXXXX/,
+// a folder of the run's user alone (run_folder.h); those the user's runs killed outright left are
+// removed.
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -19,13 +20,13 @@
 #include <cstdlib>
 #include <cstring>
 #include <deque>
-#include <filesystem>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "commands.h"
 #include "interrupt.h"
+#include "run_folder.h"
 #include "pylarn/wire.h"
 #include "win/end_by_signal.h"
 #include "win/files.h"
@@ -145,27 +146,6 @@ std::string failure(DWORD exitCode) {
   return text;
 }
 
-// The socket folders of this user's runs killed outright stay in tmp/: one whose process is gone
-// is removed with its socket. Other users' are theirs alone to enter, and left to their runs.
-void removeStaleSockets() {
-  std::error_code ec;
-  const uid_t self = ::geteuid();
-  for (const auto& entry : std::filesystem::directory_iterator(win::rootPath("tmp"), ec)) {
-    const std::string name = entry.path().filename().string();
-    const std::string prefix = "calchost-";
-    if (name.size() <= prefix.size() || name.rfind(prefix, 0) != 0) continue;
-    // calchost-PID-XXXXXX (and calchost-PID of earlier versions).
-    const std::string number = name.substr(prefix.size(), name.find('-', prefix.size()) - prefix.size());
-    if (number.find_first_not_of("0123456789") != std::string::npos || number.size() > 9) continue;
-    struct stat st {};
-    if (::lstat(entry.path().c_str(), &st) != 0 || !S_ISDIR(st.st_mode) || st.st_uid != self) continue;
-    const pid_t pid = static_cast<pid_t>(std::stol(number));
-    if (pid <= 0 || ::kill(pid, 0) == 0 || errno != ESRCH) continue;
-    ::unlink((entry.path() / "calchost.sock").c_str());
-    ::rmdir(entry.path().c_str());
-  }
-}
-
 // A folder held open while a run lasts: when the root is renamed or moved meanwhile, the names
 // the run made in it are still found where the folder now lies.
 class HeldFolder {
@@ -185,13 +165,6 @@ class HeldFolder {
     const ssize_t n = fd_ < 0 ? -1 : ::readlink(link.c_str(), buffer, sizeof buffer);
     if (n <= 0 || n == static_cast<ssize_t>(sizeof buffer) || buffer[0] != '/') return path_;
     return std::string(buffer, static_cast<size_t>(n));
-  }
-  // Removes a name in the folder wherever it lies; true also when it is not there.
-  bool remove(const std::string& name) const {
-    return fd_ >= 0 && (::unlinkat(fd_, name.c_str(), 0) == 0 || errno == ENOENT);
-  }
-  bool removeFolder(const std::string& name) const {
-    return fd_ >= 0 && (::unlinkat(fd_, name.c_str(), AT_REMOVEDIR) == 0 || errno == ENOENT);
   }
 
  private:
@@ -295,29 +268,41 @@ int runCommand(const RunOptions& options, std::ostream& out, std::ostream& err) 
   };
   if (const int signal = interrupt.signal()) return interrupted(signal, "");
   // One socket per run, so that several hosts can run on one root, in a folder of the run's user
-  // alone, made new under a name nobody can take ahead of it (tmp/ is sticky: nobody but its
-  // maker and the administrator renames or removes it).
-  removeStaleSockets();
-  std::string socketName;
-  for (int attempt = 0; attempt < 16 && socketName.empty(); ++attempt) {
-    const std::string name = "calchost-" + std::to_string(GetCurrentProcessId()) + "-" + win::resolve::unpredictableSuffix();
-    if (::mkdir(win::rootPath("tmp/" + name).c_str(), 0700) == 0 || errno != EEXIST) socketName = name;
-  }
-  const std::string socket = win::rootPath("tmp/" + socketName + "/calchost.sock");
+  // alone, made new under a name nobody can take ahead of it and used through its descriptor.
+  const std::string tmp = win::rootPath("tmp"), prefix = "calchost-" + std::to_string(GetCurrentProcessId()) + "-";
+  RunFolder::removeLeftOver(tmp, "calchost-");
+  RunFolder runFolder;
+  std::string refusal;
   pylarn::Listener listener;
-  std::optional<HeldFolder> sockets;
-  // The socket goes wherever tmp/ now lies.
+  if (!runFolder.make(tmp, prefix, &refusal) || !listener.listen(runFolder.descriptor(), kSocketName)) {
+    const int error = errno;
+    runFolder.remove();   // when this run made it
+    unmake();
+    return err << "calchost: cannot listen on " << runFolder.path() << "/" << kSocketName << ": "
+               << (refusal.empty() ? std::strerror(error) : refusal) << "\n", 2;
+  }
+  const std::string socket = runFolder.path() + "/" + kSocketName;
+  // The socket and its folder go from where they lie, never through what stands under the name.
   auto closeSocket = [&] {
     listener.close();
-    if (sockets) sockets->remove(socketName + "/calchost.sock"), sockets->removeFolder(socketName);
+    runFolder.remove();
   };
-  if (!listener.listen(socket)) {
-    const int error = errno;
-    ::rmdir(win::rootPath("tmp/" + socketName).c_str());   // when this run made it
-    unmake();
-    return err << "calchost: cannot listen on " << socket << ": " << std::strerror(error) << "\n", 2;
-  }
-  sockets.emplace(win::rootPath("tmp"));
+  // A run folder another renamed, and what they put in its place: programs reach the run no more
+  // by its name. Each said once.
+  bool saidMoved = false, saidInstead = false;
+  auto sayIfMoved = [&] {
+    const std::string moved = saidMoved ? "" : runFolder.moved();
+    const std::string instead = saidInstead ? "" : runFolder.standingInstead();
+    if (!moved.empty() || !instead.empty()) out.flush();
+    if (!moved.empty())
+      err << "calchost: the folder of the run's socket " << runFolder.path() << " was " << moved
+          << ": programs reach the run no more by that name\n";
+    if (!instead.empty())
+      err << "calchost: " << instead << " stands under the name of the run's socket folder " << runFolder.path()
+          << " now, which the run neither uses nor removes\n";
+    saidMoved = saidMoved || !moved.empty();
+    saidInstead = saidInstead || !instead.empty();
+  };
   ::setenv(pylarn::kSocketVariable, socket.c_str(), 1);
 
   const std::vector<std::string> command =
@@ -343,6 +328,7 @@ int runCommand(const RunOptions& options, std::ostream& out, std::ostream& err) 
     for (auto& p : programs)
       if (p.wait(programs.size() == 1 ? 50 : 10)) host.serve(p);
     ended = WaitForSingleObject(process, 0) == WAIT_OBJECT_0;
+    sayIfMoved();
     if (const int signal = interrupt.signal()) {
       const bool running = !ended;
       if (running) {
@@ -364,6 +350,7 @@ int runCommand(const RunOptions& options, std::ostream& out, std::ostream& err) 
   // What the program said last, also on a connection that was not accepted before it ended.
   while (auto c = listener.accept(0)) programs.push_back(std::move(*c));
   for (auto& p : programs) host.serve(p);
+  sayIfMoved();
   DWORD exitCode = 0;
   GetExitCodeProcess(process, &exitCode);
   CloseHandle(process);

@@ -456,6 +456,61 @@ TEST(DxfTest, AByteOrderMarkBeforeTheFirstLineIsSkipped) {
   EXPECT_EQ(audit.back().message.find("line 3: \"x2\" is not a group code"), 0u) << audit.back().message;
 }
 
+// Group-code lines of every shape writers use, and shapes that are no group code: each reads as
+// its number with the value after it, or fails naming the line (three columns, the common shape,
+// are read apart from the others; a wrong turn there would take "1 0" for 10).
+TEST(DxfTest, GroupCodeLinesOfEveryShapeReadAsTheirNumber) {
+  struct Row {
+    const char* text;
+    int code;            // of the first tag
+    const char* value;
+    const char* error;   // "" when the text reads
+  };
+  const Row rows[] = {
+      //  text                       code   value  error
+      {"  8\nA\n",                    8,    "A",   ""},
+      {" 10\n1.5\n",                  10,   "1.5", ""},
+      {"330\n1F\n",                   330,  "1F",  ""},
+      {"1001\nAPP\n",                 1001, "APP", ""},
+      {"0\nLINE\n",                   0,    "LINE", ""},
+      {"010\nX\n",                    10,   "X",   ""},
+      {" 08\nX\n",                    8,    "X",   ""},
+      {" -5\nX\n",                    -5,   "X",   ""},
+      {"-12\nX\n",                    -12,  "X",   ""},
+      {" 8 \nX\n",                    8,    "X",   ""},
+      {"8\t\nX\n",                    8,    "X",   ""},
+      {"  8\r\nX\r\n",                8,    "X",   ""},
+      {"  8\n\n",                     8,    "",    ""},
+      {"1 0\nX\n",                    0,    "",    "line 1: \"1 0\" is not a group code"},
+      {"9 9\nX\n",                    0,    "",    "line 1: \"9 9\" is not a group code"},
+      {" 1a\nX\n",                    0,    "",    "line 1: \" 1a\" is not a group code"},
+      {"  a\nX\n",                    0,    "",    "line 1: \"  a\" is not a group code"},
+      {"  8\n",                        0,    "",    "line 1: the file ends after group code 8"},
+  };
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.text);
+    // the tag, then a second one after it: both read, the line count kept
+    const std::string text = std::string(r.text) + (*r.error ? "" : "  0\nEOF\n");
+    cad::TagReader t(text);
+    if (*r.error) {
+      EXPECT_TRUE(t.atEnd());
+      EXPECT_EQ(t.error(), r.error);
+      continue;
+    }
+    ASSERT_FALSE(t.atEnd()) << t.error();
+    EXPECT_EQ(t.cur().code, r.code);
+    EXPECT_EQ(t.cur().value, r.value);
+    EXPECT_EQ(t.cur().line, 1u);
+    t.advance();
+    ASSERT_FALSE(t.atEnd()) << t.error();
+    EXPECT_TRUE(t.at("EOF"));
+    EXPECT_EQ(t.cur().line, 3u);
+    t.advance();
+    EXPECT_TRUE(t.atEnd());
+    EXPECT_EQ(t.error(), "");
+  }
+}
+
 // Linetypes that objects name and the file lacks are made while the audit walks the objects read
 // (which grows the list it walks): the file the fuzz run found, and a drawing whose every line
 // names a linetype of its own. Each object keeps the linetype it names.

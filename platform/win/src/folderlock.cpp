@@ -15,6 +15,8 @@
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
+#include <map>
+#include <mutex>
 #include <sstream>
 #include <thread>
 
@@ -61,6 +63,23 @@ std::string holdersOf(const struct stat& st) {
   return holders.empty() ? "another process" : holders;
 }
 
+// The time this process has waited in vain for each folder's lock (by device and inode) since it
+// last held it, and when it last gave up: a program's later locks of a folder still held are
+// waited for only what is left of the bound, so that its many writes do not each wait it whole.
+// A refusal older than the bound starts afresh.
+struct VainWait {
+  std::chrono::steady_clock::duration spent{};
+  std::chrono::steady_clock::time_point last;
+};
+std::mutex& vainWaitsMutex() {
+  static auto* mutex = new std::mutex;
+  return *mutex;
+}
+std::map<std::pair<dev_t, ino_t>, VainWait>& vainWaits() {
+  static auto* waits = new std::map<std::pair<dev_t, ino_t>, VainWait>;
+  return *waits;
+}
+
 }  // namespace
 
 FolderLock::FolderLock(const std::string& nativeFolder, bool exclusive) {
@@ -72,23 +91,45 @@ FolderLock::FolderLock(const std::string& nativeFolder, bool exclusive) {
   const int operation = exclusive ? LOCK_EX : LOCK_SH;
   const auto start = std::chrono::steady_clock::now();
   const auto wait = lockWait();
+  struct stat st {};
+  const bool known = ::fstat(fd_, &st) == 0;
+  const auto folderKey = std::make_pair(st.st_dev, st.st_ino);
+  std::chrono::steady_clock::duration left = wait;
+  if (known) {
+    const std::lock_guard<std::mutex> guard(vainWaitsMutex());
+    const auto found = vainWaits().find(folderKey);
+    if (found != vainWaits().end() && start - found->second.last < wait)
+      left = std::max(wait - found->second.spent, std::chrono::steady_clock::duration::zero());
+    else if (found != vainWaits().end())
+      vainWaits().erase(found);
+  }
   auto pause = std::chrono::milliseconds(1);
   for (;;) {
-    if (::flock(fd_, operation | LOCK_NB) == 0) return;
+    if (::flock(fd_, operation | LOCK_NB) == 0) {
+      const std::lock_guard<std::mutex> guard(vainWaitsMutex());
+      if (known) vainWaits().erase(folderKey);
+      return;
+    }
     const int error = errno;
     if (error == EINTR) continue;
-    if (error != EWOULDBLOCK || endSignalNoted() != 0 || std::chrono::steady_clock::now() - start >= wait) {
+    if (error != EWOULDBLOCK || endSignalNoted() != 0 || std::chrono::steady_clock::now() - start >= left) {
       error_ = error != EWOULDBLOCK ? error : endSignalNoted() != 0 ? EINTR : EWOULDBLOCK;
       break;
     }
     std::this_thread::sleep_for(pause);
     pause = std::min(pause * 2, std::chrono::milliseconds(50));
   }
+  if (known && error_ == EWOULDBLOCK) {
+    const std::lock_guard<std::mutex> guard(vainWaitsMutex());
+    VainWait& vain = vainWaits()[folderKey];
+    const auto now = std::chrono::steady_clock::now();
+    vain.spent += now - start;
+    vain.last = now;
+  }
   std::string folder = nativeFolder;
   while (folder.size() > 1 && folder.back() == '/') folder.pop_back();
   if (error_ == EWOULDBLOCK) {
-    struct stat st {};
-    const std::string holders = ::fstat(fd_, &st) == 0 ? holdersOf(st) : "another process";
+    const std::string holders = known ? holdersOf(st) : "another process";
     char seconds[32];
     std::snprintf(seconds, sizeof seconds, "%g", static_cast<double>(wait.count()) / 1000);
     detail::noteRefusal(EWOULDBLOCK, "the folder " + folder + " is locked by " + holders +

@@ -276,6 +276,44 @@ TEST_F(FilesTest, AFolderLockWaitsWithinItsBoundAndNamesItsHolder) {
   ASSERT_EQ(waitpid(holder, &status, 0), holder);
 }
 
+// A program's later locks of a folder another still holds wait only what is left of the bound, so
+// that its many writes (a calculation's settings) do not each wait it whole; once the holder has
+// let go, the lock is taken again.
+TEST_F(FilesTest, ALocksBoundIsWaitedOnceByAProgramsManyLocksOfTheFolder) {
+  const std::string folder = win::rootPath("drive_c");
+  const pid_t holder = testsupport::holdLock(folder);
+  ASSERT_GT(holder, 0);
+  setenv("TORQVANE_LOCK_WAIT", "0.5", 1);
+  std::string refusal;
+  for (int attempt = 0; attempt < 4; ++attempt) {
+    SCOPED_TRACE(attempt);
+    const auto start = std::chrono::steady_clock::now();
+    win::FolderLock lock(folder);
+    const auto waited = std::chrono::steady_clock::now() - start;
+    EXPECT_FALSE(lock.held());
+    EXPECT_EQ(lock.error(), EWOULDBLOCK);
+    if (attempt == 0) {
+      EXPECT_GE(waited, std::chrono::milliseconds(500));
+      refusal = win::fileFailure(lock.error());
+    } else {
+      EXPECT_LT(waited, std::chrono::milliseconds(250));
+      EXPECT_EQ(win::fileFailure(lock.error()), refusal);
+    }
+  }
+  kill(holder, SIGKILL);
+  int status = -1;
+  ASSERT_EQ(waitpid(holder, &status, 0), holder);
+  EXPECT_TRUE(win::FolderLock(folder).held());
+  const pid_t again = testsupport::holdLock(folder);
+  ASSERT_GT(again, 0);
+  const auto start = std::chrono::steady_clock::now();
+  EXPECT_FALSE(win::FolderLock(folder).held());   // held since: the whole bound again
+  EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(500));
+  unsetenv("TORQVANE_LOCK_WAIT");
+  kill(again, SIGKILL);
+  ASSERT_EQ(waitpid(again, &status, 0), again);
+}
+
 TEST(SignalNameTest, NamesTheSignalOrItsNumber) {
   EXPECT_EQ(win::signalName(SIGINT), "SIGINT");
   EXPECT_EQ(win::signalName(SIGHUP), "SIGHUP");

@@ -31,6 +31,10 @@ class AcCmColor;
 
 namespace cad {
 struct DatabaseImpl;
+// The process ends once its drawings are closed: a database destroyed from then on leaves its
+// objects' memory to the system instead of freeing it object by object (not while a plug-in's
+// class is registered, whose objects' destructors may do more, nor under a sanitizer).
+void endingProcess();
 }  // namespace cad
 
 #define CAD_DIMVAR_DB_ACCESSORS(NAME, name, Name, code, type, def) CAD_DIMVAR_DB_##type(name, Name)

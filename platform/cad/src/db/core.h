@@ -204,6 +204,9 @@ class Journal : public UndoJournal {
   void endOutermostScope(const Scope& s);
   // A header variable a command set and set back to its value before: its entries hold nothing.
   void forgetHeadersSetBack(size_t start);
+  // A step that only changed objects, each set back as it was before (a layer turned off and on
+  // again): its entries hold nothing, so that it makes no step.
+  void forgetStepSetBack(size_t start);
   AcDbDatabase* mDb;
   std::vector<Scope> mScopes;
   bool mClearAtCommit = false;  // Control None was set inside a scope

@@ -14,6 +14,7 @@
 #include "cad/tables.h"
 #include "cad/text.h"
 #include "db/core.h"
+#include "db/customrecords.h"
 #include "db/generic.h"
 #include "db/hostclass.h"
 
@@ -282,10 +283,34 @@ AcDbDatabase::AcDbDatabase(bool buildDefaultDrawing, bool) : mImpl(new cad::Data
   if (buildDefaultDrawing) cad::buildDefaultDrawing(this);
 }
 
+namespace cad {
+
+namespace {
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kSanitized = true;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+constexpr bool kSanitized = true;
+#else
+constexpr bool kSanitized = false;
+#endif
+#else
+constexpr bool kSanitized = false;
+#endif
+bool gProcessEnding = false;
+}  // namespace
+
+void endingProcess() { gProcessEnding = !kSanitized; }
+
+}  // namespace cad
+
 AcDbDatabase::~AcDbDatabase() {
   auto reactors = mImpl->reactors;
   for (auto* r : reactors) r->goodbye(this);
   if (gServices.workingDatabase() == this) gServices.setWorkingDatabase(nullptr);
+  // At the process's end the objects of host classes only hold memory: the system takes it back
+  // whole, sooner than a free per object.
+  if (cad::gProcessEnding && cad::customClasses().empty() && cad::retiredCustomClasses().empty()) return;
   for (auto id : mImpl->all) delete cad::objectOf(id);
   cad::releaseStubs(this, mImpl->all);
   // reserved ids without objects

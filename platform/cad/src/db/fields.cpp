@@ -87,12 +87,14 @@ void writeRow(const AcDbObject* o, const FieldRow& row, DxfStream& s, AsRead hel
       s.putString(row.code, row.def.type == VT::String ? row.def.s : std::string());
       return;
     }
-    std::string name = symbolName(s.db ? s.db : v.id.database(), v.id);
+    // the record's name as it stands (no copy: every entity names its layer and line type)
+    const auto* rec = AcDbSymbolTableRecord::cast(objectOf(v.id));
+    std::string_view name = rec ? rec->name() : "";
     if (omit && row.def.type == VT::String && namesEqual(name, row.def.s)) return;
     if (s.mode == Mode::File)
       for (const auto& [code, spelled] : o->core().peek().fileSpellings)
         if (code == row.code && namesEqual(spelled, name)) name = spelled;
-    s.putString(row.code, std::move(name));
+    s.putString(row.code, name);
     return;
   }
   if (omit && (v == row.def || (row.kind == FK::Ref && v.id.isNull()))) return;

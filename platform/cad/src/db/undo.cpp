@@ -88,6 +88,27 @@ void Journal::forgetHeadersSetBack(size_t start) {
   }
 }
 
+void Journal::forgetStepSetBack(size_t start) {
+  // Each object's state before its first change; a step that made, erased or appended anything,
+  // or filed its own undo, is left as it is.
+  std::map<AcDbObjectId, size_t> before;
+  for (size_t k = start; k < mEntries.size(); ++k) {
+    const JournalEntry& e = mEntries[k];
+    if (e.kind == JournalEntry::Change) before.emplace(e.id, k);
+    else if (!isMarker(e)) return;
+  }
+  // A real change is found at the first object compared, mostly.
+  for (const auto& [id, k] : before) {
+    const AcDbObject* obj = objectOf(id);
+    if (!obj || !sameState(obj, mEntries[k].state)) return;
+  }
+  for (size_t k = start; k < mEntries.size(); ++k) {
+    if (mEntries[k].kind != JournalEntry::Change) continue;
+    mEntries[k].kind = JournalEntry::Unchanged;
+    std::string().swap(mEntries[k].state);
+  }
+}
+
 void Journal::endOutermostScope(const Scope& s) {
   mGroupDepth = s.groupDepth;
   if (!mRecording || mClearAtCommit) {
@@ -102,6 +123,7 @@ void Journal::endOutermostScope(const Scope& s) {
     if (at > start) return;  // a transaction left open keeps its position
   handBackOpenStates();  // entries move
   forgetHeadersSetBack(start);
+  forgetStepSetBack(start);
   mEntries.erase(std::remove_if(mEntries.begin() + static_cast<long>(start), mEntries.end(), isMarker),
                  mEntries.end());
 }

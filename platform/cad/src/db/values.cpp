@@ -195,8 +195,14 @@ std::vector<std::string_view> textPieces(std::string_view text, size_t most) {
 
 bool namesEqual(std::string_view a, std::string_view b) {
   if (a.size() != b.size()) return false;
+  // each byte in upper case from a table (names are compared for every record read and written)
+  static constexpr auto kUpper = [] {
+    std::array<unsigned char, 256> t{};
+    for (int c = 0; c < 256; ++c) t[static_cast<size_t>(c)] = static_cast<unsigned char>(c >= 'a' && c <= 'z' ? c - 'a' + 'A' : c);
+    return t;
+  }();
   for (size_t i = 0; i < a.size(); ++i)
-    if (a[i] != b[i] && upperAscii(a[i]) != upperAscii(b[i])) return false;
+    if (kUpper[static_cast<unsigned char>(a[i])] != kUpper[static_cast<unsigned char>(b[i])]) return false;
   return true;
 }
 

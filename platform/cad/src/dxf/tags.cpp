@@ -124,10 +124,16 @@ bool validUtf8(std::string_view s) {
   return true;
 }
 
+// The bytes a text may hold as they are: printable ASCII but the "^" and "\\" of escapes.
+constexpr auto kPlainByte = [] {
+  std::array<bool, 256> t{};
+  for (int c = 32; c < 0x80; ++c) t[static_cast<size_t>(c)] = c != '^' && c != '\\';
+  return t;
+}();
+
 bool plainAscii(std::string_view s) {
   for (char c : s)
-    if (static_cast<unsigned char>(c) >= 0x80 || static_cast<unsigned char>(c) < 32 || c == '^' || c == '\\')
-      return false;
+    if (!kPlainByte[static_cast<unsigned char>(c)]) return false;
   return true;
 }
 
@@ -195,17 +201,33 @@ const char* lineEnd(const char* p, const char* end, bool& sawNul) {
 bool TagReader::quickAdvance() {
   const char* const end = mText.data() + mText.size();
   const char* q = mText.data() + mPos;
-  while (q < end && *q == ' ') ++q;
-  const bool negative = q < end && *q == '-';
-  if (negative) ++q;
-  const char* digits = q;
   int n = 0;
-  while (q < end && static_cast<unsigned>(*q - '0') < 10 && q - digits < 9) n = n * 10 + (*q++ - '0');
-  if (q == digits) return false;
-  while (q < end && (*q == ' ' || *q == '\t')) ++q;
-  if (q < end && *q == '\r') ++q;
-  if (q >= end || *q != '\n') return false;
-  const char* value = q + 1;
+  bool negative = false;
+  const char* value = nullptr;
+  // most group codes stand in three columns ("  8", " 10", "330"): told by their four bytes
+  if (end - q >= 4 && q[3] == '\n') {
+    const unsigned d0 = static_cast<unsigned>(q[0] - '0'), d1 = static_cast<unsigned>(q[1] - '0'),
+                   d2 = static_cast<unsigned>(q[2] - '0');
+    if (d2 < 10 && d1 < 10 && (d0 < 10 || q[0] == ' ')) {
+      n = static_cast<int>((d0 < 10 ? d0 * 100 : 0) + d1 * 10 + d2);
+      value = q + 4;
+    } else if (d2 < 10 && q[1] == ' ' && q[0] == ' ') {
+      n = static_cast<int>(d2);
+      value = q + 4;
+    }
+  }
+  if (!value) {
+    while (q < end && *q == ' ') ++q;
+    negative = q < end && *q == '-';
+    if (negative) ++q;
+    const char* digits = q;
+    while (q < end && static_cast<unsigned>(*q - '0') < 10 && q - digits < 9) n = n * 10 + (*q++ - '0');
+    if (q == digits) return false;
+    while (q < end && (*q == ' ' || *q == '\t')) ++q;
+    if (q < end && *q == '\r') ++q;
+    if (q >= end || *q != '\n') return false;
+    value = q + 1;
+  }
   bool sawNul = false;
   const char* nl = lineEnd(value, end, sawNul);
   if (!nl || sawNul) return false;
@@ -846,28 +868,37 @@ void TagWriter::realValue(double v) {
 
 // Group codes right-aligned in three columns, as drawing files have them (the lines of the
 // codes of drawing files made once).
+namespace {
+
+struct CodeLine {
+  char text[8];
+  uint8_t size;
+};
+
+// The lines of the codes of drawing files, made at compile time.
+constexpr auto kCodeLines = [] {
+  std::array<CodeLine, 1072> t{};
+  for (size_t k = 0; k < t.size(); ++k) {
+    char digits[8] = {};
+    size_t n = 0;
+    for (size_t v = k; n == 0 || v > 0; v /= 10) digits[n++] = static_cast<char>('0' + v % 10);
+    const size_t pad = n < 3 ? 3 - n : 0;
+    for (size_t i = 0; i < pad; ++i) t[k].text[i] = ' ';
+    for (size_t i = 0; i < n; ++i) t[k].text[pad + i] = digits[n - 1 - i];
+    t[k].text[pad + n] = '\n';
+    t[k].size = static_cast<uint8_t>(pad + n + 1);
+  }
+  return t;
+}();
+
+}  // namespace
+
 void TagWriter::code(int c) {
-  struct Line {
-    char text[8];
-    uint8_t size;
-  };
-  static const auto lines = [] {
-    std::array<Line, 1072> t{};
-    for (size_t k = 0; k < t.size(); ++k) {
-      char digits[8];
-      const auto n = static_cast<size_t>(std::to_chars(digits, digits + sizeof digits, k).ptr - digits);
-      const size_t pad = n < 3 ? 3 - n : 0;
-      std::fill_n(t[k].text, pad, ' ');
-      std::copy(digits, digits + n, t[k].text + pad);
-      t[k].text[pad + n] = '\n';
-      t[k].size = static_cast<uint8_t>(pad + n + 1);
-    }
-    return t;
-  }();
+  const auto& lines = kCodeLines;
   if (mSink && size() >= mLimit) flush();
   char* out = room(16);
   if (c >= 0 && static_cast<size_t>(c) < lines.size()) {
-    std::memcpy(out, lines[static_cast<size_t>(c)].text, sizeof(Line::text));  // the room holds all eight
+    std::memcpy(out, lines[static_cast<size_t>(c)].text, sizeof(CodeLine::text));  // the room holds all eight
     mEnd = out + lines[static_cast<size_t>(c)].size;
     return;
   }
@@ -892,7 +923,8 @@ void TagWriter::append(const char* p, size_t n) {
   mEnd += n;
 }
 
-char* TagWriter::grow(size_t n) {
+// Out of line, as is flush: the calls that write a tag stay small.
+[[gnu::noinline]] char* TagWriter::grow(size_t n) {
   const size_t used = size();
   size_t capacity = std::max<size_t>({size_t{64} << 10, 2 * static_cast<size_t>(mLast - mBuffer.get()), used + n});
   std::unique_ptr<char[]> grown(new char[capacity]);
@@ -909,7 +941,7 @@ std::string TagWriter::takeText() {
   return out;
 }
 
-bool TagWriter::flush() {
+[[gnu::noinline]] bool TagWriter::flush() {
   if (!mSink) return true;
   if (!mSinkFailed && size() && !mSink(mContext, std::string_view(mBuffer.get(), size()))) mSinkFailed = true;
   mEnd = mBuffer.get();

@@ -165,11 +165,10 @@ std::string userText(uid_t uid) {
   return "uid " + std::to_string(uid) + (user ? " (" + std::string(user->pw_name) + ")" : "");
 }
 
-// The socket's folder: made for this user alone when missing, else taken only when it is.
-bool ownFolder(const std::string& folder) {
-  if (::mkdir(folder.c_str(), 0700) != 0 && errno != EEXIST) return false;
+// Whether the held folder is this user's alone; EACCES (ENOTDIR for no folder) when not.
+bool ownFolder(int folderFd) {
   struct stat st {};
-  if (::lstat(folder.c_str(), &st) != 0) return false;
+  if (::fstat(folderFd, &st) != 0) return false;
   if (!S_ISDIR(st.st_mode) || st.st_uid != ::geteuid() || (st.st_mode & 077) != 0) {
     errno = S_ISDIR(st.st_mode) || S_ISLNK(st.st_mode) ? EACCES : ENOTDIR;
     return false;
@@ -278,20 +277,39 @@ Listener::~Listener() { close(); }
 
 bool Listener::listen(const std::string& path) {
   close();
+  // The socket's folder: made for this user alone when missing, else taken only when it is.
   const size_t slash = path.find_last_of('/');
-  if (slash != std::string::npos && slash > 0 && !ownFolder(path.substr(0, slash))) return false;
-  int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  const std::string folder = slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash);
+  if (::mkdir(folder.c_str(), 0700) != 0 && errno != EEXIST) return false;
+  const int fd = ::open(folder.c_str(), O_PATH | O_NOFOLLOW | O_CLOEXEC);
   if (fd < 0) return false;
-  ::unlink(path.c_str());
-  if (atPath(path, [&](const sockaddr* a, socklen_t n) { return ::bind(fd, a, n); }) != 0 ||
-      ::chmod(path.c_str(), 0600) != 0 || ::listen(fd, 8) != 0) {
+  const bool listening = listen(fd, slash == std::string::npos ? path : path.substr(slash + 1));
+  const int error = errno;
+  ::close(fd);
+  errno = error;
+  return listening;
+}
+
+bool Listener::listen(int folderFd, const std::string& name) {
+  close();
+  if (!ownFolder(folderFd)) return false;
+  const int folder = ::fcntl(folderFd, F_DUPFD_CLOEXEC, 3);
+  if (folder < 0) return false;
+  // Bound through the held folder, never through its name.
+  const std::string path = "/proc/self/fd/" + std::to_string(folder) + "/" + name;
+  int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  ::unlinkat(folder, name.c_str(), 0);
+  if (fd < 0 || atPath(path, [&](const sockaddr* a, socklen_t n) { return ::bind(fd, a, n); }) != 0 ||
+      ::fchmodat(folder, name.c_str(), 0600, 0) != 0 || ::listen(fd, 8) != 0) {
     const int error = errno;
-    ::close(fd);
+    if (fd >= 0) ::close(fd);
+    ::close(folder);
     errno = error;
     return false;
   }
   fd_ = fd;
-  path_ = path;
+  folder_ = folder;
+  name_ = name;
   return true;
 }
 
@@ -312,8 +330,12 @@ std::vector<std::string> Listener::refused() { return std::exchange(refused_, {}
 void Listener::close() {
   if (fd_ >= 0) ::close(fd_);
   fd_ = -1;
-  if (!path_.empty()) ::unlink(path_.c_str());
-  path_.clear();
+  if (folder_ >= 0) {
+    ::unlinkat(folder_, name_.c_str(), 0);
+    ::close(folder_);
+  }
+  folder_ = -1;
+  name_.clear();
 }
 
 }  // namespace pylarn

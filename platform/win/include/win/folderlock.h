@@ -13,10 +13,12 @@ namespace win {
 // read-only folder locks too. Holders in one process exclude each other as holders in two do
 // (threads are serialised as well). A lock is not re-entrant: a holder takes it once.
 // A lock another process holds is waited for at most kFolderLockWaitSeconds (less where
-// TORQVANE_LOCK_WAIT gives fewer seconds); past that, or once a terminating signal is noted
-// (endSignalNoted), the lock is not held, and fileFailure(error()) says why: the folder and the
-// holder as the system knows it (the user a holding process runs as, and its number), never what
-// a file says.
+// TORQVANE_LOCK_WAIT gives fewer seconds), in all, by the locks a process takes of a folder one
+// after another until it holds it again (within that time of its last refusal): a program's
+// many writes to a folder another keeps locked wait the bound once. Past that, or once a
+// terminating signal is noted (endSignalNoted), the lock is not held, and fileFailure(error())
+// says why: the folder and the holder as the system knows it (the user a holding process runs
+// as, and its number), never what a file says.
 class TQWIN FolderLock {
  public:
   FolderLock(const std::string& nativeFolder, bool exclusive = true);

@@ -95,6 +95,10 @@ class Listener {
   // when missing; one that is not this user's alone (another's, a link, or one others may enter)
   // is refused with EACCES. False when that fails, with errno saying why.
   bool listen(const std::string& path);
+  // The same in the folder `folderFd` holds, which the listener keeps: the socket is made in it,
+  // and removed from it when closed, wherever the folder lies by then and whatever stands under
+  // its name.
+  bool listen(int folderFd, const std::string& name);
   int descriptor() const { return fd_; }
   // A program of this user that connected within `timeoutMs`, or nothing. A connection of
   // another user's process is closed at once, and said by refused().
@@ -105,7 +109,8 @@ class Listener {
 
  private:
   int fd_ = -1;
-  std::string path_;
+  int folder_ = -1;   // the socket's folder, held
+  std::string name_;
   std::vector<std::string> refused_;
 };
 
