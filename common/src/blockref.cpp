@@ -11,6 +11,7 @@
 #include "cad/polylines.h"   // the attribute iterator
 #include "cad/entlist.h"
 #include "common/blockdef.h"
+#include "common/pickfirst.h"
 #include "common/records.h"
 #include "common/wrapperarrays.h"
 #include "common/wrappers.h"
@@ -251,7 +252,18 @@ bool CTQBlock::isScaledUnequally() {
   return std::fabs(x - y) > 1e-10 * std::max(x, y);
 }
 
+CString CTQBlock::lockedLayerOfPieces() {
+  CTQBlockDef definition;
+  CTQEntityArray parts;
+  if (!definition.open(getName()) || !definition.getEntities(parts)) return CString();
+  for (int i = 0; i < parts.GetSize(); ++i)
+    if (tqOnLockedLayer(parts[i]->getEntityName().adsName())) return parts[i]->getLayer();
+  return CString();
+}
+
 int CTQBlock::explodeWith(CTQEntityArray& entities, int atOnce) {
+  // A copy on a locked layer could be neither placed nor erased again.
+  if (!lockedLayerOfPieces().IsEmpty()) return 0;
   CTQBlockDef definition;
   if (!definition.open(getName())) return 0;
   CTQEntityArray parts;

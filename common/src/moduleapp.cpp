@@ -64,6 +64,34 @@ void forgetService(const CTQSrv* service) {
 
 // --- registry binding ------------------------------------------------------------------------------
 
+namespace {
+
+// The module's entry in the registry it is bound to, whatever services it has or makes again: the
+// core's sweep tells every bound module through it, so that no binding outlives the core.
+class CTQBinding : public CTQSrv {
+ public:
+  CTQBinding() { registerAs(("TQBinding " + tqModuleFileName()).c_str()); }
+  ~CTQBinding() override { gBinding = nullptr; }
+  static CTQBinding* gBinding;
+};
+
+CTQBinding* CTQBinding::gBinding = nullptr;
+
+// The binding's entry leaves the registry with the module's library, whichever framework the
+// module uses to free its services (the core's sweep may have freed it before).
+struct CTQBindingRelease {
+  ~CTQBindingRelease() {
+    CTQBinding* binding = CTQBinding::gBinding;
+    if (!binding) return;
+    const CString name = binding->name();
+    const bool registered = tqServicesAlive && tqGetSrv && tqGetSrv(name) == binding;
+    delete binding;
+    if (registered && tqDelSrvFromList) tqDelSrvFromList(name);
+  }
+} gBindingRelease;
+
+}  // namespace
+
 int tqBindServiceRegistry() {
   HMODULE core = GetModuleHandleA("torqvane.arx");
   if (!core) return 0;
@@ -73,6 +101,7 @@ int tqBindServiceRegistry() {
   if (!tqGetSrv) return 0;
   tqDelSrvFromList = reinterpret_cast<TQDelSrvFromListFn>(GetProcAddress(core, "TQDelSrvFromList"));
   if (!tqDelSrvFromList) return 0;
+  if (!CTQBinding::gBinding) CTQBinding::gBinding = new CTQBinding;
   return 1;
 }
 

@@ -6,9 +6,21 @@
 #include "cad/entlist.h"
 #include "cad/input.h"
 #include "cad/selection.h"
+#include "cad/tables.h"
 #include "common/geometry.h"
+#include "common/kernelsrv.h"
+#include "common/wrapper.h"
 
 namespace {
+
+// The core's messages of a refused pick.
+constexpr int kMsgNothingPicked = 134, kMsgLockedPick = 150, kMsgLockedCount = 151;
+
+const char* kernelMessage(int number) {
+  TQKernelSrv* kernel = tqKernelSrv();
+  const char* text = kernel ? kernel->getMessage(number) : nullptr;
+  return text ? text : "";
+}
 
 // The pick-first set as a host selection set; false when there is none.
 bool pickFirstSet(ads_name ss) {
@@ -79,4 +91,64 @@ int tqTakePickFirstEntity(ads_name name, ads_point pick) {
 int tqEntSel(const char* prompt, ads_name name, ads_point pick) {
   if (tqTakePickFirstEntity(name, pick) == RTNORM) return RTNORM;
   return acedEntSel(prompt, name, pick);
+}
+
+bool tqOnLockedLayer(const ads_name name) {
+  AcDbObjectId id;
+  AcDbEntity* entity = nullptr;
+  if (acdbGetObjectId(id, name) != Acad::eOk || acdbOpenObject(entity, id, AcDb::kForRead) != Acad::eOk) return false;
+  const AcDbObjectId layerId = entity->layerId();
+  entity->close();
+  AcDbLayerTableRecord* layer = nullptr;
+  if (acdbOpenObject(layer, layerId, AcDb::kForRead) != Acad::eOk) return false;
+  const bool locked = layer->isLocked();
+  layer->close();
+  return locked;
+}
+
+bool tqRefuseLocked(const ads_name name) {
+  if (!tqOnLockedLayer(name)) return false;
+  acutPrintf("%s", kernelMessage(kMsgLockedPick));
+  return true;
+}
+
+int tqEntSelToChange(const char* prompt, ads_name name, ads_point pick) {
+  for (;;) {
+    const int rc = tqEntSel(prompt, name, pick);
+    if (rc == RTERROR) {
+      acutPrintf("%s", kernelMessage(kMsgNothingPicked));
+      continue;
+    }
+    if (rc != RTNORM || !tqRefuseLocked(name)) return rc;
+  }
+}
+
+CTQEntity* tqPickToChange(const char* prompt, ads_point pick) {
+  ads_name name = {0, 0};
+  if (tqEntSelToChange(prompt, name, pick) != RTNORM) return nullptr;
+  tqUcsToWcs(tqPoint3dFromAds(pick)).toAds(pick);
+  CTQObject* object = CTQObject::createFromName(CTQEname(name));
+  auto* entity = dynamic_cast<CTQEntity*>(object);
+  if (!entity) delete object;
+  return entity;
+}
+
+long tqLeaveOutLocked(ads_name ss) {
+  long length = 0, locked = 0;
+  acedSSLength(ss, &length);
+  for (long i = length - 1; i >= 0; --i) {
+    ads_name member = {0, 0};
+    if (acedSSName(ss, i, member) != RTNORM || !tqOnLockedLayer(member)) continue;
+    acedSSDel(member, ss);
+    ++locked;
+  }
+  if (locked) acutPrintf(kernelMessage(kMsgLockedCount), locked);
+  return length - locked;
+}
+
+int tqSSGetToChange(const resbuf* filter, ads_name ss) {
+  const int rc = tqSSGet(filter, ss);
+  if (rc != RTNORM || tqLeaveOutLocked(ss) > 0) return rc;
+  acedSSFree(ss);
+  return RTERROR;
 }

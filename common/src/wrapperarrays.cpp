@@ -48,17 +48,37 @@ int CTQSelectionSet::setFromSelectionSet(const ads_name ss) {
   return GetSize() > 0 ? 1 : 0;
 }
 
+namespace {
+
+// The pick-first objects the filter passes, else the user's selection: RTNORM or acedSSGet's answer.
+int pickFirstOrSelect(const char* prompt, const resbuf* filter, ads_name ss) {
+  if (tqTakePickFirst(filter, ss) == RTNORM) return RTNORM;
+  if (prompt) acutPrintf("%s", prompt);
+  return acedSSGet(nullptr, nullptr, nullptr, filter, ss);
+}
+
+}  // namespace
+
 int CTQSelectionSet::select(const char* prompt, const resbuf* filter) {
   ads_name ss = {0, 0};
-  if (tqTakePickFirst(filter, ss) != RTNORM) {
-    if (prompt) acutPrintf("%s", prompt);
-    if (acedSSGet(nullptr, nullptr, nullptr, filter, ss) != RTNORM) return 0;
-  }
+  if (pickFirstOrSelect(prompt, filter, ss) != RTNORM) return 0;
   long length = 0;
   acedSSLength(ss, &length);
   for (long i = 0; i < length; ++i) {
     ads_name name = {0, 0};
     if (acedSSName(ss, i, name) == RTNORM) acedRedraw(name, 4);
+  }
+  const int filled = setFromSelectionSet(ss);
+  acedSSFree(ss);
+  return filled;
+}
+
+int CTQSelectionSet::selectToChange(const char* prompt, const resbuf* filter) {
+  ads_name ss = {0, 0};
+  if (pickFirstOrSelect(prompt, filter, ss) != RTNORM) return 0;
+  if (tqLeaveOutLocked(ss) == 0) {
+    acedSSFree(ss);
+    return 0;
   }
   const int filled = setFromSelectionSet(ss);
   acedSSFree(ss);
@@ -99,6 +119,12 @@ CTQObjectArray& CTQObjectArray::assign(const CTQSelectionSet& names) {
 int CTQEntityArray::select(const char* prompt, const resbuf* filter) {
   CTQSelectionSet names;
   if (!names.select(prompt, filter)) return 0;
+  return setFromNameArray(names);
+}
+
+int CTQEntityArray::selectToChange(const char* prompt, const resbuf* filter) {
+  CTQSelectionSet names;
+  if (!names.selectToChange(prompt, filter)) return 0;
   return setFromNameArray(names);
 }
 

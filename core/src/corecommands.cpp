@@ -168,8 +168,11 @@ void cmdDdatte() {
   TQUISrv* ui = tqUISrv();
   ads_name name;
   ads_point at = {0, 0, 0};
-  // Escape ends the command; nothing picked, or no block reference, fails it, saying so.
-  const int rc = tqEntSel(nullptr, name, at);
+  // Escape ends the command; nothing picked, or no block reference, fails it, saying so. A
+  // reference on a locked layer is refused with the reason and asked again.
+  int rc;
+  while ((rc = tqEntSel(nullptr, name, at)) == RTNORM && tqRefuseLocked(name)) {
+  }
   if (rc == RTCAN) return;
   bool edited = false;
   CTQObject* picked = rc == RTNORM ? CTQObject::createFromName(CTQEname(name)) : nullptr;

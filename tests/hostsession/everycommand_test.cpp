@@ -3,11 +3,13 @@
 // each command HELP lists a row: its class and a drafter's answers. Each command runs four ways:
 // to its end (a "change" changes the drawing, a "no-change" does not); to its end then U; UNDO
 // Mark, the command, UNDO Back; Escape at each of its prompts (the oracle's "%oracle on K"). All
-// but the first must leave the drawing and its tables as they were ("%snapshot"; a "repeating"
+// but the first must leave the drawing, its tables and the settings files the session wrote
+// (bin/torqvane.cfg, the user's registry hive) as they were ("%snapshot"; a "repeating"
 // command keeps the rounds it finished before the Escape exactly as ending it there leaves them,
 // and U takes them back), and after the Escape the command asks nothing more and the next line is
-// read at the Command prompt. A row marked "known failure: reason" is run and its results
-// printed, not held.
+// read at the Command prompt. The rows that change run three at a time, then U three times: each
+// U takes back one command. A row marked "known failure: reason" is run and its results printed,
+// not held.
 #include <unistd.h>
 
 #include <algorithm>
@@ -227,8 +229,6 @@ const char kPrelude[] =
     "LINE 11100,0 11100,40 \n"
     "CIRCLE 11200,0 5\n"
     "CIRCLE 11230,0 5\n"
-    // The settings editor's answer for TQOBRENIKIN (the DIN standard).
-    "(TQwpps \"General\" \"$Default\" \"DIN\" \"C:\\\\evcfg.ini\")\n"
     // Parts and links in the bill (x 12000 to 12999): a screw placed as a drafter places a part,
     // listed and without a balloon.
     "-INSERT ISO4017_M10X40 12000,0 1 1 0\n\n1\nHexagon head screw\nISO 4017 - M10 x 40 - 8.8\nSteel 8.8\n0.0358\n"
@@ -254,8 +254,9 @@ constexpr int kMaxEscapes = 40;
 
 class EveryCommandTest : public hostsession::CoreSessionTest {
  protected:
-  // A session on the drawing, the transcript in `said`; false when the session failed.
-  bool session(const std::string& script, std::string& said) {
+  // A session on the drawing (after the prelude, or with `prelude` false right after the open),
+  // the transcript in `said`; false when the session failed.
+  bool session(const std::string& script, std::string& said, bool prelude = true) {
     runs_.emplace_back();
     testsupport::CadhostRoot& root = runs_.back();
     std::string missing;
@@ -264,6 +265,8 @@ class EveryCommandTest : public hostsession::CoreSessionTest {
     const std::string formats = "drive_c/Rundholm/Formats/";
     for (const auto& entry : std::filesystem::directory_iterator(env("TORQVANE_INSTALL") + "/" + formats))
       EXPECT_TRUE(root.root.write(formats + entry.path().filename().string(), readText(entry.path().string())));
+    // The settings editor's answer for TQOBRENIKIN (the DIN standard), as that program leaves it.
+    EXPECT_TRUE(root.root.write("drive_c/evcfg.ini", "[General]\r\n$Default=DIN\r\n"));
     // The limits-and-fits library of the shared-tools folder, as installed.
     for (const char* file : {"Oxtrelle/DuDezUri.Dll", "Oxtrelle/Rundholm.exe"})
       EXPECT_TRUE(root.root.write(file, readText(env("TORQVANE_INSTALL") + "/" + file))) << file;
@@ -271,7 +274,7 @@ class EveryCommandTest : public hostsession::CoreSessionTest {
     const std::string make = "/usr/bin/python3 " + env("TORQVANE_SOURCE") +
                              "/tests/hostsession/everycommand_drawing.py " + drawing;
     EXPECT_EQ(std::system(make.c_str()), 0);
-    const int status = root.session({"torqvane.arx"}, kPrelude + script, said, "", drawing);
+    const int status = root.session({"torqvane.arx"}, (prelude ? kPrelude : "") + script, said, "", drawing);
     // Kept beside the test program for a look at what a command said.
     static int sessions = 0;
     std::ofstream(env("TORQVANE_BUILD") + "/tests-bin/everycommand-" + std::to_string(getpid()) + "-" +
@@ -322,6 +325,9 @@ class EveryCommandShardTest : public EveryCommandTest, public ::testing::WithPar
 
 }  // namespace
 
+// everycommand_locked_test.cpp takes the harness above alone.
+#ifndef EVERYCOMMAND_HARNESS_ONLY
+
 TEST_F(EveryCommandTest, EveryCommandHasARowAndEveryRowACommand) {
   if (!testsupport::CadhostRoot::haveEzdxf()) GTEST_SKIP() << "python3-ezdxf is not installed";
   std::string error;
@@ -341,6 +347,24 @@ TEST_F(EveryCommandTest, EveryCommandHasARowAndEveryRowACommand) {
   for (const std::string& name : tabled) EXPECT_TRUE(listed.count(name)) << name << " is no command HELP lists";
 }
 
+// The drawing as opened, with what the modules set up in it, is the bottom of the undo list: U,
+// UNDO n and UNDO Back as the first thing say so and change nothing.
+TEST_F(EveryCommandTest, UndoFirstAfterTheOpenChangesNothing) {
+  if (!testsupport::CadhostRoot::haveEzdxf()) GTEST_SKIP() << "python3-ezdxf is not installed";
+  std::string said;
+  ASSERT_TRUE(session("%snapshot opened\nU\n%snapshot = opened\nUNDO\n3\n%snapshot = opened\nUNDO\nB\n"
+                      "%snapshot = opened\n",
+                      said, false));
+  size_t at = 0;
+  for (const char* undo : {"U", "UNDO 3", "UNDO Back"}) {
+    const size_t before = at;
+    const std::string same = nextSaid(said, "%snapshot opened: ", at);
+    EXPECT_EQ(same, "%snapshot opened: same.") << undo << "\n" << said;
+    EXPECT_NE(said.substr(before, at - before).find("Everything has been undone"), std::string::npos)
+        << undo << "\n" << said.substr(before, at - before);
+  }
+}
+
 TEST_P(EveryCommandShardTest, EscapeUAndUndoBackLeaveTheDrawingAsItWas) {
   if (!testsupport::CadhostRoot::haveEzdxf()) GTEST_SKIP() << "python3-ezdxf is not installed";
   std::string error;
@@ -358,6 +382,24 @@ TEST_P(EveryCommandShardTest, EscapeUAndUndoBackLeaveTheDrawingAsItWas) {
     script += "%snapshot " + row.name + "\nUNDO\nM\n" + commandLines(row, 0) + "UNDO\nB\n%snapshot = " + row.name + "\n";
     // Each number of rounds ended as a drafter ends it (prompts counted), then U.
     for (size_t n = 1; n <= row.roundEnds.size(); ++n) script += roundLines(row, n) + "U\n";
+  }
+  // U chained: the rows that change, three at a time, each run to its end, then U three times,
+  // the drawing compared after each with the snapshots taken before the commands.
+  std::vector<std::vector<size_t>> chains;
+  for (size_t r = 0; r < rows.size(); ++r) {
+    if (rows[r].kind == "no-change" || !rows[r].knownFailure.empty()) continue;
+    if (chains.empty() || chains.back().size() == 3) chains.emplace_back();
+    chains.back().push_back(r);
+  }
+  auto before = [](size_t chain, size_t i) { return "chain" + std::to_string(chain) + "-" + std::to_string(i); };
+  for (size_t c = 0; c < chains.size(); ++c) {
+    for (size_t i = 0; i < chains[c].size(); ++i)
+      script += "%snapshot " + before(c, i) + "\n" + commandLines(rows[chains[c][i]], 0) + "%snapshot = " +
+                before(c, i) + "\n";
+    for (size_t u = 0; u < chains[c].size(); ++u) {
+      script += "U\n";
+      for (size_t i = 0; i < chains[c].size(); ++i) script += "%snapshot = " + before(c, i) + "\n";
+    }
   }
   std::string said;
   ASSERT_TRUE(session(script, said));
@@ -393,6 +435,30 @@ TEST_P(EveryCommandShardTest, EscapeUAndUndoBackLeaveTheDrawingAsItWas) {
       roundStarts[row.name].push_back(asked - static_cast<int>(row.ending.size()) + 1);
     }
     runs.push_back(run);
+  }
+  // Each U takes back one command: the last that changed something and is not taken back yet (a
+  // command run after another may find nothing to do, and makes no step).
+  for (size_t c = 0; c < chains.size(); ++c) {
+    std::vector<size_t> left;
+    std::string names;
+    for (size_t i = 0; i < chains[c].size(); ++i) {
+      nextSaid(said, "%oracle off: ", at);
+      if (nextSaid(said, "%snapshot " + before(c, i) + ": ", at).find(": same.") == std::string::npos) left.push_back(i);
+      names += (i ? ", " : "") + rows[chains[c][i]].name;
+    }
+    for (size_t u = 1; u <= chains[c].size(); ++u) {
+      std::vector<std::string> afterU;
+      for (size_t i = 0; i < chains[c].size(); ++i) afterU.push_back(nextSaid(said, "%snapshot " + before(c, i) + ": ", at));
+      if (left.empty()) continue;
+      const size_t expected = left.back();
+      left.pop_back();
+      if (afterU[expected].find(": same.") != std::string::npos) continue;
+      std::string found = "as before none of them";
+      for (size_t i = 0; i < chains[c].size(); ++i)
+        if (afterU[i].find(": same.") != std::string::npos) found = "as before " + rows[chains[c][i]].name;
+      runs[chains[c][expected]].faults.push_back("U " + std::to_string(u) + " after " + names + ": the drawing is " +
+                                                 found + " (" + afterU[expected] + ")");
+    }
   }
 
   // Escape at each prompt, and at the first prompt of 'ZOOM typed at the first and the last.
@@ -511,6 +577,15 @@ std::vector<MenuItem> menuItems(const std::string& file) {
   return items;
 }
 
+// A menu item picked: the row of the command it starts, the lines it sends, and how many of the
+// command's prompts it answers.
+struct ItemRun {
+  MenuItem item;
+  const Row* row;
+  std::string lines;
+  int answered;
+};
+
 // The command an item's text starts (without ^C^C, "'", "$(...)" and "_"), "(name" for an AutoLISP
 // call, "" for none.
 std::string startedCommand(std::string text) {
@@ -530,7 +605,9 @@ std::string startedCommand(std::string text) {
 // Every item of the plug-ins' pull-down menus and context menus starts a command HELP lists or an
 // AutoLISP function that is defined, and every button of the plug-ins' option toolbars types
 // what the prompt it serves takes (reached by the row's script, between UNDO Mark and Back). A
-// section without a row is printed as not walked.
+// section without a row is printed as not walked. Held by snapshot as the rows are: an item or a
+// button then Escape leaves the drawing and the settings as they were, and one run to its end
+// is taken back by U.
 TEST_F(EveryCommandTest, EveryMenuItemRunsACommandThatExistsWithOptionsItTakes) {
   if (!testsupport::CadhostRoot::haveEzdxf()) GTEST_SKIP() << "python3-ezdxf is not installed";
   std::vector<MenuItem> started;
@@ -553,27 +630,32 @@ TEST_F(EveryCommandTest, EveryMenuItemRunsACommandThatExistsWithOptionsItTakes) 
       {"HATCHMANPROP", "TQHATCHP\n1720,720\n\n"},
       {"DETAIL", "TQDETCIRC\n"},
   };
-  // Sections whose buttons are not walked yet, with the reason; printed, not held.
-  const std::map<std::string, std::string> knownFailures = {};
+  // Sections whose buttons' faults are known, with the reason; walked and printed, not held.
+  const std::map<std::string, std::string> knownFailures = {
+      {"HATCHMANPROP",
+       "TQHATCHP finds no closed boundary around 1720,720 (in the closed polyline 1700,700 to 1740,740), says "
+       "\"No hatch made.\" and leaves the hatch layer it made (the layer table's count one more)"}};
   const std::set<std::string> hostSections = {"LINE", "CIRCLE", "ARC", "PLINE", "DTEXT", "MOVE", "COPY", "ZOOM", "UNDO"};
   std::vector<std::pair<MenuItem, std::string>> pressed;
   for (const MenuItem& item : menuItems("option.mnu")) {
     if (hostSections.count(item.section) || item.label == "--" || item.label == "**" ||
         item.label.rfind("_Combo", 0) == 0 || item.label.rfind("_Button", 0) == 0)
       continue;
-    if (knownFailures.count(item.section)) {
-      std::cout << "option.mnu ***" << item.section << " [" << item.label << "] (known failure: "
-                << knownFailures.at(item.section) << ")\n";
-      continue;
-    }
     const auto row = atPrompt.find(item.section);
     if (row == atPrompt.end()) {
       std::cout << "option.mnu line " << item.line << ": ***" << item.section << " [" << item.label
                 << "] is not walked: no prompt for its section here\n";
       continue;
     }
-    std::string typed = item.action;
-    std::replace(typed.begin(), typed.end(), ';', '\n');
+    // The tracking aid reads keys: a button types its characters (";" Enter) and no Enter after.
+    std::string typed;
+    if (item.section.rfind("POINTAID", 0) == 0) {
+      for (char c : item.action) typed += "&2:" + std::to_string(c == ';' ? 13 : static_cast<unsigned char>(c)) + "\n";
+    } else {
+      typed = item.action;
+      std::replace(typed.begin(), typed.end(), ';', '\n');
+      if (typed.empty() || typed.back() != '\n') typed += "\n";
+    }
     pressed.push_back({item, row->second + typed});
   }
 
@@ -583,8 +665,53 @@ TEST_F(EveryCommandTest, EveryMenuItemRunsACommandThatExistsWithOptionsItTakes) 
     // A function is checked by its symbol's value, not called.
     if (command[0] == '(') script += "(princ (if " + command.substr(1) + " \"@defined\" \"@undefined\"))\n";
   }
+  // A button then Escape leaves the drawing as it was; a button that answers a command's last
+  // prompt runs it to its end, and U takes it back.
+  const std::set<std::string> answersTheLast = {"MOVEANDROT", "COPYANDROT"};
   for (size_t i = 0; i < pressed.size(); ++i)
-    script += "UNDO\nM\n" + pressed[i].second + "^C\n^C\nUNDO\nB\n(princ \"@button " + std::to_string(i) + "\")\n";
+    script += "UNDO\nM\n%snapshot button\n" + pressed[i].second +
+              (answersTheLast.count(pressed[i].first.section) ? "U\n" : "^C\n^C\n") +
+              "%snapshot = button\nUNDO\nB\n(princ \"@button " + std::to_string(i) + "\")\n";
+  // Each item that starts a command of a held row, as a pick sends it, in the view the prelude
+  // leaves: its text, then Escape (for an item with answers of its own, between UNDO Mark and
+  // Back); an item that is the command alone also with the row's answers to its end, then U.
+  std::string error;
+  std::map<std::string, Row> rowOf;
+  for (const Row& row : readTable(error))
+    if (row.kind != "excluded" && row.knownFailure.empty()) rowOf[row.name] = row;
+  std::vector<ItemRun> picked;
+  std::set<std::string> seen;
+  for (const MenuItem& item : started) {
+    ItemRun run{item, nullptr, "", 0};
+    std::string text = item.action;
+    while (text.rfind("^C", 0) == 0) run.lines += "^C\n", text = text.substr(2);
+    if (text.empty() || text[0] == '(' || text[0] == '$' || !seen.insert(item.action).second) continue;
+    std::string name = startedCommand(item.action);
+    for (char& c : name) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    const auto row = rowOf.find(name);
+    if (row == rowOf.end()) continue;
+    run.row = &row->second;
+    for (size_t at = 0;; ++run.answered) {
+      const size_t semicolon = text.find(';', at);
+      run.lines += text.substr(at, semicolon == std::string::npos ? std::string::npos : semicolon - at) + "\n";
+      if (semicolon == std::string::npos) break;
+      at = semicolon + 1;
+    }
+    picked.push_back(run);
+  }
+  // Picks depend on the view, which U does not take back: each item starts in the prelude's.
+  script += "(setq evview (list (getvar \"VIEWCTR\") (getvar \"VIEWSIZE\")))\n";
+  for (const ItemRun& run : picked) {
+    script += "(command \"_.ZOOM\" \"_C\" (car evview) (cadr evview))\n";
+    const std::string escaped = run.lines + "^C\n%snapshot = item\n";
+    if (run.answered > 0) {
+      script += "UNDO\nM\n%snapshot item\n" + escaped + "UNDO\nB\n";
+      continue;
+    }
+    script += "%snapshot item\n" + std::string(run.row->answers.empty() ? "" : escaped) + "%oracle on 0\n" + run.lines;
+    for (const std::string& a : run.row->answers) script += a + "\n";
+    script += "%oracle off\n" + std::string(run.row->kind == "no-change" ? "" : "U\n") + "%snapshot = item\n";
+  }
   std::string said;
   ASSERT_TRUE(session(script, said));
   const size_t from = said.find("\nCommands:\n"), to = said.find("\nA line in parentheses");
@@ -613,10 +740,35 @@ TEST_F(EveryCommandTest, EveryMenuItemRunsACommandThatExistsWithOptionsItTakes) 
     const size_t end = said.find("@button " + std::to_string(i), at);
     ASSERT_NE(end, std::string::npos) << said.substr(at);
     const std::string stretch = said.substr(at, end - at);
+    size_t compared = at;
+    const std::string same = nextSaid(said, "%snapshot button: ", compared);
     at = end;
+    std::string faults;
     for (const char* refusal : {"Unknown command", "not available", "Invalid option keyword", "option keyword required",
                                 "Invalid point", "Invalid input", "*Invalid", "Requires", "try again"})
-      EXPECT_EQ(stretch.find(refusal), std::string::npos)
-          << "option.mnu line " << item.line << " ***" << item.section << " [" << item.label << "]\n" << stretch;
+      if (stretch.find(refusal) != std::string::npos) faults += "\n  refused: " + stretch;
+    if (same != "%snapshot button: same.")
+      faults += std::string("\n  then ") + (answersTheLast.count(item.section) ? "U" : "Escape") + ": " + same;
+    const std::string where = "option.mnu line " + std::to_string(item.line) + " ***" + item.section + " [" + item.label + "]";
+    const auto known = knownFailures.find(item.section);
+    if (known == knownFailures.end()) EXPECT_EQ(faults, "") << where;
+    else if (faults.empty()) std::cout << where << " (a known failure) passes now\n";
+    else std::cout << where << " (known failure: " << known->second << "):" << faults << "\n";
+  }
+  for (const ItemRun& run : picked) {
+    const MenuItem& item = run.item;
+    const std::string where = item.file + " line " + std::to_string(item.line) + " [" + item.label + "] " + item.action;
+    if (run.answered > 0 || !run.row->answers.empty())
+      EXPECT_EQ(nextSaid(said, "%snapshot item: ", at), "%snapshot item: same.") << where << " then Escape";
+    if (run.answered > 0) continue;
+    const size_t start = at;
+    nextSaid(said, "%oracle off: ", at);
+    const std::string stretch = said.substr(start, at - start);
+    for (const char* fault : {"%oracle: the answers ran out", "%oracle: asks forever", "Unknown command"})
+      EXPECT_EQ(stretch.find(fault), std::string::npos) << where << " run to its end\n" << stretch;
+    EXPECT_EQ(nextSaid(said, "%snapshot item: ", at), "%snapshot item: same.")
+        << where << " run to its end" << (run.row->kind == "no-change" ? "" : ", then U");
   }
 }
+
+#endif  // EVERYCOMMAND_HARNESS_ONLY

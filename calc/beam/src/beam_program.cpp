@@ -119,11 +119,7 @@ std::vector<std::string> BeamProgram::SectionTypeNames() {
 
 int BeamProgram::SectionTypeIndex() { return std::max(0, frmMain.cboSections.ListIndex()); }
 
-void BeamProgram::ApplySectionType(int index) {
-    frmMain.cboSections.SetTag("");
-    if (frmMain.cboSections.ListIndex() == index) frmMain.cboSections_Click();
-    else frmMain.cboSections.SetListIndex(index);
-}
+void BeamProgram::ApplySectionType(int index) { frmMain.ShowSectionType(index); }
 
 std::vector<std::string> BeamProgram::LengthEntries() {
     std::vector<std::string> entries;
@@ -137,15 +133,6 @@ std::string BeamProgram::LengthText() { return frmMain.ComboL.Text(); }
 
 void BeamProgram::ShowCurrentElement() { frmMain.ShowCurrE(); }
 
-void BeamProgram::RestoreSectionGrid() {
-    const int index = frmMain.cboSections.ListIndex();
-    const std::vector<std::string>& keys = MultiCBF::KeyList();
-    if (index >= 1 && index - 1 < static_cast<int>(keys.size())) {
-        sections::FillSectionGrid(keys[static_cast<size_t>(index - 1)], model, sections, frmMain.grd);
-        if (model.ElementCount() > 0) sections::SelectGridRow(frmMain.grd, model.Element(model.CurrentElement).PartIdx);
-    } else {
-        BeamGlb::SetSectionDataFile(model, sections, MultiCBF::DatabasePrefix() + "RUDO");
-    }
-}
+void BeamProgram::RestoreSectionGrid() { frmMain.RestoreSectionGrid(); }
 
 void BeamProgram::SelectFirstTab() { frmMain.TabStrip1.Select(frmBeamMain::kTabBeam); }

@@ -118,13 +118,15 @@ void frmBeamMain::ShowCurrE() {
                             48, "");
         e.CBFIdx = 0;
     }
-    SkipStep([&] {
-        cboSections.SetTag("NoUser");
-        cboSections.SetListIndex(e.CBFIdx);
+    KeepingSection([&] {
+        SkipStep([&] {
+            cboSections.SetTag("NoUser");
+            cboSections.SetListIndex(e.CBFIdx);
+        });
+        cboSections.SetTag("");
+        SkipStep([&] { cboSections_Click(); });
+        SkipStep([&] { sections::SelectGridRow(grd, e.PartIdx); });
     });
-    cboSections.SetTag("");
-    SkipStep([&] { cboSections_Click(); });
-    SkipStep([&] { sections::SelectGridRow(grd, e.PartIdx); });
     fillingValues_ = true;
     ShowValue(TextE, vbrt::CStr(e.E));
     ShowValue(TextG, vbrt::CStr(e.G));
@@ -160,11 +162,13 @@ void frmBeamMain::BeamLoaded() {
     // The window may have been loaded before the protocol named the unit system.
     SkipStep([&] { BeamGlb::ShowUnitLabels(*this, model_.Unit); });
     FillElementList();
-    SkipStep([&] {
-        if (cboSections.ListCount() == 0) {
-            cboSections.AddItem(MultiMsg::GetProgramMessage(164));
-            MultiCBF::FillMenuCombo(cboSections, "[PROFIL]", false);
-        }
+    KeepingSection([&] {
+        SkipStep([&] {
+            if (cboSections.ListCount() == 0) {
+                cboSections.AddItem(MultiMsg::GetProgramMessage(164));
+                MultiCBF::FillMenuCombo(cboSections, "[PROFIL]", false);
+            }
+        });
     });
     SkipStep([&] {
         ComboL.Clear();
@@ -196,7 +200,8 @@ void frmBeamMain::BeamLoaded() {
 }
 
 void frmBeamMain::InitFrmMain() {
-    SkipStep([&] { cboSections_Click(); });
+    // Showing the element puts the section list at its type first: a click on the list as it
+    // stood would make the element's standard section an own one.
     SkipStep([&] { ShowCurrE(); });
     SkipStep([&] { DrawBeam(); });
 }
@@ -283,7 +288,7 @@ void frmBeamMain::RemoveElement() {
     ComboID.SetTag("");
     SkipStep([&] { Vypocet::TrimItemsToBeamLength(model_); });
     SkipStep([&] { ShowCurrE(); });
-    SkipStep([&] { cboSections_Click(); });
+    KeepingSection([&] { SkipStep([&] { cboSections_Click(); }); });
     SkipStep([&] { DrawBeam(); });
 }
 
@@ -377,6 +382,39 @@ void frmBeamMain::MaterialBoxLeft(forms::TextBox& box) {
 
 // --- The section --------------------------------------------------------------------------------
 
+void frmBeamMain::KeepingSection(const std::function<void()>& show) {
+    const bool was = keepSection_;
+    keepSection_ = true;
+    try {
+        show();
+    } catch (...) {
+        keepSection_ = was;
+        throw;
+    }
+    keepSection_ = was;
+}
+
+void frmBeamMain::ShowSectionType(int index) {
+    KeepingSection([&] {
+        cboSections.SetTag("");
+        if (cboSections.ListIndex() == index) cboSections_Click();
+        else cboSections.SetListIndex(index);
+    });
+}
+
+void frmBeamMain::RestoreSectionGrid() {
+    const int index = cboSections.ListIndex();
+    const std::vector<std::string>& keys = MultiCBF::KeyList();
+    if (index >= 1 && index - 1 < static_cast<int>(keys.size())) {
+        KeepingSection([&] {
+            sections::FillSectionGrid(keys[static_cast<size_t>(index - 1)], model_, sections_, grd);
+            if (model_.ElementCount() > 0) sections::SelectGridRow(grd, model_.Element(model_.CurrentElement).PartIdx);
+        });
+    } else {
+        BeamGlb::SetSectionDataFile(model_, sections_, MultiCBF::DatabasePrefix() + "RUDO");
+    }
+}
+
 void frmBeamMain::cboSections_Click() {
     if (!cboSections.Tag().empty() || model_.CurrentElement == 0 || model_.ElementCount() == 0) return;
     BeamElement& e = model_.Element(model_.CurrentElement);
@@ -406,6 +444,11 @@ void frmBeamMain::cboSections_Click() {
 
 void frmBeamMain::grd_RowColChange() {
     if (grd.Row() < 1 || model_.ElementCount() == 0) return;
+    if (keepSection_) {
+        // The part shown is the current one, its values are not taken.
+        SkipStep([&] { sections_.SetCurrentPart(grd.Row()); });
+        return;
+    }
     std::string refusal;
     if (!sections::TakePartValues(sections_, grd.Row(), model_.Element(model_.CurrentElement), model_.Unit, refusal))
         forms::Beep();

@@ -383,7 +383,7 @@ void frmBeamMain::FormLoad() {
     SetKeyPreview(true);
     SkipStep([&] { BeamGlb::SetCaptions(*this, Common::GlobalRecalc); });
     SkipStep([&] { BeamGlb::ShowUnitLabels(*this, model_.Unit); });
-    SkipStep([&] { cboSections_Click(); });
+    KeepingSection([&] { SkipStep([&] { cboSections_Click(); }); });
     SkipStep([&] {
         if (MultiMsg::GetProgramMessage(64) == "JP") mnuHelpAbout.SetVisible(false);
     });

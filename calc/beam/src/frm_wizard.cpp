@@ -261,12 +261,14 @@ void frmWizard::LoadValuesFromMainForm() {
         lstSections.SetTag("");
     });
     lstSections.SetTag("");
+    keepSection_ = true;
     Step([&] {
         if (optSectionType(kind).Value())
             SectionKindClick(kind);
         else
             optSectionType(kind).SetValue(true);
     });
+    keepSection_ = false;
     Step([this] {
         if (model_.IsInch()) txtVar(0).SetText("2.5");
         ComboN.SetListIndex(0);
@@ -336,6 +338,11 @@ void frmWizard::SectionTypeClick() {
 
 void frmWizard::GridRowColChange() {
     if (grd.Row() < 1) return;
+    if (keepSection_) {
+        // The part shown is the current one, its values are not taken.
+        Step([this] { library_.SetCurrentPart(grd.Row()); });
+        return;
+    }
     Step([this] {
         std::string refusal;
         if (!sections::TakePartValues(library_, grd.Row(), element_, model_.Unit, refusal)) Common::BeepUnlessQuiet();

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -309,9 +311,28 @@ std::map<std::string, std::string> HandedBackData(const std::string& host) {
     return data;
 }
 
+// The section values of element 1 with the power of the length in their unit.
+const std::pair<const char*, int> kSectionKeys[] = {{"S_1", 2},  {"Wx_1", 3}, {"Wy_1", 3}, {"Jx_1", 4},
+                                                    {"Jy_1", 4}, {"Wk_1", 3}, {"Jk_1", 4}};
+
+// Element 1 of the golden beam (open in `p`) keeps its database section (IPE 160) with values
+// that are not its table's: in millimetres an older edition's torsion constant, in inches the
+// table's values converted to ten figures, as another program wrote them.
+void SectionOffItsTable(const std::string& p, const std::string& unit) {
+    if (unit == "mm") Protocol::PutDataParam(p, "Jk_1", "35990", "");
+    if (unit != "in") return;
+    for (const auto& [key, power] : kSectionKeys) {
+        std::string mm;
+        Protocol::GetDataParam(p, key, mm, "", "");
+        char inches[32];
+        std::snprintf(inches, sizeof inches, "%.10g", std::stod(mm) / std::pow(25.4, power));
+        Protocol::PutDataParam(p, key, inches, "");
+    }
+}
+
 // A stored beam opened in the main window, every element, support and load shown, calculated and
 // handed back without an edit holds every key of a quiet run's hand-back, with the same value:
-// a database section and an own one, lengths of many decimals with a support at an element's
+// a database section holding values other than its table's and an own one, lengths of many decimals with a support at an element's
 // end, a clamp, compliant supports and given deflections, forces, moments, a torque and its
 // counter-torque, line loads, material values of every digit, in millimetres and in inches.
 // A beam the window cannot load is not replaced by the beam it shows instead.
@@ -342,9 +363,10 @@ TEST_F(BeamShellTest, ABeamOpenedInTheWindowIsHandedBackAsAQuietRunHandsItBack) 
             std::string whole = Protocol::GetWholeProtocol(p);
             Protocol::SetWholeProtocol(p, whole + "\r\n" + base);
             for (const auto& [key, value] : changes) Protocol::PutDataParam(p, key, value, "");
-            // Inches: steel in psi and lb/ft3, element 1 an own section (the stored one is in mm).
+            SectionOffItsTable(p, unit);
+            // Inches: steel in psi and lb/ft3.
             if (unit == "in")
-                for (const auto& [key, value] : {std::pair{"CBFIdx_1", "0"}, {"E_1", "30450000.00000001"}, {"G_1", "11745000"},
+                for (const auto& [key, value] : {std::pair{"E_1", "30450000.00000001"}, {"G_1", "11745000"},
                                                  {"ro_1", "490"}, {"E_2", "29012345.678"}, {"G_2", "11234567.89"},
                                                  {"ro_2", "490.123456"}})
                     Protocol::PutDataParam(p, key, value, "");
@@ -387,6 +409,59 @@ TEST_F(BeamShellTest, ABeamOpenedInTheWindowIsHandedBackAsAQuietRunHandsItBack) 
             << host;
         EXPECT_EQ(Get(p, "L_1"), std::string(key) == "L_1" ? "(none)" : "2000") << host;
         EXPECT_EQ(Get(p, "Jx_1"), std::string(key) == "Jx_1" ? "(none)" : "8693000") << host;
+    }
+}
+
+// The same database section as the current element of a beam opened in the main window, or walked
+// through the design wizard at the Designer and the Engineer level, and finished without a change:
+// its type, row and values are handed back as stored, in millimetres and in inches; also where
+// the protocol's data file is not the element's table (its row is then found again by its key
+// values, as in a quiet run).
+TEST_F(BeamShellTest, ACurrentDatabaseSectionKeepsItsTypeAndValues) {
+    ShareTheDatabases(root);
+    root.write("tools/Rundholm.CBase.ini", "[CBase]\r\nValidViews=FRONT\r\n");
+    const std::string golden = Golden("window_protocol.txt");
+    const size_t data = golden.find("[Data]");
+    const std::string base = golden.substr(data, golden.find("\n[", data) - data);
+    const struct {
+        const char* dataFile;
+        int level;
+    } runs[] = {{"XavData|ipe.cbf", 0}, {"XavData|ipe.cbf", 1}, {"XavData|ipe.cbf", 2}, {"XavData|RUDO", 2}};
+    for (const std::string unit : {"mm", "in"}) {
+        for (const auto& [dataFile, level] : runs) {
+            SCOPED_TRACE(unit + " level " + std::to_string(level) + " " + dataFile);
+            std::string p = MakeProtocol("CURRENTSECTION", unit);
+            Protocol::OpenProtocol(p);
+            Protocol::SetWholeProtocol(p, Protocol::GetWholeProtocol(p) + "\r\n" + base);
+            // As the program saves it, the current element's table is the data file.
+            Protocol::PutDataFile(p, dataFile);
+            Protocol::PutDataParam(p, "#xavAct", "1", "ND");
+            Protocol::PutDataParam(p, "L", "2000", "");
+            SectionOffItsTable(p, unit);
+            if (unit == "in")
+                for (const std::string n : {"_1", "_2"})
+                    for (const auto& [key, value] : {std::pair{"E", "30450000"}, {"G", "11745000"}, {"ro", "490"}})
+                        Protocol::PutDataParam(p, key + n, value, "");
+            Protocol::PutKeyWord(p, "Calc", "WizardMode", std::to_string(level));
+            std::map<std::string, std::string> stored{{"CBFIdx_1", "1"}};
+            if (std::string(dataFile) != "XavData|RUDO") stored["PartIdx_1"] = "5";
+            for (const auto& [key, power] : kSectionKeys) stored[key] = Get(p, key);
+            Protocol::CloseProtocol(p);
+            std::string script = "click frmMain.cmdCalc(1)\nclick frmMain.cmdDatabase\n";
+            if (level != 2) {
+                script = "click frmWizard.cmdNav(3)\nexpect frmWizard.optSectionType(1).Value True\n";
+                for (int i = 1; i < 3 + level; ++i) script += "click frmWizard.cmdNav(3)\n";
+                script += "click frmWizard.cmdNav(4)\n";
+            }
+            std::string host;
+            ASSERT_NO_FATAL_FAILURE(HandBack(root, p, script, host));
+            const std::map<std::string, std::string> handed = HandedBackData(host);
+            for (const auto& [key, value] : stored) {
+                const auto it = handed.find(key);
+                EXPECT_TRUE(it != handed.end() && it->second == value)
+                    << key << ": stored " << value << ", handed back " << (it == handed.end() ? "(none)" : it->second);
+            }
+        }
     }
 }
 

@@ -812,6 +812,37 @@ TEST_F(RotacalcRunTest, ElementCommandsBuildAShaftFromTheDefaultOne) {
     EXPECT_EQ(data, Golden("element_commands.txt"));
 }
 
+// The standard sizes come from the program's data file also for a protocol that names none (as
+// `calchost protocol new`, `protocol import` and `run --create` make them): a keyway put on the
+// default shaft's Ø22 element is 6 x 3.5 (DIN 6885) either way, and the protocol keeps naming
+// what it named.
+TEST_F(RotacalcRunTest, EveryProtocolFindsTheStandardTables) {
+    ASSERT_TRUE(root.copyFromInstall("data"));
+    for (const std::string dataFile : {"", "XavData|rotacalc.cbf"}) {
+        SCOPED_TRACE("data file \"" + dataFile + "\"");
+        const std::string name = dataFile.empty() ? "TABLESNEW" : "TABLESNAMED";
+        std::string protocol = name;
+        Protocol::OpenProtocol(protocol);
+        if (!dataFile.empty()) Protocol::PutDataFile(protocol, dataFile);
+        Protocol::CloseProtocol(protocol);
+        const int status = Run(name, std::string(kIntoMainWindow) +
+                                         "select frmMain.Combo28 0\n"
+                                         "tab frmMain.TabStrip3 1\n"
+                                         "tab frmMain.TabStrip3 3\n"
+                                         "expect frmMain.DCombo(5).Text 6\n"
+                                         "expect frmMain.DCombo(6).Text 3.5\n"
+                                         "keys {ESC}\n");
+        const std::string output = root.read("tmp/output.txt");
+        EXPECT_EQ(status, 0) << output;
+        EXPECT_EQ(output.find("No standard sizes"), std::string::npos) << output;
+        protocol = name;
+        std::string stored;
+        Protocol::OpenProtocol(protocol);
+        Protocol::GetDataFile(protocol, stored);
+        EXPECT_EQ(stored, dataFile);
+    }
+}
+
 // The calculation's standard chooses the feature tabs: a DIN calculation offers the DIN
 // undercuts A and B as tabs 6 and 7.
 TEST_F(RotacalcRunTest, ADinCalculationOffersTheDinUndercuts) {

@@ -48,8 +48,12 @@ TQ_WRAPPER_CLASS_BODY(CTQBlock, CTQEntity, "INSERT")
   // Copies of the definition's entities placed by the reference, once per row and column of a
   // multiple insert; the reference stays. 0, and nothing made, for a multiple insert of more
   // than cad::kMostExploded pieces, nor for a piece the host cannot place (a circle or arc under
-  // unequal scaling): the copies already made are erased.
+  // unequal scaling): the copies already made are erased. Nor, with nothing made, when a piece
+  // would go to a locked layer (lockedLayerOfPieces).
   int explode(CTQEntityArray& entities) override;
+  // The locked layer a piece of the reference would go to (a piece keeps the layer it has in the
+  // definition); empty when none.
+  CString lockedLayerOfPieces();
   // The copies the reference places: rows by columns of a multiple insert, else 1.
   long copyCount();
   // X and Y scaled by different sizes (mirroring aside): circles and arcs show as ellipses.

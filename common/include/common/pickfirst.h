@@ -22,3 +22,28 @@ int tqTakePickFirstEntity(ads_name name, ads_point pick);
 // it in the current UCS; else the host's pick (acedEntSel). The pick-first set is cleared either
 // way. Answers as acedEntSel.
 int tqEntSel(const char* prompt, ads_name name, ads_point pick);
+
+// Picks and selections of objects a command changes. An object on a locked layer cannot be
+// changed (its open for write fails), so it is refused before the command asks anything more.
+
+// Whether the object is an entity on a locked layer.
+bool tqOnLockedLayer(const ads_name name);
+
+// Says so when the object lies on a locked layer (a pick a command refuses); answers whether it does.
+bool tqRefuseLocked(const ads_name name);
+
+// A single pick of an object to change, as tqEntSel; a pick that finds nothing, or an object on a
+// locked layer, is refused with the reason and asked again. Enter and Escape end it.
+int tqEntSelToChange(const char* prompt, ads_name name, ads_point pick);
+
+// tqEntSelToChange's object as a wrapper of its most specific class, the pick point in WCS; null
+// when the pick ended. The caller deletes it.
+class CTQEntity;
+CTQEntity* tqPickToChange(const char* prompt, ads_point pick);
+
+// Takes the members on locked layers out of the set and says how many; answers how many are left.
+long tqLeaveOutLocked(ads_name ss);
+
+// A selection of objects to change, as tqSSGet, those on locked layers left out and counted.
+// RTERROR (the set freed) when none is left.
+int tqSSGetToChange(const resbuf* filter, ads_name ss);

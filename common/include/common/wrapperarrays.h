@@ -20,6 +20,9 @@ class CTQSelectionSet : public CArray<CTQEname, const CTQEname&> {
   // else asks the user for a selection (the prompt printed first, the filter applied); 0 and the
   // set unchanged when nothing was selected or the user cancelled.
   virtual int select(const char* prompt = nullptr, const resbuf* filter = nullptr);
+  // The objects a command changes: as select, those on locked layers left out and counted
+  // (tqLeaveOutLocked); 0 when none is left.
+  int selectToChange(const char* prompt = nullptr, const resbuf* filter = nullptr);
   virtual CTQSelectionSet& assign(CTQObjectArray& objects);
   // A new host selection set of the names; 0 (and none allocated) when the set is empty.
   virtual int addToSelectionSet(ads_name ss);
@@ -60,6 +63,8 @@ class CTQObjectArray : public CTQWrapperArray<CTQObject> {
 class CTQEntityArray : public CTQWrapperArray<CTQEntity> {
  public:
   virtual int select(const char* prompt = nullptr, const resbuf* filter = nullptr);
+  // As CTQSelectionSet::selectToChange.
+  int selectToChange(const char* prompt = nullptr, const resbuf* filter = nullptr);
   // As CTQObjectArray's, but the wrappers held before are deleted.
   virtual int setFromNameArray(const CTQSelectionSet& names);
   virtual int setFromSelectionSet(const ads_name ss);

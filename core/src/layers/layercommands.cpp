@@ -84,7 +84,7 @@ void moveOrCopyToLayer(int copy) {
   TQLayerSrv* layers = tqLayerSrv();
   if (!ui || !layers) return;
   CTQEntityArray entities;
-  if (!entities.select()) return;
+  if (!entities.selectToChange()) return;
   CString target;
   CTQEntity* picked = nullptr;
   ads_point at;

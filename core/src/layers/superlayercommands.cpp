@@ -41,7 +41,7 @@ void moveOrCopyToGroup(int copy) {
 
   CTQEntityArray entities;
   CString source;
-  const int selected = entities.select(superLayerMessage(47));
+  const int selected = entities.selectToChange(superLayerMessage(47));
   if (!selected && !chooseGroup(names, 45, &source)) return;
 
   CString target;

@@ -38,7 +38,7 @@ int CTQVisibility::setObjectLevel(const CTQEname& name, double level) {
 int CTQVisibility::stepLevels(double step, int message) {
   printMessage(message);
   CTQSelectionSet set;
-  if (!set.select()) return 0;
+  if (!set.selectToChange()) return 0;
   int written = 0;
   for (int i = 0; i < set.GetSize(); ++i) {
     double level = 0.0;
@@ -66,7 +66,7 @@ int CTQVisibility::findLevelExtreme(int mode, CTQSelectionSet& set, double& out)
 int CTQVisibility::arrangeLevels(int mode, int message) {
   printMessage(message);
   CTQSelectionSet set;
-  if (!set.select()) return 0;
+  if (!set.selectToChange()) return 0;
   ads_name picked = {0, 0};
   ads_point point = {0, 0, 0};
   if (tqEntSel(nullptr, picked, point) != RTNORM) return 0;
@@ -89,10 +89,9 @@ int CTQVisibility::arrangeLevels(int mode, int message) {
 }
 
 int CTQVisibility::eraseVisibility() {
-  TQUISrv* ui = tqUISrv();
-  CTQEntity* picked = nullptr;
   ads_point point = {0, 0, 0};
-  if (!ui || !ui->entSel(nullptr, &picked, point) || !picked) return 0;
+  CTQEntity* picked = tqPickToChange(nullptr, point);
+  if (!picked) return 0;
   const CTQEname name = picked->getEntityName();
   CTQZelkoXData data(name);
   double level = 0.0;

@@ -395,6 +395,29 @@ TEST_F(UndoTest, ScopeIsOneStepWhateverItsMarks) {
 // round and again after it comes back as the round left it) and the rest goes; a rollback inside
 // the scope past a round takes that round back; a transaction that holds a kept round ends, one
 // opened after it is aborted; a failure (abort whole) takes every round back.
+// A command whose every change was set back (an object changed, then changed back in another
+// round of opens) makes no step; with one change left its step undoes whole.
+TEST_F(UndoTest, ACommandThatSetsEverythingBackMakesNoStep) {
+  const AcDbObjectId a = addLine(1), b = addLine(2);
+  for (bool leaveOne : {false, true}) {
+    SCOPED_TRACE(leaveOne ? "one change left" : "all set back");
+    undo().newStep();
+    const int steps = undo().stepCount();
+    undo().openScope();
+    setEndX(a, 40);
+    setEndX(b, 40);
+    undo().keepRound();  // a new segment: the next opens are journaled again
+    setEndX(a, 10);
+    if (!leaveOne) setEndX(b, 10);
+    undo().commitScope();
+    EXPECT_EQ(undo().stepCount(), leaveOne ? steps + 1 : steps);
+    if (!leaveOne) continue;
+    EXPECT_EQ(undo().undoSteps(1), 1);
+    EXPECT_DOUBLE_EQ(endX(a), 10);
+    EXPECT_DOUBLE_EQ(endX(b), 10);
+  }
+}
+
 TEST_F(UndoTest, AbortToTheLastRoundKeepsFinishedRounds) {
   AcDbObjectId userLine = addLine(0);
   undo().newStep();

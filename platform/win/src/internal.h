@@ -85,5 +85,7 @@ void guardStandardDescriptors(std::string_view program);
 // Resets kept by testing.cpp.
 void resetCurrentDirectory();
 void resetClipboard();
+// A profile file was written other than by the profile functions (profileWriteCount moves).
+void countProfileWrite();
 
 }  // namespace win::detail

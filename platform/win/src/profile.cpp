@@ -17,6 +17,7 @@
 #include "win/folderlock.h"
 #include "win/paths.h"
 #include "win/root.h"
+#include "win/settingsfiles.h"
 
 using win::detail::trim;
 
@@ -102,7 +103,11 @@ bool IniFile::load(std::string_view path) {
 
 bool IniFile::save(std::string_view path) const {
   ++g_profileWrites;   // a file written whole is a profile write for the readers that keep one
-  return writeFileAtomic(path, text());
+  const std::optional<std::string> before = settingsFileBeforeWrite(path);
+  const std::string after = text();
+  if (!writeFileAtomic(path, after)) return false;
+  settingsFileWritten(path, before, after);
+  return true;
 }
 
 void IniFile::changed() {
@@ -292,6 +297,8 @@ std::string profilePath(std::string_view fileName) {
 }
 
 unsigned long profileWriteCount() { return g_profileWrites; }
+
+void detail::countProfileWrite() { ++g_profileWrites; }
 
 }  // namespace win
 

@@ -22,6 +22,7 @@
 #include "win/folderlock.h"
 #include "win/paths.h"
 #include "win/root.h"
+#include "win/settingsfiles.h"
 
 namespace {
 
@@ -333,7 +334,9 @@ bool RegistryStore::beginChange(const FolderLock& lock) {
 
 bool RegistryStore::store() {
   if (file_.empty()) return true;
-  if (!writeFileAtomic(file_, text())) {
+  const std::optional<std::string> before = settingsFileBeforeWrite(file_);
+  const std::string after = text();
+  if (!writeFileAtomic(file_, after)) {
     // The change is not kept: the tree stays as the file is, and the caller learns why.
     const int why = errno;
     stamp_ = Stamp{};
@@ -348,6 +351,7 @@ bool RegistryStore::store() {
     stamp_.size = st.st_size;
     stamp_.inode = st.st_ino;
   }
+  settingsFileWritten(file_, before, after);
   return true;
 }
 

@@ -510,3 +510,22 @@ TEST_F(LinksHost, PinCommandEndsOnEscapeAndAMissedPick) {
   EXPECT_EQ(t.find("Origin of the pin <0,0,0>: ^C"), std::string::npos) << t;
   EXPECT_EQ(t.find("Select the part for the pin <current space>: ^C\nOrigin"), std::string::npos) << t;
 }
+
+// A drawing with pins, saved again where the pin enabler is not loaded (its pins kept as read,
+// their extents unknown there) and then where it is, keeps every byte: the extents too.
+TEST_F(LinksHost, APinnedDrawingIsSavedAgainAsItWasRead) {
+  std::string t;
+  ASSERT_EQ(run("(entmake '((0 . \"BLOCK\") (2 . \"BASE\") (70 . 0) (10 100.0 0.0 0.0)))\n"
+                "(entmake '((0 . \"CIRCLE\") (8 . \"0\") (10 100.0 0.0 0.0) (40 . 2.0)))\n"
+                "(entmake '((0 . \"ENDBLK\")))\n-INSERT BASE 100,0 1 1 0\n"
+                "TQPIN2D 102,0\n103,0,0\n0\nTQPIN2D \n5,5,0\n30\n",
+                t, root.root.native("A.dxf")),
+            0)
+      << t;
+  ASSERT_EQ(root.session({}, "", t, root.root.native("B.dxf"), root.root.native("A.dxf")), 0) << t;
+  ASSERT_EQ(run("", t, root.root.native("C.dxf"), root.root.native("B.dxf")), 0) << t;
+  const std::string pinned = testsupport::readText(root.root.native("A.dxf"));
+  ASSERT_NE(pinned.find("AssemblyPin"), std::string::npos);
+  EXPECT_EQ(testsupport::readText(root.root.native("B.dxf")), pinned);
+  EXPECT_EQ(testsupport::readText(root.root.native("C.dxf")), pinned);
+}

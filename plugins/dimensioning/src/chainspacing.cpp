@@ -193,7 +193,7 @@ bool CTQDimSpacing::collectFrom(CTQEntityArray& dimensions) {
 bool CTQDimSpacing::collect() {
   CTQEntityArray selected;
   resbuf* filter = acutBuildList(RTDXF0, "DIMENSION", RTNONE);
-  const int any = selected.select(tqDimMessage(kChainMsgSelect), filter);
+  const int any = selected.selectToChange(tqDimMessage(kChainMsgSelect), filter);
   acutRelRb(filter);
   if (!any) {
     clear();

@@ -153,11 +153,14 @@ void tqExtendArcTo(const CTQPoint3d& centre, double radius, double start, double
 
 // --- picking ----------------------------------------------------------------------------------
 
-int CTQDimApp::selectDimension(CTQDimension** out) {
+int CTQDimApp::selectDimension(CTQDimension** out, bool toChange) {
   *out = nullptr;
   ads_name name = {0, 0};
   ads_point at = {0, 0, 0};
-  const int status = tqEntSel(tqDimMessage(3), name, at);
+  int status;
+  // A dimension to change on a locked layer is refused with the reason and asked again.
+  while ((status = tqEntSel(tqDimMessage(3), name, at)) == RTNORM && toChange && tqRefuseLocked(name)) {
+  }
   if (status == RTCAN || status == RTNONE) return 0;   // ended by the user
   CTQObject* picked = status == RTNORM ? CTQObject::createFromName(CTQEname(name)) : nullptr;
   if (CTQDimension* dimension = picked ? tqCastDimension(picked) : nullptr) {
@@ -194,6 +197,7 @@ int CTQDimApp::selectDimensionOrKeyword(const char* prompt, CTQDimension** out, 
       continue;
     }
     if (status != RTNORM) return status;
+    if (tqRefuseLocked(name)) continue;
     CTQObject* object = CTQObject::createFromName(CTQEname(name));
     if (CTQDimension* dimension = tqCastDimension(object)) {
       *out = dimension;

@@ -65,10 +65,12 @@ class CTQDimApp : public CTQModuleApp {
 
   // --- Picking (companions.cpp) ---
   // One pick (message 3); a dimension as a new wrapper, else 0 with nothing handed out (after
-  // message 67 when the pick found no dimension; Enter or Escape end it quietly).
-  static int selectDimension(CTQDimension** out);
+  // message 67 when the pick found no dimension; Enter or Escape end it quietly). A dimension to
+  // change (toChange) on a locked layer is refused with the reason and asked again.
+  static int selectDimension(CTQDimension** out, bool toChange = true);
   // Picks until a dimension or a keyword of the prompt's list; the host status (RTNORM with the
-  // wrapper, RTKWORD with the keyword's index, else what ended the pick).
+  // wrapper, RTKWORD with the keyword's index, else what ended the pick); one on a locked layer is
+  // refused with the reason.
   static int selectDimensionOrKeyword(const char* prompt, CTQDimension** out, const char* keywordPrompt,
                                       int* keyword);
 

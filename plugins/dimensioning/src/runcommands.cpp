@@ -247,7 +247,7 @@ CTQDimension* tqGetNewDimension(const long before[2]) {
 
 void cmdDimrun() {
   CTQDimension* picked = nullptr;
-  if (!CTQDimApp::selectDimension(&picked) || !picked) {
+  if (!CTQDimApp::selectDimension(&picked, false) || !picked) {
     delete picked;
     return;
   }

@@ -5,6 +5,7 @@
 
 #include <strings.h>
 
+#include <cctype>
 #include <cmath>
 #include <cstdio>
 #include <memory>
@@ -33,7 +34,7 @@ namespace {
 constexpr int kMsgUpper = 11, kMsgLower = 12, kMsgSymmetric = 13, kMsgPartnerGone = 22, kMsgFitKeywords = 80,
               kMsgPickShaft = 81, kMsgPickHole = 82, kMsgOtherSize = 83, kMsgSameDimension = 84,
               kMsgKeywords = 85, kMsgUpperLimit = 86, kMsgLowerLimit = 87,
-              kMsgNoValue = 120;
+              kMsgNoFit = 29, kMsgNoValue = 120;
 constexpr double kZero = 1e-11;
 constexpr double kPi = 3.14159265358979323846;
 
@@ -63,6 +64,17 @@ int keywordOf(const CString& text, const char* keywordPrompt) {
 }
 
 constexpr int kAskAgain = 1;
+
+// A fit symbol (as the toolbar's Fit list sends it): letters, then the grade's digits ("H7", "js6").
+bool looksLikeFit(const CString& text) {
+  const std::string s = text.str();
+  size_t letters = 0;
+  while (letters < s.size() && std::isalpha(static_cast<unsigned char>(s[letters]))) ++letters;
+  if (letters == 0 || letters == s.size()) return false;
+  for (size_t i = letters; i < s.size(); ++i)
+    if (!std::isdigit(static_cast<unsigned char>(s[i]))) return false;
+  return true;
+}
 
 // Typed text at a value prompt: a number as a distance, a keyword, or neither (said, and asked
 // again); a number beyond the drawing's reach is refused with the reason.
@@ -196,7 +208,8 @@ void tqSetFitsStandard() {
   app->fitsLibrary().setUnitLength(tqDrawingUnitLength(standard));
 }
 
-int tqGetToleranceValue(const char* prompt, const char* keywordPrompt, double& value, const char* context) {
+int tqGetToleranceValue(const char* prompt, const char* keywordPrompt, double& value, const char* context,
+                        const std::function<bool(const CString&)>& fit) {
   TQUISrv* ui = tqUISrv();
   if (!ui) return RTERROR;
   OptbarSrv* optbar = context ? tqOptbarSrv() : nullptr;
@@ -206,7 +219,10 @@ int tqGetToleranceValue(const char* prompt, const char* keywordPrompt, double& v
   auto typed = [&](int& status) {
     CString text;
     ui->getLastKeyword(&text);
-    status = typedValue(text, keywordPrompt, value);
+    if (fit && looksLikeFit(text) && keywordOf(text, keywordPrompt) == 0)
+      status = fit(text) ? kTQFitTaken : kAskAgain;
+    else
+      status = typedValue(text, keywordPrompt, value);
     return status != kAskAgain;
   };
   int status = RTERROR;
@@ -272,29 +288,41 @@ void CTQDimApp::editTolerance(int kind) {
   const bool shown = dimension->getDimtol() != 0 || dimension->getDimlim() != 0;
   const double shownUpper = shown ? dimension->getDimtp() : 0.0, shownLower = shown ? -dimension->getDimtm() : 0.0;
   if ((kind == 0 || kind == 1) && dimension->getDimlim() != 0) mode = Mode::kLimits;   // shown as it was
+  // A fit symbol typed (or sent by the toolbar's Fit list) gives both deviations of the fit at the
+  // measured size; one the fits library does not know is refused with the reason.
+  double fitUpper = 0.0, fitLower = 0.0;
+  const auto fit = [&](const CString& symbol) {
+    double size = 0.0;
+    dimension->getMeasurement(size);
+    tqSetFitsStandard();
+    CTQDimApp* app = tqDimApp();
+    if (app && app->fitsLibrary().getDeviations(size, symbol.GetString(), fitUpper, fitLower) == 0) return true;
+    acutPrintf("%s", tqDimMessage(kMsgNoFit));
+    return false;
+  };
   switch (kind) {
     case 0:
       lower = shownLower;
       field = 1;
-      status = tqGetToleranceValue(valuePrompt(kMsgUpper, upper), keywords, upper, context);
+      status = tqGetToleranceValue(valuePrompt(kMsgUpper, upper), keywords, upper, context, fit);
       break;
     case 1:
       upper = shownUpper;
       field = 2;
-      status = tqGetToleranceValue(valuePrompt(kMsgLower, lower), keywords, lower, context);
+      status = tqGetToleranceValue(valuePrompt(kMsgLower, lower), keywords, lower, context, fit);
       break;
     case 2:
       field = 1;
-      status = tqGetToleranceValue(valuePrompt(kMsgUpper, upper), keywords, upper, context);
+      status = tqGetToleranceValue(valuePrompt(kMsgUpper, upper), keywords, upper, context, fit);
       if (status == RTNORM) {
-        status = tqGetToleranceValue(valuePrompt(kMsgLower, lower), keywords, lower, context);
+        status = tqGetToleranceValue(valuePrompt(kMsgLower, lower), keywords, lower, context, fit);
         if (status == RTKWORD) field = 2;
       }
       break;
     case 3: {
       field = 1;
       double value = upper;
-      status = tqGetToleranceValue(valuePrompt(kMsgSymmetric, value), keywords, value, context);
+      status = tqGetToleranceValue(valuePrompt(kMsgSymmetric, value), keywords, value, context, fit);
       upper = value;
       lower = -value;
       break;
@@ -304,9 +332,9 @@ void CTQDimApp::editTolerance(int kind) {
       double m = 0.0;
       dimension->getMeasurement(m);
       double upperLimit = m + upper, lowerLimit = m + lower;
-      status = tqGetToleranceValue(valuePrompt(kMsgUpperLimit, upperLimit), keywords, upperLimit, context);
+      status = tqGetToleranceValue(valuePrompt(kMsgUpperLimit, upperLimit), keywords, upperLimit, context, fit);
       if (status == RTNORM) {
-        status = tqGetToleranceValue(valuePrompt(kMsgLowerLimit, lowerLimit), keywords, lowerLimit, context);
+        status = tqGetToleranceValue(valuePrompt(kMsgLowerLimit, lowerLimit), keywords, lowerLimit, context, fit);
         if (status == RTKWORD) field = 2;
       }
       if (status == RTNORM) {
@@ -317,6 +345,11 @@ void CTQDimApp::editTolerance(int kind) {
     }
     default:
       break;
+  }
+  if (status == kTQFitTaken) {
+    upper = fitUpper;
+    lower = fitLower;
+    status = RTNORM;
   }
   if (status == RTNORM && std::fabs(upper) < kZero && std::fabs(lower) < kZero) mode = Mode::kRemove;
   {

@@ -3,6 +3,8 @@
 // two dimensions of equal size; the commands that set them.
 #pragma once
 
+#include <functional>
+
 #include "cad/commands.h"
 #include "mfc/cstring.h"
 
@@ -13,8 +15,11 @@ AcRxFunctionPtr tqDimToleranceCommand(const char* name);
 
 // A value for a tolerance: typed (a number as a distance in current units), the distance of two
 // points, or Enter (the value keeps its default): RTNORM; a keyword of the list: RTKWORD;
-// otherwise what ended the input. A text that is neither number nor keyword asks again.
-int tqGetToleranceValue(const char* prompt, const char* keywordPrompt, double& value, const char* context);
+// otherwise what ended the input. A text that is neither number nor keyword asks again. With
+// `fit`, a fit symbol ("H7") is handed to it: kTQFitTaken when it takes it, else asked again.
+constexpr int kTQFitTaken = 2;
+int tqGetToleranceValue(const char* prompt, const char* keywordPrompt, double& value, const char* context,
+                        const std::function<bool(const CString&)>& fit = {});
 
 // What the tolerance-format step gets: the dimension (null: one is picked), the field to focus
 // (-1 none, 1 upper, 2 lower), the deviations and whether they are limit sizes.

@@ -33,7 +33,7 @@
 namespace {
 
 constexpr int kMsgEdgeKeywords = 63, kMsgTablePosition = 64, kMsgTableRightPosition = 109, kMsgFrame = 65,
-              kMsgNoTable = 66, kMsgDimensions = 69;
+              kMsgNoTable = 66, kMsgDimensions = 69, kMsgLockedTable = 122;
 constexpr const char* kSection = "TOLERANCETABLE";
 constexpr double kSameSize = 1e-7;
 
@@ -193,6 +193,12 @@ int CTQToleranceTable::buildBlock() {
   if (exists) {
     CTQEntityArray old;
     definition.getEntities(old);
+    // What lies on a locked layer cannot be erased: the new rows would join the old ones.
+    for (int i = 0; i < old.GetSize(); ++i)
+      if (tqOnLockedLayer(old[i]->getEntityName().adsName())) {
+        acutPrintf(tqDimMessage(kMsgLockedTable), blockName_.GetString());
+        return 0;
+      }
     old.eraseAll();
   } else if (!definition.begin(blockName_, 0, tqOrigin)) {
     return 0;
@@ -362,7 +368,7 @@ void cmdDimtolref() {
   filter.restype = 0;
   filter.resval.rstring = const_cast<char*>("INSERT");
   CTQSelectionSet references;
-  if (!references.select(nullptr, &filter)) return;
+  if (!references.selectToChange(nullptr, &filter)) return;
   for (int i = 0; i < references.GetSize(); ++i) {
     CTQToleranceTable table;
     if (!table.loadFromInsert(references[i])) continue;

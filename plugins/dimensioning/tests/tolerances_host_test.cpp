@@ -305,6 +305,32 @@ TEST_F(TolerancesHostTest, EachDeviationCommandChangesOnlyItsOwnDeviation) {
   }
 }
 
+// A fit symbol at a deviation prompt, as the Tolerance toolbar's Fit list sends it, gives the
+// dimension both deviations of that fit at its size (25: H7 +0.021/0, g6 -0.007/-0.020); one the
+// library does not know is refused with the reason and asked again.
+TEST_F(TolerancesHostTest, AFitSymbolAtADeviationPromptGivesTheFitsDeviations) {
+  installLibrary();
+  struct Row {
+    const char* script;   // after DIMLINEAR 0,0 25,0 12,10
+    const char* stacked;  // the deviations the dimension's block shows
+  } rows[] = {
+      /* 0 */ {"TQDIMTOL\n12,10\nH7\n", "\\S+0.0210^0.0000;"},
+      /* 1 */ {"TQDIMTOL\n12,10\ng6\n", "\\S-0.0070^-0.0200;"},
+      /* 2 */ {"TQDIMTOLPOS\n12,10\ng6\n", "\\S-0.0070^-0.0200;"},
+      /* 3 */ {"TQDIMTOL\n12,10\nQ9\n0.1\n-0.2\n", "\\S+0.1000^-0.2000;"},
+  };
+  for (size_t i = 0; i < std::size(rows); ++i) {
+    SCOPED_TRACE("row " + std::to_string(i));
+    std::string transcript;
+    const std::string drawing = root.native("D.dxf");
+    ASSERT_EQ(session({"torqvane.arx"}, std::string("DIMLINEAR 0,0 25,0 12,10\n") + rows[i].script, transcript, drawing), 0)
+        << transcript;
+    EXPECT_NE(readText(drawing).find(rows[i].stacked), std::string::npos) << transcript;
+    EXPECT_EQ(transcript.find("No deviations are known for that fit.") != std::string::npos, i == 3) << transcript;
+    EXPECT_EQ(transcript.find("neither a number nor an option"), std::string::npos) << transcript;
+  }
+}
+
 // The format dialog reads its boxes as the host's prompts read numbers: a text that is none, or
 // a scale that is not above 0 or beyond the drawing's reach, is refused naming the box, the
 // dialog stays and Cancel leaves the dimension as it was.

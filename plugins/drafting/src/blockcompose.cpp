@@ -29,7 +29,7 @@
 
 namespace {
 
-constexpr int kComposeMaskLayer = 15, kComposeLayerOff = 4;
+constexpr int kComposeMaskLayer = 15;
 constexpr int kComposeMsgBasePoint = 34, kComposeMsgShared = 38, kComposeMsgSharedKeywords = 39;
 constexpr int kAllReferences = 2;
 constexpr short kComposeLevelId = 110;
@@ -107,9 +107,7 @@ bool isBlockReference(const CTQEname& name) {
   return object && CTQBlock::cast(object.get());
 }
 
-void hideMaskLayer() {
-  if (TQLayerSrv* layers = tqLayerSrv()) layers->setLayerStateByIndex(kComposeMaskLayer, kComposeLayerOff);
-}
+void hideMaskLayer() { tqShowMaskLayer(0); }
 
 // The edit's end: every mark taken off, the record cleared, the mask layer off again.
 void closeEdit(const CTQBlockEditSettings& settings, const CTQEname& reference) {
@@ -167,8 +165,11 @@ void cmdBlockCompose() {
                      tqDraftMessage(kComposeMsgSharedKeywords), &answer, nullptr, nullptr, 1))
       return finish();
     if (acedSSGet("_X", nullptr, nullptr, nullptr, ss) != RTNORM) return finish();
+    // What lies on a locked layer stays where it is: it can be neither moved into the block nor
+    // taken out of the drawing.
+    tqLeaveOutLocked(ss);
   } else {
-    if (tqSSGet(nullptr, ss) != RTNORM) return finish();
+    if (tqSSGetToChange(nullptr, ss) != RTNORM) return finish();
     if (!ui->getPointNoBase(tqDraftMessage(kComposeMsgBasePoint), picked)) {
       acedSSFree(ss);
       return finish();

@@ -11,17 +11,18 @@
 #include "common/blockref.h"
 #include "common/kernelsrv.h"
 #include "common/layersrv.h"
+#include "common/pickfirst.h"
 #include "common/uisrv.h"
 #include "common/wrapperarrays.h"
 #include "common/wrappers.h"
 #include "common/zelkoxdata.h"
-#include "layerswitch.h"
 #include "mechapp.h"
 
 namespace {
 
-constexpr int kEditMaskLayer = 15, kEditLayerOn = 0;
+constexpr int kEditMaskLayer = 15;
 constexpr int kMsgXref = 76, kMsgEditOpen = 90, kMsgAnonymous = 186, kMsgMultiple = 190, kMsgUnequal = 192;
+constexpr int kMsgLockedPieces = 210;
 constexpr char kRecordSection[] = "DrawingData";
 
 CTQBlockEditSettings gSettings;
@@ -130,6 +131,13 @@ void tqSetBlockEditRecord(const char* blockName, const char* handle) {
   kernel->writeProfileString(kRecordSection, "BlockEditId", handle);
 }
 
+void tqShowMaskLayer(int on) {
+  TQLayerSrv* layers = tqLayerSrv();
+  int flags = 0;
+  if (!layers || !layers->getLayerStateByIndex(kEditMaskLayer, &flags)) return;
+  layers->setLayerStateByIndex(kEditMaskLayer, on ? flags & ~kTQLayerOff : flags | kTQLayerOff);
+}
+
 int tqOpenBlockEdit(CTQBlock& reference) {
   // A second edit would store the grey colour as the saved one of every marked entity and
   // lose the first edit's record: it is refused.
@@ -157,6 +165,11 @@ int tqOpenBlockEdit(CTQBlock& reference) {
     acutPrintf("%s", tqDraftMessage(kMsgXref));
     return 0;
   }
+  const CString locked = reference.lockedLayerOfPieces();
+  if (!locked.IsEmpty()) {
+    acutPrintf(tqDraftMessage(kMsgLockedPieces), blockName.GetString(), locked.GetString());
+    return 0;
+  }
   const CTQBlockEditSettings& settings = loadBlockEditSettings();
   const CTQEname name = reference.getEntityName();
   reference.setVisible(0);
@@ -173,12 +186,7 @@ int tqOpenBlockEdit(CTQBlock& reference) {
     acutPrintf(tqDraftMessage(kMsgUnequal), blockName.GetString());
     return 0;
   }
-  if (settings.hideLayerOn) {
-    // Made current for a moment, the mask layer is made when the drawing has none.
-    CTQDefinedLayerSwitch maskLayer;
-    if (maskLayer.set(kEditMaskLayer)) maskLayer.restore();
-    if (TQLayerSrv* layers = tqLayerSrv()) layers->setLayerStateByIndex(kEditMaskLayer, kEditLayerOn);
-  }
+  if (settings.hideLayerOn) tqShowMaskLayer(1);
   if (TQUISrv* ui = tqUISrv()) ui->updateDisplay();
   return 1;
 }
@@ -186,9 +194,9 @@ int tqOpenBlockEdit(CTQBlock& reference) {
 void cmdBlockEdit() {
   TQUISrv* ui = tqUISrv();
   if (!ui) return;
-  CTQEntity* picked = nullptr;
   ads_point at = {0, 0, 0};
-  if (!ui->entSel(nullptr, &picked, at)) return;
+  CTQEntity* picked = tqPickToChange(nullptr, at);
+  if (!picked) return;
   std::unique_ptr<CTQEntity> owner(picked);
   if (CTQBlock* reference = CTQBlock::cast(picked)) tqOpenBlockEdit(*reference);
 }

@@ -34,6 +34,10 @@ int tqReadEditMark(const CTQEname& name, CTQResbufList& groups, int& color);
 void tqGetBlockEditRecord(CString& blockName, CString& handle);
 void tqSetBlockEditRecord(const char* blockName, const char* handle);
 
+// Turns the mask layer (defined layer 15) on or off when the drawing has it; its other states
+// (locked, frozen, plotted) stay as they are, and a drawing without it gets none.
+void tqShowMaskLayer(int on);
+
 // Opens the edit on the reference. Refused (0) while another edit is open, for an external
 // reference (message 76) or a reference whose block is missing.
 int tqOpenBlockEdit(CTQBlock& reference);

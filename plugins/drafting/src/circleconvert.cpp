@@ -13,6 +13,7 @@
 #include "common/blockref.h"
 #include "common/curves.h"
 #include "common/layersrv.h"
+#include "common/pickfirst.h"
 #include "common/records.h"
 #include "common/uisrv.h"
 #include "layerswitch.h"
@@ -87,12 +88,9 @@ int tqConvertCircleList(const CArray<CTQEname, const CTQEname&>& circles) {
 
 int tqArcToCircle() {
   TQUISrv* ui = tqUISrv();
-  CTQEntity* picked = nullptr;
   ads_point pick;
-  if (!ui || !ui->entSel(nullptr, &picked, pick) || !picked) {
-    delete picked;
-    return kArcToCircleStopped;
-  }
+  CTQEntity* picked = ui ? tqPickToChange(nullptr, pick) : nullptr;
+  if (!picked) return kArcToCircleStopped;
   CTQArc* arc = CTQArc::cast(picked);
   if (!arc) {
     acutPrintf("%s", convertMessage(kConvertMsgNoArc));

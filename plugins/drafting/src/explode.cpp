@@ -17,6 +17,7 @@ namespace {
 
 constexpr int kMsgYes = 31, kMsgNo = 32, kMsgOptions = 35, kMsgOptionKeywords = 36, kMsgBlock = 37;
 constexpr int kMsgOneNotExploded = 184, kMsgNotExploded = 185, kMsgTooManyCopies = 189, kMsgUnequal = 191;
+constexpr int kMsgLockedPieces = 211;
 constexpr char kSection[] = "System";
 
 }  // namespace
@@ -99,7 +100,7 @@ void CTQExplodeSettings::attributesToTexts(CTQBlock& reference) const {
 
 void CTQExplodeSettings::run() {
   CTQSelectionSet names;
-  if (!names.select()) return;
+  if (!names.selectToChange()) return;
   CTQEntityArray selected;
   selected.setFromNameArray(names);
   // Objects of kinds no wrapper stands for cannot be exploded here; neither can those whose
@@ -107,6 +108,7 @@ void CTQExplodeSettings::run() {
   int refused = names.GetSize() - selected.GetSize();
   int tooMany = 0;   // multiple inserts of more pieces than are exploded at a time
   int unequal = 0;   // references whose circles or arcs the scaling makes ellipses
+  int locked = 0;    // references whose pieces would go to a locked layer
   for (int i = 0; i < selected.GetSize(); ++i) {
     if (!CTQBlock::cast(selected[i])) continue;
     if (!askOptions()) {
@@ -122,7 +124,9 @@ void CTQExplodeSettings::run() {
     CTQBlock* reference = CTQBlock::cast(entity);
     if (!entity->explode(pieces)) {
       ++refused;
-      if (reference && reference->isScaledUnequally())
+      if (reference && !reference->lockedLayerOfPieces().IsEmpty())
+        ++locked;
+      else if (reference && reference->isScaledUnequally())
         ++unequal;
       else if (reference && reference->copyCount() > 1)
         ++tooMany;
@@ -145,6 +149,7 @@ void CTQExplodeSettings::run() {
   if (refused) acutPrintf(tqDraftMessage(refused == 1 ? kMsgOneNotExploded : kMsgNotExploded), refused);
   if (tooMany) acutPrintf(tqDraftMessage(kMsgTooManyCopies), tooMany, static_cast<int>(cad::kMostExploded));
   if (unequal) acutPrintf(tqDraftMessage(kMsgUnequal), unequal);
+  if (locked) acutPrintf(tqDraftMessage(kMsgLockedPieces), locked);
   if (TQUISrv* ui = tqUISrv()) ui->updateDisplay();
 }
 

@@ -1,18 +1,20 @@
 // The hatch manager: layer filters kept in the settings, applied while the user picks internal
-// points, the hatch properties asked afterwards, one -BHATCH, and the layer table's state given
-// back however the command ends.
+// points, the hatch properties asked afterwards, one -BHATCH, the filters changed written at the
+// end, and the layer table's state given back however the command ends.
 #include "hatchmanager.h"
 
 #include <cerrno>
 #include <cstdlib>
 
 #include "cad/commands.h"
+#include "cad/entlist.h"
 #include "cad/input.h"
 #include "cad/lisp.h"
 #include "common/kernelsrv.h"
 #include "common/layersrv.h"
 #include "common/moduleapp.h"
 #include "common/optbarsrv.h"
+#include "common/tqstring.h"
 #include "common/uisrv.h"
 #include "common/utilssrv.h"
 #include "hatchfilters.h"
@@ -99,6 +101,59 @@ CString tqJoinStrings(const CStringList& items, char separator) {
 
 CTQHatchManager::~CTQHatchManager() { restoreSnapshot(); }
 
+const CString* CTQHatchManager::settingOf(const Settings& settings, const CString& key) const {
+  for (const auto& setting : settings)
+    if (setting.first == key) return &setting.second;
+  return nullptr;
+}
+
+void CTQHatchManager::setSetting(const CString& key, const CString& value) {
+  for (auto& setting : settings_)
+    if (setting.first == key) {
+      setting.second = value;
+      return;
+    }
+  settings_.emplace_back(key, value);
+}
+
+void CTQHatchManager::removeSetting(const CString& key) {
+  for (auto it = settings_.begin(); it != settings_.end(); ++it)
+    if (it->first == key) {
+      settings_.erase(it);
+      return;
+    }
+}
+
+int CTQHatchManager::filterItems(const CString& name, CStringList& items) const {
+  items.RemoveAll();
+  const CString* value = settingOf(settings_, name);
+  const int count = value ? CTQString(*value).split(items, ',') : 0;
+  return count > 0 ? count : 0;
+}
+
+void CTQHatchManager::loadSettings() {
+  settings_.clear();
+  CStringList keys;
+  TQKernelSrv* kernel = tqKernelSrv();
+  if (kernel && kernel->getSectionKeys(kManagerSection, &keys))
+    for (POSITION pos = keys.GetHeadPosition(); pos;) {
+      const CString key = keys.GetNext(pos);
+      CString value;
+      if (!settingOf(settings_, key) && kernel->getProfileString(kManagerSection, key, value))
+        settings_.emplace_back(key, value);
+    }
+  settingsRead_ = settings_;
+}
+
+void CTQHatchManager::writeSettings() const {
+  for (const auto& setting : settingsRead_)
+    if (!settingOf(settings_, setting.first)) deleteSetting(setting.first);
+  for (const auto& setting : settings_) {
+    const CString* before = settingOf(settingsRead_, setting.first);
+    if (!before || *before != setting.second) writeSetting(setting.first, setting.second);
+  }
+}
+
 int CTQHatchManager::takeSnapshot() {
   if (!build()) return 0;
   states_.RemoveAll();
@@ -137,18 +192,15 @@ void CTQHatchManager::hideToolbar() {
 
 int CTQHatchManager::loadFilterNames() {
   filterNames_.RemoveAll();
-  TQKernelSrv* kernel = tqKernelSrv();
-  if (!kernel) return 0;
-  CString current;
-  kernel->getProfileString(kManagerSection, kCurrentKey, current);
-  CStringList keys;
-  if (!kernel->getSectionKeys(kManagerSection, &keys)) return 0;
-  for (POSITION pos = keys.GetHeadPosition(); pos;) {
-    const CString key = keys.GetNext(pos);
+  if (settings_.empty()) return 0;
+  const CString* currentValue = settingOf(settings_, kCurrentKey);
+  const CString current = currentValue ? *currentValue : CString();
+  for (const auto& setting : settings_) {
+    const CString& key = setting.first;
     if (key == kCurrentKey || contains(filterNames_, key)) continue;
     CStringList items;
     // A key without items (left by an older removal) is no filter.
-    if (!kernel->getProfileList(kManagerSection, key, &items)) continue;
+    if (!filterItems(key, items)) continue;
     if (key == current)
       filterNames_.AddHead(key);
     else
@@ -169,10 +221,9 @@ int CTQHatchManager::refreshToolbar() {
 }
 
 void CTQHatchManager::applyFilter(const CString& name) {
-  TQKernelSrv* kernel = tqKernelSrv();
   TQLayerSrv* layers = tqLayerSrv();
   CStringList items;
-  if (!kernel || !layers || !kernel->getProfileList(kManagerSection, name, &items)) return;
+  if (!layers || !filterItems(name, items)) return;
   switchAll(1);
   for (POSITION pos = items.GetHeadPosition(); pos;) {
     const CString item = items.GetNext(pos);
@@ -181,25 +232,26 @@ void CTQHatchManager::applyFilter(const CString& name) {
     else
       layers->setLayerStateByIndex(std::atoi(item), 0);
   }
-  writeSetting(kCurrentKey, name);
+  setSetting(kCurrentKey, name);
 }
 
-void CTQHatchManager::handleKeyword(const CString& keyword) {
+bool CTQHatchManager::handleKeyword(const CString& keyword) {
   if (keyword == "_n") {
-    newFilter();
+    return newFilter();
   } else if (keyword == "_e") {
-    editFilter();
+    return editFilter();
   } else if (keyword == "_r") {
     removeFilter();
   } else {
     long n = 0;
     if (!parseNumber(keyword, n) || n < 1 || n > filterNames_.GetCount()) {
       acutPrintf("%s", tqDraftMessage(kManagerMsgNoSuchFilter));
-      return;
+      return true;
     }
     selected_ = static_cast<int>(n - 1);
     applyFilter(filterNameAt(selected_));
   }
+  return true;
 }
 
 int CTQHatchManager::findDefinedLayer(const CString& name, int& index) const {
@@ -215,10 +267,9 @@ int CTQHatchManager::findDefinedLayer(const CString& name, int& index) const {
 
 void CTQHatchManager::filterLayerNames(int index, CStringList& out) const {
   out.RemoveAll();
-  TQKernelSrv* kernel = tqKernelSrv();
   TQLayerSrv* layers = tqLayerSrv();
   CStringList items;
-  if (!kernel || !kernel->getProfileList(kManagerSection, filterNameAt(index), &items)) return;
+  if (!filterItems(filterNameAt(index), items)) return;
   for (POSITION pos = items.GetHeadPosition(); pos;) {
     const CString item = items.GetNext(pos);
     CString name;
@@ -268,40 +319,46 @@ void CTQHatchManager::mergeGroupLayers() {
   }
 }
 
-void CTQHatchManager::newFilter() {
+bool CTQHatchManager::newFilter() {
   hideToolbar();
+  bool ok = false;
   {
     CTQResourceOverride resources;
     CTQHatchFiltersDlg dialog;
     dialog.m_availableLayers.AddTail(availableLayers_);
     dialog.m_name = tqDraftMessage(kManagerMsgNewName);
-    if (dialog.DoModal() == IDOK && !dialog.m_name.IsEmpty() && dialog.m_name != kCurrentKey) {
-      writeSetting(dialog.m_name, composeFilterValue(dialog.m_filterLayers));
-      writeSetting(kCurrentKey, dialog.m_name);
+    ok = dialog.DoModal() == IDOK;
+    if (ok && !dialog.m_name.IsEmpty() && dialog.m_name != kCurrentKey) {
+      setSetting(dialog.m_name, composeFilterValue(dialog.m_filterLayers));
+      setSetting(kCurrentKey, dialog.m_name);
       refreshToolbar();
     }
   }
-  showToolbar("HATCHMAN");
+  if (ok) showToolbar("HATCHMAN");
+  return ok;
 }
 
-void CTQHatchManager::editFilter() {
+bool CTQHatchManager::editFilter() {
   const CString old = filterNameAt(selected_);
-  if (old.IsEmpty()) return;
+  if (old.IsEmpty()) return true;
   hideToolbar();
+  bool ok = false;
   {
     CTQResourceOverride resources;
     CTQHatchFiltersDlg dialog;
     filterLayerNames(selected_, dialog.m_filterLayers);
     layersNotInFilter(dialog.m_filterLayers, dialog.m_availableLayers);
     dialog.m_name = old;
-    if (dialog.DoModal() == IDOK && !dialog.m_name.IsEmpty() && dialog.m_name != kCurrentKey) {
-      writeSetting(dialog.m_name, composeFilterValue(dialog.m_filterLayers));
-      writeSetting(kCurrentKey, dialog.m_name);
-      if (dialog.m_name != old) deleteSetting(old);
+    ok = dialog.DoModal() == IDOK;
+    if (ok && !dialog.m_name.IsEmpty() && dialog.m_name != kCurrentKey) {
+      setSetting(dialog.m_name, composeFilterValue(dialog.m_filterLayers));
+      setSetting(kCurrentKey, dialog.m_name);
+      if (dialog.m_name != old) removeSetting(old);
       refreshToolbar();
     }
   }
-  showToolbar("HATCHMAN");
+  if (ok) showToolbar("HATCHMAN");
+  return ok;
 }
 
 void CTQHatchManager::removeFilter() {
@@ -311,10 +368,10 @@ void CTQHatchManager::removeFilter() {
   }
   POSITION pos = filterNames_.FindIndex(selected_);
   if (!pos) return;
-  deleteSetting(filterNames_.GetAt(pos));
+  removeSetting(filterNames_.GetAt(pos));
   filterNames_.RemoveAt(pos);
   selected_ = 0;
-  writeSetting(kCurrentKey, filterNames_.GetHead());
+  setSetting(kCurrentKey, filterNames_.GetHead());
   hideToolbar();
   refreshToolbar();
   showToolbar("HATCHMAN");
@@ -331,6 +388,7 @@ int CTQHatchManager::run() {
   if (!takeSnapshot()) return 3;
   names(availableLayers_);
   mergeGroupLayers();
+  loadSettings();
   refreshToolbar();
 
   selected_ = 0;
@@ -353,14 +411,17 @@ int CTQHatchManager::run() {
     } else if (r == RTKWORD) {
       CString keyword;
       ui->getLastKeyword(&keyword);
-      handleKeyword(keyword);
+      if (!handleKeyword(keyword)) return 3;  // the dialog cancelled
     } else {
       hideToolbar();
-      return 1;
+      return 3;
     }
   }
   hideToolbar();
-  if (points.GetSize() == 0) return 1;
+  if (points.GetSize() == 0) {
+    writeSettings();
+    return 1;
+  }
 
   showToolbar("HATCHMANPROP");
   double spacing = tqHatchSetting("hpSpace1") * scaleOfDrawing();
@@ -417,6 +478,7 @@ int CTQHatchManager::run() {
     }
   }
   hideToolbar();
+  writeSettings();
   // The host would ask the spacing again and take the first point for it.
   if (!(spacing > 0.0)) {
     acutPrintf("%s", tqDraftMessage(kManagerMsgBadSpacing));
@@ -430,11 +492,19 @@ int CTQHatchManager::run() {
     utils->getVarInt("osmode", &osmode);
     utils->setVarInt("osmode", 0);
   }
+  ads_name before = {0, 0}, after = {0, 0};
+  acdbEntLast(before);
   layers->setCurrentLayer(kManagerHatchLayer);
   acedCmd(command);
   acutRelRb(command);
   layers->restoreCurrentLayer();
   if (utils) utils->setVarInt("osmode", osmode);
+  acdbEntLast(after);
+  // No hatch made (said by the host): the hatch layer made for it goes, and no step is left.
+  if (before[0] == after[0] && before[1] == after[1]) {
+    acedSetCommandStatus(RSERR);
+    return 3;
+  }
   return 1;
 }
 

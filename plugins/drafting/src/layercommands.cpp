@@ -8,6 +8,7 @@
 #include "common/blockref.h"
 #include "common/curves.h"
 #include "common/kernelsrv.h"
+#include "common/pickfirst.h"
 #include "common/records.h"
 #include "common/uisrv.h"
 #include "common/utilssrv.h"
@@ -116,9 +117,9 @@ void cmdTextBig() { placeTextWithHeight("ZLTextHeight3", kBigText); }
 
 void cmdScaleByDrag() {
   TQUISrv* ui = tqUISrv();
-  CTQEntity* picked = nullptr;
   ads_point pick;
-  if (!ui || !ui->entSel(nullptr, &picked, pick) || !picked) return;
+  CTQEntity* picked = ui ? tqPickToChange(nullptr, pick) : nullptr;
+  if (!picked) return;
   double reference = 0.0;
   CTQPoint3d base;
   if (CTQBlock* block = CTQBlock::cast(picked)) {

@@ -32,7 +32,7 @@ int askWithToolbar(const char* toolbarName, Ask ask) {
 void moveAlongAxis(int kind, const char* toolbarName) {
   TQUISrv* ui = tqUISrv();
   CTQSelectionSet set;
-  if (!ui || !set.select() || set.GetSize() == 0) return;
+  if (!ui || !set.selectToChange() || set.GetSize() == 0) return;
   ads_point base, result;
   if (!ui->getPointNoBase(tqDraftMessage(kMsgBasePoint), base)) return;
   askWithToolbar(toolbarName,
@@ -83,7 +83,7 @@ void cmdMoveZ() { moveAlongAxis(4, "MOVEZ"); }
 void cmdMoveAndRotate() {
   TQUISrv* ui = tqUISrv();
   CTQSelectionSet set;
-  if (!ui || !set.select() || set.GetSize() == 0) return;
+  if (!ui || !set.selectToChange() || set.GetSize() == 0) return;
   ads_point base;
   if (!ui->getPointNoBase(tqDraftMessage(kMsgBasePoint), base)) return;
   moveAndRotate(ui, "MOVEANDROT", set, base);
@@ -92,7 +92,7 @@ void cmdMoveAndRotate() {
 void cmdCopyAndRotate() {
   TQUISrv* ui = tqUISrv();
   CTQEntityArray entities;
-  if (!ui || !entities.select() || entities.GetSize() == 0) return;
+  if (!ui || !entities.selectToChange() || entities.GetSize() == 0) return;
   ads_point base;
   if (!ui->getPointNoBase(tqDraftMessage(kMsgBasePoint), base)) return;
   entities.duplicateAllWithXData();
@@ -111,7 +111,7 @@ void cmdCopyAndRotate() {
 void cmdMirror() {
   TQUISrv* ui = tqUISrv();
   CTQSelectionSet set;
-  if (!ui || !set.select() || set.GetSize() == 0) return;
+  if (!ui || !set.selectToChange() || set.GetSize() == 0) return;
   ads_point first, second;
   const int r = ui->getPointEx(nullptr, tqDraftMessage(kMsgMirrorFirst), first, 0);
   if (r == RTNORM) {

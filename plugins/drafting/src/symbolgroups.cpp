@@ -9,6 +9,7 @@
 #include "common/blockref.h"
 #include "common/kernelsrv.h"
 #include "common/layersrv.h"
+#include "common/pickfirst.h"
 #include "common/records.h"
 #include "common/uisrv.h"
 #include "common/utilssrv.h"
@@ -64,13 +65,19 @@ const char* tqSymbolKindPattern(int kind) {
 }
 
 void tqSetBlockVisibility(int visible, const char* pattern) {
-  // Only block references can change: the drawing-wide selection asks the host for those alone
-  // rather than reading every entity of the drawing.
-  resbuf* references = acutBuildList(RTDXF0, "INSERT", RTNONE);
+  // Only block references of the kind can change: the drawing-wide selection asks the host for
+  // those alone rather than reading every entity of the drawing. Those on locked layers stay as
+  // they are, counted.
+  if (!pattern) return;
+  resbuf* references = acutBuildList(RTDXF0, "INSERT", 2, pattern, RTNONE);
   ads_name ss;
   const int selected = acedSSGet("_X", nullptr, nullptr, references, ss);
   acutRelRb(references);
   if (selected != RTNORM) return;
+  if (tqLeaveOutLocked(ss) == 0) {
+    acedSSFree(ss);
+    return;
+  }
   CTQEntityArray entities;
   entities.setFromSelectionSet(ss);
   acedSSFree(ss);

@@ -6,6 +6,7 @@
 #include "cad/input.h"
 #include "cad/lisp.h"
 #include "common/kernelsrv.h"
+#include "common/pickfirst.h"
 #include "common/texts.h"
 #include "common/transaction.h"
 #include "common/uisrv.h"
@@ -124,12 +125,19 @@ void cmdEditText() {
   CTQEntity* picked = nullptr;
   ads_point pick;
   resbuf* containers = nullptr;
-  if (!ui || !ui->nentSelP(nullptr, &picked, pick, nullptr, &containers)) {
-    delete picked;
+  // A text on a locked layer is refused with the reason before the dialog, and asked again.
+  for (;;) {
+    if (!ui || !ui->nentSelP(nullptr, &picked, pick, nullptr, &containers)) {
+      delete picked;
+      acutRelRb(containers);
+      return;
+    }
     acutRelRb(containers);
-    return;
+    containers = nullptr;
+    if (!tqRefuseLocked(picked->getEntityName().adsName())) break;
+    delete picked;
+    picked = nullptr;
   }
-  acutRelRb(containers);
   {
     CTQResourceOverride resources;
     CTQTextEditDlg dialog;

@@ -139,6 +139,24 @@ TEST_F(BlocksHostTest, EditStaysOpenAcrossSavingAndRedefinesTheBlockForEveryRefe
   EXPECT_EQ(readText(host.root.native("E.pdf")).substr(0, 5), "%PDF-");
 }
 
+TEST_F(BlocksHostTest, ADrawingSavedDuringAnEditIsSavedAgainAsItWasRead) {
+  // An attributed reference greyed by the edit; its end marker keeps its own colour.
+  run("(entmake '((0 . \"BLOCK\") (2 . \"TAG\") (70 . 2) (10 0.0 0.0 0.0)))\n"
+      "(entmake '((0 . \"CIRCLE\") (10 0.0 0.0 0.0) (40 . 3.0)))\n"
+      "(entmake '((0 . \"ATTDEF\") (10 -2.0 -1.0 0.0) (40 . 2.5) (1 . \"\") (3 . \"Note\") (2 . \"NOTE\") (70 . 0)))\n"
+      "(entmake '((0 . \"ENDBLK\")))\n"
+      "(entmake '((0 . \"INSERT\") (2 . \"TAG\") (66 . 1) (10 150.0 60.0 0.0)))\n"
+      "(entmake '((0 . \"ATTRIB\") (10 148.0 59.0 0.0) (40 . 2.5) (1 . \"old\") (2 . \"NOTE\") (70 . 0)))\n"
+      "(entmake '((0 . \"SEQEND\")))\n"
+      "TQBLKEDIT\n60,0\n");
+  ASSERT_EQ(status, 0) << transcript;
+  run("", "D.dxf", "E.dxf");
+  ASSERT_EQ(status, 0) << transcript;
+  const std::string saved = readText(host.root.native("D.dxf")), again = readText(host.root.native("E.dxf"));
+  ASSERT_NE(saved.find("ATTRIB"), std::string::npos);
+  EXPECT_EQ(saved, again);
+}
+
 TEST_F(BlocksHostTest, CopyForTheTurnedReferenceAndOneUndoOfTheWholeRun) {
   // The turned reference with its level: a circle drawn at 95,15 lies at 15,5 in the block.
   const std::string script = "TQBLKEDIT\n100,10\nCIRCLE 95,15 1\nTQBLKCOMP\n\n";

@@ -13,7 +13,7 @@
 #                     (as the dialog shows it, to three decimals), its sides along a UCS turned
 #                     by TURN, the middle of its left side at the UCS point X,Y.
 #   masks             a block reference and no mask layer VISIBILITY; checked: (1) BLKEDIT made
-#                     the mask layer and switched it on; (2 TURN X1 Y1 X2 Y2) HIDEBOX drew the box
+#                     no mask layer; (2 TURN X1 Y1 X2 Y2) HIDEBOX drew the box
 #                     between the two corners, given in a UCS turned by TURN, as one SOLID on it.
 #   fillets           two L-shaped lightweight polylines, a line and an L of a line and a
 #                     polyline; checked (R A B): FILLETDIM's and CHAMFERDIM's corners in the
@@ -145,10 +145,10 @@ def make_masks(path):
 def check_masks(doc, mode, turn=0, x1=0, y1=0, x2=0, y2=0):
     problems = []
     layer = doc.layers.get("VISIBILITY") if doc.layers.has_entry("VISIBILITY") else None
+    if mode == 1:
+        return ["mask layer VISIBILITY made"] if layer else []
     if layer is None or layer.is_off():
         problems.append("mask layer VISIBILITY: %s" % ("off" if layer else "missing"))
-    if mode == 1:
-        return problems
     t = math.radians(turn)
 
     def world(x, y):

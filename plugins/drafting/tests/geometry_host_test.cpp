@@ -123,9 +123,9 @@ TEST_F(GeometryHostTest, RectanglePickedChamferAngleSetsDistanceB) {
   }
 }
 
-// BLKEDIT makes the mask layer the drawing lacks and switches it on; HIDEBOX draws the box
-// between two corners as one SOLID on it, under a UCS turned by 30 degrees, and refuses corners
-// on one line saying why.
+// BLKEDIT makes no mask layer in a drawing that lacks it (nothing would be left on it); HIDEBOX
+// makes it and draws the box between two corners as one SOLID on it, under a UCS turned by 30
+// degrees, and refuses corners on one line saying why.
 TEST_F(GeometryHostTest, MaskLayerOfBlockEditingAndTheBoxMask) {
   EXPECT_EQ(run("masks", {}, "TQBLKEDIT\n50,60\n", {1}), "ok\n") << transcript;
   EXPECT_EQ(status, 0);

@@ -434,9 +434,9 @@ TEST_F(HatchHostTest, FiltersChosenMadeEditedAndHatchedThrough) {
 TEST_F(HatchHostTest, EveryLayerStateComesBackAndTheLastFilterStays) {
   const std::string report = run(
       // A filter of the not plotted, frozen and locked layers; two removals; the last one stays;
-      // Escape.
+      // Enter.
       "(setvar \"OSMODE\" 33)\nTQHATCHP\n_n\n%select 1000 AXIS\n%select 1000 NOTES ctrl\n%select 1000 PARTS ctrl\n%dblclick 1000\n"
-      "%set 1004 Lined\n%click 1\n_r\n_r\n_r\n%answer OK\n^C\n"
+      "%set 1004 Lined\n%click 1\n_r\n_r\n_r\n%answer OK\n\n"
       // Preset 5 (middle spacing, the other direction) with the axis off: the whole ring.
       "TQHATCHP\n60,165\n\nH\n5\n"
       // An angle, then crossed lines.
@@ -472,6 +472,31 @@ TEST_F(HatchHostTest, EveryLayerStateComesBackAndTheLastFilterStays) {
                         "HATCH HATCH user angle 30 spacing 3 crossed paths 2 area 2376\n"),
             std::string::npos)
       << report;
+}
+
+TEST_F(HatchHostTest, FiltersAreWrittenAtTheEndAndARunThatMakesNothingLeavesNothing) {
+  const std::string report = run(
+      // Sections chosen and removed, a new filter, then Escape: the settings stay as they were.
+      "TQHATCHP\n2\n_r\n_n\n%select 1000 CONTOUR\n%click 1002\n%set 1004 Plate\n%click 1\n^C\n"
+      // Removed again, and Cancel in the dialog of an edit: that too ends it, writing nothing.
+      "TQHATCHP\n2\n_r\n_e\n%click 2\n"
+      // A line, Sections chosen and Enter, U; a line, a point with no boundary around it (no
+      // hatch), U: each U takes the line back, as neither run made a step.
+      "LINE\n0,0\n5,0\n\nTQHATCHP\n2\n\nU\nLINE\n0,10\n5,10\n\nTQHATCHP\n400,400\n\n\nU\n",
+      true);
+  ASSERT_EQ(status, 0) << transcript;
+  EXPECT_TRUE(contains("No hatch made.")) << transcript;
+  const std::string cancelled = commandText("TQHATCHP", 1);
+  EXPECT_NE(cancelled.find("[New/Edit/Remove]: _e\n"), std::string::npos) << cancelled;
+  EXPECT_EQ(cancelled.find("Point inside", cancelled.find("_e\n")), std::string::npos) << cancelled;
+  EXPECT_EQ(commandText("TQHATCHP", 2).find("There is no filter of that number."), std::string::npos)
+      << commandText("TQHATCHP", 2);
+  EXPECT_EQ(configSection(), "[HatchPlus]\n_Current=Sections\nContours=0\nSections=0,7,11,$PARTS\n");
+  if (!testsupport::CadhostRoot::haveEzdxf()) GTEST_SKIP() << "python3-ezdxf is not installed";
+  // No layer HATCH left, the lines undone.
+  EXPECT_EQ(report.substr(report.find("LAYER"), sizeof kLayersBefore - 1), kLayersBefore) << report;
+  EXPECT_EQ(report.find("LAYER HATCH"), std::string::npos) << report;
+  EXPECT_EQ(report.substr(report.find("CIRCLE")), kFixtureEntities) << report;
 }
 
 TEST_F(HatchHostTest, EscapeAtAPropertyValueEndsWithoutAHatch) {

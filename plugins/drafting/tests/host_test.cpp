@@ -280,6 +280,28 @@ TEST_F(DraftkitHostTest, ASizeOfNothingIsRefusedAndAskedAgain) {
   }
 }
 
+// A pick of nothing says so and asks again, as the host's picks do; the command then takes the
+// object picked next: the circle scaled (SCALECIRC), the arc closed (ARC2CIRCLE), the level taken
+// off (ERASEVIS, which leaves the circle as it was).
+TEST_F(DraftkitHostTest, APickOfNothingSaysSoAndAsksAgain) {
+  const struct {
+    const char* commands;
+    const char* probe;
+    const char* answer;
+  } rows[] = {
+      /* 0 */ {"CIRCLE 40,0 2\nTQSCALECIRC\n90,90\n42,0\n40,0\n45,0\n", "(cdr (assoc 40 (entget (entlast))))", "5.0"},
+      /* 1 */ {"ARC 40,0 42,0 40,2\nTQARC2CIRCLE\n90,90\n42,0\n\n", "(cdr (assoc 0 (entget (entlast))))", "\"CIRCLE\""},
+      /* 2 */ {"CIRCLE 40,0 2\nTQERASEVIS\n90,90\n42,0\n", "(cdr (assoc 40 (entget (entlast))))", "2.0"},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.commands);
+    std::string transcript;
+    EXPECT_EQ(runStrict(std::string(row.commands) + row.probe + "\n", transcript), 0);
+    EXPECT_NE(transcript.find(": 90,90\nNo object found at that point.\n"), std::string::npos) << transcript;
+    EXPECT_EQ(testsupport::answersTo(transcript, row.probe), std::vector<std::string>{row.answer}) << transcript;
+  }
+}
+
 // The pieces of a polyline exploded keep its linetype and linetype scale as the host's EXPLODE
 // keeps them: ByLayer and 1 when the polyline leaves them out, its own when it has them.
 TEST_F(DraftkitHostTest, ExplodedPolylinePiecesKeepTheirLinetype) {

@@ -187,12 +187,13 @@ TEST_F(OptbarHostTest, AChoiceThatCannotBeRememberedIsSaidOnce) {
 }
 
 // A session killed as the registry file takes a remembered choice keeps the file as it was; the
-// next session's write removes the temporary left behind and remembers its own choice.
+// next session's write removes the temporary left behind and remembers its own choice. (LINE ends
+// with Enter: an Escape would take back the choice made while it ran.)
 TEST_F(OptbarHostTest, ARegistryWriteKilledAtItsRenameKeepsTheOldFile) {
   const std::string why = testsupport::whyNoKillInjection();
   if (!why.empty()) GTEST_SKIP() << why;
   auto choosing = [](const char* direction) {
-    return std::string("LINE\n%window Line\n%select 10002 ") + direction + "\n%window\n0,0\n^C\n";
+    return std::string("LINE\n%window Line\n%select 10002 ") + direction + "\n%window\n0,0\n\n";
   };
   const std::string folder = host.root.native("registry"), hive = folder + "/HKCU.reg";
   std::string transcript;

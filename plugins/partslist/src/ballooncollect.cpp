@@ -17,6 +17,7 @@
 #include "cad/tables.h"
 #include "cad/text.h"
 #include "common/layersrv.h"
+#include "common/pickfirst.h"
 #include "common/transaction.h"
 #include "common/zelkoxdata.h"
 #include "filing.h"
@@ -69,12 +70,15 @@ int moveReference(AcDbObjectId id, const AcGePoint3d& to) {
 // The clone takes the source's place in the first bill that holds it.
 void reportClone(AcDbObjectId source, AcDbObjectId clone) { tqReplaceBalloonInRows(source, clone); }
 
-// A reference of a balloon block picked with the prompt (a pick of empty space is said and asked
-// again): 1 picked, 0 nothing picked (Cancel gives -1 through `cancelled`).
+// A reference of a balloon block picked with the prompt (a pick of empty space, or of a balloon on
+// a locked layer, is said and asked again): 1 picked, 0 nothing picked (Cancel gives -1 through
+// `cancelled`).
 int pickEntity(int prompt, AcDbObjectId& id, AcGePoint3d* at = nullptr, bool* cancelled = nullptr) {
   ads_name picked;
   ads_point point;
-  const int rc = tqBalloonEntSel(tqBomMessage(prompt), picked, point);
+  int rc;
+  while ((rc = tqBalloonEntSel(tqBomMessage(prompt), picked, point)) == RTNORM && tqRefuseLocked(picked)) {
+  }
   if (cancelled) *cancelled = rc == RTCAN;
   if (rc != RTNORM) return 0;
   if (at) *at = AcGePoint3d(point[X], point[Y], point[Z]);

@@ -10,6 +10,7 @@
 #include "partslist/bomdicts.h"
 #include "partslist/bomobjects.h"
 #include "partslist/dialogs.h"
+#include "partslist/drawing.h"
 #include "partslist/exchangeprotocol.h"
 #include "partslist/module.h"
 #include "partslist/oldlists.h"
@@ -21,15 +22,18 @@ namespace {
 constexpr int kMsgConvertOldBoms = 73;
 
 // At the end of a command that erased something (ERASE, EXPLODE, ...) the balloons of the parts
-// it took away go with them; parts it drew anew (an exploded sub-assembly) keep theirs.
+// it took away go with them; parts it drew anew (an exploded sub-assembly) keep theirs. An erased
+// balloon takes its leader. Both join the command's undo step.
 class CTQBomEventHandler : public CTQAppEventHandler {
  public:
   void commandEnded(const char*) override {
     CTQModuleApp* app = tqGetApp();
     CTQEditorReactor* editor = app ? app->m_pEditorReactor : nullptr;
     if (!editor || editor->list3.GetSize() == 0) return;
-    AcDbObjectIdArray appended;
+    AcDbObjectIdArray appended, erased;
     for (int i = 0; i < editor->list1.GetSize(); ++i) appended.append(editor->list1[i]);
+    for (int i = 0; i < editor->list3.GetSize(); ++i) erased.append(editor->list3[i]);
+    tqEraseLeadersOfErasedBalloons(erased);
     tqDropErasedOccurrences(appended);
   }
 };

@@ -207,6 +207,56 @@ int tqEraseWithLinkedObject(AcDbObjectId id) {
   return eraseWithLinked(id) ? 1 : 0;
 }
 
+namespace {
+
+// The handle a balloon reference names its leader by (id block 700), erased or not; false for a
+// reference of no balloon block or without one.
+bool balloonLeaderHandle(AcDbObjectId referenceId, AcDbObjectId& block, CString& handle) {
+  AcDbBlockReference* reference = nullptr;
+  if (acdbOpenObject(reference, referenceId, AcDb::kForRead, true) != Acad::eOk) return false;
+  block = reference->blockTableRecord();
+  resbuf* data = reference->xData(kZelkoAppName);
+  reference->close();
+  CTQZelkoXData xdata;
+  xdata.attach(data);
+  AcDbBlockTableRecord* record = nullptr;
+  if (acdbOpenObject(record, block, AcDb::kForRead) != Acad::eOk) return false;
+  std::string name;
+  record->getName(name);
+  record->close();
+  return std::strncmp(name.c_str(), kBalloonBlockPrefix, 8) == 0 && xdata.getHandle700(handle) && !handle.IsEmpty();
+}
+
+}  // namespace
+
+int tqEraseLeadersOfErasedBalloons(const AcDbObjectIdArray& erased) {
+  AcDbDatabase* db = tqWorkingDatabase();
+  int count = 0;
+  for (const AcDbObjectId& id : erased) {
+    AcDbObjectId block, leader;
+    CString handle;
+    if (!db || !id.isErased() || !balloonLeaderHandle(id, block, handle)) continue;
+    if (db->getAcDbObjectId(leader, false, AcDbHandle(handle.GetString())) != Acad::eOk || leader.isNull() ||
+        leader.isErased())
+      continue;
+    // A copy of the balloon still drawn shares the leader: it stays.
+    AcDbBlockTableRecord* record = nullptr;
+    AcDbObjectIdArray references;
+    if (acdbOpenObject(record, block, AcDb::kForRead) != Acad::eOk) continue;
+    record->getBlockReferenceIds(references);
+    record->close();
+    bool shared = false;
+    for (const AcDbObjectId& other : references) {
+      AcDbObjectId otherBlock;
+      CString otherHandle;
+      shared = shared || (!other.isErased() && balloonLeaderHandle(other, otherBlock, otherHandle) &&
+                          otherHandle.CompareNoCase(handle) == 0);
+    }
+    if (!shared) count += tqEraseObject(leader);
+  }
+  return count;
+}
+
 int tqEraseNestedReference(AcDbObjectId referenceId) {
   if (referenceId.isNull() || referenceId.isErased()) return 0;
   AcDbBlockReference* reference = nullptr;

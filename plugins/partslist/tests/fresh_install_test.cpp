@@ -12,6 +12,7 @@
 #include <cstring>
 #include <filesystem>
 #include <functional>
+#include <sstream>
 #include <string>
 
 #include "bomfixture.h"
@@ -349,6 +350,47 @@ TEST_F(FreshInstallationTest, CheckBallWithNothingToDoLeavesNoStep) {
                                          "%snapshot ALL\nTQCHECKBALL\n%snapshot = ALL\nU\n%snapshot = NONE\n");
   EXPECT_NE(transcript.find("%snapshot ALL: same."), std::string::npos) << transcript;
   EXPECT_NE(transcript.find("%snapshot NONE: same."), std::string::npos) << transcript;
+}
+
+// A balloon erased by the context menu's Erase or by ERASE takes its leader with it, in the
+// command's one undo step; a copy of a balloon, which shares its leader, leaves it.
+TEST_F(FreshInstallationTest, AnErasedBalloonTakesItsLeader) {
+  if (!testsupport::havePython("ezdxf"))
+    GTEST_SKIP() << "python3-ezdxf is not installed (scripts/deps.sh installs it)";
+  const std::string saved = root.native("erased-balloons.dxf");
+  // The id of the references' Erase in the shipped context menus: the items of bin/popsel.mnu are
+  // numbered through the file from 5001 (separators and submenu titles aside).
+  unsigned erase = 0, items = 0;
+  std::string popup;
+  std::istringstream menu(readText(root.native("bin/popsel.mnu")));
+  for (std::string line; !erase && std::getline(menu, line);) {
+    if (line.compare(0, 2, "**") == 0) popup = line.substr(2);
+    if (line.empty() || line[0] != '[' || line.compare(0, 3, "[--") == 0 || line.compare(0, 3, "[->") == 0) continue;
+    ++items;
+    if (popup == "INSERT" && line.compare(0, 7, "[Erase]") == 0) erase = 5000 + items;
+  }
+  ASSERT_NE(erase, 0u);
+  const std::string rightClickErase = "%rightclick " + std::to_string(erase) + "\n~-20,20\n";
+  // The balloons by their leaders' ends: one by a crossing window at each.
+  auto balloonAt = [](const char* from, const char* to) {
+    return std::string("(ssget \"C\" '(") + from + ") '(" + to + ") '((2 . \"ZELKBALL*\")))";
+  };
+  const std::string transcript = session(
+      partsDrawing("erase", "R2000"),
+      "TQCREATEBOM\nAll\n%set 1000 PARTS\n%click 1\n300,100\n\n"
+      "TQCHECKBALL\n-20,20\n\n-20,70\n\n70,20\n\n"
+      "(sssetfirst nil " + balloonAt("-30 10", "-10 30") + ")\n" + rightClickErase + "U\n"
+      "(sssetfirst nil " + balloonAt("-30 10", "-10 30") + ")\n" + rightClickErase +
+      "ERASE\n" + balloonAt("-30 60", "-10 80") + "\n\n"
+      // A copy shares the balloon's leader: erased, it leaves the leader to the balloon.
+      "COPY\n" + balloonAt("60 10", "80 30") + "\n\n0,0\n0,-40\nERASE\n(ssget \"L\")\n\n"
+      "SAVEAS\n" + saved + "\n");
+  EXPECT_NE(transcript.find("Saved the drawing as"), std::string::npos) << transcript;
+  EXPECT_EQ(occurrences(transcript, "Command: _ERASE"), 2) << transcript;
+  const std::string marks = readBack(saved, "check_balloons.py");
+  EXPECT_EQ(occurrences(marks, "balloon marks"), 1) << marks;
+  EXPECT_EQ(occurrences(marks, "leader yes"), 1) << marks;
+  EXPECT_EQ(occurrences(readText(saved), "\n  0\nLEADER\n"), 1) << marks;
 }
 
 // Values that hold MTEXT's control characters (\, { and }) show as written in the parts list's

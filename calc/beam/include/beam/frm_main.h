@@ -76,6 +76,10 @@ public:
     void MoveP();
     void mnuToolsHTMLRecord_Click();
     void ShowCurrE();
+    // The section type `index` shown for the current element, whose values stay (the wizard's
+    // hand-back); the grid of the current type filled again at the element's row.
+    void ShowSectionType(int index);
+    void RestoreSectionGrid();
     void SetControlsByCurrElement();
     void ShowCurrP();
     void ShowCurrZ();
@@ -253,6 +257,10 @@ private:
     SectionLibrary& sections_;
     std::map<const forms::Control*, std::string> shown_;
     bool fillingValues_ = false;
+    // Set while the window shows an element's section type and row: the element keeps the section
+    // values it holds (stored or typed); only a type or row the user picks takes the table's.
+    bool keepSection_ = false;
+    void KeepingSection(const std::function<void()>& show);
     int openRefused_ = 0;  // the element count of a refused file
     std::string keyBuffer_;
 };

@@ -103,5 +103,8 @@ private:
     UserSection loadedSection_;
     int shownShape_ = 1;
     int viewShape_ = 1;
+    // Set while the wizard shows the element's section as it found it: the element keeps its
+    // values; only a type or row the user picks takes the table's.
+    bool keepSection_ = false;
     bool choosingLevel_ = false;
 };

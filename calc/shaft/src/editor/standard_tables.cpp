@@ -67,6 +67,17 @@ std::optional<Fit> FitRow(int16_t table, const Column& key, float diameter, cons
 }  // namespace
 
 void OpenStandardTables(const std::string& standard) {
+    // A protocol that names no data file (one the host made empty) takes the program's own, as a
+    // start without a host does; the protocol keeps naming none.
+    int16_t names = Common::GlobalDataHandle;
+    int16_t own = 0;
+    if (vbrt::Trim(Common::GlobalDataFile).empty()) {
+        int32_t process = 0;
+        SkipStep([&] { XavCBF::OpenProcess(process, ""); });
+        SkipStep([&] { XavCBF::InitData(own, process); });
+        SkipStep([&] { XavCBF::SetDataFile(own, kProgramDataFile); });
+        names = own;
+    }
     struct Entry {
         const char* name;
         int16_t* handle;
@@ -79,11 +90,12 @@ void OpenStandardTables(const std::string& standard) {
         SkipStep([&] { XavCBF::OpenProcess(process, ""); });
         SkipStep([&] { XavCBF::InitData(*e.handle, process); });
         std::string file;
-        SkipStep([&] { XavCBF::GetTable(Common::GlobalDataHandle, e.name, file); });
+        SkipStep([&] { XavCBF::GetTable(names, e.name, file); });
         SkipStep([&] { XavCBF::SetDataFile(*e.handle, file); });
         SkipStep([&] { XavCBF::SetStandard(*e.handle, standard); });
         if (std::string(e.name) == "RETRINGS") SkipStep([&] { XavCBF::SetLanguage(*e.handle, "CZ"); });
     }
+    if (own != 0) SkipStep([&] { XavCBF::CloseData(own); });
 }
 
 const GlobalHridel::StandardTableHandles& StandardTables() { return gTables; }

@@ -24,6 +24,7 @@
 #include "win/files.h"
 #include "win/paths.h"
 #include "win/root.h"
+#include "win/settingsfiles.h"
 
 namespace cad {
 
@@ -50,8 +51,27 @@ struct ManagerState {
   std::string lastSaveFailure;
 };
 
+// A settings file written (a profile, a registry hive) is a change of the current drawing's undo
+// step: undoing the step, or Escape rolling the command back, puts back what the file held, unless
+// another program wrote it since (said, and left as that program left it).
+void journalSettingsWrites() {
+  win::setSettingsWriteListener(
+      [](const std::string& file, const std::optional<std::string>& before, const std::string& after) {
+        AcDbDatabase* db = currentDatabase();
+        if (!db || !db->undoJournal().recording() || db->undoJournal().isUndoing()) return;
+        db->undoJournal().recordOutside([file, before, after] {
+          if (win::takeBackSettingsWrite(file, before, after)) return;
+          printText("\nThe settings of " + file + " are not set back: " +
+                    (errno == EBUSY ? std::string("another program changed them since") : std::strerror(errno)) + ".");
+        });
+      });
+}
+
 ManagerState& state() {
-  static auto* s = new ManagerState;
+  static auto* s = [] {
+    journalSettingsWrites();
+    return new ManagerState;
+  }();
   return *s;
 }
 

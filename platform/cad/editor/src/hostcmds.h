@@ -49,6 +49,8 @@ CommandResult resultOf(int rc);
 bool curveAt(const AcDbEntity* e, const AcGeMatrix3d& toWorld, const AcGePoint3d& ucsPick, ge::Condition2d& k);
 std::string distText(double v);   // in the current units and precision
 std::string angleText(double v);
+// A table's "?": the names of its records, one a line in quotes, under `heading`.
+void listNames(const AcDbSymbolTable* table, const char* heading);
 
 // Drawings are written as DXF: a name without an extension, or with the ".dwg" of a new
 // drawing's title, gets ".dxf".

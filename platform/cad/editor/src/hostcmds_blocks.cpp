@@ -520,13 +520,10 @@ CommandResult groupCommand() {
   AcDbDatabase* db = currentDatabase();
   if (!db) return CommandResult::Failed;
   std::string option;
-  int rc = cmd::keyword("\nEnter a group option\n[?/Order/Add/Remove/Explode/REName/Selectable/Create] <Create>: ",
-                        "? Order Add Remove Explode REName Selectable Create", option);
+  int rc = cmd::keyword("\nEnter a group option [Create] <Create>: ", "Create", option);
   if (rc == RTCAN) return CommandResult::Cancelled;
-  if (rc == RTNONE) option = "Create";
-  if (option != "Create") return refuse("The " + option + " option is not available here.");
   std::string name;
-  rc = cmd::text("\nEnter a group name or [?]: ", false, name);
+  rc = cmd::text("\nEnter a group name: ", false, name);
   if (rc != RTNORM) return cmd::resultOf(rc);
   name = trim(name);
   if (name.empty()) return CommandResult::Ended;

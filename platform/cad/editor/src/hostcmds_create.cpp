@@ -1,6 +1,6 @@
-// The host's commands that make single entities in the UCS plane: ELLIPSE (also as an old-style
-// polyline of arcs with PELLIPSE 1), XLINE and RAY (construction lines; XLINE also bisects angles
-// and offsets lines), SOLID (filled triangles and quadrilaterals), and the transparent measuring
+// The host's commands that make single entities in the UCS plane: ELLIPSE (whole or an elliptical
+// arc; whole also as an old-style polyline of arcs with PELLIPSE 1), XLINE and RAY (construction
+// lines; XLINE also at an angle to a line, bisects angles and offsets lines), SOLID (filled triangles and quadrilaterals), and the transparent measuring
 // command DIST.
 #include <algorithm>
 #include <cmath>
@@ -73,27 +73,98 @@ std::vector<std::pair<AcGePoint3d, double>> ellipseArcs(const AcGePoint3d& c, co
   return out;
 }
 
+// The ellipse parameter of the point at `angle` from the first axis, on the ellipse of half
+// axes `first` (along it) and `other`.
+double parameterAt(double angle, double first, double other) {
+  return std::atan2(first * std::sin(angle), other * std::cos(angle));
+}
+
+// The start and end of an elliptical arc, as ellipse parameters measured from the first axis
+// (counter-clockwise, the end after the start): angles, or parameters with Parameter; the end
+// also by the included angle from the start. Answers that make no arc are refused and asked
+// again.
+int arcEnds(double first, double other, double& start, double& end) {
+  bool parameters = false;
+  double startAngle = 0;
+  for (;;) {
+    std::string kw;
+    int rc = cmd::angle(parameters ? "\nSpecify start parameter or [Angle]: " : "\nSpecify start angle or [Parameter]: ",
+                        nullptr, start, RSG_NONULL, parameters ? "Angle" : "Parameter", &kw);
+    if (rc == RTKWORD) {
+      parameters = !parameters;
+      continue;
+    }
+    if (rc != RTNORM) return rc;
+    startAngle = parameters ? std::atan2(other * std::sin(start), first * std::cos(start)) : start;
+    if (!parameters) start = parameterAt(start, first, other);
+    break;
+  }
+  for (;;) {
+    std::string kw;
+    int rc = cmd::angle(parameters ? "\nSpecify end parameter or [Angle/Included angle]: "
+                                   : "\nSpecify end angle or [Parameter/Included angle]: ",
+                        nullptr, end, RSG_NONULL, parameters ? "Angle Included" : "Parameter Included", &kw);
+    if (rc == RTKWORD && kw != "Included") {
+      parameters = !parameters;
+      continue;
+    }
+    double from = start, to = 0;
+    if (rc == RTKWORD) {
+      double included = 0;
+      rc = cmd::includedAngle("\nSpecify included angle for arc <180>: ", nullptr, included);
+      if (rc == RTNONE) included = kPi;
+      else if (rc != RTNORM) return rc;
+      if (std::fabs(included) >= kTwoPi) {
+        printText("\nThe included angle must be less than a whole turn.");
+        continue;
+      }
+      to = parameterAt(startAngle + included, first, other);
+      if (included < 0) std::swap(from, to);  // clockwise from the start: the same arc the other way
+    } else if (rc != RTNORM) {
+      return rc;
+    } else {
+      to = parameters ? end : parameterAt(end, first, other);
+    }
+    const double span = normalizeAngle(to - from);
+    if (span <= 1e-12 || kTwoPi - span <= 1e-12) {
+      printText("\nThe arc ends where it starts: it has no length.");
+      continue;
+    }
+    start = from;
+    end = to;
+    return RTNORM;
+  }
+}
+
 CommandResult ellipseCommand() {
-  AcGePoint3d centre, axisEnd;
+  // Arcs are elliptical only: a polyline ellipse (PELLIPSE 1) is whole, and then Arc is not offered.
+  const bool polyline = getSysVarInt("PELLIPSE", 0) == 1;
+  bool arc = false;
+  AcGePoint3d centre, axisEnd, zeroEnd;  // zeroEnd: the axis end arc angles are measured from
   for (;;) {
     AcGePoint3d p1;
     std::string kw;
-    int rc = cmd::point("\nSpecify axis endpoint of ellipse or [Arc/Center]: ", nullptr, p1, 0, "Arc Center", &kw);
+    const char* prompt = arc        ? "\nSpecify axis endpoint of elliptical arc or [Center]: "
+                         : polyline ? "\nSpecify axis endpoint of ellipse or [Center]: "
+                                    : "\nSpecify axis endpoint of ellipse or [Arc/Center]: ";
+    int rc = cmd::point(prompt, nullptr, p1, 0, arc || polyline ? "Center" : "Arc Center", &kw);
     if (rc == RTCAN || rc == RTNONE) return cmd::resultOf(rc);
     if (rc == RTKWORD && kw == "Arc") {
-      printText("\nOnly whole ellipses are drawn here.");
+      arc = true;
       continue;
     }
     if (rc == RTKWORD) {
       if ((rc = cmd::point("\nSpecify center of ellipse: ", nullptr, centre)) != RTNORM) return cmd::resultOf(rc);
       rc = distinctPoint("\nSpecify endpoint of axis: ", centre, axisEnd, "The axis has no length.");
       if (rc != RTNORM) return cmd::resultOf(rc);
+      zeroEnd = axisEnd;
     } else {
       AcGePoint3d p2;
       rc = distinctPoint("\nSpecify other endpoint of axis: ", p1, p2, "The axis has no length.");
       if (rc != RTNORM) return cmd::resultOf(rc);
       centre = p1 + (p2 - p1) * 0.5;
       axisEnd = p2;
+      zeroEnd = p1;
     }
     break;
   }
@@ -124,14 +195,35 @@ CommandResult ellipseCommand() {
     if (rc != RTNORM) return cmd::resultOf(rc);
     break;
   }
+  AcGeVector3d n = ucsZ();
+  if (arc) {
+    // Parameters of the first axis (from the centre to zeroEnd) and the other, turned by the
+    // quarter turn the ellipse's own parameters lag them when the other axis is the major one.
+    double start = 0, end = 0;
+    const double first = axis.length();
+    const int rc = arcEnds(first, other, start, end);
+    if (rc != RTNORM) return cmd::resultOf(rc);
+    AcGeVector3d zero = zeroEnd - centre;
+    zero.z = 0;
+    zero.normalize();
+    AcGeVector3d major = zero * first;
+    double ratio = other / first, shift = 0;
+    if (other > first) {
+      major = AcGeVector3d(-zero.y, zero.x, 0) * other;
+      ratio = first / other;
+      shift = kPi / 2;
+    }
+    cmd::append(new AcDbEllipse(ucsToWcs(centre), n, ucsToWcsVector(major), ratio, normalizeAngle(start - shift),
+                                normalizeAngle(end - shift)));
+    return CommandResult::Ended;
+  }
   AcGeVector3d side = AcGeVector3d(-axis.y, axis.x, 0).normal() * other;
   AcGeVector3d major = axis, minor = side;
   if (other > axis.length()) {
     major = side;
     minor = -axis;  // keeps the turn from major to minor counter-clockwise
   }
-  AcGeVector3d n = ucsZ();
-  if (getSysVarInt("PELLIPSE", 0) == 1) {
+  if (polyline) {
     // An old-style polyline: vertices in the object coordinates of the UCS plane.
     double tolerance = major.length() * 1e-4;
     std::vector<AcGePoint3d> ocs;
@@ -207,6 +299,28 @@ CommandResult bisectors() {
   }
 }
 
+// A line, ray, construction line or straight polyline segment, picked; asked again until one
+// is. RTNONE at Enter.
+int pickLine(ge::Condition2d& line, AcGePoint3d& pick) {
+  for (;;) {
+    ads_name en;
+    ads_point pt = {0, 0, 0};
+    int rc = acedEntSel("\nSelect a line object: ", en, pt);
+    if (rc == RTNONE || rc == RTCAN) return rc;
+    AcDbObjectId id;
+    AcDbEntity* e = nullptr;
+    if (rc != RTNORM || acdbGetObjectId(id, en) != Acad::eOk || acdbOpenObject(e, id, AcDb::kForRead) != Acad::eOk) {
+      printText("\nNo object found at that point.");
+      continue;
+    }
+    pick = AcGePoint3d(pt);
+    const bool isLine = cmd::curveAt(e, AcGeMatrix3d(), pick, line) && line.kind == ge::Condition2d::kLine;
+    e->close();
+    if (isLine) return RTNORM;
+    printText("\nThe object is no line: select a line, ray, construction line or straight polyline segment.");
+  }
+}
+
 // XLINE Offset: a line, ray, construction line or straight polyline segment, picked; a
 // construction line parallel to it at the distance on the side of a point, or through a point.
 CommandResult offsets() {
@@ -217,25 +331,11 @@ CommandResult offsets() {
   const bool through = rc == RTNONE || rc == RTKWORD;
   if (rc != RTNORM && !through) return cmd::resultOf(rc);
   for (;;) {
-    ads_name en;
-    ads_point pt = {0, 0, 0};
-    rc = acedEntSel("\nSelect a line object: ", en, pt);
-    if (rc == RTNONE) return CommandResult::Ended;
-    if (rc == RTCAN) return CommandResult::Cancelled;
-    AcDbObjectId id;
-    AcDbEntity* e = nullptr;
-    if (rc != RTNORM || acdbGetObjectId(id, en) != Acad::eOk || acdbOpenObject(e, id, AcDb::kForRead) != Acad::eOk) {
-      printText("\nNo object found at that point.");
-      continue;
-    }
     ge::Condition2d line;
-    const AcGePoint3d pick(pt);
-    const bool isLine = cmd::curveAt(e, AcGeMatrix3d(), pick, line) && line.kind == ge::Condition2d::kLine;
-    e->close();
-    if (!isLine) {
-      printText("\nThe object is no line: select a line, ray, construction line or straight polyline segment.");
-      continue;
-    }
+    AcGePoint3d pick;
+    rc = pickLine(line, pick);
+    if (rc == RTNONE) return CommandResult::Ended;
+    if (rc != RTNORM) return cmd::resultOf(rc);
     const AcGeVector3d dir(line.dir.x, line.dir.y, 0);
     const AcGeVector3d normal = AcGeVector3d(-dir.y, dir.x, 0).normal();
     AcGePoint3d p;
@@ -271,11 +371,15 @@ CommandResult xlineCommand() {
       double a = 0;
       std::string ref;
       rc = cmd::angle("\nEnter angle of xline (0) or [Reference]: ", nullptr, a, 0, "Reference", &ref);
-      if (rc == RTKWORD) {
-        printText("\nThe Reference option is not available here.");
-        continue;
-      }
-      if (rc == RTNONE) a = 0;
+      if (rc == RTKWORD) {  // the angle from a line picked
+        ge::Condition2d line;
+        AcGePoint3d pick;
+        if ((rc = pickLine(line, pick)) != RTNORM) return cmd::resultOf(rc);
+        double from = 0;
+        rc = cmd::angle("\nEnter angle of xline <0>: ", nullptr, from);
+        if (rc != RTNORM && rc != RTNONE) return cmd::resultOf(rc);
+        a = std::atan2(line.dir.y, line.dir.x) + (rc == RTNONE ? 0 : from);
+      } else if (rc == RTNONE) a = 0;
       else if (rc != RTNORM) return cmd::resultOf(rc);
       AcGeVector3d d(std::cos(a), std::sin(a), 0);
       return throughPoints(false, nullptr, &d);

@@ -173,6 +173,16 @@ std::string angleText(double v) {
   return angleToString(v, u.aunits, u.auprec);
 }
 
+void listNames(const AcDbSymbolTable* table, const char* heading) {
+  printText(std::string("\n") + heading);
+  for (AcDbObjectId id : table->recordIds()) {
+    AcDbSymbolTableRecord* rec = nullptr;
+    if (id.isErased() || acdbOpenObject(rec, id, AcDb::kForRead) != Acad::eOk) continue;
+    printText(std::string("\n  \"") + rec->name() + "\"");
+    rec->close();
+  }
+}
+
 bool curveAt(const AcDbEntity* e, const AcGeMatrix3d& toWorld, const AcGePoint3d& ucsPick, ge::Condition2d& k) {
   ge::Shape scratch;
   const ge::Shape* shape = curveShape(e, scratch);
@@ -842,16 +852,22 @@ CommandResult textCommand() {
     if (rc == RTKWORD && kw == "Style") {
       std::string name;
       std::string p = "\nEnter style name or [?] <" + styleName(db->textstyle()) + ">: ";
-      rc = cmd::text(p.c_str(), false, name);
-      if (rc == RTCAN) return CommandResult::Cancelled;
+      for (;;) {  // "?" lists the styles and asks again
+        rc = cmd::text(p.c_str(), false, name);
+        if (rc == RTCAN) return CommandResult::Cancelled;
+        AcDbTextStyleTable* styles = nullptr;
+        if (trim(name) != "?" || db->getTextStyleTable(styles, AcDb::kForRead) != Acad::eOk) break;
+        cmd::listNames(styles, "Text styles:");
+        styles->close();
+      }
       if (!name.empty() && setSysVar("TEXTSTYLE", HeaderValue::text(name)) != RTNORM)
         printText("\nCannot find text style \"" + name + "\".");
       continue;
     }
     if (rc == RTKWORD) {
       std::string j;
-      rc = cmd::keyword("\nEnter an option [Left/Align/Fit/Center/Middle/Right/TL/TC/TR/ML/MC/MR/BL/BC/BR]: ",
-                        "Left Align Fit Center Middle Right TL TC TR ML MC MR BL BC BR", j);
+      rc = cmd::keyword("\nEnter an option [Left/Center/Middle/Right/TL/TC/TR/ML/MC/MR/BL/BC/BR]: ",
+                        "Left Center Middle Right TL TC TR ML MC MR BL BC BR", j);
       if (rc != RTNORM) return cmd::resultOf(rc);
       static const struct {
         const char* key;
@@ -863,15 +879,12 @@ CommandResult textCommand() {
                    {"ML", AcDb::kTextLeft, AcDb::kTextVertMid},    {"MC", AcDb::kTextCenter, AcDb::kTextVertMid},
                    {"MR", AcDb::kTextRight, AcDb::kTextVertMid},   {"BL", AcDb::kTextLeft, AcDb::kTextBottom},
                    {"BC", AcDb::kTextCenter, AcDb::kTextBottom},   {"BR", AcDb::kTextRight, AcDb::kTextBottom}};
-      bool known = false;
-      for (const auto& m : modes)
+      for (const auto& m : modes)  // every keyword offered is one of them
         if (j == m.key) {
           horz = m.h;
           vert = m.v;
-          known = true;
         }
-      if (!known) printText("\nThat option is not available here.");
-      aligned = known;
+      aligned = true;
       continue;
     }
     double height = styleHeight(db->textstyle());

@@ -331,10 +331,15 @@ CommandResult layerCommand() {
         what = "for color " + std::to_string(color);
       } else if (option == "Ltype") {
         std::string lt;
-        rc = cmd::text("\nEnter a loaded linetype name or [?] <CONTINUOUS>: ", false, lt);
-        if (rc == RTCAN) return CommandResult::Cancelled;
-        if (lt.empty()) lt = "CONTINUOUS";
         AcDbLinetypeTable* table = nullptr;
+        for (;;) {  // "?" lists the linetypes and asks again
+          rc = cmd::text("\nEnter a loaded linetype name or [?] <CONTINUOUS>: ", false, lt);
+          if (rc == RTCAN) return CommandResult::Cancelled;
+          if (trim(lt) != "?" || db->getLinetypeTable(table, AcDb::kForRead) != Acad::eOk) break;
+          cmd::listNames(table, "Loaded linetypes:");
+          table->close();
+        }
+        if (lt.empty()) lt = "CONTINUOUS";
         if (db->getLinetypeTable(table, AcDb::kForRead) == Acad::eOk) {
           table->getAt(lt.c_str(), linetype);
           table->close();

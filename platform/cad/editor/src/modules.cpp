@@ -8,6 +8,8 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <map>
+#include <set>
 
 #include "cad/documents.h"
 #include "cad/services.h"
@@ -141,25 +143,54 @@ void forgetDatabaseReactorsOf(Module* m) {
 
 namespace {
 
+// Classes whose module went: they belong to no module loaded later at the same addresses.
+std::set<const AcRxClass*>& orphanClasses() {
+  static auto* s = new std::set<const AcRxClass*>;
+  return *s;
+}
+
 // The custom classes whose objects the module makes (their constructor is its code); with
 // `retired`, also those the module deleted from the registry itself.
 std::vector<AcRxClass*> classesOf(Module* m, bool retired = false) {
+  const auto isMine = [&](AcRxClass* cls) {
+    return cls->constructor() && !orphanClasses().count(cls) &&
+           moduleOwning(reinterpret_cast<const void*>(cls->constructor())) == m;
+  };
   std::vector<AcRxClass*> out;
   for (AcRxClass* cls : customClasses())
-    if (cls->constructor() && moduleOwning(reinterpret_cast<const void*>(cls->constructor())) == m) out.push_back(cls);
+    if (isMine(cls)) out.push_back(cls);
   if (retired)
     for (AcRxClass* cls : retiredCustomClasses())
-      if (cls->constructor() && moduleOwning(reinterpret_cast<const void*>(cls->constructor())) == m) out.push_back(cls);
+      if (isMine(cls)) out.push_back(cls);
   return out;
 }
 
-// The module's classes leave the registry; their objects in open drawings stay as records that
-// a save writes unchanged (also objects of classes the module deleted at its unload).
-void forgetClassesOf(Module* m) {
+// Objects in open drawings whose code or class is the module's become records of their class,
+// which a save writes unchanged and a second load of the module reads back. The class of the
+// module's code is the module's class whose constructor makes objects of the same code (a module
+// that deleted its classes leaves objects that answer none), else the one they answer.
+void recordObjectsOf(Module* m) {
+  const auto codeOf = [](const void* object) { return *static_cast<const void* const*>(object); };
+  std::map<const void*, const AcRxClass*> classOfCode;
+  std::set<const AcRxClass*> classes;
   for (AcRxClass* cls : classesOf(m, true)) {
-    for (AcApDocument* doc : documentList()) recordObjectsOfClass(doc->database(), cls);
-    deleteAcRxClass(cls);
+    classes.insert(cls);
+    if (AcRxObject* made = cls->create()) {
+      classOfCode.emplace(codeOf(made), cls);
+      delete made;
+    }
   }
+  std::map<const void*, bool> isModuleCode;
+  for (AcApDocument* doc : documentList())
+    recordObjects(doc->database(), [&](AcDbObject* o) -> const AcRxClass* {
+      const void* code = codeOf(o);
+      auto mine = isModuleCode.find(code);
+      if (mine == isModuleCode.end()) mine = isModuleCode.emplace(code, moduleOwning(code) == m).first;
+      // another module's code for one of its classes goes with the class
+      if (!mine->second) return classes.count(o->isA()) ? o->isA() : nullptr;
+      const auto known = classOfCode.find(code);
+      return known != classOfCode.end() ? known->second : o->isA();
+    });
 }
 
 // Records of the module's classes in open drawings become objects again.
@@ -168,10 +199,26 @@ void reviveClassesOf(Module* m) {
     for (AcApDocument* doc : documentList()) reviveObjectsOfClass(doc->database(), cls);
 }
 
+// Tells a started module that it goes, its objects made records first (it may have deleted its
+// classes by the time its unload ends); false when it refuses, and its objects are back.
+bool tellUnload(Module* m) {
+  if (!m->started) return true;
+  recordObjectsOf(m);
+  if (sendMessage(m, AcRx::kUnloadAppMsg, nullptr) != AcRx::kRetError) return true;
+  reviveClassesOf(m);
+  return false;
+}
+
 }  // namespace
 
 void forgetModuleObjects(Module* m) {
-  forgetClassesOf(m);
+  recordObjectsOf(m);  // also what it made while it was told to go
+  // Its classes stay for the records that name them, but are no module's any more: their
+  // constructors' addresses may belong to the next module loaded.
+  for (AcRxClass* cls : classesOf(m, true)) {
+    if (acrxFindAcRxClass(cls->name()) == cls) deleteAcRxClass(cls);
+    orphanClasses().insert(cls);
+  }
   forgetDatabaseReactorsOf(m);
   forgetCommandsOf(m);
   forgetLispOf(m);
@@ -184,7 +231,7 @@ void forgetModuleObjects(Module* m) {
 void unloadAllModules() {
   while (!mstate().modules.empty()) {
     Module* m = mstate().modules.back().get();
-    if (m->started) sendMessage(m, AcRx::kUnloadAppMsg, nullptr);
+    tellUnload(m);
     finishUnload(m);
   }
 }
@@ -269,7 +316,7 @@ int acedArxUnload(const char* app) {
     cad::printText(std::string("\nApplication \"") + app + "\" cannot be unloaded.");
     return RTERROR;
   }
-  if (m->started && cad::sendMessage(m, AcRx::kUnloadAppMsg, nullptr) == AcRx::kRetError) return RTERROR;
+  if (!cad::tellUnload(m)) return RTERROR;
   cad::finishUnload(m);
   return RTNORM;
 }

@@ -3,8 +3,11 @@
 // drawing; and text typed into the command line by another program. For the tests that hold
 // every command to its undo step: Escape at a chosen prompt, and the drawing kept and compared.
 #include <cctype>
+#include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <map>
+#include <optional>
 #include <set>
 #include <sstream>
 #include <utility>
@@ -21,7 +24,10 @@
 #include "internal.h"
 #include "win/keyboard.h"
 #include "win/mouse.h"
+#include "win/files.h"
 #include "win/paths.h"
+#include "win/root.h"
+#include "win/settingsfiles.h"
 #include "win/windows.h"
 
 namespace cad {
@@ -200,21 +206,87 @@ std::vector<std::pair<std::string, std::string>> snapshotOf(AcDbDatabase* db, bo
   return pairs;
 }
 
+// The ids and handles of a custom object's filer record (its group 310 chunks, hex, joined): each
+// value's place and the value as a DXF handle; false when the bytes are no such record. The tags
+// are the binary filer's: an int, a real (8 bytes), a string and bytes (a length of 4 bytes and
+// that many), a point (3 reals), an id (its kind, then 8 bytes), a handle (8 bytes).
+bool filerHandles(const std::string& bytes, std::vector<std::pair<size_t, std::string>>& found) {
+  auto little = [&](size_t at, size_t n) {
+    uint64_t v = 0;
+    for (size_t k = 0; k < n; ++k) v |= static_cast<uint64_t>(static_cast<unsigned char>(bytes[at + k])) << (8 * k);
+    return v;
+  };
+  for (size_t at = 0; at < bytes.size();) {
+    const int tag = static_cast<unsigned char>(bytes[at++]);
+    size_t size = 0;
+    if (tag == 1 || tag == 2) size = 8;
+    else if (tag == 4) size = 24;
+    else if (tag == 3 || tag == 7) {
+      if (at + 4 > bytes.size()) return false;
+      size = 4 + little(at, 4);
+    } else if (tag == 5 || tag == 6) {
+      const size_t value = at + (tag == 5 ? 1 : 0);
+      if (value + 8 > bytes.size()) return false;
+      char text[24];
+      std::snprintf(text, sizeof text, "%llX", static_cast<unsigned long long>(little(value, 8)));
+      found.emplace_back(value, text);
+      size = value + 8 - at;
+    } else {
+      return false;
+    }
+    if (size > bytes.size() - at) return false;
+    at += size;
+  }
+  return true;
+}
+
 // The same drawing made twice has its new objects under other handles, and the names a program
-// makes from the clock (a balloon's block) differ: each handle (and each reference to one) becomes
-// the number of its first appearance, and the names (group 2) only one side holds are paired in
-// the order they appear.
+// makes from the clock (a balloon's block) differ: each handle (and each reference to one, also
+// inside a custom object's filer record) becomes the number of its first appearance, and the
+// names (group 2) only one side holds are paired in the order they appear.
 void renumberHandles(std::vector<std::pair<std::string, std::string>>& pairs) {
   std::map<std::string, std::string> number;
-  for (auto& [code, value] : pairs) {
+  auto numbered = [&](const std::string& handle) {
+    auto [at, added] = number.emplace(handle, "");
+    if (added) at->second = "#" + std::to_string(number.size());
+    return at->second;
+  };
+  std::vector<std::pair<std::string, std::string>> out;
+  for (size_t i = 0; i < pairs.size(); ++i) {
+    auto& [code, value] = pairs[i];
+    if (code == "310") {
+      // A run of chunks: one record. Its bytes with each id and handle in place of its value.
+      size_t end = i;
+      std::string hex;
+      while (end < pairs.size() && pairs[end].first == "310") hex += pairs[end++].second;
+      std::string bytes;
+      bool isHex = hex.size() % 2 == 0;
+      for (size_t k = 0; isHex && k < hex.size(); k += 2) {
+        char* stop = nullptr;
+        const std::string two = hex.substr(k, 2);
+        bytes += static_cast<char>(std::strtoul(two.c_str(), &stop, 16));
+        isHex = stop == two.c_str() + 2;
+      }
+      std::vector<std::pair<size_t, std::string>> found;
+      if (isHex && filerHandles(bytes, found) && !found.empty()) {
+        std::string text;
+        size_t from = 0;
+        for (const auto& [place, handle] : found) {
+          text += hex.substr(from * 2, (place - from) * 2) + "<" + (handle == "0" ? handle : numbered(handle)) + ">";
+          from = place + 8;
+        }
+        out.emplace_back(code, text + hex.substr(from * 2));
+        i = end - 1;
+        continue;
+      }
+    }
     const int c = std::atoi(code.c_str());
     const bool handle = code == "5" || code == "105" || (c >= 320 && c <= 369) || (c >= 390 && c <= 399) ||
                         c == 480 || c == 481 || c == 1005;
-    if (!handle || code == "steps" || value == "0") continue;
-    auto [at, added] = number.emplace(value, "");
-    if (added) at->second = "#" + std::to_string(number.size());
-    value = at->second;
+    if (handle && code != "steps" && value != "0") value = numbered(value);
+    out.push_back(std::move(pairs[i]));
   }
+  pairs = std::move(out);
 }
 
 void pairMadeNames(const std::vector<std::pair<std::string, std::string>>& before,
@@ -241,12 +313,46 @@ void pairMadeNames(const std::vector<std::pair<std::string, std::string>>& befor
   }
 }
 
-// "%snapshot NAME" keeps the drawing under NAME (in place of one kept before); "%snapshot = NAME"
-// compares the drawing with it and names the first difference (the object's type and handle);
-// "%snapshot ~ NAME" compares the drawing made again (handles by their order, see
-// renumberHandles).
+// The settings files the session wrote (win::settingsFilesWritten), by native path: what each
+// holds now, or with `asFirst` what it held before the session first wrote it.
+using SettingsFiles = std::map<std::string, std::optional<std::string>>;
+SettingsFiles settingsFiles(bool asFirst) {
+  SettingsFiles files;
+  for (const win::WrittenSettingsFile& w : win::settingsFilesWritten())
+    files[w.file] = asFirst ? w.before : win::readFile(w.file);
+  return files;
+}
+
+// The settings files as pairs after the drawing's: the file (below the root as "bin/x.cfg"), then
+// its lines numbered ("line 3", text), or "absent".
+void appendSettings(const SettingsFiles& files, std::vector<std::pair<std::string, std::string>>& pairs) {
+  const std::string root = win::root() + "/";
+  for (const auto& [file, text] : files) {
+    pairs.emplace_back("settings", file.rfind(root, 0) == 0 ? file.substr(root.size()) : file);
+    if (!text) {
+      pairs.emplace_back("absent", "");
+      continue;
+    }
+    std::istringstream lines(*text);
+    int n = 0;
+    for (std::string line; std::getline(lines, line);) {
+      if (!line.empty() && line.back() == '\r') line.pop_back();
+      pairs.emplace_back("line " + std::to_string(++n), line);
+    }
+  }
+}
+
+// "%snapshot NAME" keeps the drawing and the settings files the session wrote under NAME (in
+// place of one kept before); "%snapshot = NAME" compares them with it and names the first
+// difference (the object's type and handle, or the file and line); "%snapshot ~ NAME" compares
+// the drawing made again (handles by their order, see renumberHandles). A settings file first
+// written after NAME was kept is compared with what it held before that first write.
 void snapshotLine(const std::string& rest) {
-  static std::map<std::string, std::vector<std::pair<std::string, std::string>>> kept;
+  struct Kept {
+    std::vector<std::pair<std::string, std::string>> drawing;
+    SettingsFiles settings;
+  };
+  static std::map<std::string, Kept> kept;
   const bool again = !rest.empty() && rest[0] == '~';
   const bool compare = again || (!rest.empty() && rest[0] == '=');
   const std::string name = compare ? trim(rest.substr(1)) : rest;
@@ -258,26 +364,28 @@ void snapshotLine(const std::string& rest) {
   auto now = snapshotOf(db, ok);
   if (!ok) return fail(line, "the drawing could not be written");
   if (!compare) {
-    kept[name] = std::move(now);
+    kept[name] = {std::move(now), settingsFiles(false)};
     return;
   }
   auto it = kept.find(name);
   if (it == kept.end()) return fail(line, "no drawing is kept under that name");
-  std::vector<std::pair<std::string, std::string>> renumbered;
+  std::vector<std::pair<std::string, std::string>> before = it->second.drawing;
   if (again) {
-    renumbered = it->second;
-    renumberHandles(renumbered);
+    renumberHandles(before);
     renumberHandles(now);
-    pairMadeNames(renumbered, now);
+    pairMadeNames(before, now);
   }
-  const auto& before = again ? renumbered : it->second;
+  SettingsFiles settingsBefore = settingsFiles(true);
+  for (const auto& [file, text] : it->second.settings) settingsBefore[file] = text;
+  appendSettings(settingsBefore, before);
+  appendSettings(settingsFiles(false), now);
   size_t i = 0;
   while (i < before.size() && i < now.size() && before[i] == now[i]) ++i;
   if (i == before.size() && i == now.size()) return printText("\n%snapshot " + name + ": same.");
   std::string type, handle;
   for (size_t k = 0; k < i && k < before.size(); ++k) {
-    if (before[k].first == "0") type = before[k].second, handle.clear();
-    if (before[k].first == "9") type = before[k].second, handle.clear();
+    if (before[k].first == "0" || before[k].first == "9" || before[k].first == "settings")
+      type = before[k].second, handle.clear();
     if (before[k].first == "2" && (type == "SECTION" || type == "TABLE"))
       type = type == "TABLE" ? "TABLE " + before[k].second : before[k].second;
     if (before[k].first == "5" || before[k].first == "105") handle = before[k].second;

@@ -253,7 +253,7 @@ TEST_F(CreateCommandsTest, RefusedInputsChangeNothing) {
       /*27*/ {"-GROUP  G\n", "A group named \"G\" already exists."},
       /*28*/ {"-GROUP  G2\n\n\n", "No objects selected: the group is not made."},
       /*29*/ {"-GROUP  * ^C\n", ""},
-      /*30*/ {"-GROUP R\n", "The Remove option is not available here."},
+      /*30*/ {"-GROUP R\n", "Invalid option keyword."},  // only Create is offered
       /*31*/ {"EXPLODE \n", "No objects selected: nothing was exploded."},
       /*32*/ {"EXPLODE ALL ^C\n", ""},
       /*33*/ {"DIST 0,0 ^C\n", ""},

@@ -1,6 +1,7 @@
 // The options of the host's drawing commands that build a figure from other given parts: CIRCLE
 // Ttr (two tangent curves and a radius), PLINE's arc by included angle, centre, start direction
-// or radius, ARC's signed included angle, and XLINE's bisectors and offsets. Each figure is
+// or radius, ARC's signed included angle, ELLIPSE's elliptical arcs, and XLINE's angle to a line,
+// bisectors and offsets. Each figure is
 // checked against a value worked out by hand; answers that fit no figure are refused, said why,
 // and asked again.
 #include <cmath>
@@ -275,6 +276,108 @@ TEST_F(DrawOptionsTest, XlineBisectAndOffset) {
       lines[k]->close();
     }
     if (*rows[i].refusal) EXPECT_TRUE(said(rows[i].refusal)) << transcript();
+  }
+}
+
+TEST_F(DrawOptionsTest, EllipseArc) {
+  // Angles are measured counter-clockwise from the first axis end given (the first end point,
+  // or the axis end after the centre); a point at angle a of the ellipse of half axes A (along
+  // the first axis) and B lies at parameter atan2(A sin a, B cos a).
+  struct Row {
+    const char* script;
+    double sx, sy, ex, ey;  // start and end points
+    double span;            // of the ellipse's parameters, counter-clockwise
+    const char* refusal;
+  } rows[] = {
+      // Axis 0,0 to 20,0: centre 10,0, angle 0 towards 0,0 and 90 degrees towards 10,-5.
+      /*0*/ {"ELLIPSE A 0,0 20,0 5 0 90\n", 0, 0, 10, -5, kPi / 2, ""},
+      // Centre 0,0, axis end 10,0: 45 degrees lies at parameter atan 2, (10, 10) / sqrt 5.
+      /*1*/ {"ELLIPSE A C 0,0 10,0 5 45 180\n", 10 / std::sqrt(5.0), 10 / std::sqrt(5.0), -10, 0, kPi - std::atan(2.0), ""},
+      // The first axis the minor one: the ellipse's major axis is the other, the figure the same.
+      /*2*/ {"ELLIPSE A C 0,0 5,0 10 0 90\n", 5, 0, 0, 10, kPi / 2, ""},
+      // Parameters: 60 gives (10 cos 60, 5 sin 60); the end stays a parameter.
+      /*3*/ {"ELLIPSE A C 0,0 10,0 5 P 60 180\n", 5, 2.5 * std::sqrt(3.0), -10, 0, 2 * kPi / 3, ""},
+      // Back to angles at the end: 90 degrees after the parameter 0.
+      /*4*/ {"ELLIPSE A C 0,0 10,0 5 P 0 A 90\n", 10, 0, 0, 5, kPi / 2, ""},
+      // An included angle from the start, either way round; Enter takes 180 degrees.
+      /*5*/ {"ELLIPSE A C 0,0 10,0 5 0 I 90\n", 10, 0, 0, 5, kPi / 2, ""},
+      /*6*/ {"ELLIPSE A C 0,0 10,0 5 90 I -90\n", 10, 0, 0, 5, kPi / 2, ""},
+      /*7*/ {"ELLIPSE A C 0,0 10,0 5 0 I\n\n", 10, 0, -10, 0, kPi, ""},
+      // The other axis by rotation: 10 cos 60 = 5.
+      /*8*/ {"ELLIPSE A C 0,0 10,0 R 60 0 90\n", 10, 0, 0, 5, kPi / 2, ""},
+      // 30 degrees: tan t = 10 sin 30 / (5 cos 30) = 2 / sqrt 3, the point (10 sqrt 3, 10) / sqrt 7.
+      // An end at the start and a whole turn make no arc and are asked again.
+      /*9*/ {"ELLIPSE A C 0,0 10,0 5 30 30 90\n", 10 * std::sqrt(3.0 / 7), 10 / std::sqrt(7.0), 0, 5,
+             kPi / 2 - std::atan(2 / std::sqrt(3.0)), "The arc ends where it starts: it has no length."},
+      /*10*/ {"ELLIPSE A C 0,0 10,0 5 0 I 360 I 0 90\n", 10, 0, 0, 5, kPi / 2,
+              "The included angle must be less than a whole turn."},
+  };
+  for (size_t i = 0; i < std::size(rows); ++i) {
+    SCOPED_TRACE("row " + std::to_string(i) + ": " + rows[i].script);
+    fresh();
+    run(rows[i].script);
+    std::vector<AcDbEllipse*> made = all<AcDbEllipse>();
+    ASSERT_EQ(made.size(), 1u) << transcript();
+    AcGePoint3d s, e;
+    made[0]->getStartPoint(s);
+    made[0]->getEndPoint(e);
+    EXPECT_NEAR(s.x, rows[i].sx, 1e-9);
+    EXPECT_NEAR(s.y, rows[i].sy, 1e-9);
+    EXPECT_NEAR(e.x, rows[i].ex, 1e-9);
+    EXPECT_NEAR(e.y, rows[i].ey, 1e-9);
+    const double span = std::fmod(made[0]->endParam() - made[0]->startParam() + 4 * kPi, 2 * kPi);
+    EXPECT_NEAR(span, rows[i].span, 1e-9);
+    EXPECT_NEAR(made[0]->normal().z, 1, 1e-12);
+    made[0]->close();
+    if (*rows[i].refusal) EXPECT_TRUE(said(rows[i].refusal)) << transcript();
+  }
+  // Escape at the end angle makes nothing; with PELLIPSE 1 (whole polyline ellipses) Arc is not offered.
+  fresh();
+  run("ELLIPSE A C 0,0 10,0 5 0 ^C\n");
+  EXPECT_EQ(countEntities(), 0);
+  fresh();
+  ASSERT_EQ(cad::setSysVar("PELLIPSE", cad::HeaderValue::shortValue(1)), RTNORM);
+  run("ELLIPSE\n");
+  EXPECT_TRUE(said("Specify axis endpoint of ellipse or [Center]: ")) << transcript();
+}
+
+TEST_F(DrawOptionsTest, XlineAngleFromALine) {
+  // A line at 45 degrees: 30 more is 75 degrees; a polyline segment at atan(3/4) with Enter (0)
+  // runs along it. A pick on nothing or on no line is asked again.
+  struct Row {
+    const char* fixture;
+    const char* script;
+    double dx, dy, bx, by;  // direction and the through point
+    const char* refusal;
+  } rows[] = {
+      {"l 0 0 10 10", "XLINE A R 5,5 30 1,2 \n", std::cos(75 * kPi / 180), std::sin(75 * kPi / 180), 1, 2, ""},
+      {"l 10 10 0 0", "XLINE A R 5,5 -45 0,0 \n", 1, 0, 0, 0, ""},
+      {"p 0 0 40 30", "XLINE A R 20,15\n\n3,3 \n", 0.8, 0.6, 3, 3, ""},
+      {"l 0 0 10 10 c 50 50 5", "XLINE A R 55,50 5,5 45 0,0 \n", 0, 1, 0, 0,
+       "The object is no line: select a line, ray, construction line or straight polyline segment."},
+      {"l 0 0 10 10", "XLINE A R 500,500 5,5 45 0,0 \n", 0, 1, 0, 0, "No object found at that point."},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.script);
+    fresh();
+    std::istringstream in(row.fixture);
+    for (std::string kind; in >> kind;) {
+      double a, b, c, d;
+      if (kind == "l" && in >> a >> b >> c >> d) line(a, b, c, d);
+      if (kind == "c" && in >> a >> b >> c) circle(a, b, c);
+      if (kind == "p" && in >> a >> b >> c >> d) run("PLINE " + std::to_string(a) + "," + std::to_string(b) + " " +
+                                                      std::to_string(c) + "," + std::to_string(d) + " \n");
+    }
+    run(row.script);
+    std::vector<AcDbXline*> made = all<AcDbXline>();
+    ASSERT_EQ(made.size(), 1u) << transcript();
+    const AcGeVector3d d = made[0]->unitDir();
+    const AcGeVector3d off = made[0]->basePoint() - AcGePoint3d(row.bx, row.by, 0);
+    EXPECT_NEAR(std::fabs(d.x * row.dx + d.y * row.dy), 1, 1e-12);
+    EXPECT_NEAR(off.x * row.dy - off.y * row.dx, 0, 1e-9);
+    made[0]->close();
+    if (*row.refusal) EXPECT_TRUE(said(row.refusal)) << transcript();
+    EXPECT_FALSE(said("not available")) << transcript();
   }
 }
 

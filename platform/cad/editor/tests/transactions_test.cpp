@@ -5,6 +5,8 @@
 // back; a repeating command keeps the rounds it finished before an Escape.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -20,6 +22,9 @@
 #include "win/menumodel.h"
 #include "win/menus.h"
 #include "win/recorder.h"
+#include "win/profile.h"
+#include "win/registry.h"
+#include "win/root.h"
 #include "win/shell.h"
 
 namespace {
@@ -266,6 +271,14 @@ cad::CommandResult touch(bool move) {
 cad::CommandResult touchOnly() { return touch(false); }
 cad::CommandResult touchThenMove() { return touch(true); }
 
+// A setting in a profile file and one in the user's registry hive, then a point.
+cad::CommandResult settingsThenPoint() {
+  WritePrivateProfileString("Last", "width", "7", win::rootPath("bin/tx.ini").c_str());
+  win::regSetString(HKEY_CURRENT_USER, "Software\\Tx", "width", "7");
+  ads_point p;
+  return acedGetPoint(nullptr, "\nPoint: ", p) == RTNORM ? cad::CommandResult::Ended : cad::CommandResult::Cancelled;
+}
+
 class TransactionsTest : public EditorTest {
  protected:
   void SetUp() override {
@@ -286,6 +299,7 @@ class TransactionsTest : public EditorTest {
       cad::addHostCommand("TXROUNDSFAIL", roundsThenFail);
       cad::addHostCommand("TXLOOP", loopOnALayer);
       cad::addHostCommand("TXPROUNDS", plineRoundsThenEnd);
+      cad::addHostCommand("TXSETTINGS", settingsThenPoint);
       return true;
     }();
     (void)registered;
@@ -579,6 +593,41 @@ TEST_F(TransactionsTest, AnExpressionAtTheCommandPromptIsAStepOfItsOwn) {
     run("U\n");
     EXPECT_EQ(drawing(), drawn);
   }
+}
+
+// The settings files a command wrote are part of its step: U, UNDO Back and an Escape put back
+// what they held (a file the command made goes), unless another program wrote one since, which
+// is said and stays as that program left it.
+TEST_F(TransactionsTest, UndoAndEscapeSetBackTheSettingsACommandWrote) {
+  ASSERT_TRUE(root.write("bin/tx.ini", "[Last]\r\nwidth=5\r\n"));
+  ASSERT_TRUE(win::regSetString(HKEY_CURRENT_USER, "Software\\Tx", "width", "5"));
+  const std::string hive = root.read("registry/HKCU.reg");
+  for (const char* taken : {"TXSETTINGS 1,1\nU\n", "TXSETTINGS ^C\n", "UNDO M\nTXSETTINGS 1,1\nUNDO B\n",
+                            "TXSETTINGS 1,1\nLINE 0,0 1,0 \nUNDO 2\n"}) {
+    SCOPED_TRACE(taken);
+    run(taken);
+    EXPECT_EQ(root.read("bin/tx.ini"), "[Last]\r\nwidth=5\r\n");
+    EXPECT_EQ(root.read("registry/HKCU.reg"), hive);
+    EXPECT_EQ(win::regGetString(HKEY_CURRENT_USER, "Software\\Tx", "width"), std::optional<std::string>("5"));
+  }
+  run("TXSETTINGS 1,1\n");
+  EXPECT_EQ(root.read("bin/tx.ini"), "[Last]\r\nwidth=7\r\n");
+  ASSERT_TRUE(root.write("bin/tx.ini", "[Last]\r\nwidth=9\r\n"));  // another program
+  cad::commandLine().clearTranscript();
+  run("U\n");
+  EXPECT_TRUE(said("The settings of " + root.native("bin/tx.ini") +
+                   " are not set back: another program changed them since.")) << transcript();
+  EXPECT_EQ(root.read("bin/tx.ini"), "[Last]\r\nwidth=9\r\n");
+  EXPECT_EQ(root.read("registry/HKCU.reg"), hive);
+  // A file the command made goes with it.
+  ASSERT_TRUE(std::filesystem::remove(root.native("bin/tx.ini")));
+  run("TXSETTINGS 1,1\nU\n");
+  EXPECT_FALSE(std::filesystem::exists(root.native("bin/tx.ini")));
+  // "%snapshot" holds the settings files the session wrote, and names a line that differs.
+  run("TXSETTINGS 1,1\n%snapshot st\n");
+  ASSERT_TRUE(root.write("bin/tx.ini", "[Last]\r\nwidth=3\r\n"));
+  run("%snapshot = st\n");
+  EXPECT_TRUE(said("%snapshot st: differs in bin/tx.ini: line 2 width=3 where it was line 2 width=7.")) << transcript();
 }
 
 // UNDO Control One keeps the last step alone: U takes back the last command, and nothing before.

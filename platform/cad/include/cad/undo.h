@@ -9,6 +9,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 #include "cad/ids.h"
@@ -62,6 +63,9 @@ class UndoJournal {
   // finished round was kept.
   virtual bool abortScope(bool toLastRound = false, size_t settingsFrom = SIZE_MAX) = 0;
   virtual int scopeDepth() const = 0;
+  // A change outside the drawing (a settings file written): undoing it, or rolling back the
+  // command that made it, calls `takeBack`.
+  virtual void recordOutside(std::function<void()> takeBack) = 0;
   // The objects made or changed inside the outermost open scope, each once (none without one).
   virtual std::vector<AcDbObjectId> changedInScope() const = 0;
   virtual size_t entryCount() const = 0;

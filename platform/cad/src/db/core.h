@@ -4,6 +4,7 @@
 #pragma once
 
 #include <deque>
+#include <functional>
 #include <map>
 #include <memory>
 #include <set>
@@ -133,8 +134,9 @@ struct JournalEntry {
   // EraseFlag: a change of the erase flag alone; state "1" when it was set before. Partial: a
   // record an object filed itself (AcDbObject::undoFiler), handed back to applyPartialUndo.
   // Unchanged: the entry of an open that changed nothing, which holds nothing and makes no step.
+  // Outside: a change outside the drawing, taken back by its function.
   enum Kind { Boundary, GroupBegin, GroupEnd, Mark, Change, Create, Header, Appended, EntityList, EraseFlag, Partial,
-              Unchanged };
+              Unchanged, Outside };
   // What header and entity-list entries hold besides (few: kept apart, so that the many
   // entries of the other kinds stay small).
   struct More {
@@ -142,6 +144,7 @@ struct JournalEntry {
     HeaderValue value;
     std::vector<AcDbObjectId> ids;  // EntityList: the list
     std::shared_ptr<BinaryFiler> record;  // Partial: what the object filed
+    std::function<void()> takeBack;       // Outside
   };
   Kind kind;
   AcDbObjectId id;
@@ -173,6 +176,7 @@ class Journal : public UndoJournal {
   void keepRound() override;
   bool abortScope(bool toLastRound = false, size_t settingsFrom = SIZE_MAX) override;
   int scopeDepth() const override { return static_cast<int>(mScopes.size()); }
+  void recordOutside(std::function<void()> takeBack) override;
   std::vector<AcDbObjectId> changedInScope() const override;
   size_t entryCount() const override { return mEntries.size(); }
   size_t stateBytes() const override;
@@ -204,6 +208,11 @@ class Journal : public UndoJournal {
   // Undoes the entries from `position` on; header variables set at or after `settingsFrom` keep
   // their values.
   void rollbackTo(size_t position, size_t settingsFrom = SIZE_MAX);
+  // The object's entries in another form (its class is going or coming): walking back from now,
+  // `restate` gets the object as it was before each entry that holds its state (Change, and
+  // Partial, which becomes a Change) and answers that state in the new form. The object ends as
+  // it is now. `cls` is the class its own undo records are for.
+  void restateObject(AcDbObject* obj, const AcRxClass* cls, const std::function<std::string(AcDbObject*)>& restate);
   void clear() {
     handBackOpenStates();
     mEntries.clear();
@@ -225,6 +234,9 @@ class Journal : public UndoJournal {
   void endOutermostScope(const Scope& s);
   // A header variable a command set and set back to its value before: its entries hold nothing.
   void forgetHeadersSetBack(size_t start);
+  // A step that only changed objects, each set back as it was before (a layer turned off and on
+  // again): its entries hold nothing, so that it makes no step.
+  void forgetStepSetBack(size_t start);
   AcDbDatabase* mDb;
   std::vector<Scope> mScopes;
   bool mClearAtCommit = false;  // Control None was set inside a scope

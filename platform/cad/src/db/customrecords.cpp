@@ -1,6 +1,7 @@
 // Custom objects turned into generic records and back: the record holds the object's groups and
 // the "100 <class name>" filer record with its 310 chunks, as a drawing file does, so that a
-// save writes the object unchanged and a class registered again reads it back.
+// save writes the object unchanged and a class registered again reads it back. The undo journal's
+// states of the object change form with it, so that U works across the change.
 #include "db/customrecords.h"
 
 #include <strings.h>
@@ -32,23 +33,36 @@ ItemList* genericItems(AcDbObject* o, const char* dxfName) {
   return nullptr;
 }
 
-}  // namespace
+// The base part of an object's state (owner, reactors, extension dictionary, extended data) and
+// its erase flag, copied to another object.
+void copyBaseState(AcDbObject* from, AcDbObject* to) {
+  BinaryFiler f(AcDb::kUndoFiler, from->database());
+  from->AcDbObject::dwgOutFields(&f);
+  f.rewind();
+  to->AcDbObject::dwgInFields(&f);
+  to->core().erased = from->core().erased;
+}
 
-namespace {
+// The state the journal keeps of an object that is in no database (made to be restated).
+std::string stateOfScratch(AcDbObject* scratch) {
+  std::string state = snapshot(scratch);
+  delete scratch;
+  return state;
+}
 
-// Replaces the object by a generic record of its groups and the given filer record.
-AcDbObject* replaceByRecord(AcDbObject* o, const AcRxClass* cls, const std::string& filerRecord) {
-  AcDbDatabase* db = o->database();
-  DatabaseImpl& d = dbi(db);
-  // The class's entry of the drawing file stays with its records.
-  bool known = false;
-  for (const ClassRecord& c : d.fileClasses) known = known || strcasecmp(c.dxfName.c_str(), cls->dxfName()) == 0;
-  if (!known)
-    d.fileClasses.push_back(
-        {cls->dxfName(), cls->name(), cls->appName(), cls->proxyFlags(), AcDbEntity::cast(o) != nullptr});
+// The class's filer record of the object, as a drawing file holds it.
+std::string filerRecordOf(AcDbObject* o) {
+  BinaryFiler record(AcDb::kFileFiler, o->database());
+  record.fileIds = true;
+  o->dwgOutFields(&record);
+  return record.bytes();
+}
+
+// A generic record of the object's groups and the filer record, in no database.
+AcDbObject* recordOf(AcDbObject* o, const AcRxClass* cls, const std::string& filerRecord) {
   DxfStream s;
   s.mode = Mode::File;
-  s.db = db;
+  s.db = o->database();
   AcDbDxfFiler out(s);
   o->dxfOutFields(&out);
   s.putString(100, cls->name());
@@ -57,33 +71,86 @@ AcDbObject* replaceByRecord(AcDbObject* o, const AcRxClass* cls, const std::stri
   if (AcDbEntity::cast(o)) {
     auto* g = new AcDbGenericEntity;
     g->setDxfName(cls->dxfName());
+    g->groups().recordOf = cls;
     generic = g;
   } else {
     auto* g = new AcDbGenericObject;
     g->setDxfName(cls->dxfName());
+    g->groups().recordOf = cls;
     generic = g;
   }
   s.pos = 0;
   AcDbDxfFiler in(s);
   generic->dxfInFields(&in);
+  generic->core().db = o->database();
+  return generic;
+}
+
+// The object of the class that a generic record holds, in no database (null when the record is
+// not one of the class): read from the record's groups and its filer record; the owner and,
+// when the filer record has none, the extended data are the record's.
+AcDbObject* objectOfRecord(AcDbObject* generic, const AcRxClass* cls) {
+  // a proxy stays one: its class refused its record
+  ItemList* kept = generic && !generic->core().proxy ? genericItems(generic, cls->dxfName()) : nullptr;
+  if (!kept) return nullptr;
+  const size_t marker = findMarker(*kept, 0, cls->name());
+  if (marker >= kept->size()) return nullptr;
+  AcDbObject* o = AcDbObject::cast(cls->create());
+  if (!o) return nullptr;
+  AcDbDatabase* db = generic->database();
+  ItemList items = *kept;
+  std::string bytes;
+  for (size_t k = marker + 1; k < items.size(); ++k)
+    if (items[k].code == 310) bytes += items[k].v.s;
+  items.erase(items.begin() + static_cast<long>(marker), items.end());
+  o->core().db = db;
+  DxfStream s;
+  s.mode = Mode::File;
+  s.db = db;
+  s.items = std::move(items);
+  AcDbDxfFiler in(s);
+  o->dxfInFields(&in);
+  BinaryFiler record(AcDb::kFileFiler, db);
+  record.fileIds = true;
+  record.setBytes(bytes);
+  o->dwgInFields(&record);
+  o->core().owner = generic->core().owner;
+  o->core().erased = generic->core().erased;
+  const PackedItems& xdata = generic->core().peek().xdata;
+  if (o->core().peek().xdata.empty() && !xdata.empty()) o->core().extras().xdata = xdata;
+  return o;
+}
+
+// Replaces the object by a generic record of its groups and the given filer record; its undo
+// states become the record's.
+AcDbObject* replaceByRecord(AcDbObject* o, const AcRxClass* cls, const std::string& filerRecord) {
+  dbi(o->database()).journal->restateObject(o, cls, [&](AcDbObject* then) {
+    AcDbObject* record = recordOf(then, cls, filerRecordOf(then));
+    copyBaseState(then, record);
+    return stateOfScratch(record);
+  });
+  AcDbObject* generic = recordOf(o, cls, filerRecord);
   replaceObject(o, generic);
   return generic;
 }
 
 }  // namespace
 
-int recordObjectsOfClass(AcDbDatabase* db, const AcRxClass* cls) {
-  if (!db || !cls || cls->isHostClass()) return 0;
+const AcRxClass* classOfRecord(const AcDbObject* o) {
+  if (auto* g = AcDbGenericObject::cast(o)) return g->groups().recordOf;
+  if (auto* g = AcDbGenericEntity::cast(o)) return g->groups().recordOf;
+  return nullptr;
+}
+
+int recordObjects(AcDbDatabase* db, const std::function<const AcRxClass*(AcDbObject*)>& classOf) {
+  if (!db) return 0;
   int count = 0;
-  DatabaseImpl& d = dbi(db);
-  const std::vector<AcDbObjectId> ids = d.all;
+  const std::vector<AcDbObjectId> ids = dbi(db).all;
   for (AcDbObjectId id : ids) {
     AcDbObject* o = objectOf(id);
-    if (!o || o->isA() != cls) continue;
-    BinaryFiler record(AcDb::kFileFiler, db);
-    record.fileIds = true;
-    o->dwgOutFields(&record);
-    replaceByRecord(o, cls, record.bytes());
+    const AcRxClass* cls = o ? classOf(o) : nullptr;
+    if (!cls || cls->isHostClass()) continue;
+    replaceByRecord(o, cls, filerRecordOf(o));
     ++count;
   }
   return count;
@@ -101,33 +168,18 @@ int reviveObjectsOfClass(AcDbDatabase* db, const AcRxClass* cls) {
   const std::vector<AcDbObjectId> ids = dbi(db).all;
   for (AcDbObjectId id : ids) {
     AcDbObject* generic = objectOf(id);
-    // a proxy stays one: its class refused its record
-    ItemList* kept = generic && !generic->core().proxy ? genericItems(generic, cls->dxfName()) : nullptr;
-    if (!kept) continue;
-    const size_t marker = findMarker(*kept, 0, cls->name());
-    if (marker >= kept->size()) continue;
-    AcDbObject* o = AcDbObject::cast(cls->create());
+    AcDbObject* o = generic ? objectOfRecord(generic, cls) : nullptr;
     if (!o) continue;
-    ItemList items = *kept;
-    std::string bytes;
-    for (size_t k = marker + 1; k < items.size(); ++k)
-      if (items[k].code == 310) bytes += items[k].v.s;
-    items.erase(items.begin() + static_cast<long>(marker), items.end());
-    DxfStream s;
-    s.mode = Mode::File;
-    s.db = db;
-    s.items = std::move(items);
-    AcDbDxfFiler in(s);
-    o->dxfInFields(&in);
-    const AcDbObjectId owner = generic->ownerId();
-    const PackedItems xdata = generic->core().peek().xdata;
+    dbi(db).journal->restateObject(generic, nullptr, [&](AcDbObject* then) {
+      AcDbObject* object = objectOfRecord(then, cls);
+      return object ? stateOfScratch(object) : snapshot(then);
+    });
+    // The object keeps the base state it read; the record's place and identity are its own.
+    BinaryFiler base(AcDb::kUndoFiler, db);
+    o->AcDbObject::dwgOutFields(&base);
     replaceObject(generic, o);
-    BinaryFiler record(AcDb::kFileFiler, db);
-    record.fileIds = true;
-    record.setBytes(bytes);
-    o->dwgInFields(&record);
-    o->core().owner = owner;
-    if (o->core().peek().xdata.empty() && !xdata.empty()) o->core().extras().xdata = xdata;
+    base.rewind();
+    o->AcDbObject::dwgInFields(&base);
     ++count;
   }
   return count;

@@ -8,6 +8,7 @@ class AcDbDatabase;
 class AcRxClass;
 class AcDbObject;
 
+#include <functional>
 #include <string>
 
 #include <vector>
@@ -17,8 +18,10 @@ namespace cad {
 std::vector<AcRxClass*> customClasses();
 // Classes of plug-ins deleted from the registry (their objects may still answer them).
 std::vector<AcRxClass*> retiredCustomClasses();
-// Objects of the class become records; answers how many.
-int recordObjectsOfClass(AcDbDatabase* db, const AcRxClass* cls);
+// Objects for which `classOf` answers a plug-in's class become records of it; how many.
+int recordObjects(AcDbDatabase* db, const std::function<const AcRxClass*(AcDbObject*)>& classOf);
+// The class whose object a record holds while its plug-in is away (null for other objects).
+const AcRxClass* classOfRecord(const AcDbObject* o);
 // Records of the class (its DXF name and its filer record) become objects of it; how many.
 int reviveObjectsOfClass(AcDbDatabase* db, const AcRxClass* cls);
 // An object whose filer record its class refuses to read (eMakeMeProxy) becomes a proxy: a

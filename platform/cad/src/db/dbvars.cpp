@@ -1,11 +1,14 @@
 // The drawing's header variables on AcDbDatabase: the typed table of values (checked, journaled,
 // told to reactors), the named accessors, the dimension variables, linetype loading and extents.
 #include <cmath>
+#include <set>
 #include <sstream>
 
+#include "cad/blocks.h"
 #include "cad/dimensions.h"
 #include "cad/dxf.h"
 #include "cad/entity.h"
+#include "cad/surfaces.h"
 #include "cad/tables.h"
 #include "db/core.h"
 
@@ -158,6 +161,30 @@ AcGePoint3d AcDbDatabase::ucsorg() const { return headerGet(this, "UCSORG").p; }
 AcGeVector3d AcDbDatabase::ucsxdir() const { return headerGet(this, "UCSXDIR").p.asVector(); }
 AcGeVector3d AcDbDatabase::ucsydir() const { return headerGet(this, "UCSYDIR").p.asVector(); }
 
+namespace {
+
+// Whether the block, or a block its references show, holds an entity of a class this session
+// lacks (kept as read): its extents are unknown here. Each block once, without recursion.
+bool holdsEntityKeptAsRead(const AcDbBlockTableRecord* space) {
+  std::set<AcDbObjectId> seen;
+  std::vector<const AcDbBlockTableRecord*> todo;
+  if (space) todo.push_back(space);
+  while (!todo.empty()) {
+    const AcDbBlockTableRecord* btr = todo.back();
+    todo.pop_back();
+    if (!btr || !seen.insert(btr->objectId()).second) continue;
+    for (auto id : btr->entityIds()) {
+      auto* ent = AcDbEntity::cast(cad::objectOf(id));
+      if (!ent || ent->isErased()) continue;
+      if (AcDbGenericEntity::cast(ent) || ent->core().proxy) return true;
+      if (auto* ref = AcDbBlockReference::cast(ent)) todo.push_back(cad::blockRecordOf(ref->blockTableRecord()));
+    }
+  }
+  return false;
+}
+
+}  // namespace
+
 Acad::ErrorStatus AcDbDatabase::updateExt(bool) {
   AcDbExtents ext;
   cad::BlockExtentsScope blocks;
@@ -169,6 +196,11 @@ Acad::ErrorStatus AcDbDatabase::updateExt(bool) {
       AcDbExtents e;
       if (ent->getGeomExtents(e) == Acad::eOk) ext.addExt(e);
     }
+  // Entities kept as read lie inside the extents the drawing held (as read, or as a session that
+  // knew them computed them): those stay, so that a save here keeps what a save there wrote.
+  const AcGePoint3d heldMin = extmin(), heldMax = extmax();
+  if (heldMin.x <= heldMax.x && heldMin.y <= heldMax.y && heldMin.z <= heldMax.z && holdsEntityKeptAsRead(ms))
+    ext.addExt(AcDbExtents(heldMin, heldMax));
   // journaled as any header change: undoing the command that asked takes them back
   if (ext.isEmpty()) {
     setHeaderVar("EXTMIN", HeaderValue::point3(AcGePoint3d(1e20, 1e20, 1e20)));

@@ -10,11 +10,13 @@
 struct AcDbGenericObject::Groups {
   std::string dxfName;
   cad::ItemList items;
+  const AcRxClass* recordOf = nullptr;  // the plug-in class whose object it holds (classes stay)
 };
 
 struct AcDbGenericEntity::Groups {
   std::string dxfName;
   cad::ItemList items;
+  const AcRxClass* recordOf = nullptr;  // the plug-in class whose object it holds (classes stay)
 };
 
 struct AcDbXrecord::Data {

@@ -88,6 +88,27 @@ void Journal::forgetHeadersSetBack(size_t start) {
   }
 }
 
+void Journal::forgetStepSetBack(size_t start) {
+  // Each object's state before its first change; a step that made, erased or appended anything,
+  // or filed its own undo, is left as it is.
+  std::map<AcDbObjectId, size_t> before;
+  for (size_t k = start; k < mEntries.size(); ++k) {
+    const JournalEntry& e = mEntries[k];
+    if (e.kind == JournalEntry::Change) before.emplace(e.id, k);
+    else if (!isMarker(e)) return;
+  }
+  // A real change is found at the first object compared, mostly.
+  for (const auto& [id, k] : before) {
+    const AcDbObject* obj = objectOf(id);
+    if (!obj || !sameState(obj, mEntries[k].state)) return;
+  }
+  for (size_t k = start; k < mEntries.size(); ++k) {
+    if (mEntries[k].kind != JournalEntry::Change) continue;
+    mEntries[k].kind = JournalEntry::Unchanged;
+    std::string().swap(mEntries[k].state);
+  }
+}
+
 void Journal::endOutermostScope(const Scope& s) {
   mGroupDepth = s.groupDepth;
   if (!mRecording || mClearAtCommit) {
@@ -102,6 +123,7 @@ void Journal::endOutermostScope(const Scope& s) {
     if (at > start) return;  // a transaction left open keeps its position
   handBackOpenStates();  // entries move
   forgetHeadersSetBack(start);
+  forgetStepSetBack(start);
   mEntries.erase(std::remove_if(mEntries.begin() + static_cast<long>(start), mEntries.end(), isMarker),
                  mEntries.end());
 }
@@ -180,7 +202,7 @@ void Journal::recordCreate(AcDbObject* obj) {
 }
 
 void Journal::recordHeader(const std::string& name, const HeaderValue& old) {
-  mEntries.push_back({JournalEntry::Header, {}, {}, {}, std::make_unique<JournalEntry::More>(JournalEntry::More{name, old, {}, {}})});
+  mEntries.push_back({JournalEntry::Header, {}, {}, {}, std::make_unique<JournalEntry::More>(JournalEntry::More{name, old, {}, {}, {}})});
 }
 
 size_t Journal::stateBytes() const {
@@ -200,13 +222,18 @@ AcDbDwgFiler* Journal::recordPartial(AcDbObject* obj) {
   auto record = std::make_shared<BinaryFiler>(AcDb::kUndoFiler, mDb);
   AcDbDwgFiler* filer = record.get();
   mEntries.push_back({JournalEntry::Partial, obj->objectId(), {}, {},
-                      std::make_unique<JournalEntry::More>(JournalEntry::More{{}, {}, {}, std::move(record)})});
+                      std::make_unique<JournalEntry::More>(JournalEntry::More{{}, {}, {}, std::move(record), {}})});
   return filer;
+}
+
+void Journal::recordOutside(std::function<void()> takeBack) {
+  mEntries.push_back({JournalEntry::Outside, {}, {}, {},
+                      std::make_unique<JournalEntry::More>(JournalEntry::More{{}, {}, {}, {}, std::move(takeBack)})});
 }
 
 void Journal::recordEntityList(AcDbBlockTableRecord* btr) {
   mEntries.push_back({JournalEntry::EntityList, btr->objectId(), {}, {},
-                      std::make_unique<JournalEntry::More>(JournalEntry::More{{}, {}, btr->entityIds(), {}})});
+                      std::make_unique<JournalEntry::More>(JournalEntry::More{{}, {}, btr->entityIds(), {}, {}})});
 }
 
 namespace {
@@ -301,6 +328,9 @@ void Journal::rollbackEntry(JournalEntry& e) {
     case JournalEntry::EntityList:
       if (auto* btr = AcDbBlockTableRecord::cast(objectOf(e.id))) restoreEntityList(btr, e.more->ids);
       break;
+    case JournalEntry::Outside:
+      if (e.more->takeBack) e.more->takeBack();
+      break;
     default:
       break;
   }
@@ -323,6 +353,39 @@ void Journal::rollbackTo(size_t position, size_t settingsFrom) {
   }
   mUndoing = was;
   ++mSegment;
+}
+
+void Journal::restateObject(AcDbObject* obj, const AcRxClass* cls,
+                            const std::function<std::string(AcDbObject*)>& restate) {
+  const AcDbObjectId id = obj->objectId();
+  bool any = false;
+  for (const JournalEntry& e : mEntries)
+    any = any || (e.id == id && (e.kind == JournalEntry::Change || e.kind == JournalEntry::Partial));
+  if (!any) return;
+  handBackOpenStates();
+  const std::string now = snapshot(obj);
+  const bool was = obj->core().undoing;
+  obj->core().undoing = true;
+  for (size_t k = mEntries.size(); k-- > 0;) {
+    JournalEntry& e = mEntries[k];
+    if (e.id != id) continue;
+    if (e.kind == JournalEntry::Change) {
+      restoreSnapshot(obj, e.state);
+    } else if (e.kind == JournalEntry::Partial) {
+      e.more->record->rewind();
+      obj->applyPartialUndo(e.more->record.get(), const_cast<AcRxClass*>(cls));
+      e.kind = JournalEntry::Change;
+      e.more.reset();
+    } else {
+      // the erase flag as it was, for the states further back
+      if (e.kind == JournalEntry::EraseFlag) setErased(obj, e.state == "1");
+      if (e.kind == JournalEntry::Create) setErased(obj, true);
+      continue;
+    }
+    e.state = restate(obj);
+  }
+  restoreSnapshot(obj, now);
+  obj->core().undoing = was;
 }
 
 bool Journal::backToMark() {

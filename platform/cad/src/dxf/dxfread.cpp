@@ -602,6 +602,8 @@ class Reader {
     }
     std::vector<AcDbEntity*> subs;
     AcDbHandle seqendHandle;
+    Record seqend;  // the file's end marker, whose own properties it keeps
+    bool seqendRead = false;
     bool complex = AcDbComplexPolyline::cast(ent) || AcDbBlockReference::cast(ent);
     if (complex) {
       for (std::string t = subEntityAhead(); !t.empty(); t = subEntityAhead()) {
@@ -610,7 +612,8 @@ class Reader {
         if (refusedBeyondReach(sr)) break;
         if (t == "SEQEND") {
           seqendHandle = sr.handle;
-          recycle(sr);
+          seqend = std::move(sr);
+          seqendRead = true;
           break;
         }
         trueColor(sr);
@@ -650,7 +653,12 @@ class Reader {
     mSubHandles.clear();
     if (complex && (!subs.empty() || AcDbComplexPolyline::cast(ent))) {
       auto* se = new AcDbSequenceEnd;
-      se->setPropertiesFrom(ent);
+      if (seqendRead) {
+        trueColor(seqend);
+        apply(se, seqend);
+      } else {
+        se->setPropertiesFrom(ent);
+      }
       if (addObject(mDb, se, ent->objectId(), seqendHandle) == Acad::eOk) {
         closeObject(se);
         if (auto* ref = AcDbBlockReference::cast(ent)) ref->setSeqendId(se->objectId());

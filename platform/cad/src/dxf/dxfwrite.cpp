@@ -12,6 +12,7 @@
 #include "cad/tables.h"
 #include "db/core.h"
 #include "db/filers.h"
+#include "db/customrecords.h"
 #include "db/generic.h"
 #include "dxf/tags.h"
 
@@ -113,6 +114,12 @@ class Writer {
         count(at->second, entity);
       } else if (AcDbGenericEntity::cast(o) || AcDbGenericObject::cast(o)) {
         auto at = entryOf.find(upperName(dxfTypeOf(o)));
+        // the record of an object whose plug-in is away names its class as the object did
+        if (const AcRxClass* away = classOfRecord(o); away && at == entryOf.end()) {
+          at = entryOf.emplace(upperName(away->dxfName()), list.size()).first;
+          list.push_back({away->dxfName(), away->name(), away->appName(), away->proxyFlags(), entity});
+          counted.push_back(false);
+        }
         if (at != entryOf.end()) count(at->second, entity);
       }
     }

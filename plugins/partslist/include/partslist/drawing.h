@@ -45,6 +45,9 @@ int tqMoveLine(AcDbObjectId lineId, const AcGePoint3d& start, const AcGePoint3d&
 int tqEraseObject(AcDbObjectId id);
 // Erases the object its "ZELKO" data links to (id block 700), then the entity.
 int tqEraseWithLinkedObject(AcDbObjectId id);
+// The leaders of the erased balloon references among the ids, unless a copy still drawn shares
+// one (as the balloon commands erase a balloon); the number erased.
+int tqEraseLeadersOfErasedBalloons(const AcDbObjectIdArray& erased);
 // A reference inside a block definition: when it is the block's only reference, every insert of
 // that block goes (with its linked object); else only this reference.
 int tqEraseNestedReference(AcDbObjectId referenceId);

@@ -45,6 +45,22 @@ class CadhostRoot {
     return true;
   }
 
+  // Every shipped module's files besides the core's, and the bill formats: the whole
+  // installation as the core's list loads it.
+  bool layOutInstallation(std::string& missing) {
+    if (!layOut({"draftkit.arx", "draftkit.msg", "draftkit.mnu", "measura.arx", "measura.msg", "measura.mnu",
+                 "itemroll.arx", "itemroll.msg", "svcadapt.arx", "svcadapt.msg", "optbar.arx", "optbar.msg",
+                 "option.mnu", "pointaid.arx", "pointaid.msg", "pointaid.mnu", "auxgeom.arx", "auxgeom.msg",
+                 "auxgeom.mnu", "popsel.arx", "popsel.msg", "popsel.mnu", "popsel.ini", "drawlib.arx",
+                 "solidlink.arx", "solidlink.msg", "solidlink.mnu", "zelkpin.dbx"},
+                missing))
+      return false;
+    const std::string formats = "drive_c/Rundholm/Formats/ISO_BOM.dft";
+    if (root.write(formats, readText(env("TORQVANE_SOURCE") + "/data/" + formats))) return true;
+    missing = formats;
+    return false;
+  }
+
   // cadhost with the modules (of bin/, or at an absolute path) and a new drawing "D" (or the
   // drawing `open`); answers the exit status and the transcript.
   int session(const std::vector<std::string>& modules, const std::string& script, std::string& transcript,
@@ -127,6 +143,36 @@ class PluginHostTest : public ::testing::Test, protected CadhostRoot {
   std::vector<std::string> pluginFiles_;
   std::string checker_;
 };
+
+// Whether the texts appear in `text` in this order.
+inline ::testing::AssertionResult inOrder(const std::string& text, const std::vector<std::string>& parts) {
+  size_t at = 0;
+  for (const std::string& part : parts) {
+    const size_t found = text.find(part, at);
+    if (found == std::string::npos) return ::testing::AssertionFailure() << "missing after " << at << ": " << part;
+    at = found + part.size();
+  }
+  return ::testing::AssertionSuccess();
+}
+
+// Script lines that place `count` equal parts (the block PIN with NAME, DESIGNATION and QTY, made
+// when the drawing has none) in a row from x, y, then make their bill with TQCREATEBOM, its
+// parts list's lower left corner at `corner`.
+inline std::string equalPartsAndBill(int count, double x, double y, const std::string& corner) {
+  std::string script =
+      "(if (not (tblsearch \"BLOCK\" \"PIN\")) (progn (entmake '((0 . \"BLOCK\") (2 . \"PIN\") (70 . 2) "
+      "(10 0.0 0.0 0.0))) (entmake '((0 . \"CIRCLE\") (10 0.0 0.0 0.0) (40 . 2.0))) (foreach a '((\"NAME\" 0.0) "
+      "(\"DESIGNATION\" -2.5) (\"QTY\" -5.0)) (entmake (list '(0 . \"ATTDEF\") (list 10 3.0 (cadr a) 0.0) "
+      "'(40 . 2.0) '(1 . \"\") (cons 3 (car a)) (cons 2 (car a)) '(70 . 0)))) (entmake '((0 . \"ENDBLK\")))))\n";
+  for (int i = 0; i < count; ++i) {
+    const std::string px = std::to_string(x + 20.0 * i), py = std::to_string(y);
+    script += "(entmake (list '(0 . \"INSERT\") '(2 . \"PIN\") '(66 . 1) (list 10 " + px + " " + py + " 0.0)))\n"
+              "(foreach a '((\"NAME\" \"Pin\" 0.0) (\"DESIGNATION\" \"P-1\" -2.5) (\"QTY\" \"1\" -5.0)) "
+              "(entmake (list '(0 . \"ATTRIB\") (list 10 (+ " + px + " 3.0) (+ " + py + " (caddr a)) 0.0) '(40 . 2.0) "
+              "(cons 1 (cadr a)) (cons 2 (car a)) '(70 . 0))))\n(entmake '((0 . \"SEQEND\")))\n";
+  }
+  return script + "TQCREATEBOM\nAll\n%set 1000 PARTS\n%click 1\n" + corner + "\n\n";
+}
 
 // What the host answered to each evaluation of the expression `probe` typed at "Command: ", in
 // order.
