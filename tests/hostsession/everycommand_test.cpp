@@ -631,10 +631,7 @@ TEST_F(EveryCommandTest, EveryMenuItemRunsACommandThatExistsWithOptionsItTakes) 
       {"DETAIL", "TQDETCIRC\n"},
   };
   // Sections whose buttons' faults are known, with the reason; walked and printed, not held.
-  const std::map<std::string, std::string> knownFailures = {
-      {"HATCHMANPROP",
-       "TQHATCHP finds no closed boundary around 1720,720 (in the closed polyline 1700,700 to 1740,740), says "
-       "\"No hatch made.\" and leaves the hatch layer it made (the layer table's count one more)"}};
+  const std::map<std::string, std::string> knownFailures = {};
   const std::set<std::string> hostSections = {"LINE", "CIRCLE", "ARC", "PLINE", "DTEXT", "MOVE", "COPY", "ZOOM", "UNDO"};
   std::vector<std::pair<MenuItem, std::string>> pressed;
   for (const MenuItem& item : menuItems("option.mnu")) {

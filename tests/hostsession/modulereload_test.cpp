@@ -93,6 +93,20 @@ TEST_F(ModuleReloadTest, CoreUnloadedTwiceLeavesNoModuleBoundToIt) {
       << t;
 }
 
+// The core unloaded and loaded again: every module of its list that stayed loaded has its
+// presence service in the new registry, once its next command took the core up.
+TEST_F(ModuleReloadTest, ServicesOfTheModulesComeBackWithTheCore) {
+  std::string t;
+  ASSERT_EQ(run("TQDIMALI 0,0 10,0 5,5\nLTREG MeasuraSrv\n(arxunload \"torqvane.arx\")\n(arxload \"torqvane.arx\")\n"
+                "TQDIMALI 0,0 20,0 5,5\nLTREG MeasuraSrv\nLTREG TQAuxgeomSrv\n",
+                t),
+            0)
+      << t;
+  EXPECT_TRUE(inOrder(t, {"registry MeasuraSrv: yes", "(arxload", "Dimension text = 20", "registry MeasuraSrv: yes",
+                          "registry TQAuxgeomSrv: yes"}))
+      << t;
+}
+
 // The bill's module unloaded and loaded again, then U back to the start: the drawing saves the
 // classes it had when it was made (none of the bill's), while the module away names its records'.
 TEST_F(ModuleReloadTest, BillModuleLoadedAgainLeavesNoClassBehindUndo) {

@@ -870,14 +870,17 @@ TEST_F(CalchostTest, ARunThatCannotClearTheOldCodeDoesNotReportIt) {
       Output run = runProgram({calchost, "--root", root.path(), "run", probe, "OLD1", "--send", "1005", "--send", "1003",
                                "--timeout", "60"});
       root.write("tmp/said.txt", run.out);
+      root.write("tmp/complaint.txt", run.err);
       return 0;
     }, root.native("tmp/after"));
     if (status < 0) GTEST_SKIP() << "no private mount on this system";
     const std::string said = root.read("tmp/said.txt");
-    EXPECT_NE(said.find("calchost: cannot clear the DDErrCode of an earlier run: cannot write protocol OLD1: " + folder +
+    // Standard error alone: its pieces and standard output's arrive through two pipes in any order.
+    const std::string complaint = root.read("tmp/complaint.txt");
+    EXPECT_NE(complaint.find("calchost: cannot clear the DDErrCode of an earlier run: cannot write protocol OLD1: " + folder +
                         "/OLD1.txt: " + f.reason),
               std::string::npos)
-        << said;
+        << complaint;
     EXPECT_NE(said.find("DDErrCode: (unknown: the code of an earlier run could not be cleared)"), std::string::npos) << said;
     EXPECT_EQ(said.find("DDErrCode: 1"), std::string::npos) << said;
   }

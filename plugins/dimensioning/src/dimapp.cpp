@@ -19,13 +19,18 @@ void tqDimHelpCallback(int context) {
   if (TQKernelSrv* kernel = tqKernelSrv()) kernel->showHelp(context, nullptr);
 }
 
+// Also after the core came back with an empty registry.
+BOOL CTQDimApp::initServices() {
+  new MeasuraSrv;   // owned by the registry until ExitInstance
+  return TRUE;
+}
+
 BOOL CTQDimApp::initApplication() {
   static CTQDimCompanions companions;
   auto* handler = new CTQDimEventHandler;
   handler->setAdjuster(&companions);
   m_pEventHandler = handler;
   mfc::registerResources(m_hModule, &tqDimResources());
-  new MeasuraSrv;   // owned by the registry until ExitInstance
   fits_.setFileName(tqFindRundholmExe() + "\\DuDezUri.Dll");
   fits_.setHelpCallback(tqDimHelpCallback);
   return TRUE;

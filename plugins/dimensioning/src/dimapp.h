@@ -17,7 +17,9 @@ class CTQText;
 
 class CTQDimApp : public CTQModuleApp {
  public:
-  // The event handler, the presence service, the fits library's file name and help; 1.
+  // The presence service; 1.
+  BOOL initServices() override;
+  // The event handler, the fits library's file name and help; 1.
   BOOL initApplication() override;
   // The command table and the menu group "DimensionMenu"; 1.
   BOOL onLoadDrawing() override;

@@ -480,8 +480,9 @@ TEST_F(HatchHostTest, FiltersAreWrittenAtTheEndAndARunThatMakesNothingLeavesNoth
       "TQHATCHP\n2\n_r\n_n\n%select 1000 CONTOUR\n%click 1002\n%set 1004 Plate\n%click 1\n^C\n"
       // Removed again, and Cancel in the dialog of an edit: that too ends it, writing nothing.
       "TQHATCHP\n2\n_r\n_e\n%click 2\n"
-      // A line, Sections chosen and Enter, U; a line, a point with no boundary around it (no
-      // hatch), U: each U takes the line back, as neither run made a step.
+      // A line, Sections chosen and Enter, U: the U takes back the choice, a settings write of
+      // that run's own step. A line, a point with no boundary around it (no hatch), U: the U
+      // takes the line back, as that run made no step.
       "LINE\n0,0\n5,0\n\nTQHATCHP\n2\n\nU\nLINE\n0,10\n5,10\n\nTQHATCHP\n400,400\n\n\nU\n",
       true);
   ASSERT_EQ(status, 0) << transcript;
@@ -491,12 +492,12 @@ TEST_F(HatchHostTest, FiltersAreWrittenAtTheEndAndARunThatMakesNothingLeavesNoth
   EXPECT_EQ(cancelled.find("Point inside", cancelled.find("_e\n")), std::string::npos) << cancelled;
   EXPECT_EQ(commandText("TQHATCHP", 2).find("There is no filter of that number."), std::string::npos)
       << commandText("TQHATCHP", 2);
-  EXPECT_EQ(configSection(), "[HatchPlus]\n_Current=Sections\nContours=0\nSections=0,7,11,$PARTS\n");
+  EXPECT_EQ(configSection(), "[HatchPlus]\n_Current=Contours\nContours=0\nSections=0,7,11,$PARTS\n");
   if (!testsupport::CadhostRoot::haveEzdxf()) GTEST_SKIP() << "python3-ezdxf is not installed";
-  // No layer HATCH left, the lines undone.
+  // No layer HATCH left; the first line stays, the second is undone.
   EXPECT_EQ(report.substr(report.find("LAYER"), sizeof kLayersBefore - 1), kLayersBefore) << report;
   EXPECT_EQ(report.find("LAYER HATCH"), std::string::npos) << report;
-  EXPECT_EQ(report.substr(report.find("CIRCLE")), kFixtureEntities) << report;
+  EXPECT_EQ(report.substr(report.find("CIRCLE")), std::string(kFixtureEntities) + "LINE 0 0,0 5,0\n") << report;
 }
 
 TEST_F(HatchHostTest, EscapeAtAPropertyValueEndsWithoutAHatch) {

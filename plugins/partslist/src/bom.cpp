@@ -24,8 +24,12 @@ Acad::ErrorStatus TQPBom::dwgOutFields(AcDbDwgFiler* filer) const {
   filer->writeInt16(1);
   filer->writeString(name_);
   filer->writeString(format_);
-  filer->writeInt32(static_cast<Adesk::Int32>(tables_.size()));
+  // A drawing file gets what its reading keeps (no entry of a dead table, no dead row id), so
+  // that it opens and saves the same.
+  const auto kept = [filer](const TQPBomEntry& e) { return bomfile::keep(filer, e.tableId); };
+  filer->writeInt32(static_cast<Adesk::Int32>(std::count_if(tables_.begin(), tables_.end(), kept)));
   for (const TQPBomEntry& e : tables_) {
+    if (!kept(e)) continue;
     filer->writeSoftPointerId(e.tableId);
     filer->writeUInt16(e.style);
     filer->writeUInt16(e.variant);
@@ -36,8 +40,7 @@ Acad::ErrorStatus TQPBom::dwgOutFields(AcDbDwgFiler* filer) const {
     filer->writeBool(e.flag2);
     filer->writeUInt16(e.word2);
     filer->writeUInt16(e.word3);
-    filer->writeInt16(static_cast<Adesk::Int16>(e.rowIds.length()));
-    for (const AcDbObjectId& id : e.rowIds) filer->writeSoftPointerId(id);
+    bomfile::writeKeptIds16(filer, e.rowIds);
   }
   return filer->filerStatus();
 }

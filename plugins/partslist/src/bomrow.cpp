@@ -20,12 +20,6 @@ TQPBomRow::~TQPBomRow() = default;
 
 namespace {
 
-Acad::ErrorStatus writeIds16(AcDbDwgFiler* filer, const AcDbObjectIdArray& ids) {
-  filer->writeInt16(static_cast<Adesk::Int16>(ids.length()));
-  for (const AcDbObjectId& id : ids) filer->writeSoftPointerId(id);
-  return filer->filerStatus();
-}
-
 // Reads a 16-bit count of ids; keepDead keeps every id read, else only live ones.
 Acad::ErrorStatus readIds16(AcDbDwgFiler* filer, AcDbObjectIdArray& ids, bool keepDead) {
   ids.removeAll();
@@ -53,15 +47,20 @@ Acad::ErrorStatus TQPBomRow::dwgOutFields(AcDbDwgFiler* filer) const {
   filer->writeString(key_);
   filer->writeString(position_);
   filer->writeString(userNumItem_);
-  filer->writeInt32(static_cast<Adesk::Int32>(links_.size()));
+  // A drawing file gets what its reading keeps, so that it opens and saves the same.
+  const auto kept = [filer](const TQPBomLink& link) {
+    return (link.idLink.isNull() || bomfile::keep(filer, link.idLink)) && bomfile::keep(filer, link.idReference);
+  };
+  filer->writeInt32(static_cast<Adesk::Int32>(std::count_if(links_.begin(), links_.end(), kept)));
   for (const TQPBomLink& link : links_) {
+    if (!kept(link)) continue;
     filer->writeSoftPointerId(link.idLink);
     filer->writeSoftPointerId(link.idReference);
     filer->writeBool(link.fromXref);
-    writeIds16(filer, link.balloonIds);
+    bomfile::writeKeptIds16(filer, link.balloonIds, true);
   }
-  writeIds16(filer, idsA_);
-  writeIds16(filer, idsB_);
+  bomfile::writeKeptIds16(filer, idsA_);
+  bomfile::writeKeptIds16(filer, idsB_);
   return filer->filerStatus();
 }
 

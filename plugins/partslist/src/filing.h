@@ -1,5 +1,5 @@
-// Reading helpers shared by the records of the bill's objects: counts that stop a read when
-// negative, ids that count as live, and the module's message texts.
+// Filing helpers shared by the records of the bill's objects: counts that stop a read when
+// negative, ids that count as live, what a drawing file keeps, and the module's message texts.
 #pragma once
 
 #include "cad/filer.h"
@@ -15,6 +15,17 @@ inline bool isLive(AcDbObjectId id) { return !id.isNull() && id.isValid() && !id
 // part back after its row), so they keep every id.
 inline bool dropsDeadIds(const AcDbDwgFiler* filer) { return filer->filerType() == AcDb::kFileFiler; }
 inline bool keep(const AcDbDwgFiler* filer, AcDbObjectId id) { return !dropsDeadIds(filer) || isLive(id); }
+
+// Writes a 16-bit count and the ids, of those bound for a drawing file only what its reading
+// keeps (all of them with keepDead).
+inline Acad::ErrorStatus writeKeptIds16(AcDbDwgFiler* filer, const AcDbObjectIdArray& ids, bool keepDead = false) {
+  Adesk::Int16 n = 0;
+  for (const AcDbObjectId& id : ids) n += keepDead || keep(filer, id);
+  filer->writeInt16(n);
+  for (const AcDbObjectId& id : ids)
+    if (keepDead || keep(filer, id)) filer->writeSoftPointerId(id);
+  return filer->filerStatus();
+}
 
 // Counts: a failed read answers the filer's status; a negative count sets and answers
 // eFilerError. Nothing is reserved from a count: items are read one by one until the count or

@@ -21,6 +21,7 @@
 #include "cad/hostwindows.h"
 #include "cad/selection.h"
 #include "cad/commandline.h"
+#include "db/filers.h"
 #include "internal.h"
 #include "win/keyboard.h"
 #include "win/mouse.h"
@@ -207,35 +208,16 @@ std::vector<std::pair<std::string, std::string>> snapshotOf(AcDbDatabase* db, bo
 }
 
 // The ids and handles of a custom object's filer record (its group 310 chunks, hex, joined): each
-// value's place and the value as a DXF handle; false when the bytes are no such record. The tags
-// are the binary filer's: an int, a real (8 bytes), a string and bytes (a length of 4 bytes and
-// that many), a point (3 reals), an id (its kind, then 8 bytes), a handle (8 bytes).
+// value's place and the value as a DXF handle; false when the bytes are no such record.
 bool filerHandles(const std::string& bytes, std::vector<std::pair<size_t, std::string>>& found) {
-  auto little = [&](size_t at, size_t n) {
+  std::vector<size_t> places;
+  if (!cad::BinaryFiler::idPlaces(bytes, places)) return false;
+  for (size_t value : places) {
     uint64_t v = 0;
-    for (size_t k = 0; k < n; ++k) v |= static_cast<uint64_t>(static_cast<unsigned char>(bytes[at + k])) << (8 * k);
-    return v;
-  };
-  for (size_t at = 0; at < bytes.size();) {
-    const int tag = static_cast<unsigned char>(bytes[at++]);
-    size_t size = 0;
-    if (tag == 1 || tag == 2) size = 8;
-    else if (tag == 4) size = 24;
-    else if (tag == 3 || tag == 7) {
-      if (at + 4 > bytes.size()) return false;
-      size = 4 + little(at, 4);
-    } else if (tag == 5 || tag == 6) {
-      const size_t value = at + (tag == 5 ? 1 : 0);
-      if (value + 8 > bytes.size()) return false;
-      char text[24];
-      std::snprintf(text, sizeof text, "%llX", static_cast<unsigned long long>(little(value, 8)));
-      found.emplace_back(value, text);
-      size = value + 8 - at;
-    } else {
-      return false;
-    }
-    if (size > bytes.size() - at) return false;
-    at += size;
+    for (size_t k = 0; k < 8; ++k) v |= static_cast<uint64_t>(static_cast<unsigned char>(bytes[value + k])) << (8 * k);
+    char text[24];
+    std::snprintf(text, sizeof text, "%llX", static_cast<unsigned long long>(v));
+    found.emplace_back(value, text);
   }
   return true;
 }

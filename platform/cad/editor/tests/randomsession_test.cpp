@@ -269,11 +269,7 @@ class RandomSessionTest : public EditorTest {
     std::string said;
     const int status = host.session({"torqvane.arx"}, script, said);
     ASSERT_EQ(status, 0) << said.substr(said.size() > 6000 ? said.size() - 6000 : 0);
-    // A bill that names an erased object (its parts list erased or undone) writes its handle,
-    // which the next open drops: an open fault of the bill's, so its files are held only to the
-    // end of the session.
-    for (const std::string& f : saved)
-      if (win::readFile(f).value_or("").find("\nZELKOBOM\n") == std::string::npos) savesTheSame(host, f);
+    for (const std::string& f : saved) savesTheSame(host, f);
     EXPECT_EQ(firstDifference(comparable(win::readFile(file("end")).value_or("")),
                               comparable(win::readFile(file("start")).value_or("?"))),
               "")
@@ -305,6 +301,23 @@ TEST_F(RandomSessionTest, ShippedModulesUnloadedAndLoadedAgainHoldTheDrawing) {
     ASSERT_TRUE(host.layOutInstallation(missing)) << missing;
     installationSession(host, seed);
     if (HasFatalFailure()) return;
+  }
+}
+
+// A bill whose parts list or parts are gone (erased, or the parts list's making undone) saves a
+// file that opens and saves the same.
+TEST_F(RandomSessionTest, BillNamingErasedObjectsSavesTheSame) {
+  const std::string bill = testsupport::equalPartsAndBill(2, 0, 300, "1000,-300");
+  for (const std::string& then : {std::string("ERASE L \n"), std::string("ERASE 2,300 \n"),
+                                  std::string("ERASE L \nERASE 2,300 22,300 \n")}) {
+    SCOPED_TRACE(then);
+    testsupport::CadhostRoot host;
+    std::string missing, said;
+    ASSERT_TRUE(host.layOutInstallation(missing)) << missing;
+    const std::string file = host.root.native("bill.dxf");
+    ASSERT_EQ(host.session({"torqvane.arx"}, bill + then + "SAVEAS " + file + "\n", said), 0) << said;
+    ASSERT_NE(win::readFile(file).value_or("").find("\nZELKOBOM\n"), std::string::npos) << said;
+    savesTheSame(host, file);
   }
 }
 

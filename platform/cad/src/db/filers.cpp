@@ -29,6 +29,35 @@ Acad::ErrorStatus BinaryFiler::readRaw(void* p, size_t n) {
   return Acad::eOk;
 }
 
+bool BinaryFiler::idPlaces(const std::string& bytes, std::vector<size_t>& places) {
+  auto length = [&](size_t at) {
+    uint32_t n = 0;
+    for (size_t k = 0; k < 4; ++k) n |= static_cast<uint32_t>(static_cast<unsigned char>(bytes[at + k])) << (8 * k);
+    return n;
+  };
+  for (size_t at = 0; at < bytes.size();) {
+    const auto tag = static_cast<Tag>(static_cast<unsigned char>(bytes[at++]));
+    size_t size = 0;
+    if (tag == tInt || tag == tReal) {
+      size = 8;
+    } else if (tag == tPoint) {
+      size = 24;
+    } else if (tag == tString || tag == tBytes) {
+      if (at + 4 > bytes.size()) return false;
+      size = 4 + size_t{length(at)};
+    } else if (tag == tId || tag == tHandle) {
+      const size_t value = at + (tag == tId ? 1 : 0);  // an id's kind comes first
+      places.push_back(value);
+      size = value + 8 - at;
+    } else {
+      return false;
+    }
+    if (size > bytes.size() - at) return false;
+    at += size;
+  }
+  return true;
+}
+
 Acad::ErrorStatus BinaryFiler::readTag(Tag t) {
   uint8_t got = 0;
   if (readRaw(&got, 1) != Acad::eOk) return mStatus;

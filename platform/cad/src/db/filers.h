@@ -81,6 +81,9 @@ class BinaryFiler : public AcDbDwgFiler {
   // Ownership ids written (deep clone follows them).
   std::vector<AcDbObjectId> owned;
   bool fileIds = false;  // ids as handles (drawing files)
+  // The places of the 8-byte id and handle values in a record's bytes, in order; false when the
+  // bytes are no record of this filer.
+  static bool idPlaces(const std::string& bytes, std::vector<size_t>& places);
 
  private:
   enum Tag : uint8_t { tInt = 1, tReal = 2, tString = 3, tPoint = 4, tId = 5, tHandle = 6, tBytes = 7 };

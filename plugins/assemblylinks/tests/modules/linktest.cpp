@@ -12,6 +12,7 @@
 //   LTXREF   makes the block ARM an external reference's block (a path name of its own)
 //   LTARROWS the colours of the arrows drawn (one per run of 21 lines) and the lines left on
 //            the screen
+//   LTREG    whether the core's service registry holds the service of the name asked for
 //   LTFLIP   (transparent) chooses a direction through "TQUI3DService" from the origin along Z
 //            and prints whether the direction first shown was kept
 #include <cstdio>
@@ -29,6 +30,7 @@
 #include "cad/resbuf.h"
 #include "linkstore.h"
 #include "pins/cpin.h"
+#include "win/modules.h"
 
 namespace {
 
@@ -260,6 +262,15 @@ void makeExternal() {
   record->close();
 }
 
+void listRegistered() {
+  char name[128] = {};
+  if (acedGetString(0, "\nService name: ", name) != RTNORM) return;
+  using GetSrv = void* (*)(const char*);
+  HMODULE core = GetModuleHandleA("torqvane.arx");
+  auto get = core ? reinterpret_cast<GetSrv>(GetProcAddress(core, "TQGetSrv")) : nullptr;
+  acutPrintf("\nregistry %s: %s", name, !get ? "no core" : get(name) ? "yes" : "no");
+}
+
 }  // namespace
 
 extern "C" __attribute__((visibility("default"))) AcRx::AppRetCode acrxEntryPoint(AcRx::AppMsgCode msg, void*) {
@@ -274,6 +285,7 @@ extern "C" __attribute__((visibility("default"))) AcRx::AppRetCode acrxEntryPoin
     stack->addCommand("LINKTEST", "LTARROWS", "LTARROWS", ACRX_CMD_MODAL, listArrows);
     stack->addCommand("LINKTEST", "LTSRV", "LTSRV", ACRX_CMD_MODAL, callServices);
     stack->addCommand("LINKTEST", "LTXREF", "LTXREF", ACRX_CMD_MODAL, makeExternal);
+    stack->addCommand("LINKTEST", "LTREG", "LTREG", ACRX_CMD_MODAL, listRegistered);
     stack->addCommand("LINKTEST", "LTFLIP", "LTFLIP", ACRX_CMD_TRANSPARENT, chooseDirection);
   }
   return AcRx::kRetOK;
