@@ -1,5 +1,6 @@
 // The drawing's header variables on AcDbDatabase: the typed table of values (checked, journaled,
 // told to reactors), the named accessors, the dimension variables, linetype loading and extents.
+#include <algorithm>
 #include <cmath>
 #include <set>
 #include <sstream>
@@ -163,21 +164,21 @@ AcGeVector3d AcDbDatabase::ucsydir() const { return headerGet(this, "UCSYDIR").p
 
 namespace {
 
-// Whether the block, or a block its references show, holds an entity of a class this session
-// lacks (kept as read): its extents are unknown here. Each block once, without recursion.
-bool holdsEntityKeptAsRead(const AcDbBlockTableRecord* space) {
-  std::set<AcDbObjectId> seen;
-  std::vector<const AcDbBlockTableRecord*> todo;
-  if (space) todo.push_back(space);
+// Whether one of the blocks, or a block their references show, holds an entity of a class this
+// session lacks (kept as read): its extents are unknown here. Each block once, without recursion;
+// `skip` (the space the blocks were found in) is not walked.
+bool holdsEntityKeptAsRead(std::vector<AcDbObjectId> todo, AcDbObjectId skip) {
+  std::set<AcDbObjectId> seen{skip};
   while (!todo.empty()) {
-    const AcDbBlockTableRecord* btr = todo.back();
+    const AcDbObjectId block = todo.back();
     todo.pop_back();
-    if (!btr || !seen.insert(btr->objectId()).second) continue;
+    const AcDbBlockTableRecord* btr = cad::blockRecordOf(block);
+    if (!btr || !seen.insert(block).second) continue;
     for (auto id : btr->entityIds()) {
       auto* ent = AcDbEntity::cast(cad::objectOf(id));
       if (!ent || ent->isErased()) continue;
       if (AcDbGenericEntity::cast(ent) || ent->core().proxy) return true;
-      if (auto* ref = AcDbBlockReference::cast(ent)) todo.push_back(cad::blockRecordOf(ref->blockTableRecord()));
+      if (auto* ref = AcDbBlockReference::cast(ent)) todo.push_back(ref->blockTableRecord());
     }
   }
   return false;
@@ -189,18 +190,37 @@ Acad::ErrorStatus AcDbDatabase::updateExt(bool) {
   AcDbExtents ext;
   cad::BlockExtentsScope blocks;
   auto* ms = cad::blockRecordOf(mImpl->modelSpace);
+  // Entities kept as read (classes this session lacks) lie inside the extents the drawing held (as
+  // read, or as a session that knew them computed them): those stay, so that a save here keeps
+  // what a save there wrote. Where some are held, the same pass notes entities kept as read and
+  // the blocks the references show, which may hold such entities.
+  const AcGePoint3d heldMin = extmin(), heldMax = extmax();
+  const bool held = heldMin.x <= heldMax.x && heldMin.y <= heldMax.y && heldMin.z <= heldMax.z;
+  bool keptAsRead = false;
+  std::vector<AcDbObjectId> shown;
   if (ms)
     for (auto id : ms->entityIds()) {
       auto* ent = AcDbEntity::cast(cad::objectOf(id));
       if (!ent || ent->isErased()) continue;
+      if (held && !keptAsRead) {
+        if (AcDbGenericEntity::cast(ent) || ent->core().proxy) {
+          keptAsRead = true;
+        } else if (auto* ref = AcDbBlockReference::cast(ent)) {
+          const AcDbObjectId block = ref->blockTableRecord();
+          if (shown.empty() || shown.back() != block) shown.push_back(block);
+        }
+      }
       AcDbExtents e;
       if (ent->getGeomExtents(e) == Acad::eOk) ext.addExt(e);
     }
-  // Entities kept as read lie inside the extents the drawing held (as read, or as a session that
-  // knew them computed them): those stay, so that a save here keeps what a save there wrote.
-  const AcGePoint3d heldMin = extmin(), heldMax = extmax();
-  if (heldMin.x <= heldMax.x && heldMin.y <= heldMax.y && heldMin.z <= heldMax.z && holdsEntityKeptAsRead(ms))
-    ext.addExt(AcDbExtents(heldMin, heldMax));
+  if (held) {
+    if (!keptAsRead) {
+      std::sort(shown.begin(), shown.end());
+      shown.erase(std::unique(shown.begin(), shown.end()), shown.end());
+      keptAsRead = holdsEntityKeptAsRead(std::move(shown), mImpl->modelSpace);
+    }
+    if (keptAsRead) ext.addExt(AcDbExtents(heldMin, heldMax));
+  }
   // journaled as any header change: undoing the command that asked takes them back
   if (ext.isEmpty()) {
     setHeaderVar("EXTMIN", HeaderValue::point3(AcGePoint3d(1e20, 1e20, 1e20)));
