@@ -217,6 +217,11 @@ void AcDbHatch::loopsIn(AcDbObject* o, cad::DxfStream& s, bool) {
   auto* h = static_cast<AcDbHatch*>(o);
   h->mLoops.clear();
   int64_t n = takeInt(s);
+  // Lists sized once, for no more than the groups that follow (a count is the file's word).
+  const auto room = [&s](int64_t count) {
+    return static_cast<size_t>(std::clamp<int64_t>(count, 0, static_cast<int64_t>(s.items.size() - s.pos)));
+  };
+  h->mLoops.reserve(room(n));
   for (int64_t k = 0; k < n && at(s, 92); ++k) {
     Loop l;
     int32_t flags = static_cast<int32_t>(takeInt(s));
@@ -226,6 +231,8 @@ void AcDbHatch::loopsIn(AcDbObject* o, cad::DxfStream& s, bool) {
       if (at(s, 72)) l.hasBulge = takeInt(s) != 0;
       if (at(s, 73)) l.closed = takeInt(s) != 0;
       int64_t nv = at(s, 93) ? takeInt(s) : 0;
+      l.points.reserve(room(nv));
+      l.bulges.reserve(room(nv));
       for (int64_t v = 0; v < nv && at(s, 10); ++v) {
         l.points.push_back(takePoint(s));
         l.bulges.push_back(at(s, 42) ? takeReal(s) : 0);
