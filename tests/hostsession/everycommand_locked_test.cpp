@@ -34,9 +34,6 @@ const char kSame[] = "(evsame)";
 
 // Rows not held yet, with the reason; run and printed.
 const std::map<std::string, std::string> kKnownFailures = {
-    {"TQDETCIRC", "the host's INSERT of the cut's file redefines the drawing's blocks past a locked layer"},
-    {"TQDETRECT", "the host's INSERT of the cut's file redefines the drawing's blocks past a locked layer"},
-    {"TQDETUPDATE", "the host's INSERT of the cut's file keeps the old pieces on a locked layer beside the new"},
     {"TQEDITBOM", "the bill's numbers are not written to parts on a locked layer, unsaid"},
     {"TQEXEDITBOM", "the bill's numbers are not written to parts on a locked layer, unsaid"},
     {"TQQHIDE", "objects on a locked layer are not lifted by their levels for the hidden view, unsaid"},
