@@ -531,7 +531,7 @@ TEST_F(LinksHost, APinnedDrawingIsSavedAgainAsItWasRead) {
   EXPECT_EQ(testsupport::readText(root.root.native("C.dxf")), pinned);
 }
 
-// ARM moved on a new layer LK and locked, after "lock" below.
+// ARM put on a new layer LK, which is then locked.
 const char* const kLockArm =
     "-LAYER\nN\nLK\n\n(setq e (entget (ssname (ssget \"X\" '((2 . \"ARM\"))) 0)))\n"
     "(entmod (subst (cons 8 \"LK\") (assoc 8 e) e))\n-LAYER\nLO\nLK\n\n";
