@@ -187,6 +187,63 @@ TEST_F(LayerCommandTest, LayersOfAPickedObjectInsideABlock) {
   EXPECT_EQ(state("A"), 0);
 }
 
+// A layer that is locked or off already is named, once, rather than passed over in silence; the
+// other layers of the pick are changed.
+TEST_F(LayerCommandTest, ALayerLockedOrOffAlreadyIsSaid) {
+  addLayer("A");
+  addLayer("B");
+  addLayer("C");
+  CTQBlockDef part;
+  ASSERT_TRUE(part.begin("PART", 0, tqOrigin));
+  line(0, "B");
+  line(2, "B");
+  line(4, "C");
+  ASSERT_TRUE(part.end());
+  CTQBlock reference;
+  ASSERT_TRUE(reference.createInsert("PART", CTQPoint3d(0, 100, 0), 0, 1, 1, 1, 0));
+  reference.setLayer("A");
+  reference.update();
+  addLayer("D");
+  line(200, "D");
+
+  const int off = kTQLayerOff, locked = kTQLayerLocked;
+  struct Row {
+    const char* what;
+    Handler command;
+    int already;         // the state B and D have before
+    const char* answers;
+    const char* said;    // "" when nothing is said
+    int a, c, d;         // the states after
+  };
+  const Row rows[] = {
+      {"lock, all of the block", cmdSetLayLock, locked, "5,104\nAll\n", "\nThe layer B is already a locked layer.", locked, locked, locked},
+      {"lock, a plain object", cmdSetLayLock, locked, "5,200\n", "\nThe layer D is already a locked layer.", 0, 0, locked},
+      {"lock, nothing so already", cmdSetLayLock, 0, "5,200\n", "", 0, 0, locked},
+      {"off, all of the block", cmdSetLayOff, off, "5,104\nAll\n", "\nThe layer B is already switched off.", off, off, off},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.what);
+    for (const char* name : {"A", "C"}) addLayer(name);
+    addLayer("B", row.already);
+    addLayer("D", row.already);
+    cad::commandLine().clearTranscript();
+    answer(row.answers);
+    row.command();
+    const std::string said = cad::commandLine().transcript();
+    const std::string message = row.command == cmdSetLayLock ? "already a locked layer" : "already switched off";
+    if (*row.said) {
+      EXPECT_NE(said.find(row.said), std::string::npos) << said;
+      EXPECT_EQ(said.find(message), said.rfind(message)) << said;
+    } else {
+      EXPECT_EQ(said.find(message), std::string::npos) << said;
+    }
+    EXPECT_EQ(state("A"), row.a);
+    EXPECT_EQ(state("B"), row.already ? row.already : 0);
+    EXPECT_EQ(state("C"), row.c);
+    EXPECT_EQ(state("D"), row.d);
+  }
+}
+
 TEST_F(LayerCommandTest, DefinedLayersByNumberInTheCurrentGroup) {
   addLayer("G$CONTOUR");
   layers->setCurrentLayerByName("G$CONTOUR");

@@ -47,7 +47,6 @@ const std::map<std::string, std::string> kKnownFailures = {
     {"TQREFL", "linked parts on a locked layer are not placed, unsaid"},
     {"TQREFREXPLIST", "linked parts on a locked layer are not placed, unsaid"},
     {"TQREFRPARTLIST", "linked parts on a locked layer are not placed, unsaid"},
-    {"TQSETLAYLOCK", "the picked object's layer is locked already: nothing to do, unsaid"},
 };
 
 // What the transcript answered to the expression typed at `at` or after; moves `at` past it.
