@@ -37,8 +37,6 @@ const std::map<std::string, std::string> kKnownFailures = {
     {"TQDETCIRC", "the host's INSERT of the cut's file redefines the drawing's blocks past a locked layer"},
     {"TQDETRECT", "the host's INSERT of the cut's file redefines the drawing's blocks past a locked layer"},
     {"TQDETUPDATE", "the host's INSERT of the cut's file keeps the old pieces on a locked layer beside the new"},
-    {"TQEDITBOM", "the bill's numbers are not written to parts on a locked layer, unsaid"},
-    {"TQEXEDITBOM", "the bill's numbers are not written to parts on a locked layer, unsaid"},
     {"TQEPIN", "a child part on a locked layer is taken, then nothing is asked or changed, unsaid"},
     {"TQREF", "linked parts on a locked layer are not placed, unsaid"},
     {"TQREFDW", "linked parts on a locked layer are not placed, unsaid"},

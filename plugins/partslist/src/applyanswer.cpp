@@ -23,6 +23,7 @@
 namespace {
 
 constexpr int kMsgAnswerBomNotOpened = 1;
+constexpr int kMsgTablesOnLockedLayer = 175, kMsgPartsOnLockedLayer = 176;
 
 constexpr int kApplyRows = 1;
 constexpr int kInsertList = 2;
@@ -58,6 +59,28 @@ void printOpenFailure(Acad::ErrorStatus es) {
 }  // namespace
 
 int CTQPartsList::run() {
+  lockedTables_.setLogicalLength(0);
+  lockedParts_.setLogicalLength(0);
+  lockedLayers_.RemoveAll();
+  const int result = applyAnswer();
+  sayLockedLeft();
+  return result;
+}
+
+void CTQPartsList::sayLockedLeft() {
+  if (lockedTables_.isEmpty() && lockedParts_.isEmpty()) return;
+  CString layers;
+  for (POSITION at = lockedLayers_.GetHeadPosition(); at;) {
+    if (!layers.IsEmpty()) layers += ", ";
+    layers += lockedLayers_.GetNext(at);
+  }
+  if (!lockedTables_.isEmpty())
+    acutPrintf(tqBomMessage(kMsgTablesOnLockedLayer), lockedTables_.length(), layers.GetString());
+  if (!lockedParts_.isEmpty())
+    acutPrintf(tqBomMessage(kMsgPartsOnLockedLayer), lockedParts_.length(), layers.GetString());
+}
+
+int CTQPartsList::applyAnswer() {
   if (!protocol.open(protocolName)) return 0;
   CString text;
   if (!protocol.getGlobalData("ActionType", text)) {
@@ -288,6 +311,7 @@ int CTQPartsList::refreshRowParts(TQPBomRow* row, const char* key) {
   AcDbObjectIdArray parts;
   for (const TQPBomLink& link : row->links()) {
     for (int i = 0; i < link.balloonIds.length(); ++i) {
+      if (leftOnLockedLayer(link.balloonIds[i], false)) continue;
       tqSetAllAttributeTexts(link.balloonIds[i], row->position());
       tqRedrawReference(link.balloonIds[i]);
       tqRedrawReferencesOfOwnerBlock(link.balloonIds[i]);
@@ -316,7 +340,8 @@ int CTQPartsList::updatePartReferences(const AcDbObjectIdArray& parts, const cha
   }
   CMapStringToString tags;
   mapAttributeSets(data, tags);
-  for (int p = 0; p < parts.length(); ++p) completeAttributes(parts[p], tags);
+  for (int p = 0; p < parts.length(); ++p)
+    if (!leftOnLockedLayer(parts[p], false)) completeAttributes(parts[p], tags);
   for (AcDbObjectId rowId : others) {
     TQPBomRow* row = nullptr;
     if (acdbOpenObject(row, rowId, AcDb::kForWrite) != Acad::eOk) continue;
