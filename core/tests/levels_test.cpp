@@ -349,7 +349,8 @@ TEST_F(LevelsTest, ObjectsOnALockedLayerStayAndAreCounted) {
   ASSERT_NE(layers, nullptr);
   // Locked, but nothing on it would move: not counted.
   ASSERT_TRUE(layers->setLayerState("STILL", kTQLayerLocked));
-  root.write("bin/torqvane.msg", win::readFile(std::string(std::getenv("TORQVANE_SOURCE")) + "/data/bin/torqvane.msg").value_or(""));
+  const std::string messages = std::string(std::getenv("TORQVANE_SOURCE")) + "/data/bin/torqvane.msg";
+  root.write("bin/torqvane.msg", win::readFile(messages).value_or(""));
   kerneltest::useShippedMessages(winPath("bin/torqvane.msg"));
   CTQVisibility& module = tqVisibility();
   module.readSettings();

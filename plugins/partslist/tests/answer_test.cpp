@@ -194,8 +194,9 @@ TEST_F(AnswerTest, WhatLiesOnALockedLayerIsLeftAndSaid) {
   cad::commandLine().clearTranscript();
   ASSERT_EQ(run(), 1);
   const std::string said = transcript();
-  EXPECT_NE(said.find("\n2 parts list(s) on a locked layer (KEPT) were not drawn again."), std::string::npos) << said;
-  EXPECT_NE(said.find("\n1 part(s) or balloon(s) on a locked layer (KEPT) were not numbered"), std::string::npos) << said;
+  for (const char* left : {"\n2 parts list(s) on a locked layer (KEPT) were not drawn again.",
+                           "\n1 part(s) or balloon(s) on a locked layer (KEPT) were not numbered"})
+    EXPECT_NE(said.find(left), std::string::npos) << said;
   EXPECT_EQ(bomtest::dumpBlock(blockOf(made[0].tableId)), before0);
   EXPECT_EQ(bomtest::dumpBlock(blockOf(made[1].tableId)), before1);
   EXPECT_NE(bomtest::dumpBlock(blockOf(made[2].tableId)).find("\"Hexagon head screw, long\""), std::string::npos);
