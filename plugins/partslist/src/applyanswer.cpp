@@ -61,23 +61,31 @@ void printOpenFailure(Acad::ErrorStatus es) {
 int CTQPartsList::run() {
   lockedTables_.setLogicalLength(0);
   lockedParts_.setLogicalLength(0);
-  lockedLayers_.RemoveAll();
+  tableLayers_.RemoveAll();
+  partLayers_.RemoveAll();
   const int result = applyAnswer();
   sayLockedLeft();
   return result;
 }
 
-void CTQPartsList::sayLockedLeft() {
-  if (lockedTables_.isEmpty() && lockedParts_.isEmpty()) return;
-  CString layers;
-  for (POSITION at = lockedLayers_.GetHeadPosition(); at;) {
-    if (!layers.IsEmpty()) layers += ", ";
-    layers += lockedLayers_.GetNext(at);
+namespace {
+
+CString joined(const CStringList& names) {
+  CString text;
+  for (POSITION at = names.GetHeadPosition(); at;) {
+    if (!text.IsEmpty()) text += ", ";
+    text += names.GetNext(at);
   }
+  return text;
+}
+
+}  // namespace
+
+void CTQPartsList::sayLockedLeft() {
   if (!lockedTables_.isEmpty())
-    acutPrintf(tqBomMessage(kMsgTablesOnLockedLayer), lockedTables_.length(), layers.GetString());
+    acutPrintf(tqBomMessage(kMsgTablesOnLockedLayer), lockedTables_.length(), joined(tableLayers_).GetString());
   if (!lockedParts_.isEmpty())
-    acutPrintf(tqBomMessage(kMsgPartsOnLockedLayer), lockedParts_.length(), layers.GetString());
+    acutPrintf(tqBomMessage(kMsgPartsOnLockedLayer), lockedParts_.length(), joined(partLayers_).GetString());
 }
 
 int CTQPartsList::applyAnswer() {

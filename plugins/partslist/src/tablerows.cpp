@@ -349,7 +349,8 @@ bool CTQPartsList::leftOnLockedLayer(AcDbObjectId referenceId, bool table) {
   }
   if (layer.IsEmpty()) return false;
   AcDbObjectIdArray& left = table ? lockedTables_ : lockedParts_;
+  CStringList& layers = table ? tableLayers_ : partLayers_;
   if (left.find(referenceId) < 0) left.append(referenceId);
-  if (!lockedLayers_.Find(layer)) lockedLayers_.AddTail(layer);
+  if (!layers.Find(layer)) layers.AddTail(layer);
   return true;
 }

@@ -133,15 +133,17 @@ TEST_F(AnswerTest, BitsApplyRowsThenInsert) {
 }
 
 // What lies on a locked layer is left as it is and said, layer and count; the rest is written. A
-// parts list whose reference or objects lie on one is not drawn again (nor erased when its range
-// shows no row); a part reference on one keeps its values.
+// parts list whose reference or objects lie on one is not drawn again; a part reference on one
+// keeps its values.
 TEST_F(AnswerTest, WhatLiesOnALockedLayerIsLeftAndSaid) {
   AcDbLayerTable* layers = nullptr;
   ASSERT_EQ(db->getSymbolTable(layers, AcDb::kForWrite), Acad::eOk);
-  auto* record = new AcDbLayerTableRecord;
-  record->setName("KEPT");
-  ASSERT_EQ(layers->add(record), Acad::eOk);
-  record->close();
+  for (const char* name : {"KEPT", "HELD"}) {
+    auto* record = new AcDbLayerTableRecord;
+    record->setName(name);
+    ASSERT_EQ(layers->add(record), Acad::eOk);
+    record->close();
+  }
   layers->close();
   auto setLayer = [](AcDbObjectId id, const char* layer) {
     AcDbEntity* entity = nullptr;
@@ -149,16 +151,18 @@ TEST_F(AnswerTest, WhatLiesOnALockedLayerIsLeftAndSaid) {
     entity->setLayer(layer);
     entity->close();
   };
-  auto lockKept = [this](bool locked) {
+  auto lock = [this](bool locked) {
     AcDbLayerTable* table = nullptr;
     ASSERT_EQ(db->getSymbolTable(table, AcDb::kForRead), Acad::eOk);
-    AcDbObjectId id;
-    ASSERT_EQ(table->getAt("KEPT", id), Acad::eOk);
+    for (const char* name : {"KEPT", "HELD"}) {
+      AcDbObjectId id;
+      ASSERT_EQ(table->getAt(name, id), Acad::eOk);
+      AcDbLayerTableRecord* layer = nullptr;
+      ASSERT_EQ(acdbOpenObject(layer, id, AcDb::kForWrite), Acad::eOk);
+      layer->setIsLocked(locked);
+      layer->close();
+    }
     table->close();
-    AcDbLayerTableRecord* kept = nullptr;
-    ASSERT_EQ(acdbOpenObject(kept, id, AcDb::kForWrite), Acad::eOk);
-    kept->setIsLocked(locked);
-    kept->close();
   };
   // Three tables: one on KEPT, one with a line on KEPT among its objects, one free.
   global("ActionType", "2");
@@ -176,15 +180,15 @@ TEST_F(AnswerTest, WhatLiesOnALockedLayerIsLeftAndSaid) {
     line->close();
     block->close();
   }
-  // The screw's part references take the row's values (its idsA); the first lies on KEPT.
+  // The screw's part references take the row's values (its idsA); the first lies on HELD.
   const bomtest::RowView screw = bomtest::viewRow(rows[0]);
   ASSERT_GE(screw.links.size(), 2u);
   TQPBomRow* row = nullptr;
   ASSERT_EQ(acdbOpenObject(row, rows[0], AcDb::kForWrite), Acad::eOk);
   for (const TQPBomLink& link : screw.links) row->appendIdA(link.idLink);
   row->close();
-  setLayer(screw.links[0].idLink, "KEPT");
-  lockKept(true);
+  setLayer(screw.links[0].idLink, "HELD");
+  lock(true);
   const std::string before0 = bomtest::dumpBlock(blockOf(made[0].tableId)),
                     before1 = bomtest::dumpBlock(blockOf(made[1].tableId));
 
@@ -195,7 +199,7 @@ TEST_F(AnswerTest, WhatLiesOnALockedLayerIsLeftAndSaid) {
   ASSERT_EQ(run(), 1);
   const std::string said = transcript();
   for (const char* left : {"\n2 parts list(s) on a locked layer (KEPT) were not drawn again.",
-                           "\n1 part(s) or balloon(s) on a locked layer (KEPT) were not numbered"})
+                           "\n1 part(s) or balloon(s) on a locked layer (HELD) were not numbered"})
     EXPECT_NE(said.find(left), std::string::npos) << said;
   EXPECT_EQ(bomtest::dumpBlock(blockOf(made[0].tableId)), before0);
   EXPECT_EQ(bomtest::dumpBlock(blockOf(made[1].tableId)), before1);
@@ -209,7 +213,7 @@ TEST_F(AnswerTest, WhatLiesOnALockedLayerIsLeftAndSaid) {
   }
 
   // Unlocked, everything is written and nothing said of a lock.
-  lockKept(false);
+  lock(false);
   cad::commandLine().clearTranscript();
   ASSERT_EQ(run(), 1);
   EXPECT_EQ(transcript().find("locked layer"), std::string::npos) << transcript();

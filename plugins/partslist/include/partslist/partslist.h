@@ -186,10 +186,11 @@ class CTQPartsList {
   // The answer applied (run's body).
   int applyAnswer();
   // What the answer left on locked layers (each once, though a refresh may pass it twice): parts
-  // lists, parts and balloons, the layers by name.
+  // lists, parts and balloons, and the layers of each by name.
   AcDbObjectIdArray lockedTables_;
   AcDbObjectIdArray lockedParts_;
-  CStringList lockedLayers_;
+  CStringList tableLayers_;
+  CStringList partLayers_;
   void sayLockedLeft();
   std::map<int, CString> layerNames_;
   // The rows of the open bill by id number; made again after rows were added.
