@@ -34,15 +34,6 @@ const char kSame[] = "(evsame)";
 
 // Rows not held yet, with the reason; run and printed.
 const std::map<std::string, std::string> kKnownFailures = {
-    {"TQDETCIRC", "the host's INSERT of the cut's file redefines the drawing's blocks past a locked layer"},
-    {"TQDETRECT", "the host's INSERT of the cut's file redefines the drawing's blocks past a locked layer"},
-    {"TQDETUPDATE", "the host's INSERT of the cut's file keeps the old pieces on a locked layer beside the new"},
-    {"TQEPIN", "a child part on a locked layer is taken, then nothing is asked or changed, unsaid"},
-    {"TQREF", "linked parts on a locked layer are not placed, unsaid"},
-    {"TQREFDW", "linked parts on a locked layer are not placed, unsaid"},
-    {"TQREFE", "linked parts on a locked layer are not placed, unsaid"},
-    {"TQREFH", "linked parts on a locked layer are not placed, unsaid"},
-    {"TQREFL", "linked parts on a locked layer are not placed, unsaid"},
     {"TQREFREXPLIST", "linked parts on a locked layer are not placed, unsaid"},
     {"TQREFRPARTLIST", "linked parts on a locked layer are not placed, unsaid"},
 };
