@@ -34,8 +34,6 @@ const char kSame[] = "(evsame)";
 
 // Rows not held yet, with the reason; run and printed.
 const std::map<std::string, std::string> kKnownFailures = {
-    {"TQREFREXPLIST", "linked parts on a locked layer are not placed, unsaid"},
-    {"TQREFRPARTLIST", "linked parts on a locked layer are not placed, unsaid"},
 };
 
 // What the transcript answered to the expression typed at `at` or after; moves `at` past it.
