@@ -34,18 +34,9 @@ const char kSame[] = "(evsame)";
 
 // Rows not held yet, with the reason; run and printed.
 const std::map<std::string, std::string> kKnownFailures = {
-    {"TQDETCIRC", "the host's INSERT of the cut's file redefines the drawing's blocks past a locked layer"},
-    {"TQDETRECT", "the host's INSERT of the cut's file redefines the drawing's blocks past a locked layer"},
-    {"TQDETUPDATE", "the host's INSERT of the cut's file keeps the old pieces on a locked layer beside the new"},
     {"TQEDITBOM", "the bill's numbers are not written to parts on a locked layer, unsaid"},
     {"TQEXEDITBOM", "the bill's numbers are not written to parts on a locked layer, unsaid"},
     {"TQQHIDE", "objects on a locked layer are not lifted by their levels for the hidden view, unsaid"},
-    {"TQEPIN", "a child part on a locked layer is taken, then nothing is asked or changed, unsaid"},
-    {"TQREF", "linked parts on a locked layer are not placed, unsaid"},
-    {"TQREFDW", "linked parts on a locked layer are not placed, unsaid"},
-    {"TQREFE", "linked parts on a locked layer are not placed, unsaid"},
-    {"TQREFH", "linked parts on a locked layer are not placed, unsaid"},
-    {"TQREFL", "linked parts on a locked layer are not placed, unsaid"},
     {"TQREFREXPLIST", "linked parts on a locked layer are not placed, unsaid"},
     {"TQREFRPARTLIST", "linked parts on a locked layer are not placed, unsaid"},
     {"TQSETLAYLOCK", "the picked object's layer is locked already: nothing to do, unsaid"},

@@ -8,6 +8,7 @@
 #include "cad/blocks.h"
 #include "cad/database.h"
 #include "cad/entlist.h"
+#include "common/pickfirst.h"
 #include "common/transaction.h"
 #include "cad/input.h"
 #include "cad/tables.h"
@@ -69,6 +70,20 @@ void flushGraphics() {
   }
 }
 
+// A part's pin picked with prompt 17 (a failed pick says why) and the part's block transform.
+// With `toChange`, a pick refused for a locked layer is asked again.
+bool pickPinOfPart(AcTransaction* tr, CPin*& pin, AcDbBlockReference*& part, AcGeMatrix3d& m, bool toChange) {
+  int status = kLocked;
+  while (status == kLocked) status = selectPartPin(slMessage(kMsgChild), tr, pin, part, toChange);
+  if (status != kSelected) {
+    printSelectStatus(status);
+    return false;
+  }
+  return blockTransform(part, m);
+}
+
+}  // namespace
+
 // "NAME (handle 4A)" of a part, for messages.
 std::string partName(AcTransaction* tr, AcDbObjectId id) {
   std::string name = "?";
@@ -82,18 +97,6 @@ std::string partName(AcTransaction* tr, AcDbObjectId id) {
   }
   return name + " (handle " + id.handle().ascii() + ")";
 }
-
-// A part's pin picked with prompt 17 (a failed pick says why) and the part's block transform.
-bool pickPinOfPart(AcTransaction* tr, CPin*& pin, AcDbBlockReference*& part, AcGeMatrix3d& m) {
-  const int status = selectPartPin(slMessage(kMsgChild), tr, pin, part);
-  if (status != kSelected) {
-    printSelectStatus(status);
-    return false;
-  }
-  return blockTransform(part, m);
-}
-
-}  // namespace
 
 AcRxClass* pinClass() { return acrxFindAcRxClass("CPin"); }
 
@@ -176,7 +179,7 @@ CPin* choosePinOfPart(AcTransaction* tr, AcDbBlockReference* part, const AcGePoi
   return chosen;
 }
 
-int selectPartPin(const char* prompt, AcTransaction* tr, CPin*& pin, AcDbBlockReference*& part) {
+int selectPartPin(const char* prompt, AcTransaction* tr, CPin*& pin, AcDbBlockReference*& part, bool toChange) {
   pin = nullptr;
   part = nullptr;
   PinsVisibleScope visible;
@@ -197,6 +200,10 @@ int selectPartPin(const char* prompt, AcTransaction* tr, CPin*& pin, AcDbBlockRe
   }
   acutRelRb(containers);
   if (levels != 1) return kNotInOnePart;
+  if (toChange && tqOnLockedLayer(container)) {
+    slSayLockedPick();
+    return kLocked;
+  }
   AcDbObjectId partId;
   AcDbObject* object = nullptr;
   if (acdbGetObjectId(partId, container) != Acad::eOk || !tr || tr->getObject(object, partId, AcDb::kForRead) != Acad::eOk)
@@ -205,7 +212,12 @@ int selectPartPin(const char* prompt, AcTransaction* tr, CPin*& pin, AcDbBlockRe
   if (!part) return kNotOpened;
   pin = asPin(picked);
   if (!pin) pin = choosePinOfPart(tr, part, at);
-  return pin ? kSelected : kNotOpened;
+  if (!pin) return kNotOpened;
+  if (toChange && !slLockedLayer(tr, pin).empty()) {
+    slSayLockedPick();
+    return kLocked;
+  }
+  return kSelected;
 }
 
 void printSelectStatus(int status) {
@@ -287,7 +299,7 @@ void cmdEditPin() {
   CPin* pin = nullptr;
   AcDbBlockReference* part = nullptr;
   AcGeMatrix3d m;
-  if (!pickPinOfPart(tr.get(), pin, part, m)) return;
+  if (!pickPinOfPart(tr.get(), pin, part, m, true)) return;
   auto* record = tr.open<AcDbBlockTableRecord>(part->blockTableRecord(), AcDb::kForRead);
   if (!record || record->isFromExternalReference() || record->isFromOverlayReference()) return;
   if (part->upgradeOpen() != Acad::eOk) return;
@@ -374,7 +386,7 @@ void cmdPinList() {
   CPin* pin = nullptr;
   AcDbBlockReference* part = nullptr;
   AcGeMatrix3d m;
-  if (!pickPinOfPart(tr.get(), pin, part, m)) return;
+  if (!pickPinOfPart(tr.get(), pin, part, m, false)) return;
   const AcGePoint3d o = pin->Origin();
   const AcGeVector3d x = pin->VecX(), y = pin->VecY(), z = pin->VecZ();
   acutPrintf("\nOrigin: %.3f,%.3f,%.3f", o.x, o.y, o.z);

@@ -3,6 +3,7 @@
 // the pin commands TQPIN2D, TQEPIN and TQPINLIST.
 #pragma once
 
+#include <string>
 #include <vector>
 
 #include "cad/blocks.h"
@@ -12,8 +13,9 @@
 
 namespace pins {
 
-// Results of selectPartPin; 100-102 print messages 25-27.
-enum SelectStatus { kSelected = 1, kNothingPicked = 100, kNotInOnePart = 101, kNotOpened = 102 };
+// Results of selectPartPin; 100-102 print messages 25-27. 103: the part or the pin lies on a
+// locked layer (said at the pick).
+enum SelectStatus { kSelected = 1, kNothingPicked = 100, kNotInOnePart = 101, kNotOpened = 102, kLocked = 103 };
 
 // The pin class as the enabler registered it (null while it is not loaded).
 AcRxClass* pinClass();
@@ -28,9 +30,14 @@ CPin* findPinByNumber(AcTransaction* tr, const AcDbBlockReference* part, double 
 int nearestPinIndex(const std::vector<CPin*>& pins, const AcGeMatrix3d& blockTransform, const AcGePoint3d& point);
 // One pin of the part: the only one, or the one the user settles on (each pick the next).
 CPin* choosePinOfPart(AcTransaction* tr, AcDbBlockReference* part, const AcGePoint3d& pick);
-// A pick of a part near a pin; the status says what went wrong.
-int selectPartPin(const char* prompt, AcTransaction* tr, CPin*& pin, AcDbBlockReference*& part);
+// A pick of a part near a pin; the status says what went wrong. With `toChange`, a part on a
+// locked layer is refused with the reason before its pins are offered, and so is a pin on one.
+int selectPartPin(const char* prompt, AcTransaction* tr, CPin*& pin, AcDbBlockReference*& part,
+                  bool toChange = false);
 void printSelectStatus(int status);
+
+// "NAME (handle 4A)" of a part, for messages.
+std::string partName(AcTransaction* tr, AcDbObjectId id);
 
 // The part's full block transform (base point included); false when it cannot be had.
 bool blockTransform(AcDbBlockReference* part, AcGeMatrix3d& m);

@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <set>
+#include <string>
 #include <vector>
 
 #include "cad/blocks.h"
@@ -21,7 +22,7 @@ namespace placement {
 
 namespace {
 
-constexpr int kMsgNoFrame = 10, kMsgTwice = 11, kMsgPlacing = 12, kMsgPickPart = 13;
+constexpr int kMsgNoFrame = 10, kMsgTwice = 11, kMsgPlacing = 12, kMsgPickPart = 13, kMsgLockedPart = 42;
 constexpr int kPathLayer = 3;
 
 int gLastLinkMode = 0;
@@ -153,6 +154,19 @@ int applyLink(AcTransaction* tr, AcDbObjectId parentId, const XLink& link, int m
   AcDbBlockReference* child = openPart(tr, link.targetId(), AcDb::kForRead);
   const CPin* childPin = child ? pins::findPinByNumber(tr, child, link.targetPinNumber()) : nullptr;
   if (!childPin) return 0;
+  // Highlighting, checking and drawing the path change no part.
+  if (mode == kHighlight || mode == kCheck || mode == kPath) {
+    placeChild(frame, child, childPin, link, mode);
+    propagateLinks(tr, link.targetId(), mode, 0);
+    return 1;
+  }
+  // A child on a locked layer stays where it is, said; its own children are placed from it there.
+  if (const std::string locked = slLockedLayer(tr, child); !locked.empty()) {
+    acutPrintf(slMessage(kMsgLockedPart), pins::partName(tr, link.targetId()).c_str(), locked.c_str());
+    if (mode != kRepeat) gLastLinkMode = mode;
+    propagateLinks(tr, link.targetId(), mode, 0);
+    return 1;
+  }
   const bool wasWrite = child->isWriteEnabled();
   if (wasWrite || child->upgradeOpen() == Acad::eOk) {
     placeChild(frame, child, childPin, link, mode);

@@ -3,6 +3,7 @@
 
 #include "cad/entlist.h"
 #include "cad/input.h"
+#include "cad/tables.h"
 #include "common/transaction.h"
 
 SolidlinkApp& solidlinkApp() {
@@ -40,6 +41,22 @@ SlTransaction::~SlTransaction() {
 void SlTransaction::abort() {
   if (m_tr) m_manager->abortTransaction();
   m_tr = nullptr;
+}
+
+void slSayLockedPick() {
+  constexpr int kCoreMsgLockedPick = 150;
+  TQKernelRxSrv* kernel = slKernel();
+  const char* text = kernel ? kernel->getMessage(kCoreMsgLockedPick) : nullptr;
+  acutPrintf("%s", text ? text : "");
+}
+
+std::string slLockedLayer(AcTransaction* tr, const AcDbEntity* entity) {
+  AcDbObject* object = nullptr;
+  if (!tr || !entity || tr->getObject(object, entity->layerId(), AcDb::kForRead) != Acad::eOk) return "";
+  auto* layer = AcDbLayerTableRecord::cast(object);
+  std::string name;
+  if (layer && layer->isLocked()) layer->getName(name);
+  return name;
 }
 
 void slPrint(int number) { acutPrintf("%s", slMessage(number)); }

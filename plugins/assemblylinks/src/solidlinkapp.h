@@ -2,6 +2,8 @@
 // clones) and the host services it reaches the core through, looked up by name at each use.
 #pragma once
 
+#include <string>
+
 #include "adapter/kernelrxsrv.h"
 #include "adapter/otherservices.h"
 #include "adapter/utilsrxsrv.h"
@@ -51,6 +53,13 @@ class SlTransaction {
   AcDbTransactionManager* m_manager = nullptr;
   AcTransaction* m_tr = nullptr;
 };
+
+// Says why a pick of an object on a locked layer is refused: the core's text that the shared
+// picks of common/pickfirst.h say, reached through the host services.
+void slSayLockedPick();
+// The name of the locked layer the entity lies on, read through the transaction (an object the
+// transaction holds is opened no other way); empty when its layer is not locked.
+std::string slLockedLayer(AcTransaction* tr, const AcDbEntity* entity);
 
 // Prints message n of the module's file.
 void slPrint(int number);

@@ -2,6 +2,7 @@
 // them through the Edit link dialog, and the reference commands, the dialog's round trips to the
 // drawing, the pin picks and the commands' refusals are checked in the transcript, in the link
 // listing of linktest.arx and, with ezdxf, in the saved drawing.
+#include <cstdio>
 #include <regex>
 #include <string>
 #include <vector>
@@ -528,4 +529,70 @@ TEST_F(LinksHost, APinnedDrawingIsSavedAgainAsItWasRead) {
   ASSERT_NE(pinned.find("AssemblyPin"), std::string::npos);
   EXPECT_EQ(testsupport::readText(root.root.native("B.dxf")), pinned);
   EXPECT_EQ(testsupport::readText(root.root.native("C.dxf")), pinned);
+}
+
+// ARM put on a new layer LK, which is then locked.
+const char* const kLockArm =
+    "-LAYER\nN\nLK\n\n(setq e (entget (ssname (ssget \"X\" '((2 . \"ARM\"))) 0)))\n"
+    "(entmod (subst (cons 8 \"LK\") (assoc 8 e) e))\n-LAYER\nLO\nLK\n\n";
+
+// With BASE -> ARM -> TIP, ARM moved away and its layer locked, every road that places links
+// leaves ARM where it stands and says why, and places TIP on ARM's pin there (as far as ARM was
+// moved from where it was linked). TQREFDW changes no part: it draws the path to ARM's pin.
+TEST_F(LinksHost, APartOnALockedLayerStaysSaidAndTheRestIsPlaced) {
+  if (!CadhostRoot::haveEzdxf()) GTEST_SKIP() << "python3-ezdxf is not installed";
+  const std::string chain = std::string(kParts) + kTip + kLink + "TQTOPIN 4,1 41,0\n%press OK\n";
+  const std::string saved = root.root.native("locked.dxf");
+  std::string t;
+  ASSERT_EQ(run(chain, t, saved), 0) << t;
+  const std::string linked = report(saved);
+  std::smatch tip;
+  ASSERT_TRUE(std::regex_search(linked, tip, std::regex("insert TIP at ([-0-9.]+),([-0-9.]+),([-0-9.]+) (.*)")))
+      << linked;
+  char moved[160];
+  std::snprintf(moved, sizeof moved, "insert TIP at %.3f,%.3f,%s %s", std::stod(tip[1]) + 50, std::stod(tip[2]) + 50,
+                tip[3].str().c_str(), tip[4].str().c_str());
+  const std::string said = "ARM (handle 27) lies on the locked layer LK and stays where it is.";
+  struct Road {
+    const char* name;
+    const char* script;
+  } roads[] = {{"TQREF picked", "TQREF -2,0\n"},
+               {"TQREF from the roots", "TQREF\n\n"},
+               {"TQREFE", "TQREFE\n\n"},
+               {"TQELINK", "TQELINK 55,50\n%press OK\n"}};
+  for (const Road& road : roads) {
+    SCOPED_TRACE(road.name);
+    std::string u;
+    ASSERT_EQ(run(chain + "MOVE #27\n\n0,0 50,50\n" + kLockArm + road.script, u, saved), 0) << u;
+    EXPECT_TRUE(inOrder(u, {"Placing the linked parts...", said})) << u;
+    const std::string r = report(saved);
+    EXPECT_TRUE(inOrder(r, {"insert ARM at 54.000,50.000,5.000 rot 270.000"})) << r;
+    EXPECT_NE(r.find(moved), std::string::npos) << moved << "\n" << r << "\n" << linked;
+  }
+  std::string u;
+  ASSERT_EQ(run(chain + "MOVE #27\n\n0,0 50,50\n" + kLockArm + "TQREFDW -2,0\n", u, saved), 0) << u;
+  EXPECT_EQ(u.find("locked layer LK"), std::string::npos) << u;
+  const std::string r = report(saved);
+  EXPECT_TRUE(std::regex_search(r, std::regex("polyline layer CONSTRUCTION 3.000,0.000,0.000 .* 53.000,50.000,5.000")))
+      << r;
+}
+
+// TQEPIN changes a pin in a part: a part on a locked layer, or a pin on one, is refused with the
+// reason and the pick asked again; TQPINLIST, which changes nothing, takes them.
+TEST_F(LinksHost, PinEditorRefusesAPartOrAPinOnALockedLayer) {
+  std::string t;
+  ASSERT_EQ(run(std::string(kParts) + kLockArm + "TQEPIN 21,0\n-2,0\nM\n0,0\n0,1\nE\n" + "TQPINLIST -2,0\n" +
+                    "TQPINLIST 21,0\n-LAYER\nLO\nPINS\n\nTQEPIN -2,0\n^C\nTQPINLIST -2,0\n",
+                t),
+            0)
+      << t;
+  const std::string prompt = "Select the child part near its pin: ";
+  EXPECT_TRUE(inOrder(t, {"Command: TQEPIN", prompt + "21,0", "The object is on a locked layer.", prompt + "-2,0",
+                          "Ucs/Move/Xturn/Yturn/Zturn/Delete/<Exit>: M", "Ucs/Move/Xturn/Yturn/Zturn/Delete/<Exit>: E",
+                          "Command: TQPINLIST", "WCS Origin: 3.000,1.000,0.000", "Command: TQPINLIST",
+                          "WCS Origin: 20.000,-1.000,0.000", "Command: TQEPIN", prompt + "-2,0",
+                          "The object is on a locked layer.", prompt + "*Cancel*", "Command: TQPINLIST",
+                          "WCS Origin: 3.000,1.000,0.000"}))
+      << t;
+  EXPECT_EQ(after(t, "Command: TQEPIN\n" + prompt + "-2,0").find("Ucs/Move"), std::string::npos) << t;
 }

@@ -8,6 +8,7 @@
 #include <cstring>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "cad/commands.h"
 #include "cad/entlist.h"
@@ -20,6 +21,7 @@
 #include "common/layersrv.h"
 #include "common/optbarsrv.h"
 #include "common/polylines.h"
+#include "common/records.h"
 #include "common/scaletext.h"
 #include "common/texts.h"
 #include "common/uisrv.h"
@@ -120,15 +122,53 @@ void recordAndGroup() {
   tqGroupDetailParts(detail);
 }
 
-// Makes "0" current (switched on, thawed and unlocked); answers the layer that was current.
+// Makes "0" current (switched on and thawed); answers the layer that was current. A lock on it
+// stays: the command lifts it while it works (LocksLifted).
 CString layerZeroCurrent() {
   CString was;
   if (TQUtilsSrv* utils = tqUtilsSrv()) utils->getVarString("CLAYER", &was);
-  acedCommand(RTSTR, "_-layer", RTSTR, "_on", RTSTR, "0", RTSTR, "_thaw", RTSTR, "0", RTSTR, "_unlock", RTSTR, "0",
-              RTSTR, "", RTNONE);
+  acedCommand(RTSTR, "_-layer", RTSTR, "_on", RTSTR, "0", RTSTR, "_thaw", RTSTR, "0", RTSTR, "", RTNONE);
   if (TQUtilsSrv* utils = tqUtilsSrv()) utils->setVarString("CLAYER", "0");
   return was;
 }
+
+// Locked layers unlocked while the object lives and locked again after it: the one named, or
+// every locked layer of the drawing.
+class LocksLifted {
+ public:
+  explicit LocksLifted(const char* only = nullptr) {
+    if (only) {
+      CTQLayer layer;
+      if (layer.open(only)) lift(layer);
+      return;
+    }
+    CTQSelectionSet records;
+    CTQSymbolTable().getRecordNames("LAYER", records);
+    for (int i = 0; i < records.GetSize(); ++i) {
+      CTQLayer layer;
+      if (layer.open(records[i])) lift(layer);
+    }
+  }
+  ~LocksLifted() {
+    for (const CString& name : lifted_) {
+      CTQLayer layer;
+      if (!layer.open(name) || layer.isLocked()) continue;
+      layer.setLocked(1);
+      layer.update();
+    }
+  }
+  LocksLifted(const LocksLifted&) = delete;
+  LocksLifted& operator=(const LocksLifted&) = delete;
+
+ private:
+  void lift(CTQLayer& layer) {
+    if (!layer.isLocked()) return;
+    layer.setLocked(0);
+    layer.update();
+    lifted_.push_back(layer.getName());
+  }
+  std::vector<CString> lifted_;
+};
 
 // The toolbar "DETAIL" while the object lives, when the toolbar module is loaded.
 class OutlineToolbar {
@@ -250,6 +290,9 @@ int DetailViewMaker::cutOutDetail(CTQPolyline& boundary, const CTQPoint3d& centr
     return 0;
   }
   tqDraftUndo("_m");
+  // The cut explodes and trims what it selected and UNDO Back takes it all back, locks too: what
+  // lies on a locked layer is cut as the rest.
+  LocksLifted unlocked;
   CTQEntityArray parts;
   CTQBlockWalk walk;
   explodeBlocksDeep(selected, parts, walk);
@@ -460,6 +503,8 @@ void circleDetail(const ads_point picked, double givenScale) {
   DetailState& state = tqDetailState();
   state.clearHandles();
   tqDraftUndo("_g");
+  // The detail's reference lies on layer 0 and is dragged and recorded there; a lock on it stays.
+  LocksLifted zero("0");
   onLayer(kDetailAidLayer);
   const CTQEname circle = tqDetailCircle(centre, 1.0);
   restoreLayer();
@@ -503,6 +548,7 @@ void rectangleDetail(const ads_point first, double givenScale) {
   for (const CTQPoint3d& p : {c1, a, CTQPoint3d(c2.x, c2.y, c1.z), b}) points.Add(toWcs(p));
   const CTQPoint3d centre = c1.midPoint(CTQPoint3d(c2.x, c2.y, c1.z));
   tqDraftUndo("_g");
+  LocksLifted zero("0");   // as for the round detail
   DetailViewMaker maker;
   maker.givenScale = givenScale;
   onLayer(kDetailAidLayer);

@@ -180,6 +180,35 @@ TEST_F(DetailHostTest, ScaleRenameUpdateAndDimensionFactors) {
             "GROUP INSERT:ZLQDET0 TEXT\nDIMLFAC 1 USERR2 1\n");
 }
 
+// Layer 0 locked and another layer current: the round and the rectangular detail cut what lies
+// on it as they cut it unlocked, and the lock stays. DETUPDATE does not redefine a detail whose
+// pieces lie on it: the refusal names the layer and the detail stays as it was.
+TEST_F(DetailHostTest, ALockedLayerIsCutAsTheRestAndStaysLocked) {
+  const std::string free = "-LAYER M FREE \n", lock = "-LAYER LO 0 \n";
+  const std::string probe = "(cdr (assoc 70 (tblsearch \"LAYER\" \"0\")))\n";
+  for (const std::string detail :
+       {std::string(kDetailCircle), std::string("TQDETRECT\n90,-12\n110,12\n%set 1001 1:2\n%key Enter\nC\n120,30\n"
+                                                "150,-40\n150,-70\n")}) {
+    SCOPED_TRACE(detail);
+    const std::string unlocked = run(free + detail);
+    ASSERT_EQ(status, 0) << transcript;
+    const std::string locked = run(free + lock + detail + probe);
+    ASSERT_EQ(status, 0) << transcript;
+    EXPECT_TRUE(contains(probe + "4\n")) << transcript;
+    EXPECT_EQ(locked, unlocked);
+  }
+  // The line through the centre moved up by 1 before the lock.
+  const std::string moved = free + kDetailCircle + "MOVE\n64,10\n\n0,0\n0,1\n" + lock;
+  const std::string before = run(moved);
+  ASSERT_EQ(status, 0) << transcript;
+  const std::string after = run(moved + "TQDETUPDATE\n150,10.5\n\n" + probe);
+  ASSERT_EQ(status, 0) << transcript;
+  EXPECT_TRUE(contains("\nBlock \"ZLQDET0\" holds objects on the locked layer \"0\": it is not redefined.\n"))
+      << transcript;
+  EXPECT_TRUE(contains(probe + "4\n")) << transcript;
+  EXPECT_EQ(after, before);
+}
+
 // The toolbar "DETAIL" is shown at the first prompt, where its Circle and Rectangle choose the
 // outline and its Scale list ("_s" and the scale) the detail's scale, which the dialog then does
 // not ask; the name prompt has no toolbar and takes any text as the name.

@@ -82,6 +82,42 @@ AcDbObjectId blockNamed(AcDbDatabase* db, const std::string& name) {
   return id;
 }
 
+// Whether the layer is locked; its name in `name`.
+bool lockedLayer(AcDbObjectId id, std::string& name) {
+  AcDbLayerTableRecord* layer = nullptr;
+  if (acdbOpenObject(layer, id, AcDb::kForRead) != Acad::eOk) return false;
+  layer->getName(name);
+  const bool locked = layer->isLocked();
+  layer->close();
+  return locked;
+}
+
+// The first locked layer ("" when none) that an object of the block lies on: a redefinition
+// would take that object out of the block.
+std::string lockedLayerInBlock(AcDbObjectId btrId) {
+  AcDbBlockTableRecord* btr = nullptr;
+  if (acdbOpenObject(btr, btrId, AcDb::kForRead) != Acad::eOk) return "";
+  const std::vector<AcDbObjectId> inside = btr->entityIds();
+  btr->close();
+  for (AcDbObjectId id : inside) {
+    AcDbEntity* e = nullptr;
+    if (id.isErased() || acdbOpenObject(e, id, AcDb::kForRead) != Acad::eOk) continue;
+    const AcDbObjectId layerId = e->layerId();
+    e->close();
+    std::string name;
+    if (lockedLayer(layerId, name)) return name;
+  }
+  return "";
+}
+
+// The refusal of a redefinition of a block that holds objects on a locked layer; "" when the
+// block holds none.
+std::string lockedRedefinition(AcDbObjectId btrId, const std::string& block) {
+  const std::string locked = lockedLayerInBlock(btrId);
+  if (locked.empty()) return "";
+  return "Block \"" + block + "\" holds objects on the locked layer \"" + locked + "\": it is not redefined.";
+}
+
 // The blocks that the references among `ids` name, each once, in the order met.
 std::vector<AcDbObjectId> referencedBlocks(const std::vector<AcDbObjectId>& ids) {
   std::vector<AcDbObjectId> out;
@@ -179,6 +215,7 @@ CommandResult blockCommand() {
     bool layout = acdbOpenObject(btr, existing, AcDb::kForRead) == Acad::eOk && (btr->isLayout() || btr->isFromExternalReference());
     if (btr) btr->close();
     if (layout) return refuse("The block \"" + name + "\" cannot be redefined.");
+    if (const std::string locked = lockedRedefinition(existing, name); !locked.empty()) return refuse(locked);
     std::string answer;
     std::string q = "\nBlock \"" + name + "\" already exists. Redefine it? [Yes/No] <N>: ";
     int rc = cmd::keyword(q.c_str(), "Yes No", answer);
@@ -307,6 +344,12 @@ AcDbObjectId insertableBlock(const std::string& answer, bool& failed) {
   if (!id.isNull() && !redefine) {
     failed = false;
     return id;
+  }
+  if (!id.isNull()) {
+    if (const std::string locked = lockedRedefinition(id, name); !locked.empty()) {
+      printText("\n" + locked);
+      return AcDbObjectId();
+    }
   }
   if (path.empty()) path = name;
   std::string file = findDrawing(path);
@@ -594,22 +637,14 @@ bool explodeInPlace(AcDbEntity* e, std::vector<AcDbObjectId>& made) {
 // The locked layer ("" when none) that a piece of the reference would go to: a piece keeps its
 // layer, one on layer 0 takes the reference's.
 std::string lockedLayerOfPieces(const AcDbBlockReference* ref, const AcDbBlockTableRecord* btr) {
-  const auto layerOf = [](AcDbObjectId id, std::string& name) {
-    AcDbLayerTableRecord* layer = nullptr;
-    if (acdbOpenObject(layer, id, AcDb::kForRead) != Acad::eOk) return false;
-    layer->getName(name);
-    const bool locked = layer->isLocked();
-    layer->close();
-    return locked;
-  };
   for (AcDbObjectId id : btr->entityIds()) {
     AcDbEntity* piece = nullptr;
     if (acdbOpenObject(piece, id, AcDb::kForRead) != Acad::eOk) continue;
     const AcDbObjectId layerId = piece->layerId();
     piece->close();
     std::string name;
-    bool locked = layerOf(layerId, name);
-    if (name == "0") locked = layerOf(ref->layerId(), name);
+    bool locked = lockedLayer(layerId, name);
+    if (name == "0") locked = lockedLayer(ref->layerId(), name);
     if (locked) return name;
   }
   return "";

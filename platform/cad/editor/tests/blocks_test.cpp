@@ -261,6 +261,38 @@ TEST_F(BlockCommandsTest, WrittenDrawingInsertedThenRedefinedFromTheChangedFile)
   }
 }
 
+// A block holding an object on a locked layer is not redefined, by BLOCK nor from a file: the
+// refusal names the layer, before BLOCK asks anything more, and the block keeps its objects.
+TEST_F(BlockCommandsTest, ABlockWithObjectsOnALockedLayerIsNotRedefined) {
+  std::string file = dir() + "three.dwg";
+  run("CIRCLE 0,0 1\nCIRCLE 3,0 1\nCIRCLE 6,0 1\nWBLOCK " + file + "\n\n0,0\nALL \n");
+  ASSERT_TRUE(win::fileExists(file));
+  run("-LAYER N LK \n"
+      "(entmake '((0 . \"BLOCK\") (2 . \"KL\") (10 0.0 0.0 0.0) (70 . 0)))\n"
+      "(entmake '((0 . \"LINE\") (8 . \"LK\") (10 0.0 0.0 0.0) (11 1.0 0.0 0.0)))\n"
+      "(entmake '((0 . \"CIRCLE\") (8 . \"0\") (10 0.0 0.0 0.0) (40 . 1.0)))\n(entmake '((0 . \"ENDBLK\")))\n"
+      "-INSERT KL 50,50 1 1 0\nLINE 20,20 30,20 \n-LAYER LO LK \n");
+  const AcDbObjectId block = blockId("KL");
+  ASSERT_FALSE(block.isNull()) << transcript();
+  const std::vector<AcDbObjectId> held = entitiesOf(block);
+  ASSERT_EQ(held.size(), 2u);
+  const char* refusal = "Block \"KL\" holds objects on the locked layer \"LK\": it is not redefined.";
+  for (const std::string& lines : {std::string("BLOCK KL\n"), "-INSERT KL=" + file + " 0,0 \n\n\n"}) {
+    SCOPED_TRACE(lines);
+    cad::commandLine().clearTranscript();
+    const int count = countEntities();
+    run(lines);
+    EXPECT_NE(transcript().find(refusal), std::string::npos) << transcript();
+    EXPECT_EQ(transcript().find("Redefine it?"), std::string::npos) << transcript();
+    EXPECT_EQ(entitiesOf(block), held);
+    for (AcDbObjectId id : held) EXPECT_FALSE(id.isErased());
+    EXPECT_EQ(countEntities(), count);
+  }
+  // Its objects' layer unlocked, the file redefines it.
+  run("-LAYER U LK \n-INSERT KL=" + file + " 0,0 \n\n\n");
+  EXPECT_EQ(entitiesOf(block).size(), 3u) << transcript();
+}
+
 // The answer orders plug-ins send through acedCommand.
 std::string gFile;
 void pluginCommands() {
