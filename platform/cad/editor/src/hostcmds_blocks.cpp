@@ -92,28 +92,10 @@ bool lockedLayer(AcDbObjectId id, std::string& name) {
   return locked;
 }
 
-// The first locked layer ("" when none) that an object of the block lies on: a redefinition
-// would take that object out of the block.
-std::string lockedLayerInBlock(AcDbObjectId btrId) {
-  AcDbBlockTableRecord* btr = nullptr;
-  if (acdbOpenObject(btr, btrId, AcDb::kForRead) != Acad::eOk) return "";
-  const std::vector<AcDbObjectId> inside = btr->entityIds();
-  btr->close();
-  for (AcDbObjectId id : inside) {
-    AcDbEntity* e = nullptr;
-    if (id.isErased() || acdbOpenObject(e, id, AcDb::kForRead) != Acad::eOk) continue;
-    const AcDbObjectId layerId = e->layerId();
-    e->close();
-    std::string name;
-    if (lockedLayer(layerId, name)) return name;
-  }
-  return "";
-}
-
 // The refusal of a redefinition of a block that holds objects on a locked layer; "" when the
 // block holds none.
 std::string lockedRedefinition(AcDbObjectId btrId, const std::string& block) {
-  const std::string locked = lockedLayerInBlock(btrId);
+  const std::string locked = cad::lockedLayerInBlock(btrId);
   if (locked.empty()) return "";
   return "Block \"" + block + "\" holds objects on the locked layer \"" + locked + "\": it is not redefined.";
 }
@@ -250,14 +232,12 @@ CommandResult blockCommand() {
     }
     btr->close();
   } else {
+    // The old contents go; references keep the record.
+    if (Acad::ErrorStatus es = cad::emptyBlockForRedefinition(btrId); es != Acad::eOk)
+      return refuse(es == Acad::eOnLockedLayer ? lockedRedefinition(btrId, name)
+                                               : "The block \"" + name + "\" cannot be redefined.");
     AcDbBlockTableRecord* btr = nullptr;
     if (acdbOpenObject(btr, btrId, AcDb::kForWrite) != Acad::eOk) return CommandResult::Failed;
-    for (AcDbObjectId id : btr->entityIds()) {  // the old contents go; references keep the record
-      AcDbEntity* e = nullptr;
-      if (acdbOpenObject(e, id, AcDb::kForWrite) != Acad::eOk) continue;
-      e->erase();
-      e->close();
-    }
     btr->setOrigin(base);
     btr->close();
   }
@@ -345,12 +325,6 @@ AcDbObjectId insertableBlock(const std::string& answer, bool& failed) {
     failed = false;
     return id;
   }
-  if (!id.isNull()) {
-    if (const std::string locked = lockedRedefinition(id, name); !locked.empty()) {
-      printText("\n" + locked);
-      return AcDbObjectId();
-    }
-  }
   if (path.empty()) path = name;
   std::string file = findDrawing(path);
   if (file.empty()) {
@@ -375,7 +349,12 @@ AcDbObjectId insertableBlock(const std::string& answer, bool& failed) {
     return AcDbObjectId();
   }
   AcDbObjectId made;
-  if (db->insert(made, name.c_str(), src.get()) != Acad::eOk) {
+  const Acad::ErrorStatus es = db->insert(made, name.c_str(), src.get());
+  if (es == Acad::eOnLockedLayer) {
+    printText("\n" + lockedRedefinition(id, name));
+    return AcDbObjectId();
+  }
+  if (es != Acad::eOk) {
     printText("\nThe drawing file \"" + win::nativePath(file) + "\" cannot be inserted as block \"" + name + "\".");
     return AcDbObjectId();
   }
