@@ -92,14 +92,6 @@ bool lockedLayer(AcDbObjectId id, std::string& name) {
   return locked;
 }
 
-// The refusal of a redefinition of a block that holds objects on a locked layer; "" when the
-// block holds none.
-std::string lockedRedefinition(AcDbObjectId btrId, const std::string& block) {
-  const std::string locked = cad::lockedLayerInBlock(btrId);
-  if (locked.empty()) return "";
-  return "Block \"" + block + "\" holds objects on the locked layer \"" + locked + "\": it is not redefined.";
-}
-
 // The blocks that the references among `ids` name, each once, in the order met.
 std::vector<AcDbObjectId> referencedBlocks(const std::vector<AcDbObjectId>& ids) {
   std::vector<AcDbObjectId> out;
@@ -197,7 +189,7 @@ CommandResult blockCommand() {
     bool layout = acdbOpenObject(btr, existing, AcDb::kForRead) == Acad::eOk && (btr->isLayout() || btr->isFromExternalReference());
     if (btr) btr->close();
     if (layout) return refuse("The block \"" + name + "\" cannot be redefined.");
-    if (const std::string locked = lockedRedefinition(existing, name); !locked.empty()) return refuse(locked);
+    if (const std::string locked = cad::lockedRedefinitionRefusal(existing); !locked.empty()) return refuse(locked);
     std::string answer;
     std::string q = "\nBlock \"" + name + "\" already exists. Redefine it? [Yes/No] <N>: ";
     int rc = cmd::keyword(q.c_str(), "Yes No", answer);
@@ -234,7 +226,7 @@ CommandResult blockCommand() {
   } else {
     // The old contents go; references keep the record.
     if (Acad::ErrorStatus es = cad::emptyBlockForRedefinition(btrId); es != Acad::eOk)
-      return refuse(es == Acad::eOnLockedLayer ? lockedRedefinition(btrId, name)
+      return refuse(es == Acad::eOnLockedLayer ? cad::lockedRedefinitionRefusal(btrId)
                                                : "The block \"" + name + "\" cannot be redefined.");
     AcDbBlockTableRecord* btr = nullptr;
     if (acdbOpenObject(btr, btrId, AcDb::kForWrite) != Acad::eOk) return CommandResult::Failed;
@@ -351,7 +343,7 @@ AcDbObjectId insertableBlock(const std::string& answer, bool& failed) {
   AcDbObjectId made;
   const Acad::ErrorStatus es = db->insert(made, name.c_str(), src.get());
   if (es == Acad::eOnLockedLayer) {
-    printText("\n" + lockedRedefinition(id, name));
+    printText("\n" + cad::lockedRedefinitionRefusal(id));
     return AcDbObjectId();
   }
   if (es != Acad::eOk) {

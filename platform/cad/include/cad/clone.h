@@ -99,6 +99,9 @@ Acad::ErrorStatus explodeReference(const AcDbBlockReference* ref, std::vector<Ac
 // block (AcDbDatabase::insert under its name, entmake's BLOCK, emptyBlockForRedefinition) is
 // refused with eOnLockedLayer and changes nothing: it would take that object out of the block.
 std::string lockedLayerInBlock(AcDbObjectId blockId);
+// The user's words for that refusal, naming the block and the layer; "" when the block holds
+// no object on a locked layer.
+std::string lockedRedefinitionRefusal(AcDbObjectId blockId);
 // The old contents of a block being redefined go (erased, undoably); the record and the
 // references to it stay. eOnLockedLayer, nothing changed, while lockedLayerInBlock names a layer;
 // eInvalidBlockName for no block or a layout.

@@ -430,6 +430,14 @@ std::string lockedLayerInBlock(AcDbObjectId blockId) {
   return "";
 }
 
+std::string lockedRedefinitionRefusal(AcDbObjectId blockId) {
+  const std::string locked = lockedLayerInBlock(blockId);
+  auto* btr = blockRecordOf(blockId);
+  if (locked.empty() || !btr) return "";
+  return std::string("Block \"") + btr->name() + "\" holds objects on the locked layer \"" + locked +
+         "\": it is not redefined.";
+}
+
 Acad::ErrorStatus emptyBlockForRedefinition(AcDbObjectId blockId) {
   auto* btr = blockRecordOf(blockId);
   if (!btr || btr->isLayout()) return Acad::eInvalidBlockName;
