@@ -124,6 +124,22 @@ class LayerCommandTest : public KernelTest {
   }
   static std::string readShipped(const std::string& path) { return win::readFile(path).value_or(""); }
   static void answer(const std::string& script) { cad::commandLine().addScript(script); }
+  // PART holds lines on B, B and C (y 0, 2, 4); its reference at 0,100 lies on A.
+  void makePart() {
+    addLayer("A");
+    addLayer("B");
+    addLayer("C");
+    CTQBlockDef part;
+    ASSERT_TRUE(part.begin("PART", 0, tqOrigin));
+    line(0, "B");
+    line(2, "B");
+    line(4, "C");
+    ASSERT_TRUE(part.end());
+    CTQBlock reference;
+    ASSERT_TRUE(reference.createInsert("PART", CTQPoint3d(0, 100, 0), 0, 1, 1, 1, 0));
+    reference.setLayer("A");
+    reference.update();
+  }
 
   CTQLayerSrv* layers = nullptr;
   ScriptedUI* ui = nullptr;
@@ -140,20 +156,8 @@ struct PickRow {
 };
 
 TEST_F(LayerCommandTest, LayersOfAPickedObjectInsideABlock) {
-  // PART holds lines on B, B and C; its reference lies on A. The pick hits the first B line.
-  addLayer("A");
-  addLayer("B");
-  addLayer("C");
-  CTQBlockDef part;
-  ASSERT_TRUE(part.begin("PART", 0, tqOrigin));
-  line(0, "B");
-  line(2, "B");
-  line(4, "C");
-  ASSERT_TRUE(part.end());
-  CTQBlock reference;
-  ASSERT_TRUE(reference.createInsert("PART", CTQPoint3d(0, 100, 0), 0, 1, 1, 1, 0));
-  reference.setLayer("A");
-  reference.update();
+  // The pick hits the first B line.
+  ASSERT_NO_FATAL_FAILURE(makePart());
 
   const int off = kTQLayerOff, locked = kTQLayerLocked;
   const PickRow rows[] = {
@@ -185,6 +189,54 @@ TEST_F(LayerCommandTest, LayersOfAPickedObjectInsideABlock) {
   answer("500,500\n");
   cmdSetLayOff();
   EXPECT_EQ(state("A"), 0);
+}
+
+// A layer that is locked or off already is named, once, rather than passed over in silence; the
+// other layers of the pick are changed.
+TEST_F(LayerCommandTest, ALayerLockedOrOffAlreadyIsSaid) {
+  ASSERT_NO_FATAL_FAILURE(makePart());
+  addLayer("D");
+  line(200, "D");
+
+  const int off = kTQLayerOff, locked = kTQLayerLocked;
+  struct Row {
+    const char* what;
+    Handler command;
+    int already;         // the state B and D have before
+    const char* answers;
+    const char* said;    // "" when nothing is said
+    int a, c, d;         // the states after
+  };
+  const Row rows[] = {
+      {"lock, all of the block", cmdSetLayLock, locked, "5,104\nAll\n", "\nThe layer B is already a locked layer.",
+       locked, locked, locked},
+      {"lock, a plain object", cmdSetLayLock, locked, "5,200\n", "\nThe layer D is already a locked layer.", 0, 0,
+       locked},
+      {"lock, nothing so already", cmdSetLayLock, 0, "5,200\n", "", 0, 0, locked},
+      {"off, all of the block", cmdSetLayOff, off, "5,104\nAll\n", "\nThe layer B is already switched off.", off,
+       off, off},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.what);
+    for (const char* name : {"A", "C"}) addLayer(name);
+    addLayer("B", row.already);
+    addLayer("D", row.already);
+    cad::commandLine().clearTranscript();
+    answer(row.answers);
+    row.command();
+    const std::string said = cad::commandLine().transcript();
+    const std::string message = row.command == cmdSetLayLock ? "already a locked layer" : "already switched off";
+    if (*row.said) {
+      EXPECT_NE(said.find(row.said), std::string::npos) << said;
+      EXPECT_EQ(said.find(message), said.rfind(message)) << said;
+    } else {
+      EXPECT_EQ(said.find(message), std::string::npos) << said;
+    }
+    EXPECT_EQ(state("A"), row.a);
+    EXPECT_EQ(state("B"), row.already ? row.already : 0);
+    EXPECT_EQ(state("C"), row.c);
+    EXPECT_EQ(state("D"), row.d);
+  }
 }
 
 TEST_F(LayerCommandTest, DefinedLayersByNumberInTheCurrentGroup) {

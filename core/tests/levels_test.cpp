@@ -337,6 +337,47 @@ TEST_F(LevelsTest, BlockContentsMoveInTheirBlockAndReferencesByTheirOwnLevel) {
   EXPECT_NEAR(startZ(reference), 0.0, 1e-12);
 }
 
+// An object the lift would move but that lies on a locked layer stays, and the solve says how
+// many it left. Defined layer 2, which a plot locks itself, counts only when the user locked it.
+TEST_F(LevelsTest, ObjectsOnALockedLayerStayAndAreCounted) {
+  const AcDbObjectId contour = line(0, "CONTOUR"), axis = line(0, "AXIS"), thin = line(0, "THIN"),
+                     hidden = line(0, "HIDDEN"), still = line(0, "STILL");
+  CTQVisibility::setObjectLevel(enameOf(contour), 2.0);
+  CTQVisibility::setObjectLevel(enameOf(thin), 1.0);
+  CTQVisibility::setObjectLevel(enameOf(hidden), 3.0);
+  TQLayerSrv* layers = tqLayerSrv();
+  ASSERT_NE(layers, nullptr);
+  // Locked, but nothing on it would move: not counted.
+  ASSERT_TRUE(layers->setLayerState("STILL", kTQLayerLocked));
+  const std::string messages = std::string(std::getenv("TORQVANE_SOURCE")) + "/data/bin/torqvane.msg";
+  root.write("bin/torqvane.msg", win::readFile(messages).value_or(""));
+  kerneltest::useShippedMessages(winPath("bin/torqvane.msg"));
+  CTQVisibility& module = tqVisibility();
+  module.readSettings();
+  for (const bool userLockedHidden : {false, true}) {
+    SCOPED_TRACE(userLockedHidden ? "the user locked HIDDEN" : "the plot locked HIDDEN");
+    for (const char* name : {"CONTOUR", "AXIS"}) ASSERT_TRUE(layers->setLayerState(name, kTQLayerLocked));
+    ASSERT_TRUE(layers->setLayerState("HIDDEN", userLockedHidden ? kTQLayerLocked : 0));
+    cad::commandLine().clearTranscript();
+    module.prepareForPlot();
+    for (AcDbObjectId id : {contour, axis, hidden, still}) EXPECT_EQ(startZ(id), 0.0);
+    EXPECT_NEAR(startZ(thin), 0.1, 1e-12);
+    const std::string said = cad::commandLine().transcript();
+    const std::string count = userLockedHidden ? "\n3 object(s)" : "\n2 object(s)";
+    EXPECT_NE(said.find(count + " on a locked layer were left where they lie"), std::string::npos) << said;
+    module.endPlot();
+    EXPECT_NEAR(startZ(thin), 0.0, 1e-12);
+  }
+  // With no locked layer in the way nothing is said.
+  for (const char* name : {"CONTOUR", "AXIS", "HIDDEN", "STILL"}) ASSERT_TRUE(layers->setLayerState(name, 0));
+  cad::commandLine().clearTranscript();
+  CTQSolveRecord record;
+  ASSERT_EQ(engine.solveForView(record), 1);
+  EXPECT_EQ(cad::commandLine().transcript().find("locked layer"), std::string::npos);
+  EXPECT_EQ(record.ids.length(), 4);
+  engine.restoreAfterSolve(record);
+}
+
 TEST_F(LevelsTest, PlotLiftsOnceAndPlotEndRestoresOnce) {
   const AcDbObjectId id = line(0, "CONTOUR");
   CTQVisibility::setObjectLevel(enameOf(id), 1.0);

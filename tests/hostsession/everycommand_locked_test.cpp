@@ -34,12 +34,6 @@ const char kSame[] = "(evsame)";
 
 // Rows not held yet, with the reason; run and printed.
 const std::map<std::string, std::string> kKnownFailures = {
-    {"TQEDITBOM", "the bill's numbers are not written to parts on a locked layer, unsaid"},
-    {"TQEXEDITBOM", "the bill's numbers are not written to parts on a locked layer, unsaid"},
-    {"TQQHIDE", "objects on a locked layer are not lifted by their levels for the hidden view, unsaid"},
-    {"TQREFREXPLIST", "linked parts on a locked layer are not placed, unsaid"},
-    {"TQREFRPARTLIST", "linked parts on a locked layer are not placed, unsaid"},
-    {"TQSETLAYLOCK", "the picked object's layer is locked already: nothing to do, unsaid"},
 };
 
 // What the transcript answered to the expression typed at `at` or after; moves `at` past it.

@@ -475,6 +475,13 @@ TEST_F(UpgradeLayoutTest, AHostileMemberSwappingLinksChangesNothingOutsideTheRoo
       std::ofstream(folder + "/calchost.sock") << "the mover's\n";
       return true;
     });
+    // A program of the run started now finds the mover's folder under the name: it says so, and
+    // whose it is, and uses nothing in it.
+    const std::string programOut = (base_ / "program-out.txt").string();
+    const int program = testsupport::runProgram(
+        testsupport::asUser(anna, {"/usr/bin/env", "TORQVANE_CALCHOST=" + folder + "/calchost.sock",
+                                   (root_ / "bin" / "rotacalc").string(), "/OPTIM"}),
+        "/dev/null", programOut);
     // The run ends once its program has gone.
     const std::string started = readText(out);
     const size_t process = started.find("(process ");
@@ -490,6 +497,13 @@ TEST_F(UpgradeLayoutTest, AHostileMemberSwappingLinksChangesNothingOutsideTheRoo
                         " stands under the name of the run's socket folder " + folder + " now"),
               std::string::npos)
         << said;
+    const std::string complaint = readText(programOut);
+    EXPECT_EQ(program, 2) << complaint;
+    EXPECT_EQ(complaint.find("rotacalc: \"/OPTIM\" is the calculation host's start, and its host's socket folder " +
+                             folder + " (TORQVANE_CALCHOST=" + folder + "/calchost.sock) was moved or replaced: a folder of " +
+                             (sticky ? "root" : kBert.name) + " stands under its name now, which it does not use\n"),
+              0u)
+        << complaint;
     EXPECT_FALSE(fs::exists(moved)) << said;
     EXPECT_EQ(readText(folder + "/calchost.sock"), "the mover's\n") << said;
     EXPECT_EQ(modeOf(folder).uid, sticky ? 0u : kBert.uid);

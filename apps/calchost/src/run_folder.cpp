@@ -26,10 +26,6 @@ std::string whereNow(int fd) {
   return std::string(buffer, static_cast<size_t>(n));
 }
 
-std::string kindOf(const struct stat& st) {
-  return S_ISDIR(st.st_mode) ? "a folder" : S_ISLNK(st.st_mode) ? "a link" : "a file";
-}
-
 // The process number in a run folder's name PREFIX-PID-XXXXXX (PREFIX-PID of earlier versions),
 // 0 for another name.
 pid_t runOf(const std::string& name, const std::string& prefix) {
@@ -90,7 +86,7 @@ std::string RunFolder::standingInstead() const {
   struct stat under {};
   if (!folder_ || ::fstatat(tmpFolder_.get(), name_.c_str(), &under, AT_SYMLINK_NOFOLLOW) != 0 || sameFile(under, made_))
     return "";
-  return kindOf(under) + " of " + win::resolve::userName(under.st_uid);
+  return win::resolve::kindAndOwner(under);
 }
 
 void RunFolder::remove() {

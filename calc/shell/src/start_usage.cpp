@@ -1,15 +1,50 @@
 // The start check of a calculation program: which starts run and the usage of the others.
 #include "shell/start_usage.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <ostream>
 
 #include "vbrt/strings.h"
-#include "win/files.h"
+#include "win/resolve.h"
+#include "win/root.h"
 #include "win/standard_output.h"
 
 namespace Common {
+
+namespace {
+
+// Why the run's socket folder (that of TORQVANE_CALCHOST) holds no host of this user, when what
+// stands under its name says more than that none runs: "" when it is there, a folder of the user
+// alone, or no run named it. Looked at from its parent folder held, never through what stands there.
+std::string UnreachedHostFolder() {
+    const char* variable = std::getenv("TORQVANE_CALCHOST");
+    const std::string socket = variable ? variable : "";
+    const size_t slash = socket.find_last_of('/');
+    if (slash == std::string::npos || slash == 0) return "";
+    const std::string folder = socket.substr(0, slash);
+    const std::string named = "its host's socket folder " + folder + " (TORQVANE_CALCHOST=" + socket + ")";
+    std::string last, refusal;
+    const win::resolve::Trust trust{::geteuid(), win::rootOwner()};
+    const win::resolve::Fd parent(win::resolve::openParent(folder, last, trust, &refusal));
+    struct stat st {};
+    if (!parent || ::fstatat(parent.get(), last.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0) {
+        if (errno == ENOENT) return named + " is gone: it was removed or renamed while the run lasted";
+        return named + " cannot be reached: " + (refusal.empty() ? std::strerror(errno) : refusal);
+    }
+    // A host listens only in a folder of its user alone: anything else is another's, or was put there.
+    if (S_ISDIR(st.st_mode) && st.st_uid == ::geteuid() && (st.st_mode & 077) == 0) return "";
+    return named + " was moved or replaced: " + win::resolve::kindAndOwner(st) +
+           " stands under its name now, which it does not use";
+}
+
+}  // namespace
 
 std::string StartUsage(const std::string& program) {
     const std::string pad(program.size(), ' ');
@@ -35,17 +70,10 @@ int CheckStart(const std::string& program, const std::string& arguments, bool ui
     }
     if (head == "/OPTIM" || head == "/C_BASE") {
         if (hostListens()) return -1;
-        // A run's socket whose folder is gone: its host may well run on, the folder taken away.
-        const char* socket = std::getenv("TORQVANE_CALCHOST");
-        const std::string path = socket ? socket : "";
-        const std::string folder = path.substr(0, path.find_last_of('/'));
-        if (!folder.empty() && path.find('/') != std::string::npos && !win::fileExists(folder))
-            err << program << ": \"" << args << "\" is the calculation host's start, and the folder of its host's socket "
-                << path << " (TORQVANE_CALCHOST) is gone: it was removed or renamed while the run lasted\n"
-                << StartUsage(program);
-        else
-            err << program << ": \"" << args << "\" is the calculation host's start, and no calculation host is running\n"
-                << StartUsage(program);
+        const std::string why = UnreachedHostFolder();
+        err << program << ": \"" << args << "\" is the calculation host's start, and "
+            << (why.empty() ? "no calculation host is running" : why) << "\n"
+            << StartUsage(program);
         return 2;
     }
     if (uiScript) return -1;

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <sstream>
 #include <string>
@@ -26,6 +27,7 @@
 #include "shell_fixture.h"
 #include "win/clock.h"
 #include "win/recorder.h"
+#include "win/resolve.h"
 #include "xavcomm/store.h"
 
 namespace {
@@ -372,6 +374,53 @@ TEST_F(StartupTest, OutsideLibrariesLoadFromTheInstallation) {
     EXPECT_TRUE(program.frmMain.IsLoaded());  // the login read the main form's handle
     EXPECT_EQ(Common::WaitHostMessage(0), -1);
     ::unsetenv("TORQVANE_CALCHOST");
+}
+
+// A host's start whose socket folder (TORQVANE_CALCHOST) no longer is the host's says what stands
+// under its name and whose it is, and leaves it as it is; "no calculation host is running" only
+// where the folder is there, the user's alone, and nobody listens in it.
+TEST_F(StartupTest, AHostStartNamesWhatStandsInPlaceOfItsHostsFolder) {
+    const std::string folder = root.native("tmp/calchost-4711-Xq3bZ9"), socket = folder + "/calchost.sock";
+    const std::string me = win::resolve::userName(::geteuid());
+    const bool asRoot = ::geteuid() == 0;
+    const struct {
+        const char* what;
+        std::function<void()> make;
+        std::string said;
+    } rows[] = {
+        /* 1 */ {"nothing", [] {}, "is gone: it was removed or renamed while the run lasted"},
+        /* 2 */ {"a file", [&] { std::ofstream(folder) << "someone's\n"; },
+                 "was moved or replaced: a file of " + me + " stands under its name now, which it does not use"},
+        /* 3 */ {"a folder others may enter", [&] { ::mkdir(folder.c_str(), 0700), ::chmod(folder.c_str(), 0777); },
+                 "was moved or replaced: a folder of " + me + " stands under its name now, which it does not use"},
+        /* 4 */ {"another user's folder",
+                 [&] { ::mkdir(folder.c_str(), 0700), (void)::chown(folder.c_str(), 47101, 47100); },
+                 "was moved or replaced: a folder of " + win::resolve::userName(47101) +
+                     " stands under its name now, which it does not use"},
+        /* 5 */ {"the host's folder, nobody listening", [&] { ::mkdir(folder.c_str(), 0700); },
+                 "is the calculation host's start, and no calculation host is running"},
+    };
+    ::setenv("TORQVANE_CALCHOST", socket.c_str(), 1);
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.what);
+        if (row.said.find(win::resolve::userName(47101)) != std::string::npos && !asRoot) continue;
+        std::filesystem::remove_all(folder);
+        row.make();
+        const std::string before = std::filesystem::is_regular_file(folder) ? root.read("tmp/calchost-4711-Xq3bZ9") : "";
+        std::ostringstream out, err;
+        EXPECT_EQ(Common::CheckStart("rotacalc", "/OPTIM", false, out, err, [] { return false; }), 2);
+        const std::string named = "rotacalc: \"/OPTIM\" is the calculation host's start, and its host's socket folder " +
+                                  folder + " (TORQVANE_CALCHOST=" + socket + ") ";
+        if (row.said.find("no calculation host") == std::string::npos)
+            EXPECT_EQ(err.str().find(named + row.said + "\n"), 0u) << err.str();
+        EXPECT_NE(err.str().find(row.said + "\n"), std::string::npos) << err.str();
+        EXPECT_EQ(err.str().find("no calculation host is running") != std::string::npos,
+                  row.said.find("no calculation host") != std::string::npos)
+            << err.str();
+        if (!before.empty()) EXPECT_EQ(root.read("tmp/calchost-4711-Xq3bZ9"), before);
+    }
+    ::unsetenv("TORQVANE_CALCHOST");
+    std::filesystem::remove_all(folder);
 }
 
 TEST(StartCheck, WhichStartsRunAndWhichPrintTheUsage) {

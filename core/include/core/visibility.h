@@ -35,6 +35,11 @@ struct CTQSolveRecord {
   size_t undoMarkedAt = 0;
   // The lift was noted inside the host's command (no mark set): its step is undone after it.
   bool hostStep = false;
+  // The layer the lift locks itself (defined layer 2, unless it was locked already): its objects
+  // stay by design. Objects on other locked layers that the solve would have lifted stay too, and
+  // are counted (and said).
+  CString ownLock;
+  long lockedLeft = 0;
   void clear();
 };
 
@@ -59,13 +64,16 @@ class CTQVisibility {
   // --- Settings and the solve -------------------------------------------------------------
   // The layer patterns, the system layer 9 and the lift settings; 0 when a name is missing.
   int readSettings();
-  // Lifts the drawing (plan views only) and records what moved.
+  // Lifts the drawing (plan views only) and records what moved; says how many objects it left on
+  // locked layers (but the record's own lock).
   int solveForView(CTQSolveRecord& record);
   // Moves every recorded entity back by the offset it was moved.
   int restoreAfterSolve(CTQSolveRecord& record);
   int solveBlock(AcTransaction* tr, AcDbObjectId blockId, CTQSolveRecord& record);
-  // Moves the entity up (apply 1) or down (0) by its offset; 1 when it moved, the offset out.
-  int moveEntity(AcDbEntity* entity, int apply, int dimensionBlock, double* offset = nullptr);
+  // Moves the entity up (apply 1) or down (0) by its offset; 1 when it moved, the offset out. An
+  // entity that would move but lies on a locked layer stays: 0, that layer's name out.
+  int moveEntity(AcDbEntity* entity, int apply, int dimensionBlock, double* offset = nullptr,
+                 CString* lockedLayer = nullptr);
   int isDimensionBlock(AcTransaction* tr, AcDbObjectId blockId);
   int getSolveOnPlot() const { return m_solveOnPlot; }
   int getHideHelpLayersOnPlot() const { return m_hideHelpOnPlot; }
@@ -73,6 +81,8 @@ class CTQVisibility {
   void prepareForPlot();
   // TQPLOTEND: the restore after prepareForPlot.
   void endPlot();
+  // The record's own lock: defined layer 2 when its saved state was not locked.
+  static void noteOwnLock(CTQSolveRecord& record, int state2);
   // Saves defined layers 10, 3 and 2 into the record and sets them for a plot.
   void setPlotLayers(CTQSolveRecord& record);
   void restorePlotLayers(CTQSolveRecord& record);

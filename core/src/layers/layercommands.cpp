@@ -19,6 +19,8 @@
 
 namespace {
 
+constexpr int kMsgLockedAlready = 153, kMsgOffAlready = 154;
+
 const char* layerMessage(int number) { return tqKernel().getMessage(number); }
 
 // Picks an object, nested or not. The picked object's wrapper and, when the object lies inside
@@ -66,15 +68,23 @@ void makeLayerCurrent(const CString& name) {
   if (TQUISrv* ui = tqUISrv()) ui->updateDisplay();
 }
 
-// Switches off or locks the layers of a picked object.
+// Switches off or locks the layers of a picked object; a layer that is so already is named, once.
 void changePickedLayers(int lock) {
-  CStringList names;
+  CStringList names, said;
   if (!tqPickEntityLayers(names)) return;
   for (POSITION pos = names.GetHeadPosition(); pos;) {
     CTQLayer layer;
     if (!layer.open(names.GetNext(pos))) continue;
-    if (lock) layer.setLocked(1);
-    else layer.setOff(1);
+    if (lock ? layer.isLocked() : layer.isOff()) {
+      const CString name = layer.getName();
+      if (said.Find(name)) continue;
+      said.AddTail(name);
+      acutPrintf(layerMessage(lock ? kMsgLockedAlready : kMsgOffAlready), name.GetString());
+    } else if (lock) {
+      layer.setLocked(1);
+    } else {
+      layer.setOff(1);
+    }
   }
   if (TQUISrv* ui = tqUISrv()) ui->updateDisplay();
 }

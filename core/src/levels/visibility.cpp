@@ -16,6 +16,7 @@
 #include "cad/surfaces.h"
 #include "cad/tables.h"
 #include "cad/transactions.h"
+#include "common/layersrv.h"
 #include "common/records.h"
 #include "common/transaction.h"
 #include "common/utilssrv.h"
@@ -32,6 +33,7 @@ const int kVisibilityPattern = 4;
 // The largest lift by a level: a position lifted further comes back changed (its digits are
 // lost in the sum), so such a level is refused.
 const double kMaxLevelLift = 1e6;
+constexpr int kMsgLockedNotLifted = 152;
 
 std::unique_ptr<CTQVisibility> g_engine;
 
@@ -61,6 +63,8 @@ void CTQSolveRecord::clear() {
   ids.setLogicalLength(0);
   flags.RemoveAll();
   offsets.RemoveAll();
+  ownLock.Empty();
+  lockedLeft = 0;
 }
 
 void tqMarkBeforePlot(CTQSolveRecord& record) {
@@ -149,11 +153,13 @@ int CTQVisibility::isDimensionBlock(AcTransaction* tr, AcDbObjectId blockId) {
   return name.compare(0, 2, "*D") == 0 ? 1 : 0;
 }
 
-int CTQVisibility::moveEntity(AcDbEntity* entity, int apply, int dimensionBlock, double* offset) {
+int CTQVisibility::moveEntity(AcDbEntity* entity, int apply, int dimensionBlock, double* offset,
+                              CString* lockedLayer) {
   if (!entity || AcDbDimension::cast(entity)) return 0;
   const CString layerName = tqEntityLayer(entity);
   CTQLayer layer;
-  if (layer.open(layerName) && layer.isOff() && acutWcMatch(layerName, m_sysLayer9) != RTNORM) return 0;
+  const bool known = layer.open(layerName) != 0;
+  if (known && layer.isOff() && acutWcMatch(layerName, m_sysLayer9) != RTNORM) return 0;
   double level = 0.0, dz = 0.0;
   CTQZelkoObjectXData data(entity);
   if (data.getLevel(level)) {
@@ -172,7 +178,12 @@ int CTQVisibility::moveEntity(AcDbEntity* entity, int apply, int dimensionBlock,
     return 0;
   }
   if (!apply) dz = -dz;
-  if (AcDbViewport::cast(entity) || !liftEntity(entity, dz)) return 0;
+  if (AcDbViewport::cast(entity)) return 0;
+  if (known && layer.isLocked()) {
+    if (lockedLayer) *lockedLayer = layerName;
+    return 0;
+  }
+  if (!liftEntity(entity, dz)) return 0;
   if (offset) *offset = dz;
   return 1;
 }
@@ -193,10 +204,13 @@ int CTQVisibility::solveBlock(AcTransaction* tr, AcDbObjectId blockId, CTQSolveR
   if (!utils->collectBlockEntities(tr, AcDbEntity::desc(), &entities, block)) return 0;
   for (int i = 0; i < entities.length(); ++i) {
     double dz = 0.0;
-    if (moveEntity(static_cast<AcDbEntity*>(entities[i]), 1, dim, &dz)) {
+    CString locked;
+    if (moveEntity(static_cast<AcDbEntity*>(entities[i]), 1, dim, &dz, &locked)) {
       record.ids.append(static_cast<AcDbEntity*>(entities[i])->objectId());
       record.flags.Add(dim);
       record.offsets.Add(dz);
+    } else if (!locked.IsEmpty() && locked.CompareNoCase(record.ownLock) != 0) {
+      ++record.lockedLeft;
     }
   }
   return 1;
@@ -212,6 +226,7 @@ int CTQVisibility::solveForView(CTQSolveRecord& record) {
   AcDbTransactionManager* manager = tqCurrentTransactions();
   AcTransaction* tr = manager ? manager->startTransaction() : nullptr;
   if (!tr) return 0;
+  record.lockedLeft = 0;
   const int meter = acedSetStatusBarProgressMeter(visibilityMessage(29), 0, blocks.length()) == 0;
   for (int i = 0; i < blocks.length(); ++i) {
     if (meter) acedSetStatusBarProgressMeterPos(i);
@@ -219,6 +234,7 @@ int CTQVisibility::solveForView(CTQSolveRecord& record) {
   }
   if (meter) acedRestoreStatusBar();
   manager->endTransaction();
+  if (record.lockedLeft) acutPrintf(visibilityMessage(kMsgLockedNotLifted), record.lockedLeft);
   return 1;
 }
 
@@ -240,11 +256,17 @@ int CTQVisibility::restoreAfterSolve(CTQSolveRecord& record) {
   return 1;
 }
 
+void CTQVisibility::noteOwnLock(CTQSolveRecord& record, int state2) {
+  record.ownLock.Empty();
+  if (!(state2 & kTQLayerLocked)) tqVisLayerName(2, record.ownLock, 1);
+}
+
 void CTQVisibility::setPlotLayers(CTQSolveRecord& record) {
   tqVisLayerState(10, record.state10);
   tqVisLayerState(3, record.state3);
   tqVisLayerState(2, record.state2);
   record.clear();
+  noteOwnLock(record, record.state2);
   tqVisSetLayerState(10, 4);
   tqVisSetLayerState(2, 2);
   if (m_hideHelpOnPlot) tqVisSetLayerState(3, record.state3 | 4);
@@ -284,6 +306,7 @@ void cmdQHide() {
   tqVisSetLayerState(2, state2 | 2);
   tqVisSetLayerState(15, 4);
   CTQSolveRecord record;
+  CTQVisibility::noteOwnLock(record, state2);
   engine.solveForView(record);
   acedCommand(RTSTR, "_hide", RTNONE);
   ads_point point = {0, 0, 0};

@@ -35,6 +35,11 @@ std::string userName(uid_t uid) {
   return "uid " + std::to_string(uid);
 }
 
+std::string kindAndOwner(const struct stat& st) {
+  const char* kind = S_ISDIR(st.st_mode) ? "a folder" : S_ISLNK(st.st_mode) ? "a link" : "a file";
+  return kind + (" of " + userName(st.st_uid));
+}
+
 bool mayFollowLink(const struct stat& folder, const struct stat& link, const Trust& trust) {
   if (link.st_uid == trust.self) return true;
   const bool shared = (folder.st_mode & (S_IWGRP | S_IWOTH)) != 0;

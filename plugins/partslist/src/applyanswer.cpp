@@ -23,6 +23,7 @@
 namespace {
 
 constexpr int kMsgAnswerBomNotOpened = 1;
+constexpr int kMsgTablesOnLockedLayer = 175, kMsgPartsOnLockedLayer = 176;
 
 constexpr int kApplyRows = 1;
 constexpr int kInsertList = 2;
@@ -58,6 +59,36 @@ void printOpenFailure(Acad::ErrorStatus es) {
 }  // namespace
 
 int CTQPartsList::run() {
+  lockedTables_.setLogicalLength(0);
+  lockedParts_.setLogicalLength(0);
+  tableLayers_.RemoveAll();
+  partLayers_.RemoveAll();
+  const int result = applyAnswer();
+  sayLockedLeft();
+  return result;
+}
+
+namespace {
+
+CString joined(const CStringList& names) {
+  CString text;
+  for (POSITION at = names.GetHeadPosition(); at;) {
+    if (!text.IsEmpty()) text += ", ";
+    text += names.GetNext(at);
+  }
+  return text;
+}
+
+}  // namespace
+
+void CTQPartsList::sayLockedLeft() {
+  if (!lockedTables_.isEmpty())
+    acutPrintf(tqBomMessage(kMsgTablesOnLockedLayer), lockedTables_.length(), joined(tableLayers_).GetString());
+  if (!lockedParts_.isEmpty())
+    acutPrintf(tqBomMessage(kMsgPartsOnLockedLayer), lockedParts_.length(), joined(partLayers_).GetString());
+}
+
+int CTQPartsList::applyAnswer() {
   if (!protocol.open(protocolName)) return 0;
   CString text;
   if (!protocol.getGlobalData("ActionType", text)) {
@@ -288,6 +319,7 @@ int CTQPartsList::refreshRowParts(TQPBomRow* row, const char* key) {
   AcDbObjectIdArray parts;
   for (const TQPBomLink& link : row->links()) {
     for (int i = 0; i < link.balloonIds.length(); ++i) {
+      if (leftOnLockedLayer(link.balloonIds[i], false)) continue;
       tqSetAllAttributeTexts(link.balloonIds[i], row->position());
       tqRedrawReference(link.balloonIds[i]);
       tqRedrawReferencesOfOwnerBlock(link.balloonIds[i]);
@@ -316,7 +348,8 @@ int CTQPartsList::updatePartReferences(const AcDbObjectIdArray& parts, const cha
   }
   CMapStringToString tags;
   mapAttributeSets(data, tags);
-  for (int p = 0; p < parts.length(); ++p) completeAttributes(parts[p], tags);
+  for (int p = 0; p < parts.length(); ++p)
+    if (!leftOnLockedLayer(parts[p], false)) completeAttributes(parts[p], tags);
   for (AcDbObjectId rowId : others) {
     TQPBomRow* row = nullptr;
     if (acdbOpenObject(row, rowId, AcDb::kForWrite) != Acad::eOk) continue;

@@ -2,12 +2,16 @@
 // protocol, its values by attribute tag, every table of a bill rebuilt in place from its record,
 // and the row values written into the attributes of the rows' part references.
 #include <cstdlib>
+#include <memory>
 
 #include "cad/blocks.h"
 #include "cad/database.h"
+#include "cad/entlist.h"
 #include "cad/input.h"
+#include "cad/polylines.h"
 #include "cad/tables.h"
 #include "common/kernelsrv.h"
+#include "common/pickfirst.h"
 #include "common/transaction.h"
 #include "filing.h"
 #include "partslist/drawing.h"
@@ -241,6 +245,7 @@ int CTQPartsList::refreshTables() {
       rows = entry.rowIds;
     } else if (n < entry.word2) {
       // The range shows no row any more: its table goes, its record stays.
+      if (leftOnLockedLayer(entry.tableId, true)) continue;
       AcDbEntity* table = nullptr;
       Acad::ErrorStatus es = acdbOpenObject(table, entry.tableId, AcDb::kForWrite);
       if (es == Acad::eOk) {
@@ -254,6 +259,7 @@ int CTQPartsList::refreshTables() {
       const int last = entry.word3 != 0 && n >= entry.word3 ? entry.word3 : n;
       for (int i = entry.word2 > 0 ? entry.word2 - 1 : 0; i < last; ++i) rows.append(all[i]);
     }
+    if (leftOnLockedLayer(entry.tableId, true)) continue;
     if (entry.variant == 1)
       refreshBlockTable(entry, rows);
     else
@@ -271,6 +277,7 @@ int CTQPartsList::updateRowReferences(const TQPBomRow* row, const char* rowKey) 
   CMapStringToString values;
   if (!getRowAttributeValues(rowKey, values)) return 0;
   for (int i = 0; i < b.length(); ++i) {
+    if (leftOnLockedLayer(b[i], false)) continue;
     tqWriteAttributes(b[i], values);
     tqRedrawReference(b[i]);
     tqFlushGraphics();
@@ -278,6 +285,7 @@ int CTQPartsList::updateRowReferences(const TQPBomRow* row, const char* rowKey) 
     tqFlushGraphics();
   }
   for (int i = 0; i < a.length(); ++i) {
+    if (leftOnLockedLayer(a[i], false)) continue;
     tqWriteAttributes(a[i], values);
     tqRedrawReference(a[i]);
     tqFlushGraphics();
@@ -297,4 +305,52 @@ int CTQPartsList::updateAllRowReferences() {
     row->close();
   }
   return 1;
+}
+
+namespace {
+
+// The entity's layer when it is locked, else empty.
+CString lockedLayerOf(AcDbObjectId id) {
+  ads_name name = {0, 0};
+  if (acdbGetAdsName(name, id) != Acad::eOk || !tqOnLockedLayer(name)) return CString();
+  AcDbEntity* entity = nullptr;
+  if (acdbOpenObject(entity, id, AcDb::kForRead) != Acad::eOk) return CString();
+  char* layer = entity->layer();
+  const CString locked(layer ? layer : "");
+  acutDelString(layer);
+  entity->close();
+  return locked;
+}
+
+}  // namespace
+
+bool CTQPartsList::leftOnLockedLayer(AcDbObjectId referenceId, bool table) {
+  CString layer = lockedLayerOf(referenceId);
+  AcDbBlockReference* reference = nullptr;
+  if (layer.IsEmpty() && acdbOpenObject(reference, referenceId, AcDb::kForRead) == Acad::eOk) {
+    AcDbObjectIdArray parts;
+    std::unique_ptr<AcDbObjectIterator> attributes(reference->attributeIterator());
+    for (; attributes && !attributes->done(); attributes->step()) parts.append(attributes->objectId());
+    const AcDbObjectId blockId = reference->blockTableRecord();
+    reference->close();
+    AcDbBlockTableRecord* block = nullptr;
+    AcDbBlockTableRecordIterator* contents = nullptr;
+    if (table && acdbOpenObject(block, blockId, AcDb::kForRead) == Acad::eOk) {
+      if (block->newIterator(contents) == Acad::eOk && contents) {
+        for (; !contents->done(); contents->step()) {
+          AcDbObjectId id;
+          if (contents->getEntityId(id) == Acad::eOk) parts.append(id);
+        }
+        delete contents;
+      }
+      block->close();
+    }
+    for (int i = 0; i < parts.length() && layer.IsEmpty(); ++i) layer = lockedLayerOf(parts[i]);
+  }
+  if (layer.IsEmpty()) return false;
+  AcDbObjectIdArray& left = table ? lockedTables_ : lockedParts_;
+  CStringList& layers = table ? tableLayers_ : partLayers_;
+  if (left.find(referenceId) < 0) left.append(referenceId);
+  if (!layers.Find(layer)) layers.AddTail(layer);
+  return true;
 }

@@ -132,6 +132,94 @@ TEST_F(AnswerTest, BitsApplyRowsThenInsert) {
   EXPECT_EQ(bomtest::viewRow(rows[4]).position, "55");
 }
 
+// What lies on a locked layer is left as it is and said, layer and count; the rest is written. A
+// parts list whose reference or objects lie on one is not drawn again; a part reference on one
+// keeps its values.
+TEST_F(AnswerTest, WhatLiesOnALockedLayerIsLeftAndSaid) {
+  AcDbLayerTable* layers = nullptr;
+  ASSERT_EQ(db->getSymbolTable(layers, AcDb::kForWrite), Acad::eOk);
+  for (const char* name : {"KEPT", "HELD"}) {
+    auto* record = new AcDbLayerTableRecord;
+    record->setName(name);
+    ASSERT_EQ(layers->add(record), Acad::eOk);
+    record->close();
+  }
+  layers->close();
+  auto setLayer = [](AcDbObjectId id, const char* layer) {
+    AcDbEntity* entity = nullptr;
+    ASSERT_EQ(acdbOpenObject(entity, id, AcDb::kForWrite), Acad::eOk);
+    entity->setLayer(layer);
+    entity->close();
+  };
+  auto lock = [this](bool locked) {
+    AcDbLayerTable* table = nullptr;
+    ASSERT_EQ(db->getSymbolTable(table, AcDb::kForRead), Acad::eOk);
+    for (const char* name : {"KEPT", "HELD"}) {
+      AcDbObjectId id;
+      ASSERT_EQ(table->getAt(name, id), Acad::eOk);
+      AcDbLayerTableRecord* layer = nullptr;
+      ASSERT_EQ(acdbOpenObject(layer, id, AcDb::kForWrite), Acad::eOk);
+      layer->setIsLocked(locked);
+      layer->close();
+    }
+    table->close();
+  };
+  // Three tables: one on KEPT, one with a line on KEPT among its objects, one free.
+  global("ActionType", "2");
+  for (const char* at : {"0,0\n\n", "300,0\n\n", "600,0\n\n"}) ASSERT_EQ(run(at), 1) << transcript();
+  const TQPBomEntryList made = tables();
+  ASSERT_EQ(made.size(), 3u);
+  setLayer(made[0].tableId, "KEPT");
+  {
+    AcDbBlockTableRecord* block = nullptr;
+    ASSERT_EQ(acdbOpenObject(block, blockOf(made[1].tableId), AcDb::kForWrite), Acad::eOk);
+    auto* line = new AcDbLine(AcGePoint3d(0, 0, 0), AcGePoint3d(1, 0, 0));
+    line->setLayer("KEPT");
+    AcDbObjectId lineId;
+    ASSERT_EQ(block->appendAcDbEntity(lineId, line), Acad::eOk);
+    line->close();
+    block->close();
+  }
+  // The screw's part references take the row's values (its idsA); the first lies on HELD.
+  const bomtest::RowView screw = bomtest::viewRow(rows[0]);
+  ASSERT_GE(screw.links.size(), 2u);
+  TQPBomRow* row = nullptr;
+  ASSERT_EQ(acdbOpenObject(row, rows[0], AcDb::kForWrite), Acad::eOk);
+  for (const TQPBomLink& link : screw.links) row->appendIdA(link.idLink);
+  row->close();
+  setLayer(screw.links[0].idLink, "HELD");
+  lock(true);
+  const std::string before0 = bomtest::dumpBlock(blockOf(made[0].tableId)),
+                    before1 = bomtest::dumpBlock(blockOf(made[1].tableId));
+
+  answerRows();
+  setCells(rows[0], "1#4#Hexagon head screw, long#ISO 4017 - M10 x 45 - 8.8#Steel 8.8#0.0389");
+  global("BOMActionType", "1");
+  cad::commandLine().clearTranscript();
+  ASSERT_EQ(run(), 1);
+  const std::string said = transcript();
+  for (const char* left : {"\n2 parts list(s) on a locked layer (KEPT) were not drawn again.",
+                           "\n1 part(s) or balloon(s) on a locked layer (HELD) were not numbered"})
+    EXPECT_NE(said.find(left), std::string::npos) << said;
+  EXPECT_EQ(bomtest::dumpBlock(blockOf(made[0].tableId)), before0);
+  EXPECT_EQ(bomtest::dumpBlock(blockOf(made[1].tableId)), before1);
+  EXPECT_NE(bomtest::dumpBlock(blockOf(made[2].tableId)).find("\"Hexagon head screw, long\""), std::string::npos);
+  for (size_t i = 0; i < screw.links.size(); ++i) {
+    CMapStringToString values;
+    ASSERT_EQ(tqReadAttributes(screw.links[i].idLink, values), 1);
+    CString designation;
+    values.Lookup("DESIGNATION", designation);
+    EXPECT_STREQ(designation, i == 0 ? "ISO 4017 - M10 x 40 - 8.8" : "ISO 4017 - M10 x 45 - 8.8") << i;
+  }
+
+  // Unlocked, everything is written and nothing said of a lock.
+  lock(false);
+  cad::commandLine().clearTranscript();
+  ASSERT_EQ(run(), 1);
+  EXPECT_EQ(transcript().find("locked layer"), std::string::npos) << transcript();
+  EXPECT_NE(bomtest::dumpBlock(blockOf(made[0].tableId)).find("\"Hexagon head screw, long\""), std::string::npos);
+}
+
 // Bit 4 writes the weight into the attribute the user picks; bit 8 keys every row again from its
 // parts' attributes.
 TEST_F(AnswerTest, WeightAndNewKeys) {

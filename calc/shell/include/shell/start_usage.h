@@ -20,7 +20,8 @@ std::string StartUsage(const std::string& program);
 // host start; ConnectToHost unless given) tells whether a calculation host is there to serve
 // it. Answers -1 when the program runs; otherwise the exit code for a start that ends at once,
 // with the usage written: 0 for "--help" (on `out`), 2 for a start that can do nothing (on `err`,
-// with the reason). Nothing is written to the protocols or the settings before this check.
+// with the reason: for a host start, what became of the host's socket folder TORQVANE_CALCHOST
+// names, when it is gone or another thing stands under its name, and whose that is). Nothing is written to the protocols or the settings before this check.
 int CheckStart(const std::string& program, const std::string& arguments, bool uiScript, std::ostream& out,
                std::ostream& err, const std::function<bool()>& hostListens = ConnectToHost);
 

@@ -13,6 +13,7 @@
 #include <cstring>
 #include <utility>
 
+#include "win/resolve.h"
 #include "win/root.h"
 
 namespace pylarn {
@@ -196,9 +197,15 @@ Connection& Connection::operator=(Connection&& other) noexcept {
 
 bool Connection::connect(const std::string& path) {
   close();
+  // Through the socket's folder, opened by the resolver's rule and held: a host listens only in
+  // a folder of its user alone, so nothing another put under that folder's name is reached.
+  std::string name;
+  const win::resolve::Fd folder(win::resolve::openParent(path, name, {::geteuid(), win::rootOwner()}));
+  if (!folder || !ownFolder(folder.get())) return false;
+  const std::string held = "/proc/self/fd/" + std::to_string(folder.get()) + "/" + name;
   int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
   if (fd < 0) return false;
-  if (atPath(path, [&](const sockaddr* a, socklen_t n) { return ::connect(fd, a, n); }) != 0) {
+  if (atPath(held, [&](const sockaddr* a, socklen_t n) { return ::connect(fd, a, n); }) != 0) {
     const int error = errno;
     ::close(fd);
     errno = error;

@@ -190,33 +190,40 @@ TEST_F(ChannelTest, OnlyTheRunsOwnUserTalksOnTheChannel) {
   EXPECT_TRUE(host.refused().empty());
   host.close();
 
-  // A socket of another user's listening under the name.
+  // Another user's folder under the name, with their socket listening in it: the program does
+  // not connect, so the one listening there learns nothing of it.
   ASSERT_EQ(::chown(folder.c_str(), testsupport::kMemberA.uid, testsupport::kMemberA.gid), 0);
   ASSERT_EQ(::chmod(folder.c_str(), 0700), 0);
-  int ready[2];
+  int ready[2], tried[2];
   ASSERT_EQ(::pipe(ready), 0);
+  ASSERT_EQ(::pipe(tried), 0);
   const pid_t other = ::fork();
   if (other == 0) {
     ::_exit(testsupport::inChildAs(testsupport::kMemberA, 022, [&] {
       pylarn::Listener planted;
       if (!planted.listen(path)) return false;
       ::write(ready[1], "x", 1);
-      ::sleep(5);
-      return true;
+      char done;
+      if (::read(tried[0], &done, 1) != 1) return false;
+      return !planted.accept(200) && planted.refused().empty();   // nobody came
     }));
   }
   ::close(ready[1]);
+  ::close(tried[0]);
   char byte = 0;
   const bool listening = ::read(ready[0], &byte, 1) == 1;
   ::close(ready[0]);
   pylarn::Connection program;
   const bool connected = listening && program.connect(path);
   const int error = errno;
-  ::kill(other, SIGKILL);
-  ::waitpid(other, nullptr, 0);
+  ::write(tried[1], "x", 1);
+  ::close(tried[1]);
+  int reached = -1;
+  ASSERT_EQ(::waitpid(other, &reached, 0), other);
   ASSERT_TRUE(listening);
   EXPECT_FALSE(connected);
   EXPECT_EQ(error, EACCES);
+  EXPECT_TRUE(WIFEXITED(reached) && WEXITSTATUS(reached) == 0) << "the planted socket was reached: " << reached;
 }
 
 // A line is bounded: one without an end, or longer than kMaxLine, closes the connection rather

@@ -51,6 +51,8 @@ TQWIN bool mayFollowLink(const struct stat& folder, const struct stat& link, con
 // The refusal of such a link: "Permission denied (the link PATH is a's, in a folder ...)".
 TQWIN std::string linkRefusal(const std::string& path, uid_t linkOwner, const Trust& trust);
 TQWIN std::string userName(uid_t uid);
+// What an lstat found, by its kind and owner: "a folder of b", "a link of b", "a file of b".
+TQWIN std::string kindAndOwner(const struct stat& st);
 
 // The target of the link `name` in the held folder `dirfd` (`path` names it for a refusal), when
 // the rule lets this user follow it: false with errno EACCES and `refusal` set when it does not,

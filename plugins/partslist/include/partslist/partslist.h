@@ -94,6 +94,10 @@ class CTQPartsList {
   int refreshBlockTable(const TQPBomEntry& entry, const AcDbObjectIdArray& rows);
   int updateAllRowReferences();
   int updateRowReferences(const TQPBomRow* row, const char* rowKey);
+  // Whether the block reference, one of its attributes or, for a parts list (`table`), one of its
+  // block's objects lies on a locked layer: then it is left as it is, counted and its layer noted,
+  // and run says so at its end.
+  bool leftOnLockedLayer(AcDbObjectId referenceId, bool table);
 
   // --- The list editor's answer -------------------------------------------------------------------
   // Handles the request: 0 when the protocol cannot be opened or has no ActionType, or the bill
@@ -179,6 +183,15 @@ class CTQPartsList {
   static CString rowKeyOf(AcDbObjectId rowId);
   // The row of the open bill an answer's key names (through the key map unless told not to).
   bool rowOfBill(const CString& key, AcDbObjectId& rowId, bool throughKeyMap = true) const;
+  // The answer applied (run's body).
+  int applyAnswer();
+  // What the answer left on locked layers (each once, though a refresh may pass it twice): parts
+  // lists, parts and balloons, and the layers of each by name.
+  AcDbObjectIdArray lockedTables_;
+  AcDbObjectIdArray lockedParts_;
+  CStringList tableLayers_;
+  CStringList partLayers_;
+  void sayLockedLeft();
   std::map<int, CString> layerNames_;
   // The rows of the open bill by id number; made again after rows were added.
   mutable std::map<long, AcDbObjectId> rowIndex_;

@@ -7,8 +7,10 @@
 // The socket's path: $TORQVANE_CALCHOST when set (the host sets it for the programs it starts),
 // else <root>/tmp/calchost.sock. The socket lies in a folder only the listening user may enter,
 // and both ends take a connection only from a process of their own user (its credentials, read
-// from the connection): no other user talks to a run. A path too long for a socket address is
-// reached through its folder, held open, so the socket keeps its file and folder wherever it is.
+// from the connection): no other user talks to a run. Both ends reach the socket through its
+// folder, held open (a program's opened by the resolver's rule, and only when it is the user's
+// alone), so a path too long for a socket address still works, and what another put under the
+// folder's name is never reached.
 // A line longer than kMaxLine bytes ends the connection.
 #pragma once
 
@@ -61,8 +63,9 @@ class Connection {
   Connection(const Connection&) = delete;
   Connection& operator=(const Connection&) = delete;
 
-  // Connects to the socket path; false when nobody listens there, or when the one listening is
-  // not a process of this user (errno EACCES).
+  // Connects to the socket path through its folder, held; false when nobody listens there, or
+  // when the folder is not this user's alone (what another put under its name is not reached) or
+  // the one listening is not a process of this user (errno EACCES).
   bool connect(const std::string& path);
   bool connected() const { return fd_ >= 0; }
   int descriptor() const { return fd_; }
