@@ -186,7 +186,11 @@ int CTQBlockDef::openOrLoad(const char* name, const char* fileBase) {
     inserted = currentDatabase()->insert(blockId, name, source, true);
   }
   delete source;
-  if (inserted != Acad::eOk) return 0;
+  if (inserted != Acad::eOk) {
+    acutPrintf("\nThe library drawing \"%s\" cannot become block \"%s\" (%s).", path.GetString(), name,
+               acadErrorStatusText(inserted));
+    return 0;
+  }
   return open(name);
 }
 

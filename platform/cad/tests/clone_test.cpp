@@ -152,6 +152,71 @@ TEST_F(CloneTest, InsertMakesAndRedefinesABlockFromAnotherDrawing) {
   EXPECT_NEAR(e.maxPoint().y, 2 - 5 + 5, 1e-9);
 }
 
+// A block holding an object on a locked layer is not redefined, by insert nor by entmake: each
+// refuses with eOnLockedLayer and the block keeps its objects; unlocked, insert redefines it.
+TEST_F(CloneTest, ABlockWithAnObjectOnALockedLayerIsNotRedefined) {
+  AcDbLayerTable* lt = nullptr;
+  ASSERT_EQ(db->getLayerTable(lt, AcDb::kForWrite), Acad::eOk);
+  auto* layer = new AcDbLayerTableRecord;
+  layer->setName("LK");
+  AcDbObjectId lk;
+  lt->add(lk, layer);
+  layer->close();
+  lt->close();
+  const std::array<double, 3> o{0, 0, 0}, x{1, 0, 0};
+  auto defineKL = [&] {
+    Chain blk(acutBuildList(RTDXF0, "BLOCK", 2, "KL", 70, 0, 10, o.data(), 0));
+    Chain line(acutBuildList(RTDXF0, "LINE", 8, "LK", 10, o.data(), 11, x.data(), 0));
+    Chain circle(acutBuildList(RTDXF0, "CIRCLE", 8, "0", 10, o.data(), 40, 1.0, 0));
+    Chain end(acutBuildList(RTDXF0, "ENDBLK", 0));
+    acdbEntMake(blk);
+    acdbEntMake(line);
+    acdbEntMake(circle);
+    return acdbEntMake(end);
+  };
+  ASSERT_EQ(defineKL(), RTKWORD);
+  const AcDbObjectId kl = blockId(db, "KL");
+  ASSERT_FALSE(kl.isNull());
+  auto held = [&] {
+    AcDbBlockTableRecord* btr = nullptr;
+    EXPECT_EQ(acdbOpenObject(btr, kl, AcDb::kForRead), Acad::eOk);
+    std::vector<AcDbObjectId> ids = btr->entityIds();
+    btr->close();
+    return ids;
+  };
+  const std::vector<AcDbObjectId> before = held();
+  ASSERT_EQ(before.size(), 2u);
+  AcDbLayerTableRecord* lr = nullptr;
+  ASSERT_EQ(acdbOpenObject(lr, lk, AcDb::kForWrite), Acad::eOk);
+  lr->setIsLocked(true);
+  lr->close();
+  EXPECT_EQ(cad::lockedLayerInBlock(kl), "LK");
+
+  AcDbDatabase src(true);
+  AcDbBlockTableRecord* ms = nullptr;
+  acdbOpenObject(ms, src.modelSpaceId(), AcDb::kForWrite);
+  auto* c = new AcDbCircle(AcGePoint3d(0, 0, 0), AcGeVector3d::kZAxis, 2);
+  ms->appendAcDbEntity(c);
+  c->close();
+  ms->close();
+  AcDbObjectId made;
+  EXPECT_EQ(db->insert(made, "kl", &src), Acad::eOnLockedLayer);
+  EXPECT_TRUE(made.isNull());
+  EXPECT_EQ(held(), before);
+  EXPECT_EQ(defineKL(), RTERROR);
+  EXPECT_EQ(held(), before);
+  for (AcDbObjectId id : before) EXPECT_FALSE(id.isErased());
+
+  ASSERT_EQ(acdbOpenObject(lr, lk, AcDb::kForWrite), Acad::eOk);
+  lr->setIsLocked(false);
+  lr->close();
+  EXPECT_TRUE(cad::lockedLayerInBlock(kl).empty());
+  ASSERT_EQ(db->insert(made, "KL", &src), Acad::eOk);
+  EXPECT_EQ(made, kl);
+  EXPECT_EQ(held().size(), 1u);
+  for (AcDbObjectId id : before) EXPECT_TRUE(id.isErased());
+}
+
 TEST_F(CloneTest, WblockWritesObjectsToANewDrawing) {
   AcDbObjectId line = append(new AcDbLine(AcGePoint3d(1, 1, 0), AcGePoint3d(2, 2, 0)));
   AcDbObjectIdArray ids;

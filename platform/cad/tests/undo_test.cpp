@@ -242,6 +242,33 @@ TEST_F(UndoTest, TransactionAbortRollsBackAndEndKeeps) {
   EXPECT_EQ(tm->endTransaction(), Acad::eNoActiveTransactions);
 }
 
+// A plain open for read of an object a transaction holds is released by its close: the
+// transaction's own open then upgrades, and a close of the transaction's pointer never takes away
+// the transaction's hold.
+TEST_F(UndoTest, APlainOpenInsideATransactionIsReleasedByItsClose) {
+  AcDbObjectId a = addLine(0);
+  AcDbTransactionManager* tm = db->transactionManager();
+  for (bool plainFirst : {false, true}) {
+    SCOPED_TRACE(plainFirst);
+    AcDbLine* plain = nullptr;
+    AcDbObject* held = nullptr;
+    tm->startTransaction();
+    if (plainFirst) ASSERT_EQ(acdbOpenObject(plain, a, AcDb::kForRead), Acad::eOk);
+    ASSERT_EQ(tm->getObject(held, a, AcDb::kForRead), Acad::eOk);
+    if (!plainFirst) ASSERT_EQ(acdbOpenObject(plain, a, AcDb::kForRead), Acad::eOk);
+    EXPECT_EQ(held->upgradeOpen(), Acad::eHadMultipleReaders);
+    EXPECT_EQ(plain->close(), Acad::eOk);
+    EXPECT_EQ(held->close(), Acad::eOk);  // the transaction closes it: still readable
+    EXPECT_TRUE(held->isReadEnabled());
+    ASSERT_EQ(held->upgradeOpen(), Acad::eOk);
+    AcDbLine::cast(held)->setEndPoint(AcGePoint3d(20, 0, 0));
+    ASSERT_EQ(tm->endTransaction(), Acad::eOk);
+    EXPECT_DOUBLE_EQ(endX(a), 20);
+    ASSERT_EQ(acdbOpenObject(plain, a, AcDb::kForWrite), Acad::eOk);  // nothing left open
+    plain->close();
+  }
+}
+
 // An erase is journaled as the flag alone when nothing else changed at that open; a change of
 // the erased object later in the same step, an erase together with a change, and an undo while
 // an object is open for write still come back whole.

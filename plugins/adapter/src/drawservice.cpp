@@ -2,8 +2,10 @@
 // drawing files ("BLK\<name>.dwg", found by the core's file search) and entities added to the
 // definition of a referenced block.
 #include "cad/blocks.h"
+#include "cad/clone.h"
 #include "cad/database.h"
 #include "cad/entity.h"
+#include "cad/input.h"
 #include "cad/tables.h"
 #include "cad/transactions.h"
 #include "common/kernelsrv.h"
@@ -47,11 +49,20 @@ int DrawSrv::insertLibraryBlock(CString name, AcDbObjectId& recordId, int reload
   AcDbTransactionManager* manager = tqCurDocTransactionManager();
   if (manager) manager->startTransaction();
   AcDbObjectId inserted;
-  const bool done = db->insert(inserted, name, library, true) == Acad::eOk;
+  const Acad::ErrorStatus es = db->insert(inserted, name, library, true);
   if (manager) manager->endTransaction();
   delete library;
-  if (done) recordId = inserted;
-  return done ? 1 : 0;
+  if (es == Acad::eOk) {
+    recordId = inserted;
+    return 1;
+  }
+  AcDbObjectId held;
+  const std::string refusal =
+      es == Acad::eOnLockedLayer && lookUpBlock(name, held) ? cad::lockedRedefinitionRefusal(held) : "";
+  if (!refusal.empty()) acutPrintf("\n%s", refusal.c_str());
+  else acutPrintf("\nThe library drawing \"%s\" cannot be inserted as block \"%s\": %s.", path.GetString(),
+                  name.GetString(), acadErrorStatusText(es));
+  return 0;
 }
 
 int DrawSrv::getBlockIds(AcDbObjectIdArray& ids) {

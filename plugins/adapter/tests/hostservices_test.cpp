@@ -436,6 +436,9 @@ TEST_F(HostServicesTest, LibraryBlocksAndReferencedBlocks) {
       // a circle added to the definition: reload 0 keeps it, reload 1 reads the file again
       "7 defined, reload 0: 1 same 1 record 3 AcDbLine AcDbLine AcDbCircle",
       "7 defined, reload 1: 1 same 1 record 2 AcDbLine AcDbLine",
+      // a circle on a locked layer added: reload 1 is refused, then done once it is unlocked
+      "7 locked, reload 1: 0 record 3 AcDbLine AcDbLine AcDbCircle",
+      "7 unlocked, reload 1: 1 same 1 record 2 AcDbLine AcDbLine",
       // a block of the drawing without a file: taken as it is unless it is to be read again
       "7 no file, defined, reload 0: 1 same 1",
       "7 no file, defined, reload 1: 0",
@@ -459,6 +462,9 @@ TEST_F(HostServicesTest, LibraryBlocksAndReferencedBlocks) {
   for (const std::string& row : lines(said, ""))
     if (std::find(rows.begin(), rows.end(), row) != rows.end()) inOrder.push_back(row);
   EXPECT_EQ(inOrder, expected) << said;
+  EXPECT_NE(said.find("Block \"flange\" holds objects on the locked layer \"LK\": it is not redefined."),
+            std::string::npos)
+      << said;
   if (!testsupport::havePython("ezdxf"))
     GTEST_SKIP() << "python3-ezdxf is not installed (scripts/deps.sh installs it)";
   const std::string listed = root.native("flange.txt");

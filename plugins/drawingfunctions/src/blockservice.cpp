@@ -58,7 +58,10 @@ bool loadBlockDefinition(const std::string& fileName, const std::string& blockNa
     return false;
   }
   AcDbObjectId made;
-  if (db->insert(made, blockName.c_str(), side.get(), true) != Acad::eOk) return false;
+  if (Acad::ErrorStatus es = db->insert(made, blockName.c_str(), side.get(), true); es != Acad::eOk) {
+    sayNotLoaded(native, "it cannot become block \"" + blockName + "\" (" + acadErrorStatusText(es) + ")");
+    return false;
+  }
   if (blockId) *blockId = made;
   return true;
 }

@@ -92,32 +92,6 @@ bool lockedLayer(AcDbObjectId id, std::string& name) {
   return locked;
 }
 
-// The first locked layer ("" when none) that an object of the block lies on: a redefinition
-// would take that object out of the block.
-std::string lockedLayerInBlock(AcDbObjectId btrId) {
-  AcDbBlockTableRecord* btr = nullptr;
-  if (acdbOpenObject(btr, btrId, AcDb::kForRead) != Acad::eOk) return "";
-  const std::vector<AcDbObjectId> inside = btr->entityIds();
-  btr->close();
-  for (AcDbObjectId id : inside) {
-    AcDbEntity* e = nullptr;
-    if (id.isErased() || acdbOpenObject(e, id, AcDb::kForRead) != Acad::eOk) continue;
-    const AcDbObjectId layerId = e->layerId();
-    e->close();
-    std::string name;
-    if (lockedLayer(layerId, name)) return name;
-  }
-  return "";
-}
-
-// The refusal of a redefinition of a block that holds objects on a locked layer; "" when the
-// block holds none.
-std::string lockedRedefinition(AcDbObjectId btrId, const std::string& block) {
-  const std::string locked = lockedLayerInBlock(btrId);
-  if (locked.empty()) return "";
-  return "Block \"" + block + "\" holds objects on the locked layer \"" + locked + "\": it is not redefined.";
-}
-
 // The blocks that the references among `ids` name, each once, in the order met.
 std::vector<AcDbObjectId> referencedBlocks(const std::vector<AcDbObjectId>& ids) {
   std::vector<AcDbObjectId> out;
@@ -215,7 +189,7 @@ CommandResult blockCommand() {
     bool layout = acdbOpenObject(btr, existing, AcDb::kForRead) == Acad::eOk && (btr->isLayout() || btr->isFromExternalReference());
     if (btr) btr->close();
     if (layout) return refuse("The block \"" + name + "\" cannot be redefined.");
-    if (const std::string locked = lockedRedefinition(existing, name); !locked.empty()) return refuse(locked);
+    if (const std::string locked = cad::lockedRedefinitionRefusal(existing); !locked.empty()) return refuse(locked);
     std::string answer;
     std::string q = "\nBlock \"" + name + "\" already exists. Redefine it? [Yes/No] <N>: ";
     int rc = cmd::keyword(q.c_str(), "Yes No", answer);
@@ -250,14 +224,12 @@ CommandResult blockCommand() {
     }
     btr->close();
   } else {
+    // The old contents go; references keep the record.
+    if (Acad::ErrorStatus es = cad::emptyBlockForRedefinition(btrId); es != Acad::eOk)
+      return refuse(es == Acad::eOnLockedLayer ? cad::lockedRedefinitionRefusal(btrId)
+                                               : "The block \"" + name + "\" cannot be redefined.");
     AcDbBlockTableRecord* btr = nullptr;
     if (acdbOpenObject(btr, btrId, AcDb::kForWrite) != Acad::eOk) return CommandResult::Failed;
-    for (AcDbObjectId id : btr->entityIds()) {  // the old contents go; references keep the record
-      AcDbEntity* e = nullptr;
-      if (acdbOpenObject(e, id, AcDb::kForWrite) != Acad::eOk) continue;
-      e->erase();
-      e->close();
-    }
     btr->setOrigin(base);
     btr->close();
   }
@@ -345,12 +317,6 @@ AcDbObjectId insertableBlock(const std::string& answer, bool& failed) {
     failed = false;
     return id;
   }
-  if (!id.isNull()) {
-    if (const std::string locked = lockedRedefinition(id, name); !locked.empty()) {
-      printText("\n" + locked);
-      return AcDbObjectId();
-    }
-  }
   if (path.empty()) path = name;
   std::string file = findDrawing(path);
   if (file.empty()) {
@@ -375,7 +341,12 @@ AcDbObjectId insertableBlock(const std::string& answer, bool& failed) {
     return AcDbObjectId();
   }
   AcDbObjectId made;
-  if (db->insert(made, name.c_str(), src.get()) != Acad::eOk) {
+  const Acad::ErrorStatus es = db->insert(made, name.c_str(), src.get());
+  if (es == Acad::eOnLockedLayer) {
+    printText("\n" + cad::lockedRedefinitionRefusal(id));
+    return AcDbObjectId();
+  }
+  if (es != Acad::eOk) {
     printText("\nThe drawing file \"" + win::nativePath(file) + "\" cannot be inserted as block \"" + name + "\".");
     return AcDbObjectId();
   }

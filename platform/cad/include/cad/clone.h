@@ -5,6 +5,7 @@
 #pragma once
 
 #include <functional>
+#include <string>
 #include <unordered_map>
 #include <vector>
 
@@ -94,4 +95,15 @@ using budget::kMostExploded;  // cad/budgets.h
 // reference itself stays. `made` gets the new entities. eInvalidInput, and nothing made, for more
 // than kMostExploded.
 Acad::ErrorStatus explodeReference(const AcDbBlockReference* ref, std::vector<AcDbObjectId>& made);
+// The locked layer ("" when none) that an object of the block lies on. A redefinition of such a
+// block (AcDbDatabase::insert under its name, entmake's BLOCK, emptyBlockForRedefinition) is
+// refused with eOnLockedLayer and changes nothing: it would take that object out of the block.
+std::string lockedLayerInBlock(AcDbObjectId blockId);
+// The user's words for that refusal, naming the block and the layer; "" when the block holds
+// no object on a locked layer.
+std::string lockedRedefinitionRefusal(AcDbObjectId blockId);
+// The old contents of a block being redefined go (erased, undoably); the record and the
+// references to it stay. eOnLockedLayer, nothing changed, while lockedLayerInBlock names a layer;
+// eInvalidBlockName for no block or a layout.
+Acad::ErrorStatus emptyBlockForRedefinition(AcDbObjectId blockId);
 }  // namespace cad

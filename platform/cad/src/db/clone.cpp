@@ -418,6 +418,40 @@ Acad::ErrorStatus explodeReference(const AcDbBlockReference* ref, std::vector<Ac
   return Acad::eOk;
 }
 
+std::string lockedLayerInBlock(AcDbObjectId blockId) {
+  auto* btr = blockRecordOf(blockId);
+  if (!btr) return "";
+  for (auto id : btr->entityIds()) {
+    AcDbObject* o = objectOf(id);
+    if (!o || o->isErased() || !onLockedLayer(o)) continue;
+    auto* layer = AcDbSymbolTableRecord::cast(objectOf(AcDbEntity::cast(o)->layerId()));
+    return layer ? layer->name() : "";
+  }
+  return "";
+}
+
+std::string lockedRedefinitionRefusal(AcDbObjectId blockId) {
+  const std::string locked = lockedLayerInBlock(blockId);
+  auto* btr = blockRecordOf(blockId);
+  if (locked.empty() || !btr) return "";
+  return std::string("Block \"") + btr->name() + "\" holds objects on the locked layer \"" + locked +
+         "\": it is not redefined.";
+}
+
+Acad::ErrorStatus emptyBlockForRedefinition(AcDbObjectId blockId) {
+  auto* btr = blockRecordOf(blockId);
+  if (!btr || btr->isLayout()) return Acad::eInvalidBlockName;
+  if (!lockedLayerInBlock(blockId).empty()) return Acad::eOnLockedLayer;
+  journalBeforeChange(btr);
+  for (auto eid : btr->entityIds())
+    if (AcDbObject* o = objectOf(eid); o && !o->isErased()) {
+      journalBeforeChange(o);
+      setErased(o, true);
+    }
+  btr->entityIdsForWrite().clear();
+  return Acad::eOk;
+}
+
 }  // namespace cad
 
 Acad::ErrorStatus AcDbDatabase::wblockCloneObjects(const AcDbObjectIdArray& ids, AcDbObjectId ownerId,
@@ -473,15 +507,8 @@ Acad::ErrorStatus AcDbDatabase::insert(AcDbObjectId& blockId, const char* blockN
     }
     cad::closeObject(btr);
   } else {
+    if (Acad::ErrorStatus es = cad::emptyBlockForRedefinition(id); es != Acad::eOk) return es;
     btr = cad::blockRecordOf(id);
-    if (!btr || btr->isLayout()) return Acad::eInvalidBlockName;
-    cad::journalBeforeChange(btr);
-    for (auto eid : btr->entityIds())  // a redefinition: the old contents go
-      if (AcDbObject* o = cad::objectOf(eid); o && !o->isErased()) {
-        cad::journalBeforeChange(o);
-        cad::setErased(o, true);
-      }
-    btr->entityIdsForWrite().clear();
   }
   cad::journalBeforeChange(btr);
   btr->setOrigin(source->insbase());

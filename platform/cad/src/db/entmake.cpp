@@ -7,6 +7,7 @@
 
 #include "cad/blocks.h"
 #include "cad/budgets.h"
+#include "cad/clone.h"
 #include "cad/dictionaries.h"
 #include "cad/dimensions.h"
 #include "cad/entlist.h"
@@ -170,15 +171,13 @@ int makeBlockEnd(AcDbDatabase* db, DatabaseImpl& d) {
     }
     closeObject(btr);
   } else {
+    if (emptyBlockForRedefinition(btrId) != Acad::eOk) {  // the definition made by the list goes
+      for (auto id : pb->entities)
+        if (AcDbObject* o = objectOf(id)) setErased(o, true);
+      if (AcDbObject* begin = objectOf(pb->begin)) setErased(begin, true);
+      return RTERROR;
+    }
     btr = blockRecordOf(btrId);
-    if (!btr || btr->isLayout()) return RTERROR;
-    journalBeforeChange(btr);
-    for (auto id : btr->entityIds())  // a redefinition replaces the entities
-      if (AcDbObject* o = objectOf(id); o && !o->isErased()) {
-        journalBeforeChange(o);
-        setErased(o, true);
-      }
-    btr->entityIdsForWrite().clear();
   }
   journalBeforeChange(btr);
   btr->setOrigin(pb->base);

@@ -327,7 +327,12 @@ Acad::ErrorStatus acdbOpenObject(AcDbObject*& obj, AcDbObjectId id, AcDb::OpenMo
 
 Acad::ErrorStatus AcDbObject::close() {
   if (!mCore->db) return Acad::eOk;
-  if (mCore->txDepth > 0) return Acad::eOk;  // the transaction closes it
+  if (mCore->txDepth > 0) {
+    // The transaction closes its own open (one reader, or the writer); a further reader is a plain
+    // open made beside it, which this close releases.
+    if (!mCore->writer && mCore->readers > 1) --mCore->readers;
+    return Acad::eOk;
+  }
   if (!mCore->writer && mCore->readers == 0) return Acad::eNotOpenForRead;
   cad::closeObject(this);
   return Acad::eOk;

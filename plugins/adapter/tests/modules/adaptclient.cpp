@@ -776,6 +776,31 @@ void cmdDraw() {
   say("7 defined, reload 0: %d same %d record %s", r, again == first ? 1 : 0, contents(again).c_str());
   r = d->insertLibraryBlock("flange", again, 1);
   say("7 defined, reload 1: %d same %d record %s", r, again == first ? 1 : 0, contents(again).c_str());
+  {  // an object of the definition on a locked layer: reload 1 is refused and says so
+    AcDbLayerTable* layers = nullptr;
+    AcDbObjectId lk;
+    if (db()->getLayerTable(layers, AcDb::kForWrite) == Acad::eOk) {
+      auto* layer = new AcDbLayerTableRecord;
+      layer->setName("LK");
+      if (layers->add(lk, layer) == Acad::eOk) layer->close(); else delete layer;
+      layers->close();
+    }
+    auto* circle = new AcDbCircle(AcGePoint3d(0, 0, 0), AcGeVector3d(0, 0, 1), 1);
+    circle->setLayer(lk);
+    addToBlock(first, circle);
+    auto lock = [&](bool on) {
+      AcDbLayerTableRecord* layer = nullptr;
+      if (acdbOpenObject(layer, lk, AcDb::kForWrite) != Acad::eOk) return;
+      layer->setIsLocked(on);
+      layer->close();
+    };
+    lock(true);
+    r = d->insertLibraryBlock("flange", again, 1);
+    say("7 locked, reload 1: %d record %s", r, contents(first).c_str());
+    lock(false);
+    r = d->insertLibraryBlock("flange", again, 1);
+    say("7 unlocked, reload 1: %d same %d record %s", r, again == first ? 1 : 0, contents(again).c_str());
+  }
   const AcDbObjectId here = defineBlock("ONLYHERE");
   again = AcDbObjectId();
   r = d->insertLibraryBlock("ONLYHERE", again, 0);
