@@ -438,10 +438,7 @@ std::string lockedRedefinitionRefusal(AcDbObjectId blockId) {
          "\": it is not redefined.";
 }
 
-Acad::ErrorStatus emptyBlockForRedefinition(AcDbObjectId blockId) {
-  auto* btr = blockRecordOf(blockId);
-  if (!btr || btr->isLayout()) return Acad::eInvalidBlockName;
-  if (!lockedLayerInBlock(blockId).empty()) return Acad::eOnLockedLayer;
+void eraseBlockContents(AcDbBlockTableRecord* btr) {
   journalBeforeChange(btr);
   for (auto eid : btr->entityIds())
     if (AcDbObject* o = objectOf(eid); o && !o->isErased()) {
@@ -449,6 +446,13 @@ Acad::ErrorStatus emptyBlockForRedefinition(AcDbObjectId blockId) {
       setErased(o, true);
     }
   btr->entityIdsForWrite().clear();
+}
+
+Acad::ErrorStatus emptyBlockForRedefinition(AcDbObjectId blockId) {
+  auto* btr = blockRecordOf(blockId);
+  if (!btr || btr->isLayout()) return Acad::eInvalidBlockName;
+  if (!lockedLayerInBlock(blockId).empty()) return Acad::eOnLockedLayer;
+  eraseBlockContents(btr);
   return Acad::eOk;
 }
 

@@ -357,6 +357,8 @@ void notifyErased(AcDbObject* obj, bool erased);
 // counts in the epoch, which makes the block records' lists of live entities stale.
 uint64_t entityStateEpoch();
 void setErased(AcDbObject* obj, bool erased);
+// Erases a block record's live entities, journaled, and empties its list (a block drawn anew).
+void eraseBlockContents(AcDbBlockTableRecord* btr);
 
 // Complex entities (a block reference and its attributes, a polyline and its vertices): the
 // closing SEQEND, made when the owner has none, and a sub-entity appended in the owner's

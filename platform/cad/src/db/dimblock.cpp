@@ -480,13 +480,7 @@ void regenerateDimension(AcDbEntity* ent) {
     if (!btr) return;
     impl.dimBlockOwner[blockId.asOldId()] = d->objectId();
   }
-  journalBeforeChange(btr);
-  for (auto id : btr->entityIds())
-    if (AcDbObject* o = objectOf(id); o && !o->isErased()) {
-      journalBeforeChange(o);
-      setErased(o, true);
-    }
-  btr->entityIdsForWrite().clear();
+  eraseBlockContents(btr);
   journalBeforeChange(d);
   d->setDimBlockId(blockId);
 
