@@ -39,7 +39,7 @@ std::string UnreachedHostFolder() {
         return named + " cannot be reached: " + (refusal.empty() ? std::strerror(errno) : refusal);
     }
     // A host listens only in a folder of its user alone: anything else is another's, or was put there.
-    if (S_ISDIR(st.st_mode) && st.st_uid == ::geteuid() && (st.st_mode & 077) == 0) return "";
+    if (win::resolve::ownPrivateFolder(st)) return "";
     return named + " was moved or replaced: " + win::resolve::kindAndOwner(st) +
            " stands under its name now, which it does not use";
 }

@@ -40,6 +40,10 @@ std::string kindAndOwner(const struct stat& st) {
   return kind + (" of " + userName(st.st_uid));
 }
 
+bool ownPrivateFolder(const struct stat& st) {
+  return S_ISDIR(st.st_mode) && st.st_uid == ::geteuid() && (st.st_mode & 077) == 0;
+}
+
 bool mayFollowLink(const struct stat& folder, const struct stat& link, const Trust& trust) {
   if (link.st_uid == trust.self) return true;
   const bool shared = (folder.st_mode & (S_IWGRP | S_IWOTH)) != 0;

@@ -170,7 +170,7 @@ std::string userText(uid_t uid) {
 bool ownFolder(int folderFd) {
   struct stat st {};
   if (::fstat(folderFd, &st) != 0) return false;
-  if (!S_ISDIR(st.st_mode) || st.st_uid != ::geteuid() || (st.st_mode & 077) != 0) {
+  if (!win::resolve::ownPrivateFolder(st)) {
     errno = S_ISDIR(st.st_mode) || S_ISLNK(st.st_mode) ? EACCES : ENOTDIR;
     return false;
   }

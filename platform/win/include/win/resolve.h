@@ -53,6 +53,9 @@ TQWIN std::string linkRefusal(const std::string& path, uid_t linkOwner, const Tr
 TQWIN std::string userName(uid_t uid);
 // What an lstat found, by its kind and owner: "a folder of b", "a link of b", "a file of b".
 TQWIN std::string kindAndOwner(const struct stat& st);
+// Whether an lstat found a folder of this process's user that no one else may enter: the only
+// kind of folder a run's socket listens in.
+TQWIN bool ownPrivateFolder(const struct stat& st);
 
 // The target of the link `name` in the held folder `dirfd` (`path` names it for a refusal), when
 // the rule lets this user follow it: false with errno EACCES and `refusal` set when it does not,
