@@ -3,6 +3,7 @@
 // says now; and drawings kept in slots (the storage of optimised builds, which builds with the
 // address sanitizer only use when switched on) read, saved and closed as on the heap; and the
 // index of handles, a table for the handles handed out in order and a map for far ones.
+#include <algorithm>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -141,6 +142,27 @@ TEST(ObjectSlots, DrawingInSlotsSavesAsFromTheHeap) {
   ASSERT_FALSE(fromHeap.empty());
   EXPECT_TRUE(once == fromHeap) << "the text saved from slots differs from the text saved from the heap";
   EXPECT_TRUE(twice == once) << "a second round changed the text";
+}
+
+// Blocks made ready by the pool's thread while a large drawing is read: each fresh (all zero, as
+// the id registry needs), aligned to its size and given out once, inside the scope and after it.
+TEST(ObjectSlots, BlocksMadeReadyAheadAreFreshAndGivenOnce) {
+  std::vector<void*> blocks;
+  {
+    cad::MemoryAhead ahead;
+    cad::MemoryAhead nested;  // scopes nest
+    for (int k = 0; k < 6; ++k) blocks.push_back(cad::hugeBlock());
+  }
+  for (int k = 0; k < 3; ++k) blocks.push_back(cad::hugeBlock());  // what was left ready
+  for (size_t a = 0; a < blocks.size(); ++a) {
+    SCOPED_TRACE("block " + std::to_string(a));
+    const auto* p = static_cast<const unsigned char*>(blocks[a]);
+    ASSERT_NE(p, nullptr);
+    EXPECT_TRUE(slotAligned(p, cad::kHugeBlockBytes));
+    EXPECT_TRUE(std::all_of(p, p + cad::kHugeBlockBytes, [](unsigned char c) { return c == 0; }));
+    for (size_t b = a + 1; b < blocks.size(); ++b) EXPECT_NE(blocks[a], blocks[b]);
+  }
+  for (void* b : blocks) cad::freeHugeBlock(b);
 }
 
 // Far handles (a file's own numbering) go to the map and move into the table once it reaches

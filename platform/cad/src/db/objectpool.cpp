@@ -5,13 +5,20 @@
 // are poisoned while free and the blocks are roots of the leak checker.
 #include "db/objectpool.h"
 
+#include <malloc.h>
 #include <sys/mman.h>
+#include <sys/syscall.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
+#include <condition_variable>
 #include <cstdint>
 #include <mutex>
 #include <new>
+#include <system_error>
+#include <thread>
 #include <vector>
 
 #if defined(__SANITIZE_ADDRESS__)
@@ -113,7 +120,9 @@ ObjectSlots& objectSlots() {
 
 }  // namespace
 
-void* hugeBlock() {
+namespace {
+
+void* mapHugeBlock() {
   void* p = mmap(nullptr, 2 * kHugeBlockBytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
   if (p == MAP_FAILED) return nullptr;
   auto start = reinterpret_cast<uintptr_t>(p);
@@ -127,6 +136,110 @@ void* hugeBlock() {
   madvise(block, kHugeBlockBytes, MADV_POPULATE_WRITE);
   watchBlock(block, kHugeBlockBytes);
   return block;
+}
+
+// While a caller expects to need much memory, a thread of its own maps fresh blocks and backs the
+// heap's fresh pages ahead of it, so that the system zeroes them beside the caller's work rather
+// than inside it. A block mapped ahead and not taken serves the next call.
+constexpr size_t kBlocksAhead = 2;
+// The heap grows this far past what it holds while memory is made ready (and large pieces come
+// from it, not from mappings of their own), so that the pages the caller takes next are backed.
+constexpr size_t kHeapAhead = size_t{4} << 20;
+constexpr size_t kLargestHeapPiece = size_t{32} << 20;
+// What the C library does otherwise (its documented defaults).
+constexpr size_t kDefaultTopPad = 128 << 10;
+constexpr size_t kDefaultMmapThreshold = 128 << 10;
+
+struct MemoryMadeReady {
+  std::mutex lock;
+  std::condition_variable wake;
+  std::vector<void*> ready;
+  int scopes = 0;
+  bool started = false;
+  uintptr_t heapBacked = 0;  // the heap is backed up to here
+
+  // The pages between the last break seen and the break now, as huge pages where the system has
+  // them. Backing changes no byte, so it may run while the caller uses the heap.
+  void backHeap() {
+    const auto end = static_cast<uintptr_t>(syscall(SYS_brk, 0));
+    if (heapBacked == 0 || end < heapBacked) heapBacked = end;  // the first look, or a trimmed heap
+    if (end == heapBacked) return;
+    auto* from = reinterpret_cast<void*>(heapBacked);
+    madvise(from, end - heapBacked, MADV_HUGEPAGE);
+    madvise(from, end - heapBacked, MADV_POPULATE_WRITE);
+    heapBacked = end;
+  }
+
+  void run() {
+    std::unique_lock<std::mutex> hold(lock);
+    for (;;) {
+      if (scopes == 0) {
+        wake.wait(hold, [this] { return scopes > 0; });
+        heapBacked = 0;
+      }
+      // the heap is looked at every millisecond; a block taken wakes the thread at once
+      wake.wait_for(hold, std::chrono::milliseconds(1), [this] { return scopes > 0 && ready.size() < kBlocksAhead; });
+      if (scopes == 0) continue;
+      hold.unlock();
+      backHeap();
+      hold.lock();
+      if (ready.size() >= kBlocksAhead) continue;
+      hold.unlock();
+      void* block = mapHugeBlock();
+      hold.lock();
+      if (block) ready.push_back(block);  // none: callers map their own and fail as they would
+    }
+  }
+};
+
+MemoryMadeReady& memoryMadeReady() {
+  static MemoryMadeReady* p = new MemoryMadeReady;  // never destroyed: its thread lives to the exit
+  return *p;
+}
+
+}  // namespace
+
+MemoryAhead::MemoryAhead() {
+  MemoryMadeReady& m = memoryMadeReady();
+  std::lock_guard<std::mutex> hold(m.lock);
+  if (!m.started) {
+    try {
+      std::thread([&m] { m.run(); }).detach();
+      m.started = true;
+    } catch (const std::system_error&) {
+      return;  // no thread: memory is backed as it is used
+    }
+  }
+  mActive = true;
+  if (m.scopes++ == 0) {
+    mallopt(M_TOP_PAD, static_cast<int>(kHeapAhead));
+    mallopt(M_MMAP_THRESHOLD, static_cast<int>(kLargestHeapPiece));
+  }
+  m.wake.notify_one();
+}
+
+MemoryAhead::~MemoryAhead() {
+  if (!mActive) return;
+  MemoryMadeReady& m = memoryMadeReady();
+  std::lock_guard<std::mutex> hold(m.lock);
+  if (--m.scopes == 0) {
+    mallopt(M_TOP_PAD, static_cast<int>(kDefaultTopPad));
+    mallopt(M_MMAP_THRESHOLD, static_cast<int>(kDefaultMmapThreshold));
+  }
+}
+
+void* hugeBlock() {
+  MemoryMadeReady& m = memoryMadeReady();
+  {
+    std::lock_guard<std::mutex> hold(m.lock);
+    if (!m.ready.empty()) {
+      void* block = m.ready.back();
+      m.ready.pop_back();
+      m.wake.notify_one();
+      return block;
+    }
+  }
+  return mapHugeBlock();
 }
 
 void freeHugeBlock(void* block) {

@@ -25,4 +25,18 @@ inline constexpr size_t kHugeBlockBytes = size_t{2} << 20;
 void* hugeBlock();
 void freeHugeBlock(void* block);
 
+// While one lives (a large drawing being read), a thread of the pool keeps fresh blocks mapped
+// ahead of hugeBlock's callers and backs the heap's pages as it grows, so that the caller does not
+// wait for the system to zero them. Scopes may nest.
+class MemoryAhead {
+ public:
+  MemoryAhead();
+  ~MemoryAhead();
+  MemoryAhead(const MemoryAhead&) = delete;
+  MemoryAhead& operator=(const MemoryAhead&) = delete;
+
+ private:
+  bool mActive = false;
+};
+
 }  // namespace cad

@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <map>
+#include <optional>
 #include <set>
 
 #include "cad/blocks.h"
@@ -25,6 +26,7 @@
 #include "db/filers.h"
 #include "db/generic.h"
 #include "db/listio.h"
+#include "db/objectpool.h"
 #include "dxf/tags.h"
 
 namespace cad {
@@ -99,6 +101,9 @@ struct PendingCustom {
   std::string bytes;
 };
 
+// A text this large is read with its storage made ready by a thread beside the reader.
+constexpr size_t kLargeText = size_t{8} << 20;
+
 class Reader {
  public:
   Reader(AcDbDatabase* db, std::string_view text, std::vector<AuditEntry>* audit, DrawingFileIn* source)
@@ -106,6 +111,8 @@ class Reader {
 
   Acad::ErrorStatus run() {
     mD.loading = true;
+    std::optional<MemoryAhead> ahead;
+    if (mTextSize >= kLargeText) ahead.emplace();
     // A binary DXF file begins with its own first line; what follows is no text of tags.
     if (std::string_view(mBegin, mTextSize).substr(0, kBinaryDxf.size()) == kBinaryDxf)
       return refuse("it is a binary DXF file, and binary DXF files are not read (only ASCII DXF)");
