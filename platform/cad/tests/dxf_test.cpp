@@ -511,6 +511,51 @@ TEST(DxfTest, GroupCodeLinesOfEveryShapeReadAsTheirNumber) {
   }
 }
 
+// A large text's tags read by a thread ahead of the reader: the same tags, lines, end and error
+// as read in place, across the reader's chunks, and a reader that stops early ends the thread.
+TEST(DxfTest, TagsReadAheadAreTheTagsReadInPlace) {
+  std::string body;
+  for (int k = 0; k < 30000; ++k)  // past a few of the thread's chunks of tags
+    body += "  0\nLINE\n  8\nL" + std::to_string(k % 7) + "\n 10\n" + std::to_string(k) + ".5\n";
+  struct Row {
+    const char* what;
+    std::string text;
+    const char* error;
+  };
+  const Row rows[] = {
+      {"whole", body + "  0\nEOF\n", ""},
+      {"CR LF and a byte order mark", "\xEF\xBB\xBF  0\r\nSECTION\r\n" + body, ""},
+      {"a bad group code far in", body + "9 9\nX\n" + body, "line 180001: \"9 9\" is not a group code"},
+      {"ends after a group code", body + "  8\n", "line 180001: the file ends after group code 8"},
+      {"a blank line at the end", body + "\n", ""},
+  };
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.what);
+    cad::TagReader here(r.text);
+    cad::TagReader ahead(r.text, true);
+    size_t tags = 0;
+    for (; !here.atEnd() && !ahead.atEnd(); here.advance(), ahead.advance(), ++tags) {
+      ASSERT_EQ(ahead.cur().code, here.cur().code) << "tag " << tags;
+      ASSERT_EQ(ahead.cur().value, here.cur().value) << "tag " << tags;
+      ASSERT_EQ(ahead.cur().line, here.cur().line) << "tag " << tags;
+      ASSERT_EQ(ahead.line(), here.line()) << "tag " << tags;
+    }
+    EXPECT_TRUE(here.atEnd());
+    EXPECT_TRUE(ahead.atEnd()) << "tag " << tags;
+    EXPECT_GE(tags, 90000u);
+    EXPECT_EQ(ahead.line(), here.line());
+    EXPECT_EQ(here.error(), r.error);
+    EXPECT_EQ(ahead.error(), r.error);
+  }
+  // the reader's own refusal ends it; the thread stops with the reader
+  cad::TagReader ahead(rows[0].text, true);
+  for (int k = 0; k < 10; ++k) ahead.advance();
+  ahead.fail("cancelled");
+  ahead.advance();
+  EXPECT_TRUE(ahead.atEnd());
+  EXPECT_EQ(ahead.error(), "cancelled");
+}
+
 // Linetypes that objects name and the file lacks are made while the audit walks the objects read
 // (which grows the list it walks): the file the fuzz run found, and a drawing whose every line
 // names a linetype of its own. Each object keeps the linetype it names.

@@ -165,6 +165,26 @@ TEST(ObjectSlots, BlocksMadeReadyAheadAreFreshAndGivenOnce) {
   for (void* b : blocks) cad::freeHugeBlock(b);
 }
 
+// A drawing large enough to be read with its tags and storage made ready beside the reader reads
+// and saves whole: the saved text is the text a second round saves, and holds every object of
+// the first.
+TEST(ObjectSlots, ALargeDrawingReadWithThreadsBesideItSavesWhole) {
+  SlotStorage on;
+  const std::string text = dxfgen::drawing(size_t{9} << 20);
+  const std::string once = openAndSave(text);
+  ASSERT_FALSE(once.empty());
+  EXPECT_TRUE(openAndSave(once) == once) << "a second round changed the text";
+  auto count = [](const std::string& s, const std::string& what) {
+    size_t n = 0;
+    for (size_t at = s.find(what); at != std::string::npos; at = s.find(what, at + 1)) ++n;
+    return n;
+  };
+  for (const char* type : {"\nLINE\n", "\nLWPOLYLINE\n", "\nINSERT\n", "\nDIMENSION\n", "\nHATCH\n", "\nMTEXT\n"}) {
+    SCOPED_TRACE(type);
+    EXPECT_EQ(count(once, type), count(text, type));
+  }
+}
+
 // Far handles (a file's own numbering) go to the map and move into the table once it reaches
 // them; every handle is found where it went, and each counts once.
 TEST(HandleIndexTest, NearAndFarHandlesFoundWhereverTheyAre) {

@@ -101,13 +101,19 @@ struct PendingCustom {
   std::string bytes;
 };
 
-// A text this large is read with its storage made ready by a thread beside the reader.
+// A text this large is read with its tags and storage made ready by threads beside the reader.
 constexpr size_t kLargeText = size_t{8} << 20;
 
 class Reader {
  public:
   Reader(AcDbDatabase* db, std::string_view text, std::vector<AuditEntry>* audit, DrawingFileIn* source)
-      : mDb(db), mD(dbi(db)), mAudit(audit), mT(text), mBegin(text.data()), mTextSize(text.size()), mSource(source) {}
+      : mDb(db),
+        mD(dbi(db)),
+        mAudit(audit),
+        mT(text, text.size() >= kLargeText),
+        mBegin(text.data()),
+        mTextSize(text.size()),
+        mSource(source) {}
 
   Acad::ErrorStatus run() {
     mD.loading = true;

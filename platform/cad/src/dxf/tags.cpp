@@ -10,7 +10,10 @@
 #include <cstring>
 #include <map>
 #include <memory>
+#include <condition_variable>
 #include <mutex>
+#include <system_error>
+#include <thread>
 
 #include "cad/database.h"
 #include "dxf/tags.h"
@@ -245,7 +248,7 @@ bool TagReader::quickAdvance() {
   return true;
 }
 
-void TagReader::advance() {
+void TagReader::readNext() {
   if (mAtEnd || quickAdvance()) return;
   std::string_view code, value;
   // blank lines at the very end are no tag
@@ -270,6 +273,113 @@ void TagReader::advance() {
   mCur.code = n;
   mCur.value = value;
   mCur.line = codeLine;
+}
+
+// Tags read by a thread of its own into a ring of chunks; the caller takes each chunk once it is
+// full, and the last one carries how the text ended (its line and error).
+struct TagChunk {
+  std::vector<RawTag> tags;
+  bool last = false;  // the text ends after these tags
+  uint32_t line = 0;  // then: the reader's line and error
+  std::string error;
+};
+
+class TagReader::Ahead {
+ public:
+  static constexpr size_t kChunkTags = 16384;
+  static constexpr size_t kChunks = 4;
+  using Chunk = TagChunk;
+
+  explicit Ahead(std::string_view text) : mSource(text), mWorker([this] { produce(); }) {}
+  ~Ahead() {
+    {
+      std::lock_guard<std::mutex> hold(mLock);
+      mStop = true;
+    }
+    mWake.notify_all();
+    mWorker.join();
+  }
+
+  // The next chunk once it is full (the one before it given back).
+  const Chunk& take() {
+    std::unique_lock<std::mutex> hold(mLock);
+    if (mTaken) ++mReleased;
+    mWake.notify_all();
+    mWake.wait(hold, [this] { return mProduced > mTaken; });
+    return mChunks[mTaken++ % kChunks];
+  }
+
+ private:
+  void produce() {
+    for (size_t k = 0;; ++k) {
+      {
+        std::unique_lock<std::mutex> hold(mLock);
+        mWake.wait(hold, [&] { return mStop || k - mReleased < kChunks; });
+        if (mStop) return;
+      }
+      Chunk& c = mChunks[k % kChunks];
+      c.tags.clear();
+      c.tags.reserve(kChunkTags);
+      while (c.tags.size() < kChunkTags && !mSource.atEnd()) {
+        c.tags.push_back(mSource.cur());
+        mSource.advance();
+      }
+      c.last = mSource.atEnd();
+      c.line = mSource.line();
+      c.error = mSource.error();
+      {
+        std::lock_guard<std::mutex> hold(mLock);
+        mProduced = k + 1;
+      }
+      mWake.notify_all();
+      if (c.last) return;
+    }
+  }
+
+  TagReader mSource;
+  Chunk mChunks[kChunks];
+  std::mutex mLock;
+  std::condition_variable mWake;
+  size_t mProduced = 0;  // chunks filled
+  size_t mTaken = 0;     // chunks the caller took
+  size_t mReleased = 0;  // chunks the caller is done with
+  bool mStop = false;
+  std::thread mWorker;  // last: it starts once the rest is made
+};
+
+TagReader::TagReader(std::string_view text) : TagReader(text, false) {}
+
+TagReader::TagReader(std::string_view text, bool ahead) : mText(text) {
+  if (ahead) {
+    try {
+      mAhead = std::make_unique<Ahead>(text);
+    } catch (const std::system_error&) {
+      // no thread: read here
+    }
+  }
+  if (!mAhead && mText.substr(0, 3) == "\xEF\xBB\xBF") mPos = 3;
+  advance();
+}
+
+TagReader::~TagReader() = default;
+
+void TagReader::nextAhead() {
+  if (mAtEnd) return;
+  static const std::vector<RawTag> kNone;
+  const std::vector<RawTag>* tags = mChunk ? &mChunk->tags : &kNone;
+  while (mNext == tags->size()) {
+    if (mChunk && mChunk->last) {
+      mAtEnd = true;
+      mLine = mChunk->line;
+      if (mError.empty()) mError = mChunk->error;
+      return;
+    }
+    mChunk = &mAhead->take();
+    tags = &mChunk->tags;
+    mNext = 0;
+  }
+  mCur = (*tags)[mNext++];
+  mLine = mCur.line + 1;
 }
 
 // --- code pages -------------------------------------------------------------------------------

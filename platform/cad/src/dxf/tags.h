@@ -20,17 +20,28 @@ struct RawTag {
   uint32_t line = 0;  // of the group code, from 1
 };
 
+struct TagChunk;
+
 // The tags of a DXF text one after the other (LF or CR LF; group codes with blanks). A UTF-8 byte
 // order mark before the first line, which some editors write, is no part of it.
+
 class TagReader {
  public:
-  explicit TagReader(std::string_view text) : mText(text) {
-    if (mText.substr(0, 3) == "\xEF\xBB\xBF") mPos = 3;
-    advance();
-  }
+  explicit TagReader(std::string_view text);
+  // With `ahead`, a thread of its own reads the tags ahead of the caller (a large text): the
+  // same tags, lines and errors.
+  TagReader(std::string_view text, bool ahead);
+  ~TagReader();
+  TagReader(const TagReader&) = delete;
+  TagReader& operator=(const TagReader&) = delete;
   bool atEnd() const { return mAtEnd; }
   const RawTag& cur() const { return mCur; }
-  void advance();
+  void advance() {
+    if (mAhead)
+      nextAhead();
+    else
+      readNext();
+  }
   // Whether the current tag is "0 <name>".
   bool at(std::string_view name) const { return !mAtEnd && mCur.code == 0 && mCur.value == name; }
   // Set when the text ended inside a tag or a group code was not a number.
@@ -43,6 +54,9 @@ class TagReader {
   uint32_t line() const { return mLine; }
 
  private:
+  class Ahead;
+  void readNext();
+  void nextAhead();
   bool nextLine(std::string_view& line);
   bool quickAdvance();
   std::string_view mText;
@@ -51,6 +65,9 @@ class TagReader {
   RawTag mCur;
   bool mAtEnd = false;
   std::string mError;
+  std::unique_ptr<Ahead> mAhead;
+  const TagChunk* mChunk = nullptr;  // with a reader ahead: its chunk being read
+  size_t mNext = 0;                   // and the next tag in it
 };
 
 // The code page of a drawing's texts ($DWGCODEPAGE): every one a drawing can name (the ANSI_,
