@@ -528,13 +528,17 @@ TEST(DxfTest, TagsReadAheadAreTheTagsReadInPlace) {
       {"a bad group code far in", body + "9 9\nX\n" + body, "line 180001: \"9 9\" is not a group code"},
       {"ends after a group code", body + "  8\n", "line 180001: the file ends after group code 8"},
       {"a blank line at the end", body + "\n", ""},
+      {"a number that does not read", body + " 10\n1,5\n 40\nnan\n  0\nEOF\n", ""},
   };
   for (const Row& r : rows) {
     SCOPED_TRACE(r.what);
     cad::TagReader here(r.text);
     cad::TagReader ahead(r.text, true);
+    std::vector<cad::RawTag> hereTags, aheadTags;
     size_t tags = 0;
     for (; !here.atEnd() && !ahead.atEnd(); here.advance(), ahead.advance(), ++tags) {
+      hereTags.push_back(here.cur());
+      aheadTags.push_back(ahead.cur());
       ASSERT_EQ(ahead.cur().code, here.cur().code) << "tag " << tags;
       ASSERT_EQ(ahead.cur().value, here.cur().value) << "tag " << tags;
       ASSERT_EQ(ahead.cur().line, here.cur().line) << "tag " << tags;
@@ -546,6 +550,14 @@ TEST(DxfTest, TagsReadAheadAreTheTagsReadInPlace) {
     EXPECT_EQ(ahead.line(), here.line());
     EXPECT_EQ(here.error(), r.error);
     EXPECT_EQ(ahead.error(), r.error);
+    // their values: the numbers the thread read are the numbers read in place
+    const cad::CodePage cp;
+    std::string hereBad, aheadBad;
+    const cad::ItemList hereItems = cad::itemsFromTags(hereTags, 0, hereTags.size(), nullptr, cp, &hereBad);
+    const cad::ItemList aheadItems = cad::itemsFromTags(aheadTags, 0, aheadTags.size(), nullptr, cp, &aheadBad);
+    EXPECT_TRUE(aheadItems == hereItems);
+    EXPECT_EQ(aheadBad, hereBad);
+    EXPECT_EQ(hereBad.empty(), std::string(r.what) != "a number that does not read") << hereBad;
   }
   // the reader's own refusal ends it; the thread stops with the reader
   cad::TagReader ahead(rows[0].text, true);

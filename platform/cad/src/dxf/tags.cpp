@@ -277,6 +277,11 @@ void TagReader::readNext() {
 
 // Tags read by a thread of its own into a ring of chunks; the caller takes each chunk once it is
 // full, and the last one carries how the text ended (its line and error).
+namespace {
+// Whether the group's value is read as a number (a coordinate or a real).
+bool readsAsReal(int code);
+}  // namespace
+
 struct TagChunk {
   std::vector<RawTag> tags;
   bool last = false;  // the text ends after these tags
@@ -321,7 +326,8 @@ class TagReader::Ahead {
       c.tags.clear();
       c.tags.reserve(kChunkTags);
       while (c.tags.size() < kChunkTags && !mSource.atEnd()) {
-        c.tags.push_back(mSource.cur());
+        RawTag& t = c.tags.emplace_back(mSource.cur());
+        if (readsAsReal(t.code)) t.realRead = toReal(t.value, t.real) && std::isfinite(t.real) ? 1 : -1;
         mSource.advance();
       }
       c.last = mSource.atEnd();
@@ -851,6 +857,11 @@ const std::array<ReadAs, kCodesInTable>& readAsTable() {
   return table;
 }
 
+bool readsAsReal(int code) {
+  const ReadAs kind = code >= 0 && code < kCodesInTable ? readAsTable()[static_cast<size_t>(code)] : readAsOf(code);
+  return kind == ReadAs::PointX || kind == ReadAs::Real;
+}
+
 }  // namespace
 
 ItemList itemsFromTags(const std::vector<RawTag>& tags, size_t from, size_t to, AcDbDatabase* db,
@@ -871,7 +882,12 @@ void itemsFromTags(const std::vector<RawTag>& tags, size_t from, size_t to, AcDb
   };
   // a coordinate or a number: finite, written whole in the C locale
   auto real = [&](const RawTag& t, double& d) {
-    if (toReal(t.value, d) && std::isfinite(d)) return true;
+    if (t.realRead) {
+      d = t.real;
+      if (t.realRead > 0) return true;
+    } else if (toReal(t.value, d) && std::isfinite(d)) {
+      return true;
+    }
     refuse(t, "a number");
     return false;
   };

@@ -16,8 +16,12 @@ namespace cad {
 
 struct RawTag {
   int code = 0;
-  std::string_view value;
   uint32_t line = 0;  // of the group code, from 1
+  std::string_view value;
+  // A coordinate's or a real's number, read by a reader ahead: 1 read (finite), -1 not a number,
+  // 0 not read yet.
+  int8_t realRead = 0;
+  double real = 0;
 };
 
 struct TagChunk;
