@@ -667,7 +667,7 @@ bool AtomicFile::write(std::string_view data) {
   mWritten += data.size();
   // A replacement's bytes start on their way to the disk as they come, so that the sync at the
   // commit has less to wait for (a hint: the sync still covers every byte).
-  constexpr uint64_t kFlushStep = uint64_t{4} << 20;
+  constexpr uint64_t kFlushStep = uint64_t{1} << 20;
   if (!mTemp.empty() && mStart >= 0 && mWritten - mFlushed >= kFlushStep) {
     (void)sync_file_range(mFd, static_cast<off_t>(static_cast<uint64_t>(mStart) + mFlushed),
                           static_cast<off_t>(mWritten - mFlushed), SYNC_FILE_RANGE_WRITE);
