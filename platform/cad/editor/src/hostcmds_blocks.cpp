@@ -95,7 +95,11 @@ bool lockedLayer(AcDbObjectId id, std::string& name) {
 // The blocks that the references among `ids` name, each once, in the order met.
 std::vector<AcDbObjectId> referencedBlocks(const std::vector<AcDbObjectId>& ids) {
   std::vector<AcDbObjectId> out;
+  const AcRxClass* const references = AcDbBlockReference::desc();
   for (AcDbObjectId id : ids) {
+    // only references are opened (a block's entities are mostly other kinds)
+    const AcRxClass* kind = id.objectClass();
+    if (!kind || !kind->isDerivedFrom(references)) continue;
     AcDbEntity* e = nullptr;
     if (id.isErased() || acdbOpenObject(e, id, AcDb::kForRead) != Acad::eOk) continue;
     if (auto* ref = AcDbBlockReference::cast(e)) {
