@@ -2,9 +2,12 @@
 // parts, Windows-1252 text) with the audit's numbered notes, writing and reading back the same,
 // header variables kept, true colours read as indexed ones, files under Windows paths, what is not
 // a drawing, and numbers written as their shortest text.
+#include <sys/resource.h>
+
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <csignal>
 #include <cstring>
 #include <fstream>
 #include <random>
@@ -202,6 +205,27 @@ TEST(DxfTest, LargeFileReadFromDiskAsFromText) {
   ASSERT_EQ(cad::writeDxfText(&fromText, b), Acad::eOk);
   EXPECT_GT(entitiesOf(&fromDisk, fromDisk.modelSpaceId()).size(), 100000u);
   EXPECT_TRUE(a == b);
+
+  // saved to a file (its pieces written behind the writer): the text saved in memory
+  const std::string saved = tmp.file("saved.dxf");
+  ASSERT_EQ(cad::writeDxfFile(&fromText, saved), Acad::eOk);
+  std::ifstream in(saved, std::ios::binary);
+  EXPECT_TRUE(std::string(std::istreambuf_iterator<char>(in), {}) == b);
+  // a write that fails half way (the file size allowed) fails the save with the system's reason,
+  // and neither the file nor a temporary is left
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  const std::string refused = tmp.file("refused.dxf");
+  auto saveRefused = [&] {
+    std::signal(SIGXFSZ, SIG_IGN);
+    const rlimit limit{size_t{2} << 20, size_t{2} << 20};
+    setrlimit(RLIMIT_FSIZE, &limit);
+    errno = 0;
+    const bool failed = cad::writeDxfFile(&fromText, refused) == Acad::eFileAccessErr && errno == EFBIG;
+    const bool left = std::distance(std::filesystem::directory_iterator(tmp.path), {}) != 2;
+    std::_Exit(failed && !left ? 0 : 1);
+  };
+  EXPECT_EXIT(saveRefused(), ::testing::ExitedWithCode(0), "");
+  EXPECT_FALSE(std::filesystem::exists(refused));
 }
 
 // The quick path for short decimals must write what std::to_chars writes: the same digits and

@@ -2,7 +2,13 @@
 // BLOCKS, ENTITIES and OBJECTS. Custom objects of plug-ins are written as their base groups,
 // their class name and their DWG-filer record in group 310 chunks.
 #include <algorithm>
+#include <cerrno>
+#include <condition_variable>
+#include <deque>
 #include <map>
+#include <mutex>
+#include <system_error>
+#include <thread>
 
 #include "cad/blocks.h"
 #include "cad/dictionaries.h"
@@ -289,7 +295,91 @@ Acad::ErrorStatus prepare(AcDbDatabase* db) {
   return Acad::eOk;
 }
 
-bool toFile(void* file, std::string_view piece) { return static_cast<DrawingFileOut*>(file)->write(piece); }
+// A large text's pieces written to its file by a thread of their own while the next ones are
+// made. The first pieces go straight to the file; the thread starts with the fifth, so that a
+// small drawing never starts one. A failed write fails every later one and the finish, with the
+// write's errno.
+class WrittenBehind {
+ public:
+  explicit WrittenBehind(DrawingFileOut& file) : mFile(file) {}
+  ~WrittenBehind() { finish(); }
+  WrittenBehind(const WrittenBehind&) = delete;
+  WrittenBehind& operator=(const WrittenBehind&) = delete;
+
+  bool write(std::string_view piece) {
+    if (!mThread.joinable() && ++mPieces <= kStraight) return mFile.write(piece);
+    std::unique_lock<std::mutex> hold(mLock);
+    if (!mThread.joinable() && !mFailed) {
+      try {
+        mThread = std::thread([this] { run(); });
+      } catch (const std::system_error&) {
+        hold.unlock();
+        return mFile.write(piece);
+      }
+    }
+    mRoom.wait(hold, [this] { return mQueue.size() < kQueued || mFailed; });
+    if (mFailed) return fail();
+    std::string text;
+    if (!mSpare.empty()) {
+      text = std::move(mSpare.back());
+      mSpare.pop_back();
+    }
+    text.assign(piece);
+    mQueue.push_back(std::move(text));
+    mWork.notify_one();
+    return true;
+  }
+
+  // Waits for the pieces given; false when any write failed.
+  bool finish() {
+    if (mThread.joinable()) {
+      {
+        std::lock_guard<std::mutex> hold(mLock);
+        mDone = true;
+      }
+      mWork.notify_one();
+      mThread.join();
+    }
+    return mFailed ? fail() : true;
+  }
+
+ private:
+  static constexpr int kStraight = 4;
+  static constexpr size_t kQueued = 4;
+
+  bool fail() {
+    errno = mFile.error() ? mFile.error() : EIO;
+    return false;
+  }
+
+  void run() {
+    std::unique_lock<std::mutex> hold(mLock);
+    for (;;) {
+      mWork.wait(hold, [this] { return !mQueue.empty() || mDone; });
+      if (mQueue.empty()) return;
+      std::string text = std::move(mQueue.front());
+      mQueue.pop_front();
+      hold.unlock();
+      const bool written = !mFailed && mFile.write(text);
+      hold.lock();
+      if (!written) mFailed = true;
+      mSpare.push_back(std::move(text));
+      mRoom.notify_one();
+    }
+  }
+
+  DrawingFileOut& mFile;
+  int mPieces = 0;
+  std::mutex mLock;
+  std::condition_variable mWork, mRoom;
+  std::deque<std::string> mQueue;
+  std::vector<std::string> mSpare;
+  bool mDone = false;
+  bool mFailed = false;
+  std::thread mThread;
+};
+
+bool toFile(void* file, std::string_view piece) { return static_cast<WrittenBehind*>(file)->write(piece); }
 
 }  // namespace
 
@@ -307,10 +397,14 @@ Acad::ErrorStatus writeDxfFile(AcDbDatabase* db, const std::string& path, int pr
   if (es != Acad::eOk) return es;
   DrawingFileOut file;
   if (!file.open(path)) return Acad::eFileAccessErr;
-  Writer w(db, precision);
-  w.out().setSink(size_t{64} << 10, &toFile, &file);
-  w.run();
-  if (!w.out().flush() || !file.commit()) return Acad::eFileAccessErr;
+  {
+    WrittenBehind behind(file);
+    Writer w(db, precision);
+    w.out().setSink(size_t{64} << 10, &toFile, &behind);
+    w.run();
+    if (!w.out().flush() || !behind.finish()) return Acad::eFileAccessErr;
+  }
+  if (!file.commit()) return Acad::eFileAccessErr;
   return Acad::eOk;
 }
 
