@@ -582,6 +582,21 @@ TEST(DxfTest, TagsReadAheadAreTheTagsReadInPlace) {
     EXPECT_TRUE(aheadItems == hereItems);
     EXPECT_EQ(aheadBad, hereBad);
     EXPECT_EQ(hereBad.empty(), std::string(r.what) != "a number that does not read") << hereBad;
+    // taken a record at a time (runs of a chunk, records across chunks): the same records
+    cad::TagReader hereRecords(r.text), aheadRecords(r.text, true);
+    std::vector<cad::RawTag> hereRecord, aheadRecord;
+    for (size_t records = 0; !hereRecords.atEnd() || !aheadRecords.atEnd(); ++records) {
+      hereRecord.clear();
+      aheadRecord.clear();
+      hereRecords.takeRecord(hereRecord);
+      aheadRecords.takeRecord(aheadRecord);
+      ASSERT_EQ(aheadRecord.size(), hereRecord.size()) << "record " << records;
+      for (size_t k = 0; k < hereRecord.size(); ++k)
+        ASSERT_TRUE(aheadRecord[k].line == hereRecord[k].line && aheadRecord[k].value == hereRecord[k].value)
+            << "record " << records << ", tag " << k;
+      ASSERT_EQ(aheadRecords.atEnd(), hereRecords.atEnd()) << "record " << records;
+    }
+    EXPECT_EQ(aheadRecords.error(), r.error);
   }
   // the reader's own refusal ends it; the thread stops with the reader
   cad::TagReader ahead(rows[0].text, true);

@@ -201,8 +201,7 @@ class Reader {
   bool sectionEnds() const { return mT.atEnd() || mT.at("ENDSEC") || mT.at("EOF") || mT.at("SECTION"); }
   void readRecord(std::vector<RawTag>& rec) {
     rec.clear();
-    rec.push_back(mT.cur());
-    for (mT.advance(); !mT.atEnd() && mT.cur().code != 0; mT.advance()) rec.push_back(mT.cur());
+    mT.takeRecord(rec);
     if (cancelPoint()) mT.fail(kCancelled);  // the record is made; nothing after it is read
   }
   // The text before the current record is read: its pages go back to the file, a megabyte at a

@@ -388,6 +388,30 @@ void TagReader::nextAhead() {
   mLine = mCur.line + 1;
 }
 
+void TagReader::takeRecord(std::vector<RawTag>& out) {
+  if (mAtEnd) return;
+  out.push_back(mCur);
+  if (!mAhead) {
+    for (advance(); !mAtEnd && mCur.code != 0; advance()) out.push_back(mCur);
+    return;
+  }
+  // the tags up to the next group 0 taken from the chunks in runs
+  for (;;) {
+    const std::vector<RawTag>& tags = mChunk->tags;
+    size_t end = mNext;
+    while (end < tags.size() && tags[end].code != 0) ++end;
+    out.insert(out.end(), tags.begin() + static_cast<ptrdiff_t>(mNext), tags.begin() + static_cast<ptrdiff_t>(end));
+    mNext = end;
+    if (end < tags.size()) break;
+    nextAhead();  // the next chunk's first tag, or the end
+    if (mAtEnd) return;
+    if (mCur.code == 0) return;
+    out.push_back(mCur);
+  }
+  mCur = mChunk->tags[mNext++];
+  mLine = mCur.line + 1;
+}
+
 // --- code pages -------------------------------------------------------------------------------
 
 // The characters of a code page, made from iconv: the character of each byte, the two-byte

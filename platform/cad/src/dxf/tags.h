@@ -46,6 +46,9 @@ class TagReader {
     else
       readNext();
   }
+  // The current tag and the tags after it up to the next group 0, appended to `out`; the reader
+  // then stands on that group 0 (or at the end).
+  void takeRecord(std::vector<RawTag>& out);
   // Whether the current tag is "0 <name>".
   bool at(std::string_view name) const { return !mAtEnd && mCur.code == 0 && mCur.value == name; }
   // Set when the text ended inside a tag or a group code was not a number.
