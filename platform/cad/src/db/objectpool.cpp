@@ -141,7 +141,7 @@ void* mapHugeBlock() {
 // While a caller expects to need much memory, a thread of its own maps fresh blocks and backs the
 // heap's fresh pages ahead of it, so that the system zeroes them beside the caller's work rather
 // than inside it. A block mapped ahead and not taken serves the next call.
-constexpr size_t kBlocksAhead = 2;
+constexpr size_t kBlocksAhead = 1;
 // The heap grows this far past what it holds while memory is made ready (and large pieces come
 // from it, not from mappings of their own), so that the pages the caller takes next are backed.
 constexpr size_t kHeapAhead = size_t{4} << 20;

@@ -291,7 +291,7 @@ struct TagChunk {
 
 class TagReader::Ahead {
  public:
-  static constexpr size_t kChunkTags = 16384;
+  static constexpr size_t kChunkTags = 8192;
   static constexpr size_t kChunks = 4;
   using Chunk = TagChunk;
 
