@@ -327,7 +327,7 @@ class TagReader::Ahead {
       c.tags.reserve(kChunkTags);
       while (c.tags.size() < kChunkTags && !mSource.atEnd()) {
         RawTag& t = c.tags.emplace_back(mSource.cur());
-        if (readsAsReal(t.code)) t.realRead = toReal(t.value, t.real) && std::isfinite(t.real) ? 1 : -1;
+        if (readsAsReal(t.code) && !(toReal(t.value, t.real) && std::isfinite(t.real))) t.real = RawTag::kRealNoNumber;
         mSource.advance();
       }
       c.last = mSource.atEnd();
@@ -906,10 +906,11 @@ void itemsFromTags(const std::vector<RawTag>& tags, size_t from, size_t to, AcDb
   };
   // a coordinate or a number: finite, written whole in the C locale
   auto real = [&](const RawTag& t, double& d) {
-    if (t.realRead) {
+    const uint64_t bits = std::bit_cast<uint64_t>(t.real);
+    if (bits == RawTag::kNotReadBits) {
+      if (toReal(t.value, d) && std::isfinite(d)) return true;
+    } else if (bits != RawTag::kNoNumberBits) {
       d = t.real;
-      if (t.realRead > 0) return true;
-    } else if (toReal(t.value, d) && std::isfinite(d)) {
       return true;
     }
     refuse(t, "a number");

@@ -4,6 +4,7 @@
 // characters of the drawing's code page). It knows no entities.
 #pragma once
 
+#include <bit>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -18,10 +19,13 @@ struct RawTag {
   int code = 0;
   uint32_t line = 0;  // of the group code, from 1
   std::string_view value;
-  // A coordinate's or a real's number, read by a reader ahead: 1 read (finite), -1 not a number,
-  // 0 not read yet.
-  int8_t realRead = 0;
-  double real = 0;
+  // A coordinate's or a real's number as a reader ahead read it (finite), or one of the marks
+  // below (NaNs that no number read is).
+  double real = kRealNotRead;
+
+  static constexpr uint64_t kNotReadBits = 0x7FF8'0000'0000'0001, kNoNumberBits = 0x7FF8'0000'0000'0002;
+  static constexpr double kRealNotRead = std::bit_cast<double>(kNotReadBits);
+  static constexpr double kRealNoNumber = std::bit_cast<double>(kNoNumberBits);
 };
 
 struct TagChunk;
