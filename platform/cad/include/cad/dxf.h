@@ -66,8 +66,9 @@ class DrawingFileIn {
   bool open(const std::string& path, bool streams = false);
   std::string_view text() const { return {mData, mSize}; }
   // The whole pages before that offset; the next megabyte is mapped at once, as the reader comes
-  // to it (one call instead of a page fault every 64 kB).
-  void release(size_t upTo);
+  // to it (one call instead of a page fault every 64 kB), unless `mapNext` is off (another thread
+  // reads the text ahead of the reader and maps it as it goes).
+  void release(size_t upTo, bool mapNext = true);
 
  private:
   char* mData = nullptr;

@@ -210,7 +210,7 @@ class Reader {
     if (!mSource || mT.atEnd()) return;
     size_t at = static_cast<size_t>(mT.cur().value.data() - mBegin);
     if (at < mReleased + (size_t{1} << 20)) return;
-    mSource->release(at);
+    mSource->release(at, mTextSize < kLargeText);  // a large text's tags are read ahead
     mReleased = at;
   }
   void skipRecord() {

@@ -105,12 +105,12 @@ const size_t kPage = static_cast<size_t>(sysconf(_SC_PAGESIZE));
 constexpr size_t kMappedAhead = size_t{1} << 20;
 }  // namespace
 
-void DrawingFileIn::release(size_t upTo) {
+void DrawingFileIn::release(size_t upTo, bool mapNext) {
   size_t end = std::min(upTo, mSize) / kPage * kPage;
   if (!mData || end <= mReleased) return;
   munmap(mData + mReleased, end - mReleased);
   mReleased = end;
-  mapAhead(end);
+  if (mapNext) mapAhead(end);
 }
 
 void DrawingFileIn::mapAhead(size_t from) {
