@@ -3,15 +3,23 @@
 // says now; and drawings kept in slots (the storage of optimised builds, which builds with the
 // address sanitizer only use when switched on) read, saved and closed as on the heap; and the
 // index of handles, a table for the handles handed out in order and a map for far ones.
+#include <pthread.h>
+#include <signal.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <atomic>
+#include <chrono>
 #include <cstring>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "../../../bench/dxfgen.h"
 #include "cad/dxf.h"
 #include "db/handleindex.h"
 #include "db/objectpool.h"
+#include "dxf/tags.h"
 #include "support.h"
 
 namespace {
@@ -163,6 +171,36 @@ TEST(ObjectSlots, BlocksMadeReadyAheadAreFreshAndGivenOnce) {
     for (size_t b = a + 1; b < blocks.size(); ++b) EXPECT_NE(blocks[a], blocks[b]);
   }
   for (void* b : blocks) cad::freeHugeBlock(b);
+}
+
+// The threads beside a large drawing's reader take no signal: one sent while the main thread holds
+// it blocked waits for the main thread (as the waits that a terminating signal ends expect).
+TEST(ObjectSlots, SignalsReachTheMainThreadOnlyWhileThreadsWorkBesideIt) {
+  static std::atomic<int> handled{0};
+  static std::atomic<pthread_t> handler{};
+  struct sigaction action {}, before {};
+  action.sa_handler = [](int) {
+    handler = pthread_self();
+    ++handled;
+  };
+  sigemptyset(&action.sa_mask);
+  ASSERT_EQ(sigaction(SIGUSR2, &action, &before), 0);
+  const std::string text(size_t{9} << 20, '\n');
+  {
+    cad::MemoryAhead ahead;                  // the pool's thread
+    cad::TagReader tags(text + "  0\nEOF\n", true);  // a reader's thread
+    sigset_t usr2, was;
+    sigemptyset(&usr2);
+    sigaddset(&usr2, SIGUSR2);
+    pthread_sigmask(SIG_BLOCK, &usr2, &was);
+    kill(getpid(), SIGUSR2);
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    EXPECT_EQ(handled, 0) << "a thread beside the main one took the signal";
+    pthread_sigmask(SIG_SETMASK, &was, nullptr);  // pending: taken here
+    EXPECT_EQ(handled, 1);
+    EXPECT_TRUE(pthread_equal(handler.load(), pthread_self()));
+  }
+  sigaction(SIGUSR2, &before, nullptr);
 }
 
 // A drawing large enough to be read with its tags and storage made ready beside the reader reads

@@ -21,6 +21,8 @@
 #include <thread>
 #include <vector>
 
+#include "win/end_by_signal.h"
+
 #if defined(__SANITIZE_ADDRESS__)
 #define CAD_SLOTS_ASAN 1
 #elif defined(__has_feature)
@@ -204,7 +206,7 @@ MemoryAhead::MemoryAhead() {
   std::lock_guard<std::mutex> hold(m.lock);
   if (!m.started) {
     try {
-      std::thread([&m] { m.run(); }).detach();
+      win::workerThread([&m] { m.run(); }).detach();
       m.started = true;
     } catch (const std::system_error&) {
       return;  // no thread: memory is backed as it is used

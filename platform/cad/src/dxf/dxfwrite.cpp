@@ -21,6 +21,7 @@
 #include "db/customrecords.h"
 #include "db/generic.h"
 #include "dxf/tags.h"
+#include "win/end_by_signal.h"
 
 namespace cad {
 
@@ -311,7 +312,7 @@ class WrittenBehind {
     std::unique_lock<std::mutex> hold(mLock);
     if (!mThread.joinable() && !mFailed) {
       try {
-        mThread = std::thread([this] { run(); });
+        mThread = win::workerThread([this] { run(); });
       } catch (const std::system_error&) {
         hold.unlock();
         return mFile.write(piece);

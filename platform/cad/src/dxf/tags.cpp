@@ -18,6 +18,7 @@
 #include "cad/database.h"
 #include "dxf/tags.h"
 #include "win/codepage.h"
+#include "win/end_by_signal.h"
 
 namespace cad {
 
@@ -295,7 +296,7 @@ class TagReader::Ahead {
   static constexpr size_t kChunks = 4;
   using Chunk = TagChunk;
 
-  explicit Ahead(std::string_view text) : mSource(text), mWorker([this] { produce(); }) {}
+  explicit Ahead(std::string_view text) : mSource(text), mWorker(win::workerThread([this] { produce(); })) {}
   ~Ahead() {
     {
       std::lock_guard<std::mutex> hold(mLock);

@@ -2,10 +2,13 @@
 // back and the signal raised, so the parent sees the process ended by it (a shell: 128 + N).
 #pragma once
 
+#include <pthread.h>
 #include <signal.h>
 
 #include <cstdlib>
 #include <string>
+#include <thread>
+#include <utility>
 
 #include "win/types.h"
 
@@ -31,6 +34,21 @@ namespace detail {
 // safe in a signal handler.
 TQWIN void removeUnfinishedTemporaries();
 }  // namespace detail
+
+// A thread for work beside the main thread. Every signal is blocked in it from its start, so that
+// a terminating signal always reaches the main thread, whose waits it ends (waitToRead), and no
+// handler runs on a worker. Throws std::system_error as std::thread does.
+template <class F>
+std::thread workerThread(F&& work) {
+  sigset_t all, before;
+  sigfillset(&all);
+  pthread_sigmask(SIG_SETMASK, &all, &before);
+  struct Restore {
+    sigset_t& mask;
+    ~Restore() { pthread_sigmask(SIG_SETMASK, &mask, nullptr); }
+  } restore{before};
+  return std::thread(std::forward<F>(work));
+}
 
 // Safe in a signal handler: the files being replaced keep their old contents, and the temporaries
 // of their replacements go.
