@@ -228,6 +228,24 @@ TEST(DxfTest, LargeFileReadFromDiskAsFromText) {
   EXPECT_FALSE(std::filesystem::exists(refused));
 }
 
+// A file of two OBJECTS sections, each beginning with a dictionary: the first section's is the
+// drawing's root, and the second's (owned by it) does not take its place; a save keeps the root,
+// and a drawing saved twice does not drift.
+TEST(DxfTest, TheFirstObjectsSectionsDictionaryStaysTheRoot) {
+  const std::string text =
+      "0\nSECTION\n2\nOBJECTS\n0\nDICTIONARY\n5\nC\n330\n0\n0\nENDSEC\n"
+      "0\nSECTION\n2\nOBJECTS\n0\nDICTIONARY\n5\nD\n330\nC\n0\nENDSEC\n0\nEOF\n";
+  AcDbDatabase db(false, true);
+  ASSERT_EQ(cad::readDxfText(&db, text), Acad::eOk);
+  std::string once, twice;
+  ASSERT_EQ(cad::writeDxfText(&db, once), Acad::eOk);
+  EXPECT_NE(once.find("DICTIONARY\n  5\nC\n330\n0\n"), std::string::npos) << "the root is not saved";
+  AcDbDatabase back(false, true);
+  ASSERT_EQ(cad::readDxfText(&back, once), Acad::eOk);
+  ASSERT_EQ(cad::writeDxfText(&back, twice), Acad::eOk);
+  EXPECT_TRUE(twice == once) << "a drawing saved twice drifted";
+}
+
 // The quick path for short decimals must write what std::to_chars writes: the same digits and
 // the same choice between fixed and scientific notation (ties go to fixed).
 TEST(DxfTest, ShortestRealWritesWhatToCharsWrites) {

@@ -832,7 +832,7 @@ class Reader {
       finishCustom(o);
       closeObject(o);
       if (auto* g = AcDbGenericObject::cast(o); g && namesEqual(g->dxfName(), "LAYOUT")) mLayouts.push_back(o->objectId());
-      if (first && AcDbDictionary::cast(o)) mD.nod = o->objectId();
+      if (first && mD.nod.isNull() && AcDbDictionary::cast(o)) mD.nod = o->objectId();
       first = false;
     }
   }
