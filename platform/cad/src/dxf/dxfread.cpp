@@ -832,7 +832,8 @@ class Reader {
       finishCustom(o);
       closeObject(o);
       if (auto* g = AcDbGenericObject::cast(o); g && namesEqual(g->dxfName(), "LAYOUT")) mLayouts.push_back(o->objectId());
-      if (first && mD.nod.isNull() && AcDbDictionary::cast(o)) mD.nod = o->objectId();
+      // a later section's first dictionary owned by another is no root
+      if (first && AcDbDictionary::cast(o) && (mD.nod.isNull() || o->ownerId().isNull())) mD.nod = o->objectId();
       first = false;
     }
   }
