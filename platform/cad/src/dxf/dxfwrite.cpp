@@ -310,7 +310,7 @@ class WrittenBehind {
   bool write(std::string_view piece) {
     if (!mThread.joinable() && ++mPieces <= kStraight) return mFile.write(piece);
     std::unique_lock<std::mutex> hold(mLock);
-    if (!mThread.joinable() && !mFailed) {
+    if (!mThread.joinable()) {
       try {
         mThread = win::workerThread([this] { run(); });
       } catch (const std::system_error&) {

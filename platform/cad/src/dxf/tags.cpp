@@ -6,11 +6,11 @@
 #include <cerrno>
 #include <charconv>
 #include <cmath>
+#include <condition_variable>
 #include <cstddef>
 #include <cstring>
 #include <map>
 #include <memory>
-#include <condition_variable>
 #include <mutex>
 #include <system_error>
 #include <thread>
@@ -276,8 +276,6 @@ void TagReader::readNext() {
   mCur.line = codeLine;
 }
 
-// Tags read by a thread of its own into a ring of chunks; the caller takes each chunk once it is
-// full, and the last one carries how the text ended (its line and error).
 namespace {
 // Whether the group's value is read as a number (a coordinate or a real).
 bool readsAsReal(int code);
@@ -290,11 +288,12 @@ struct TagChunk {
   std::string error;
 };
 
+// Tags read by a thread of its own into a ring of chunks; the caller takes each chunk once it is
+// full, and the last one carries how the text ended (its line and error).
 class TagReader::Ahead {
  public:
   static constexpr size_t kChunkTags = 8192;
   static constexpr size_t kChunks = 4;
-  using Chunk = TagChunk;
 
   explicit Ahead(std::string_view text) : mSource(text), mWorker(win::workerThread([this] { produce(); })) {}
   ~Ahead() {
@@ -307,7 +306,7 @@ class TagReader::Ahead {
   }
 
   // The next chunk once it is full (the one before it given back).
-  const Chunk& take() {
+  const TagChunk& take() {
     std::unique_lock<std::mutex> hold(mLock);
     if (mTaken) ++mReleased;
     mWake.notify_all();
@@ -323,7 +322,7 @@ class TagReader::Ahead {
         mWake.wait(hold, [&] { return mStop || k - mReleased < kChunks; });
         if (mStop) return;
       }
-      Chunk& c = mChunks[k % kChunks];
+      TagChunk& c = mChunks[k % kChunks];
       c.tags.clear();
       c.tags.reserve(kChunkTags);
       while (c.tags.size() < kChunkTags && !mSource.atEnd()) {
@@ -344,7 +343,7 @@ class TagReader::Ahead {
   }
 
   TagReader mSource;
-  Chunk mChunks[kChunks];
+  TagChunk mChunks[kChunks];
   std::mutex mLock;
   std::condition_variable mWake;
   size_t mProduced = 0;  // chunks filled
@@ -403,14 +402,11 @@ void TagReader::takeRecord(std::vector<RawTag>& out) {
     while (end < tags.size() && tags[end].code != 0) ++end;
     out.insert(out.end(), tags.begin() + static_cast<ptrdiff_t>(mNext), tags.begin() + static_cast<ptrdiff_t>(end));
     mNext = end;
-    if (end < tags.size()) break;
-    nextAhead();  // the next chunk's first tag, or the end
-    if (mAtEnd) return;
-    if (mCur.code == 0) return;
+    const bool chunkEnds = end == tags.size();
+    nextAhead();  // the group 0, or the next chunk's first tag, or the end
+    if (!chunkEnds || mAtEnd || mCur.code == 0) return;
     out.push_back(mCur);
   }
-  mCur = mChunk->tags[mNext++];
-  mLine = mCur.line + 1;
 }
 
 // --- code pages -------------------------------------------------------------------------------

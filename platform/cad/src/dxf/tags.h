@@ -32,7 +32,6 @@ struct TagChunk;
 
 // The tags of a DXF text one after the other (LF or CR LF; group codes with blanks). A UTF-8 byte
 // order mark before the first line, which some editors write, is no part of it.
-
 class TagReader {
  public:
   explicit TagReader(std::string_view text);
