@@ -2,11 +2,16 @@
 // in a drawing file and read back field for field (soft pointers resolved in the new drawing),
 // a dictionary subclass whose entries stay, and an unregistered class kept as read.
 #include <array>
+#include <atomic>
+#include <thread>
 
 #include "cad/curves.h"
 #include "cad/dictionaries.h"
 #include "cad/dxf.h"
 #include "cad/tables.h"
+#include "cad/text.h"
+#include "cad/blocks.h"
+#include "win/files.h"
 #include "support.h"
 
 using namespace cadtest;
@@ -260,4 +265,146 @@ TEST_F(CustomTest, RegistrationKeepsTheFirstAndAbortsOnAnotherClass) {
   EXPECT_FALSE(first->isHostClass());
   EXPECT_DEATH(newAcRxClass("TestRow", "AcDbDictionary", 0, &TestBom::pseudoConstructor, "TESTROW", "X"),
                "Class mismatch");
+}
+
+namespace {
+
+// Plug-in entities whose filer records count the threads they are written on.
+std::atomic<int> gWrittenHere{0}, gWrittenElsewhere{0};
+std::thread::id gTestThread;
+
+void countWrite() { (std::this_thread::get_id() == gTestThread ? gWrittenHere : gWrittenElsewhere)++; }
+
+class TestMark : public AcDbLine {
+ public:
+  ACRX_DECLARE_MEMBERS(TestMark);
+  Acad::ErrorStatus dwgOutFields(AcDbDwgFiler* f) const override {
+    countWrite();
+    Acad::ErrorStatus es = AcDbLine::dwgOutFields(f);
+    if (es != Acad::eOk) return es;
+    f->writeInt16(kind);
+    return f->filerStatus();
+  }
+  Acad::ErrorStatus dwgInFields(AcDbDwgFiler* f) override {
+    Acad::ErrorStatus es = AcDbLine::dwgInFields(f);
+    if (es != Acad::eOk) return es;
+    f->readInt16(&kind);
+    return f->filerStatus();
+  }
+  Adesk::Int16 kind = 0;
+};
+ACRX_DXF_DEFINE_MEMBERS(TestMark, AcDbLine, AcDb::kDHL_1800, 0, 0, TESTMARK, TESTAPP)
+
+class TestTag : public AcDbAttribute {
+ public:
+  ACRX_DECLARE_MEMBERS(TestTag);
+  Acad::ErrorStatus dwgOutFields(AcDbDwgFiler* f) const override {
+    countWrite();
+    return AcDbAttribute::dwgOutFields(f);
+  }
+};
+ACRX_DXF_DEFINE_MEMBERS(TestTag, AcDbAttribute, AcDb::kDHL_1800, 0, 0, TESTTAG, TESTAPP)
+
+// The handles of a section's records in their order.
+std::vector<std::string> sectionHandles(const std::string& text, const std::string& section) {
+  std::vector<std::string> lines;
+  for (size_t at = 0; at < text.size();) {
+    size_t end = text.find('\n', at);
+    if (end == std::string::npos) end = text.size();
+    lines.push_back(text.substr(at, end - at));
+    at = end + 1;
+  }
+  std::vector<std::string> handles;
+  bool named = false, in = false;
+  for (size_t i = 0; i + 1 < lines.size(); i += 2) {
+    const int code = std::stoi(lines[i]);
+    const std::string& value = lines[i + 1];
+    if (named && code == 2) in = value == section;
+    named = code == 0 && value == "SECTION";
+    if (in && code == 0 && value == "ENDSEC") break;
+    if (in && code == 5) handles.push_back(value);
+  }
+  return handles;
+}
+
+}  // namespace
+
+// A long drawing is formatted by a thread beside the writer as well: the text keeps the drawing's
+// order and is the text formatted in one go, and plug-in code (an entity of a plug-in's class, a
+// plug-in's attribute of a host reference, in model space and in a block) runs on the saving
+// thread only.
+TEST_F(CustomTest, LongSectionsKeepTheirOrderAndPluginCodeOnTheSavingThread) {
+  TestMark::rxInit();
+  TestTag::rxInit();
+  gTestThread = std::this_thread::get_id();
+  gWrittenHere = gWrittenElsewhere = 0;
+  int pluginObjects = 0;
+  auto fill = [&](AcDbBlockTableRecord* owner, int n, AcDbObjectId blockWithTag) {
+    for (int i = 0; i < n; ++i) {
+      AcDbObjectId id;
+      const AcGePoint3d a(i, 0, 0), b(i, 1, 0);
+      if (i % 2500 == 1234) {
+        auto* m = new TestMark;
+        m->setStartPoint(a);
+        m->setEndPoint(b);
+        m->kind = static_cast<Adesk::Int16>(i % 100);
+        owner->appendAcDbEntity(id, m);
+        m->close();
+        ++pluginObjects;
+      } else if (i == n / 2 && !blockWithTag.isNull()) {
+        auto* ref = new AcDbBlockReference(a, blockWithTag);
+        owner->appendAcDbEntity(id, ref);
+        auto* tag = new TestTag;
+        tag->setTextString("P-17");
+        ref->appendAttribute(tag);
+        tag->close();
+        ref->close();
+        ++pluginObjects;
+      } else {
+        auto* line = new AcDbLine(a, b);
+        owner->appendAcDbEntity(id, line);
+        if (i % 97 == 0) line->erase();
+        line->close();
+      }
+    }
+  };
+  AcDbBlockTable* table = nullptr;
+  ASSERT_EQ(db->getBlockTable(table, AcDb::kForWrite), Acad::eOk);
+  auto* block = new AcDbBlockTableRecord;
+  block->setName("PART");
+  AcDbObjectId blockId;
+  ASSERT_EQ(table->add(blockId, block), Acad::eOk);
+  table->close();
+  fill(block, 12000, AcDbObjectId::kNull);
+  block->close();
+  AcDbBlockTableRecord* ms = nullptr;
+  ASSERT_EQ(acdbOpenObject(ms, db->modelSpaceId(), AcDb::kForWrite), Acad::eOk);
+  fill(ms, 30000, blockId);
+  // what the ENTITIES section holds, in order: each entity left standing, then what it owns
+  std::vector<std::string> expected;
+  for (auto id : ms->entityIds()) {
+    auto* e = AcDbEntity::cast(cad::objectOf(id));
+    if (!e || e->isErased()) continue;
+    expected.push_back(id.handle().ascii());
+    AcDbObjectIdArray subs;
+    e->subEntityIds(subs);
+    for (auto s : subs) expected.push_back(s.handle().ascii());
+  }
+  ms->close();
+
+  TempDir tmp;
+  ASSERT_EQ(cad::writeDxfFile(db, tmp.file("long.dxf")), Acad::eOk);
+  std::string text;
+  ASSERT_EQ(cad::writeDxfText(db, text), Acad::eOk);
+  std::string saved;
+  ASSERT_TRUE(win::readFile(tmp.file("long.dxf"), saved));
+  EXPECT_TRUE(saved == text) << "the file and the text differ";
+  EXPECT_EQ(sectionHandles(text, "ENTITIES"), expected);
+  EXPECT_EQ(gWrittenElsewhere.load(), 0);
+  EXPECT_EQ(gWrittenHere.load(), 2 * pluginObjects);
+
+  deleteAcRxClass(TestMark::desc());
+  deleteAcRxClass(TestTag::desc());
+  TestMark::gpDesc = nullptr;
+  TestTag::gpDesc = nullptr;
 }

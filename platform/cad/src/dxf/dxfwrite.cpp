@@ -27,17 +27,256 @@ namespace cad {
 
 namespace {
 
-class Writer {
+// The groups of objects as text. A formatter on a thread beside the writer is asked to write
+// objects of the host's classes only: plug-in code runs on the writer's thread.
+class Formatter {
  public:
-  Writer(AcDbDatabase* db, int precision) : mDb(db), mW(precision, &mCp) {
-    HeaderValue cp;
-    if (db->getHeaderVar("DWGCODEPAGE", cp)) mCp.set(cp.s);
+  Formatter(AcDbDatabase* db, int precision, const CodePage* cp) : mDb(db), mW(precision, cp) {
     mS.mode = Mode::File;
     mS.db = db;
     mS.emit = [](void* to, int code, const DxfValue& v) { static_cast<TagWriter*>(to)->value(code, v); };
     mS.emitText = [](void* to, int code, std::string_view text) { static_cast<TagWriter*>(to)->textValue(code, text); };
     mS.emitTo = &mW;
   }
+  Formatter(const Formatter&) = delete;
+  Formatter& operator=(const Formatter&) = delete;
+  TagWriter& out() { return mW; }
+
+  // The groups of one object: handle, reactors, extension dictionary, owner, fields, extended
+  // data, and for custom classes their filer record. With `hostOnly`, an object of a plug-in's
+  // class is left unwritten and the answer is false.
+  bool object(const AcDbObject* o, const char* type = nullptr, bool hostOnly = false) {
+    AcRxClass* cls = o->isA();
+    const bool host = !cls || cls->isHostClass();
+    if (hostOnly && !host) return false;
+    DxfStream& s = mS;  // its groups go straight to the text
+    if (type) mW.tag(0, type);
+    else mW.tag(0, dxfTypeOf(o));
+    char handle[24];
+    o->handle().getIntoAsciiBuffer(handle, sizeof handle);
+    s.putString(AcDbDimStyleTableRecord::cast(o) ? 105 : 5, handle);
+    const ObjectExtras& c = o->core().peek();
+    if (!c.reactors.empty()) {
+      s.putString(102, "{ACAD_REACTORS");
+      for (auto r : c.reactors) s.putId(330, r);
+      s.putString(102, "}");
+    }
+    if (!c.xdict.isNull() && c.xdict.isValid() && !c.xdict.isErased()) {
+      s.putString(102, "{ACAD_XDICTIONARY");
+      s.putId(360, c.xdict);
+      s.putString(102, "}");
+    }
+    s.putId(330, o->ownerId());
+    AcDbDxfFiler filer(s);
+    o->dxfOutFields(&filer);
+    if (!host) {
+      s.putString(100, cls->name());
+      BinaryFiler f(AcDb::kFileFiler, mDb);
+      f.fileIds = true;
+      const_cast<AcDbObject*>(o)->dwgOutFields(&f);
+      s.put(310, DxfValue::ofBinary(f.bytes()));
+    }
+    for (const auto& x : c.xdata) s.putItem(x);
+    return true;
+  }
+
+  // An entity and the entities it owns (attributes, vertices, the sequence end).
+  bool entity(const AcDbEntity* e, bool hostOnly = false) {
+    if (!object(e, nullptr, hostOnly)) return false;
+    AcDbObjectIdArray subs;
+    e->subEntityIds(subs);
+    for (auto id : subs)
+      if (auto* s = AcDbEntity::cast(objectOf(id)); s && !s->isErased())
+        if (!object(s, nullptr, hostOnly)) return false;
+    return true;
+  }
+
+ private:
+  AcDbDatabase* mDb;
+  TagWriter mW;
+  DxfStream mS;
+};
+
+// Ids a section writes in turn: of objects (written as `type` when given) or of entities, each
+// with the entities it owns (an erased one left out).
+struct Run {
+  const AcDbObjectId* ids;
+  size_t count;
+  const char* type;
+  bool entities;
+};
+
+// A long run of pieces formatted in batches by a thread beside the writer as well as by the
+// writer, the texts joined in their order. Each takes the next batch not taken; the writer passes
+// the helper's texts on as their turn comes and formats its own straight into its output. A batch
+// the helper meets a plug-in's object in (or fails in) goes back to the writer, which formats it
+// itself.
+class FormattedBeside {
+ public:
+  static constexpr size_t kBatch = 1024;      // pieces
+  static constexpr size_t kLeast = 8 * kBatch;  // runs shorter than this are formatted in turn
+
+  FormattedBeside(Formatter& main, AcDbDatabase* db, int precision, const CodePage* cp,
+                  const std::vector<Run>& runs)
+      : mMain(main), mRuns(runs), mHelperOut(db, precision, cp) {
+    size_t inBatch = kBatch;
+    for (size_t r = 0; r < runs.size(); ++r)
+      for (size_t at = 0; at < runs[r].count;) {
+        if (inBatch == kBatch) {
+          mBatches.emplace_back().from = {r, at};
+          inBatch = 0;
+        }
+        const size_t n = std::min(kBatch - inBatch, runs[r].count - at);
+        at += n;
+        inBatch += n;
+        mPieces += n;
+      }
+  }
+  FormattedBeside(const FormattedBeside&) = delete;
+  FormattedBeside& operator=(const FormattedBeside&) = delete;
+
+  void run() {
+    std::thread helper;
+    if (mPieces >= kLeast) {
+      try {
+        helper = win::workerThread([this] { help(); });
+      } catch (const std::system_error&) {
+      }
+    }
+    try {
+      for (;;) {
+        size_t k;
+        {
+          std::lock_guard<std::mutex> hold(mLock);
+          k = mNext++;
+        }
+        for (size_t before = emittedUpTo(); before < std::min(k, mBatches.size()); before = emittedUpTo())
+          passOn(before);
+        if (k >= mBatches.size()) break;
+        format(mMain, k, false);
+        markEmitted(k + 1);
+      }
+    } catch (...) {
+      {
+        std::lock_guard<std::mutex> hold(mLock);
+        mNext = mBatches.size();  // the helper takes no more
+      }
+      mChanged.notify_all();
+      if (helper.joinable()) helper.join();
+      throw;
+    }
+    if (helper.joinable()) helper.join();
+  }
+
+ private:
+  static constexpr size_t kAhead = 8;  // batches the helper may hold formatted
+
+  enum class State : uint8_t { Taken, Done, Returned };
+  struct Place {
+    size_t run, at;
+  };
+  struct Batch {
+    Place from;
+    State state = State::Taken;
+    std::string text;
+  };
+
+  bool format(Formatter& f, size_t k, bool hostOnly) {
+    const Place to = k + 1 < mBatches.size() ? mBatches[k + 1].from : Place{mRuns.size(), 0};
+    for (Place p = mBatches[k].from; p.run < to.run || (p.run == to.run && p.at < to.at);) {
+      const Run& run = mRuns[p.run];
+      const size_t end = p.run == to.run ? to.at : run.count;
+      for (; p.at < end; ++p.at) {
+        const AcDbObject* o = objectOf(run.ids[p.at]);
+        if (!o) continue;
+        if (!run.entities) {
+          if (!f.object(o, run.type, hostOnly)) return false;
+        } else if (auto* e = AcDbEntity::cast(o); e && !e->isErased()) {
+          if (!f.entity(e, hostOnly)) return false;
+        }
+      }
+      p = {p.run + 1, 0};
+    }
+    return true;
+  }
+
+  size_t emittedUpTo() {
+    std::lock_guard<std::mutex> hold(mLock);
+    return mEmitted;
+  }
+  void markEmitted(size_t upTo) {
+    {
+      std::lock_guard<std::mutex> hold(mLock);
+      mEmitted = upTo;
+    }
+    mChanged.notify_all();
+  }
+
+  // The helper's batch k, once it is done, into the writer's output.
+  void passOn(size_t k) {
+    std::unique_lock<std::mutex> hold(mLock);
+    mChanged.wait(hold, [&] { return mBatches[k].state != State::Taken; });
+    const bool done = mBatches[k].state == State::Done;
+    std::string text = std::move(mBatches[k].text);
+    hold.unlock();
+    if (done) mMain.out().passText(text);
+    else format(mMain, k, false);
+    {
+      std::lock_guard<std::mutex> spare(mLock);
+      mSpare.push_back(std::move(text));
+    }
+    markEmitted(k + 1);
+  }
+
+  void help() {
+    for (;;) {
+      size_t k;
+      {
+        std::unique_lock<std::mutex> hold(mLock);
+        mChanged.wait(hold, [&] { return mNext >= mBatches.size() || mNext - mEmitted < kAhead; });
+        if (mNext >= mBatches.size()) return;
+        k = mNext++;
+      }
+      bool done = false;
+      std::string text;
+      {
+        std::lock_guard<std::mutex> hold(mLock);
+        if (!mSpare.empty()) {
+          text = std::move(mSpare.back());
+          mSpare.pop_back();
+        }
+      }
+      try {
+        done = format(mHelperOut, k, true) && (mHelperOut.out().takeTextInto(text), true);
+      } catch (...) {
+        done = false;
+      }
+      if (!done) mHelperOut.out().discardText();
+      {
+        std::lock_guard<std::mutex> hold(mLock);
+        mBatches[k].text = std::move(text);
+        mBatches[k].state = done ? State::Done : State::Returned;
+      }
+      mChanged.notify_all();
+    }
+  }
+
+  Formatter& mMain;
+  const std::vector<Run>& mRuns;
+  size_t mPieces = 0;
+  std::vector<Batch> mBatches;
+  std::vector<std::string> mSpare;  // texts passed on, their storage kept for the next
+  Formatter mHelperOut;
+  std::mutex mLock;
+  std::condition_variable mChanged;
+  size_t mNext = 0;     // the next batch not taken
+  size_t mEmitted = 0;  // batches passed on to the output
+};
+
+class Writer {
+ public:
+  Writer(AcDbDatabase* db, int precision)
+      : mDb(db), mPrecision(precision), mCp(codePageOf(db)), mF(db, precision, &mCp), mW(mF.out()) {}
 
   // The whole text (into text(), or through the writer's sink).
   void run() {
@@ -53,11 +292,20 @@ class Writer {
   TagWriter& out() { return mW; }
 
  private:
+  static CodePage codePageOf(AcDbDatabase* db) {
+    CodePage cp;
+    HeaderValue name;
+    if (db->getHeaderVar("DWGCODEPAGE", name)) cp.set(name.s);
+    return cp;
+  }
+
   void section(const char* name) {
     mW.tag(0, "SECTION");
     mW.tag(2, name);
   }
   void endsec() { mW.tag(0, "ENDSEC"); }
+
+  void formatAll(const std::vector<Run>& runs) { FormattedBeside(mF, mDb, mPrecision, &mCp, runs).run(); }
 
   void header() {
     section("HEADER");
@@ -142,49 +390,6 @@ class Writer {
     endsec();
   }
 
-  // The groups of one object: handle, reactors, extension dictionary, owner, fields, extended
-  // data, and for custom classes their filer record.
-  void object(const AcDbObject* o, const char* type = nullptr) {
-    DxfStream& s = mS;  // its groups go straight to the text
-    if (type) mW.tag(0, type);
-    else mW.tag(0, dxfTypeOf(o));
-    char handle[24];
-    o->handle().getIntoAsciiBuffer(handle, sizeof handle);
-    s.putString(AcDbDimStyleTableRecord::cast(o) ? 105 : 5, handle);
-    const ObjectExtras& c = o->core().peek();
-    if (!c.reactors.empty()) {
-      s.putString(102, "{ACAD_REACTORS");
-      for (auto r : c.reactors) s.putId(330, r);
-      s.putString(102, "}");
-    }
-    if (!c.xdict.isNull() && c.xdict.isValid() && !c.xdict.isErased()) {
-      s.putString(102, "{ACAD_XDICTIONARY");
-      s.putId(360, c.xdict);
-      s.putString(102, "}");
-    }
-    s.putId(330, o->ownerId());
-    AcDbDxfFiler filer(s);
-    o->dxfOutFields(&filer);
-    AcRxClass* cls = o->isA();
-    if (cls && !cls->isHostClass()) {
-      s.putString(100, cls->name());
-      BinaryFiler f(AcDb::kFileFiler, mDb);
-      f.fileIds = true;
-      const_cast<AcDbObject*>(o)->dwgOutFields(&f);
-      s.put(310, DxfValue::ofBinary(f.bytes()));
-    }
-    for (const auto& x : c.xdata) s.putItem(x);
-  }
-
-  void entity(AcDbEntity* e) {
-    if (!e || e->isErased()) return;
-    object(e);
-    AcDbObjectIdArray subs;
-    e->subEntityIds(subs);
-    for (auto id : subs)
-      if (auto* s = AcDbEntity::cast(objectOf(id)); s && !s->isErased()) object(s);
-  }
-
   void tables() {
     section("TABLES");
     DatabaseImpl& d = dbi(mDb);
@@ -208,7 +413,7 @@ class Writer {
         mW.tag(100, "AcDbDimStyleTable");
         mW.tag(71, "0");
       }
-      for (auto* r : live) object(r, name);
+      for (auto* r : live) mF.object(r, name);
       mW.tag(0, "ENDTAB");
       (void)d;
     }
@@ -217,25 +422,29 @@ class Writer {
 
   void blocks() {
     section("BLOCKS");
-    auto* table = tableOf(mDb, kBlockTbl);
-    if (table)
+    std::vector<Run> runs;
+    std::vector<AcDbObjectId> ends;  // of each block, its begin and end markers
+    if (auto* table = tableOf(mDb, kBlockTbl)) {
+      ends.reserve(2 * table->recordIds().size());
       for (auto id : table->recordIds()) {
         auto* btr = blockRecordOf(id);
         if (!btr || btr->isErased()) continue;
-        if (AcDbObject* b = objectOf(btr->blockBeginId())) object(b, "BLOCK");
+        runs.push_back({&ends.emplace_back(btr->blockBeginId()), 1, "BLOCK", false});
         bool layout = id == mDb->modelSpaceId() || id == mDb->paperSpaceId();
-        if (!layout)
-          for (auto eid : btr->entityIds()) entity(AcDbEntity::cast(objectOf(eid)));
-        if (AcDbObject* e = objectOf(btr->blockEndId())) object(e, "ENDBLK");
+        if (!layout) runs.push_back({btr->entityIds().data(), btr->entityIds().size(), nullptr, true});
+        runs.push_back({&ends.emplace_back(btr->blockEndId()), 1, "ENDBLK", false});
       }
+    }
+    formatAll(runs);
     endsec();
   }
 
   void entities() {
     section("ENTITIES");
+    std::vector<Run> runs;
     for (AcDbObjectId space : {mDb->modelSpaceId(), mDb->paperSpaceId()})
-      if (auto* btr = blockRecordOf(space))
-        for (auto eid : btr->entityIds()) entity(AcDbEntity::cast(objectOf(eid)));
+      if (auto* btr = blockRecordOf(space)) runs.push_back({btr->entityIds().data(), btr->entityIds().size(), nullptr, true});
+    formatAll(runs);
     endsec();
   }
 
@@ -266,14 +475,15 @@ class Writer {
       if (ra != rb) return ra;
       return a->handle() < b->handle();
     });
-    for (auto* o : list) object(o);
+    for (auto* o : list) mF.object(o);
     endsec();
   }
 
   AcDbDatabase* mDb;
+  int mPrecision;
   CodePage mCp;
-  TagWriter mW;
-  DxfStream mS;
+  Formatter mF;
+  TagWriter& mW;
 };
 
 }  // namespace

@@ -1089,11 +1089,22 @@ std::string TagWriter::takeText() {
   return out;
 }
 
+void TagWriter::takeTextInto(std::string& out) {
+  out.assign(mBuffer.get(), size());
+  mEnd = mBuffer.get();
+}
+
 [[gnu::noinline]] bool TagWriter::flush() {
   if (!mSink) return true;
   if (!mSinkFailed && size() && !mSink(mContext, std::string_view(mBuffer.get(), size()))) mSinkFailed = true;
   mEnd = mBuffer.get();
   return !mSinkFailed;
+}
+
+void TagWriter::passText(std::string_view text) {
+  if (!mSink) return append(text.data(), text.size());
+  flush();
+  if (!mSinkFailed && !text.empty() && !mSink(mContext, text)) mSinkFailed = true;
 }
 
 void TagWriter::tag(int c, std::string_view value) {

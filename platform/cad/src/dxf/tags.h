@@ -154,6 +154,9 @@ class TagWriter {
   std::string real(double v) const;
   // The text written since the last flush, handed over (the writer starts afresh).
   std::string takeText();
+  // The same into `out`, whose storage is kept for the next.
+  void takeTextInto(std::string& out);
+  void discardText() { mEnd = mBuffer.get(); }
   // Called with the text written so far whenever it passes the limit, which then starts afresh.
   void setSink(size_t limit, bool (*sink)(void*, std::string_view), void* context) {
     mLimit = limit;
@@ -161,6 +164,9 @@ class TagWriter {
     mContext = context;
   }
   bool flush();
+  // Text formatted by another writer, after what this one holds: handed to the sink when there
+  // is one.
+  void passText(std::string_view text);
 
  private:
   void code(int c);
