@@ -329,7 +329,7 @@ std::vector<std::string> sectionHandles(const std::string& text, const std::stri
 
 }  // namespace
 
-// A long drawing is formatted by a thread beside the writer as well: the text keeps the drawing's
+// A long drawing is formatted by threads beside the writer as well: the text keeps the drawing's
 // order and is the text formatted in one go, and plug-in code (an entity of a plug-in's class, a
 // plug-in's attribute of a host reference, in model space and in a block) runs on the saving
 // thread only.

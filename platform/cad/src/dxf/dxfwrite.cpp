@@ -6,6 +6,7 @@
 #include <condition_variable>
 #include <deque>
 #include <map>
+#include <memory>
 #include <mutex>
 #include <system_error>
 #include <thread>
@@ -106,10 +107,10 @@ struct Run {
   bool entities;
 };
 
-// A long run of pieces formatted in batches by a thread beside the writer as well as by the
+// A long run of pieces formatted in batches by threads beside the writer as well as by the
 // writer, the texts joined in their order. Each takes the next batch not taken; the writer passes
-// the helper's texts on as their turn comes and formats its own straight into its output. A batch
-// the helper meets a plug-in's object in (or fails in) goes back to the writer, which formats it
+// the helpers' texts on as their turn comes and formats its own straight into its output. A batch
+// a helper meets a plug-in's object in (or fails in) goes back to the writer, which formats it
 // itself.
 class FormattedBeside {
  public:
@@ -118,7 +119,7 @@ class FormattedBeside {
 
   FormattedBeside(Formatter& main, AcDbDatabase* db, int precision, const CodePage* cp,
                   const std::vector<Run>& runs)
-      : mMain(main), mRuns(runs), mHelperOut(db, precision, cp) {
+      : mMain(main), mMainAside(db, precision, cp), mRuns(runs), mDb(db), mPrecision(precision), mCp(cp) {
     size_t inBatch = kBatch;
     for (size_t r = 0; r < runs.size(); ++r)
       for (size_t at = 0; at < runs[r].count;) {
@@ -136,40 +137,43 @@ class FormattedBeside {
   FormattedBeside& operator=(const FormattedBeside&) = delete;
 
   void run() {
-    std::thread helper;
+    std::vector<std::thread> helpers;
     if (mPieces >= kLeast) {
+      const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
+      const size_t wanted = std::min<size_t>(kHelpers, cores > 1 ? cores - 1 : 1);
       try {
-        helper = win::workerThread([this] { help(); });
+        while (mHelperOut.size() < wanted) {
+          Formatter& out = *mHelperOut.emplace_back(std::make_unique<Formatter>(mDb, mPrecision, mCp));
+          helpers.push_back(win::workerThread([this, &out] { help(out); }));
+        }
       } catch (const std::system_error&) {
       }
     }
+    auto joinHelpers = [&] {
+      for (auto& t : helpers)
+        if (t.joinable()) t.join();
+    };
     try {
-      for (;;) {
-        size_t k;
-        {
-          std::lock_guard<std::mutex> hold(mLock);
-          k = mNext++;
-        }
-        for (size_t before = emittedUpTo(); before < std::min(k, mBatches.size()); before = emittedUpTo())
-          passOn(before);
-        if (k >= mBatches.size()) break;
-        format(mMain, k, false);
-        markEmitted(k + 1);
+      if (helpers.empty()) {
+        for (size_t k = 0; k < mBatches.size(); ++k) format(mMain, k, false);
+      } else {
+        joinTexts();
       }
     } catch (...) {
       {
         std::lock_guard<std::mutex> hold(mLock);
-        mNext = mBatches.size();  // the helper takes no more
+        mNext = mBatches.size();  // the helpers take no more
       }
       mChanged.notify_all();
-      if (helper.joinable()) helper.join();
+      joinHelpers();
       throw;
     }
-    if (helper.joinable()) helper.join();
+    joinHelpers();
   }
 
  private:
-  static constexpr size_t kAhead = 8;  // batches the helper may hold formatted
+  static constexpr size_t kHelpers = 2;
+  static constexpr size_t kAhead = 12;  // batches formatted ahead of the output at most
 
   enum class State : uint8_t { Taken, Done, Returned };
   struct Place {
@@ -200,10 +204,6 @@ class FormattedBeside {
     return true;
   }
 
-  size_t emittedUpTo() {
-    std::lock_guard<std::mutex> hold(mLock);
-    return mEmitted;
-  }
   void markEmitted(size_t upTo) {
     {
       std::lock_guard<std::mutex> hold(mLock);
@@ -212,7 +212,44 @@ class FormattedBeside {
     mChanged.notify_all();
   }
 
-  // The helper's batch k, once it is done, into the writer's output.
+  // The texts into the writer's output in their order. While the next is not formatted yet, the
+  // writer formats a batch not taken aside as the helpers do (its own plug-in code included).
+  void joinTexts() {
+    for (;;) {
+      size_t k = 0;
+      {
+        std::unique_lock<std::mutex> hold(mLock);
+        const size_t next = mEmitted;
+        if (next == mBatches.size()) return;
+        const bool ready = next < mNext && mBatches[next].state != State::Taken;
+        if (!ready && mNext < mBatches.size() && mNext - next < kAhead) {
+          k = mNext++;
+        } else {
+          hold.unlock();
+          passOn(next);
+          continue;
+        }
+      }
+      std::string text = spareText();
+      format(mMainAside, k, false);
+      mMainAside.out().takeTextInto(text);
+      {
+        std::lock_guard<std::mutex> hold(mLock);
+        mBatches[k].text = std::move(text);
+        mBatches[k].state = State::Done;
+      }
+    }
+  }
+
+  std::string spareText() {
+    std::lock_guard<std::mutex> hold(mLock);
+    if (mSpare.empty()) return {};
+    std::string text = std::move(mSpare.back());
+    mSpare.pop_back();
+    return text;
+  }
+
+  // Batch k, once it is formatted, into the writer's output.
   void passOn(size_t k) {
     std::unique_lock<std::mutex> hold(mLock);
     mChanged.wait(hold, [&] { return mBatches[k].state != State::Taken; });
@@ -228,7 +265,7 @@ class FormattedBeside {
     markEmitted(k + 1);
   }
 
-  void help() {
+  void help(Formatter& out) {
     for (;;) {
       size_t k;
       {
@@ -238,20 +275,13 @@ class FormattedBeside {
         k = mNext++;
       }
       bool done = false;
-      std::string text;
-      {
-        std::lock_guard<std::mutex> hold(mLock);
-        if (!mSpare.empty()) {
-          text = std::move(mSpare.back());
-          mSpare.pop_back();
-        }
-      }
+      std::string text = spareText();
       try {
-        done = format(mHelperOut, k, true) && (mHelperOut.out().takeTextInto(text), true);
+        done = format(out, k, true) && (out.out().takeTextInto(text), true);
       } catch (...) {
         done = false;
       }
-      if (!done) mHelperOut.out().discardText();
+      if (!done) out.out().discardText();
       {
         std::lock_guard<std::mutex> hold(mLock);
         mBatches[k].text = std::move(text);
@@ -262,11 +292,15 @@ class FormattedBeside {
   }
 
   Formatter& mMain;
+  Formatter mMainAside;  // the writer's batches while helpers work
   const std::vector<Run>& mRuns;
   size_t mPieces = 0;
   std::vector<Batch> mBatches;
   std::vector<std::string> mSpare;  // texts passed on, their storage kept for the next
-  Formatter mHelperOut;
+  AcDbDatabase* mDb;
+  int mPrecision;
+  const CodePage* mCp;
+  std::vector<std::unique_ptr<Formatter>> mHelperOut;
   std::mutex mLock;
   std::condition_variable mChanged;
   size_t mNext = 0;     // the next batch not taken
@@ -520,14 +554,7 @@ class WrittenBehind {
   bool write(std::string_view piece) {
     if (!mThread.joinable() && ++mPieces <= kStraight) return mFile.write(piece);
     std::unique_lock<std::mutex> hold(mLock);
-    if (!mThread.joinable()) {
-      try {
-        mThread = win::workerThread([this] { run(); });
-      } catch (const std::system_error&) {
-        hold.unlock();
-        return mFile.write(piece);
-      }
-    }
+    if (!started(hold)) return mFile.write(piece);
     mRoom.wait(hold, [this] { return mQueue.size() < kQueued || mFailed; });
     if (mFailed) return fail();
     std::string text;
@@ -537,6 +564,23 @@ class WrittenBehind {
     }
     text.assign(piece);
     mQueue.push_back(std::move(text));
+    mWork.notify_one();
+    return true;
+  }
+
+  // A whole text taken as it is; a spare text (or none) is left in its place.
+  bool take(std::string& text) {
+    if (!mThread.joinable() && ++mPieces <= kStraight) return mFile.write(text);
+    std::unique_lock<std::mutex> hold(mLock);
+    if (!started(hold)) return mFile.write(text);
+    mRoom.wait(hold, [this] { return mQueue.size() < kQueued || mFailed; });
+    if (mFailed) return fail();
+    mQueue.push_back(std::move(text));
+    text.clear();
+    if (!mSpare.empty()) {
+      text.swap(mSpare.back());
+      mSpare.pop_back();
+    }
     mWork.notify_one();
     return true;
   }
@@ -557,6 +601,18 @@ class WrittenBehind {
  private:
   static constexpr int kStraight = 4;
   static constexpr size_t kQueued = 4;
+
+  // Whether the thread runs (started now when it does not yet); held under mLock.
+  bool started(std::unique_lock<std::mutex>& hold) {
+    if (mThread.joinable()) return true;
+    try {
+      mThread = win::workerThread([this] { run(); });
+      return true;
+    } catch (const std::system_error&) {
+      hold.unlock();
+      return false;
+    }
+  }
 
   bool fail() {
     errno = mFile.error() ? mFile.error() : EIO;
@@ -591,6 +647,7 @@ class WrittenBehind {
 };
 
 bool toFile(void* file, std::string_view piece) { return static_cast<WrittenBehind*>(file)->write(piece); }
+bool takenByFile(void* file, std::string& text) { return static_cast<WrittenBehind*>(file)->take(text); }
 
 }  // namespace
 
@@ -611,7 +668,7 @@ Acad::ErrorStatus writeDxfFile(AcDbDatabase* db, const std::string& path, int pr
   {
     WrittenBehind behind(file);
     Writer w(db, precision);
-    w.out().setSink(size_t{64} << 10, &toFile, &behind);
+    w.out().setSink(size_t{64} << 10, &toFile, &behind, &takenByFile);
     w.run();
     if (!w.out().flush() || !behind.finish()) return Acad::eFileAccessErr;
   }

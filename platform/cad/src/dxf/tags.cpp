@@ -1101,10 +1101,11 @@ void TagWriter::takeTextInto(std::string& out) {
   return !mSinkFailed;
 }
 
-void TagWriter::passText(std::string_view text) {
+void TagWriter::passText(std::string& text) {
   if (!mSink) return append(text.data(), text.size());
   flush();
-  if (!mSinkFailed && !text.empty() && !mSink(mContext, text)) mSinkFailed = true;
+  if (mSinkFailed || text.empty()) return;
+  if (!(mTake ? mTake(mContext, text) : mSink(mContext, text))) mSinkFailed = true;
 }
 
 void TagWriter::tag(int c, std::string_view value) {

@@ -158,15 +158,18 @@ class TagWriter {
   void takeTextInto(std::string& out);
   void discardText() { mEnd = mBuffer.get(); }
   // Called with the text written so far whenever it passes the limit, which then starts afresh.
-  void setSink(size_t limit, bool (*sink)(void*, std::string_view), void* context) {
+  // `take`, when given, takes whole texts passed on (passText) and leaves a spare in their place.
+  void setSink(size_t limit, bool (*sink)(void*, std::string_view), void* context,
+               bool (*take)(void*, std::string&) = nullptr) {
     mLimit = limit;
     mSink = sink;
+    mTake = take;
     mContext = context;
   }
   bool flush();
   // Text formatted by another writer, after what this one holds: handed to the sink when there
-  // is one.
-  void passText(std::string_view text);
+  // is one (`text` is then what the sink left in its place).
+  void passText(std::string& text);
 
  private:
   void code(int c);
@@ -185,6 +188,7 @@ class TagWriter {
   char* mLast = nullptr;
   size_t mLimit = 0;
   bool (*mSink)(void*, std::string_view) = nullptr;
+  bool (*mTake)(void*, std::string&) = nullptr;
   void* mContext = nullptr;
   bool mSinkFailed = false;
 };
