@@ -114,8 +114,8 @@ struct Run {
 // itself.
 class FormattedBeside {
  public:
-  static constexpr size_t kBatch = 1024;      // pieces
-  static constexpr size_t kLeast = 8 * kBatch;  // runs shorter than this are formatted in turn
+  static constexpr size_t kBatch = 256;    // pieces
+  static constexpr size_t kLeast = 8192;   // runs shorter than this are formatted in turn
 
   FormattedBeside(Formatter& main, AcDbDatabase* db, int precision, const CodePage* cp,
                   const std::vector<Run>& runs)
@@ -173,7 +173,7 @@ class FormattedBeside {
 
  private:
   static constexpr size_t kHelpers = 2;
-  static constexpr size_t kAhead = 12;  // batches formatted ahead of the output at most
+  static constexpr size_t kAhead = 8;  // batches formatted ahead of the output at most
 
   enum class State : uint8_t { Taken, Done, Returned };
   struct Place {
