@@ -10,6 +10,7 @@
 #include "cad/dxf.h"
 #include "cad/tables.h"
 #include "cad/text.h"
+#include "dxf/tags.h"
 #include "cad/blocks.h"
 #include "win/files.h"
 #include "support.h"
@@ -307,22 +308,15 @@ ACRX_DXF_DEFINE_MEMBERS(TestTag, AcDbAttribute, AcDb::kDHL_1800, 0, 0, TESTTAG, 
 
 // The handles of a section's records in their order.
 std::vector<std::string> sectionHandles(const std::string& text, const std::string& section) {
-  std::vector<std::string> lines;
-  for (size_t at = 0; at < text.size();) {
-    size_t end = text.find('\n', at);
-    if (end == std::string::npos) end = text.size();
-    lines.push_back(text.substr(at, end - at));
-    at = end + 1;
-  }
   std::vector<std::string> handles;
   bool named = false, in = false;
-  for (size_t i = 0; i + 1 < lines.size(); i += 2) {
-    const int code = std::stoi(lines[i]);
-    const std::string& value = lines[i + 1];
+  for (cad::TagReader t(text); !t.atEnd(); t.advance()) {
+    const int code = t.cur().code;
+    const std::string_view value = t.cur().value;
     if (named && code == 2) in = value == section;
     named = code == 0 && value == "SECTION";
     if (in && code == 0 && value == "ENDSEC") break;
-    if (in && code == 5) handles.push_back(value);
+    if (in && code == 5) handles.emplace_back(value);
   }
   return handles;
 }

@@ -216,29 +216,38 @@ class FormattedBeside {
   // writer formats a batch not taken aside as the helpers do (its own plug-in code included).
   void joinTexts() {
     for (;;) {
-      size_t k = 0;
-      {
-        std::unique_lock<std::mutex> hold(mLock);
-        const size_t next = mEmitted;
-        if (next == mBatches.size()) return;
-        const bool ready = next < mNext && mBatches[next].state != State::Taken;
-        if (!ready && mNext < mBatches.size() && mNext - next < kAhead) {
-          k = mNext++;
-        } else {
-          hold.unlock();
-          passOn(next);
-          continue;
-        }
-      }
-      std::string text = spareText();
-      format(mMainAside, k, false);
-      mMainAside.out().takeTextInto(text);
-      {
-        std::lock_guard<std::mutex> hold(mLock);
-        mBatches[k].text = std::move(text);
-        mBatches[k].state = State::Done;
+      std::unique_lock<std::mutex> hold(mLock);
+      const size_t next = mEmitted;
+      if (next == mBatches.size()) return;
+      const bool ready = next < mNext && mBatches[next].state != State::Taken;
+      if (ready || mNext == mBatches.size() || mNext - next >= kAhead) {
+        hold.unlock();
+        passOn(next);
+      } else {
+        const size_t k = mNext++;
+        hold.unlock();
+        formatAside(mMainAside, k, false);
       }
     }
+  }
+
+  // Batch k into a text of its own, kept for its turn. A batch not done (a plug-in's object met
+  // with `hostOnly`, or a failure) is left to the writer to format in turn.
+  void formatAside(Formatter& f, size_t k, bool hostOnly) {
+    bool done = false;
+    std::string text = spareText();
+    try {
+      done = format(f, k, hostOnly) && (f.out().takeTextInto(text), true);
+    } catch (...) {
+      done = false;
+    }
+    if (!done) f.out().discardText();
+    {
+      std::lock_guard<std::mutex> hold(mLock);
+      mBatches[k].text = std::move(text);
+      mBatches[k].state = done ? State::Done : State::Returned;
+    }
+    mChanged.notify_all();
   }
 
   std::string spareText() {
@@ -274,20 +283,7 @@ class FormattedBeside {
         if (mNext >= mBatches.size()) return;
         k = mNext++;
       }
-      bool done = false;
-      std::string text = spareText();
-      try {
-        done = format(out, k, true) && (out.out().takeTextInto(text), true);
-      } catch (...) {
-        done = false;
-      }
-      if (!done) out.out().discardText();
-      {
-        std::lock_guard<std::mutex> hold(mLock);
-        mBatches[k].text = std::move(text);
-        mBatches[k].state = done ? State::Done : State::Returned;
-      }
-      mChanged.notify_all();
+      formatAside(out, k, true);
     }
   }
 
@@ -551,39 +547,9 @@ class WrittenBehind {
   WrittenBehind(const WrittenBehind&) = delete;
   WrittenBehind& operator=(const WrittenBehind&) = delete;
 
-  bool write(std::string_view piece) {
-    if (!mThread.joinable() && ++mPieces <= kStraight) return mFile.write(piece);
-    std::unique_lock<std::mutex> hold(mLock);
-    if (!started(hold)) return mFile.write(piece);
-    mRoom.wait(hold, [this] { return mQueue.size() < kQueued || mFailed; });
-    if (mFailed) return fail();
-    std::string text;
-    if (!mSpare.empty()) {
-      text = std::move(mSpare.back());
-      mSpare.pop_back();
-    }
-    text.assign(piece);
-    mQueue.push_back(std::move(text));
-    mWork.notify_one();
-    return true;
-  }
-
+  bool write(std::string_view piece) { return give(piece, nullptr); }
   // A whole text taken as it is; a spare text (or none) is left in its place.
-  bool take(std::string& text) {
-    if (!mThread.joinable() && ++mPieces <= kStraight) return mFile.write(text);
-    std::unique_lock<std::mutex> hold(mLock);
-    if (!started(hold)) return mFile.write(text);
-    mRoom.wait(hold, [this] { return mQueue.size() < kQueued || mFailed; });
-    if (mFailed) return fail();
-    mQueue.push_back(std::move(text));
-    text.clear();
-    if (!mSpare.empty()) {
-      text.swap(mSpare.back());
-      mSpare.pop_back();
-    }
-    mWork.notify_one();
-    return true;
-  }
+  bool take(std::string& text) { return give(text, &text); }
 
   // Waits for the pieces given; false when any write failed.
   bool finish() {
@@ -601,6 +567,31 @@ class WrittenBehind {
  private:
   static constexpr int kStraight = 4;
   static constexpr size_t kQueued = 4;
+
+  // A piece written straight while few have come, else queued for the thread: copied into a spare
+  // text, or, given `whole` (the piece's own text), moved in with a spare left in its place.
+  bool give(std::string_view piece, std::string* whole) {
+    if (!mThread.joinable() && ++mPieces <= kStraight) return mFile.write(piece);
+    std::unique_lock<std::mutex> hold(mLock);
+    if (!started(hold)) return mFile.write(piece);
+    mRoom.wait(hold, [this] { return mQueue.size() < kQueued || mFailed; });
+    if (mFailed) return fail();
+    std::string spare;
+    if (!mSpare.empty()) {
+      spare = std::move(mSpare.back());
+      mSpare.pop_back();
+    }
+    if (whole) {
+      mQueue.push_back(std::move(*whole));
+      spare.clear();
+      *whole = std::move(spare);
+    } else {
+      spare.assign(piece);
+      mQueue.push_back(std::move(spare));
+    }
+    mWork.notify_one();
+    return true;
+  }
 
   // Whether the thread runs (started now when it does not yet); held under mLock.
   bool started(std::unique_lock<std::mutex>& hold) {

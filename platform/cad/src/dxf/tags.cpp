@@ -1084,8 +1084,8 @@ void TagWriter::append(const char* p, size_t n) {
 }
 
 std::string TagWriter::takeText() {
-  std::string out(mBuffer.get(), size());
-  mEnd = mBuffer.get();
+  std::string out;
+  takeTextInto(out);
   return out;
 }
 
