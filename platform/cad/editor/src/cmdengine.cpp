@@ -310,6 +310,12 @@ int runCommand(const std::string& nameText, bool fromCode) {
 
   CommandFrame frame;
   frame.name = global;
+  if (reg) {
+    Module* owner = moduleOwning(reinterpret_cast<const void*>(reg->functionAddr()));
+    frame.module = owner ? owner : static_cast<Module*>(reg->commandApp());
+  } else if (lispCmd) {
+    frame.module = commandFunctionModule(name);
+  }
   frame.transparent = nested && !fromCode;
   frame.fromCode = fromCode;
   frame.quiet = fromCode && getSysVarInt("CMDECHO", 1) == 0;
@@ -336,8 +342,7 @@ int runCommand(const std::string& nameText, bool fromCode) {
     if (host) {
       result = host->fn();
     } else if (reg) {
-      Module* owner = moduleOwning(reinterpret_cast<const void*>(reg->functionAddr()));
-      ModuleScope scope(owner ? owner : static_cast<Module*>(reg->commandApp()));
+      ModuleScope scope(frame.module);
       reg->functionAddr()();
       if (e.frames.size() == depth && e.frames.back().failed) result = CommandResult::Failed;
     } else {

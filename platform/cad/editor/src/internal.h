@@ -225,8 +225,10 @@ bool quietCommands();
 // ---------------------------------------------------------------------------------------------
 // Commands.
 
+struct Module;
 struct CommandFrame {
   std::string name;        // global name, upper case
+  Module* module = nullptr;  // the module whose command it is (null: the host's, or AutoLISP)
   bool transparent = false;
   bool fromCode = false;   // started by acedCommand / (command)
   bool quiet = false;      // CMDECHO 0 at its start from code
@@ -349,6 +351,7 @@ void forgetContextMenusOf(Module* m);
 // Calls an external function by name with arguments; answers RTNORM and the result, RTERROR.
 int invokeExternal(const std::string& name, const resbuf* args, resbuf** result, bool* found = nullptr);
 bool hasCommandFunction(const std::string& commandName);  // "c:NAME" defined
+Module* commandFunctionModule(const std::string& commandName);  // the module that defined "c:NAME"
 std::vector<std::string> commandFunctionNames();           // NAME of every "c:NAME", upper case
 int runCommandFunction(const std::string& commandName);
 void resetLisp();

@@ -736,6 +736,11 @@ int invokeExternal(const std::string& name, const resbuf* args, resbuf** result,
 
 bool hasCommandFunction(const std::string& commandName) { return findFunction("C:" + upper(commandName)) != nullptr; }
 
+Module* commandFunctionModule(const std::string& commandName) {
+  const ExternalFunction* fn = findFunction("C:" + upper(commandName));
+  return fn && fn->module != &hostModule() ? fn->module : nullptr;
+}
+
 std::vector<std::string> commandFunctionNames() {
   std::vector<std::string> out;
   for (const auto& [name, fn] : currentLispSymbols()->functions)

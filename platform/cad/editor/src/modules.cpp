@@ -4,6 +4,7 @@
 #include "cad/modules.h"
 
 #include <dlfcn.h>
+#include <unwind.h>
 
 #include <algorithm>
 #include <cstdlib>
@@ -209,6 +210,45 @@ bool tellUnload(Module* m) {
   return false;
 }
 
+// Whether a return address on this thread's stack lies in the module's code: code that a
+// reactor, a callback, a dialog or a service of it left waiting (for the input the unload
+// came from) and that runs again when it returns.
+bool codeOnStack(const Module* m) {
+  struct Walk {
+    const void* base;
+    bool found = false;
+  } walk{m->base};
+  _Unwind_Backtrace(
+      [](_Unwind_Context* context, void* arg) {
+        auto* w = static_cast<Walk*>(arg);
+        // the call itself, not the instruction after it (a call may end a function)
+        const uintptr_t ip = _Unwind_GetIP(context);
+        Dl_info info;
+        if (ip && dladdr(reinterpret_cast<void*>(ip - 1), &info) && info.dli_fbase == w->base) {
+          w->found = true;
+          return _URC_END_OF_STACK;
+        }
+        return _URC_NO_REASON;
+      },
+      &walk);
+  return walk.found;
+}
+
+// Why the module may not go now, as the refusal says it; empty when it may. It may not while
+// a command of its own runs, while its code waits on the stack, nor while another module's
+// command runs, which may hold its services or objects.
+std::string whyUnloadWaits(Module* m) {
+  const std::vector<CommandFrame>& frames = commandFrames();
+  for (const CommandFrame& f : frames)
+    if (f.module == m) return "while its command " + f.name + " runs";
+  const auto& running = mstate().running;
+  if (std::find(running.begin(), running.end(), m) != running.end() || codeOnStack(m))
+    return frames.empty() ? "while its code runs" : "while its code runs in " + frames.front().name;
+  for (const CommandFrame& f : frames)
+    if (f.module) return "while " + f.name + " runs";
+  return {};
+}
+
 }  // namespace
 
 void forgetModuleObjects(Module* m) {
@@ -314,6 +354,10 @@ int acedArxUnload(const char* app) {
   }
   if (m->locked) {
     cad::printText(std::string("\nApplication \"") + app + "\" cannot be unloaded.");
+    return RTERROR;
+  }
+  if (const std::string why = cad::whyUnloadWaits(m); !why.empty()) {
+    cad::printText(std::string("\nApplication \"") + app + "\" cannot be unloaded " + why + ".");
     return RTERROR;
   }
   if (!cad::tellUnload(m)) return RTERROR;

@@ -11,6 +11,7 @@
 #include "cad/modules.h"
 #include "cad/services.h"
 #include "editor_fixture.h"
+#include "testsupport/cadhost.h"
 #include "win/modules.h"
 #include "win/paths.h"
 
@@ -203,6 +204,100 @@ TEST_F(ModulesTest, ShippedFilesAreNotTakenFromTheCurrentFolder) {
   EXPECT_NE(bare.find("Menu file \"stray\" not found."), std::string::npos) << bare;
   // Named by its path it is what the user chose.
   EXPECT_NE(named.find("Menu group STRAY loaded."), std::string::npos) << named;
+}
+
+}  // namespace
+
+namespace {
+
+// A module whose code runs is not unloaded, whatever road asks: its command waiting at a prompt
+// (also inside a command of its own), the module itself through the dynamic linker, an AutoLISP
+// function of it asking for a point. The refusal names the command; the command goes on to its
+// end, and afterwards the module unloads.
+TEST_F(ModulesTest, AModuleIsNotUnloadedWhileItsCodeRuns) {
+  struct Case {
+    const char* lines;
+    const char* said;
+    int entities;  // what the command made after the refusal
+  } cases[] = {
+      /* 1 */ {"PROBECIRCLE\n(arxunload \"probe.arx\")\n10,10\n",
+               "\nApplication \"probe.arx\" cannot be unloaded while its command PROBECIRCLE runs.", 1},
+      /* 2 */ {"PROBEPAUSE\n(arxunload \"probe.arx\")\n",  // the pause of the LINE it runs
+               "\nApplication \"probe.arx\" cannot be unloaded while its command PROBEPAUSE runs.", 0},
+      /* 3 */ {"PROBEUNLOAD\n", "\nApplication \"probe.arx\" cannot be unloaded while its command PROBEUNLOAD runs.",
+               0},
+      /* 4 */ {"(probepoint)\n(arxunload \"probe.arx\")\n3,3\n",
+               "\nApplication \"probe.arx\" cannot be unloaded while its code runs.", 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.lines);
+    ASSERT_EQ(acedArxLoad(probePath().c_str()), RTNORM);
+    const int before = countEntities();
+    cad::commandLine().clearTranscript();
+    run(c.lines);
+    EXPECT_NE(transcript().find(c.said), std::string::npos) << transcript();
+    EXPECT_NE(GetModuleHandle("probe.arx"), nullptr);
+    EXPECT_EQ(countEntities() - before, c.entities) << transcript();
+    EXPECT_EQ(acedArxUnload("probe.arx"), RTNORM) << transcript();
+  }
+}
+
+// At the prompt of a host command no module's code waits: the module unloads, and the command
+// ends as it would have.
+TEST_F(ModulesTest, AModuleUnloadsAtAHostCommandsPrompt) {
+  ASSERT_EQ(acedArxLoad(probePath().c_str()), RTNORM);
+  run("LINE 0,0 (arxunload \"probe.arx\") 1,1 \n");
+  EXPECT_EQ(GetModuleHandle("probe.arx"), nullptr) << transcript();
+  EXPECT_EQ(countEntities(), 1) << transcript();
+}
+
+}  // namespace
+
+namespace {
+
+// The shipped modules in cadhost: a module unloaded at a prompt of its own command (or the core
+// under a module's command, or a module under another module's command) stays, said with the
+// command's name, and the command goes on; after the Escape it unloads. At a host command's
+// prompt it unloads at once.
+TEST(ShippedModulesTest, NoModuleIsUnloadedUnderACommandThatNeedsIt) {
+  struct Case {
+    const char* command;  // with the answers up to the prompt
+    const char* module;
+    const char* refusal;  // "" when it unloads at the prompt
+  } cases[] = {
+      /* 1 */ {"TQXL2PTS", "auxgeom", "while its command TQXL2PTS runs"},
+      /* 2 */ {"TQDIMALI", "measura", "while its command TQDIMALI runs"},
+      /* 3 */ {"TQMANUALBALL\n", "itemroll", "while its command TQMANUALBALL runs"},
+      /* 4 */ {"TQLAXIS", "draftkit", "while its command TQLAXIS runs"},
+      /* 5 */ {"TQZIGZAG", "draftkit", "while its command TQZIGZAG runs"},
+      /* 6 */ {"TQPIN2D", "solidlink", "while its command TQPIN2D runs"},
+      /* 7 */ {"TQXL2PTS", "torqvane", "while its code runs in TQXL2PTS"},
+      /* 8 */ {"TQXL2PTS", "draftkit", "while TQXL2PTS runs"},
+      /* 9 */ {"LINE 0,0", "auxgeom", ""},
+  };
+  testsupport::CadhostRoot host;
+  std::string missing;
+  ASSERT_TRUE(host.layOutInstallation(missing) && host.layOut({"BLK/BALLOON_ISO.dwg"}, missing)) << missing;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.command + std::string(" ") + c.module);
+    const std::string unload = "(arxunload \"" + std::string(c.module) + ".arx\")\n";
+    const std::string gone = "(member \"" + std::string(c.module) + ".arx\" (arx))";
+    std::string said;
+    ASSERT_EQ(host.session({"torqvane.arx"}, c.command + std::string("\n") + unload + gone + "\n^C\n" + unload + gone + "\n",
+                           said),
+              0)
+        << said;
+    const std::vector<std::string> answers = testsupport::answersTo(said, gone);
+    if (*c.refusal) {
+      EXPECT_NE(said.find("Application \"" + std::string(c.module) + ".arx\" cannot be unloaded " + c.refusal + ".\n"),
+                std::string::npos)
+          << said;
+      EXPECT_NE(said.find("*Cancel*"), std::string::npos) << said;  // the command still asked
+    } else {
+      EXPECT_EQ(said.find("cannot be unloaded"), std::string::npos) << said;
+    }
+    EXPECT_EQ(answers, std::vector<std::string>{"nil"}) << said;
+  }
 }
 
 }  // namespace

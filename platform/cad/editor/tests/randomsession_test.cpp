@@ -1,15 +1,17 @@
 // Seeded random sessions held to a model of the undo list: random commands, their answers, Escapes,
-// U, UNDO Mark and Back, SAVEAS, OPEN, and a module unloaded and loaded again. The model is the
-// list of the drawings each step left (a mark a step that changes nothing). Held after every step:
-// a cancelled command changes nothing, U and UNDO Back give the drawing the model says (back to
-// the start: the drawing as opened, said as "Everything has been undone"), and every file saved
-// opens again and saves the same. A fixed set of seeds runs; TORQ_RANDOM_SESSIONS=N runs seeds 1
-// to N instead (M-N: seeds M to N).
+// U, UNDO Mark and Back, SAVEAS, OPEN, and a module unloaded and loaded again (at Command: or at a
+// prompt; at a prompt of its own command it stays). The model is the list of the drawings each step
+// left (a mark a step that changes nothing). Held after every step: a cancelled command changes
+// nothing, U and UNDO Back give the drawing the model says (back to the start: the drawing as
+// opened, said as "Everything has been undone"), and every file saved opens again and saves the
+// same. A fixed set of seeds runs; TORQ_RANDOM_SESSIONS=N runs seeds 1 to N instead (M-N: seeds
+// M to N).
 // The shipped modules run as a user runs them, in cadhost with the whole installation: random
 // commands, links, a bill and dimensions of the modules, U, SAVEAS, and any module (the core too)
-// unloaded and loaded again while what it made is in the drawing. Held: the session ends with 0,
-// every file saved opens again and saves the same, and U back to the start gives the drawing as
-// it was after the modules set it up.
+// unloaded and loaded again while what it made is in the drawing, at Command: or at a prompt of
+// LINE (under a module's command it stays). Held: the session ends with 0, every file saved opens
+// again and saves the same, and U back to the start gives the drawing as it was after the modules
+// set it up.
 #include <cstdlib>
 #include <random>
 #include <string>
@@ -23,6 +25,7 @@
 #include "editor_fixture.h"
 #include "testsupport/cadhost.h"
 #include "win/files.h"
+#include "win/modules.h"
 
 namespace {
 
@@ -158,12 +161,24 @@ class RandomSessionTest : public EditorTest {
           if (!saved.empty()) open(saved);
           break;
         case 14:
-          if (loaded) {
-            ASSERT_EQ(acedArxUnload(probePath().c_str()), RTNORM);
-          } else {
-            ASSERT_EQ(acedArxLoad(probePath().c_str()), RTNORM) << transcript();
+          switch (pick(3)) {
+            case 0:  // at Command:
+              if (loaded) ASSERT_EQ(acedArxUnload(probePath().c_str()), RTNORM);
+              else ASSERT_EQ(acedArxLoad(probePath().c_str()), RTNORM) << transcript();
+              loaded = !loaded;
+              break;
+            case 1:  // at a prompt of LINE
+              change("LINE " + at() + " (" + (loaded ? "arxunload" : "arxload") + " \"" + probePath() + "\") " + at() +
+                     " \n");
+              loaded = !loaded;
+              break;
+            case 2:  // at the prompt of its own command: it stays
+              if (!loaded) break;
+              nothing("PROBECIRCLE (arxunload \"probe.arx\") ^C\n");
+              EXPECT_TRUE(said("cannot be unloaded while its command PROBECIRCLE runs")) << transcript();
+              break;
           }
-          loaded = !loaded;
+          EXPECT_EQ(GetModuleHandle("probe.arx") != nullptr, loaded) << transcript();
           break;
         case 15:
           if (loaded) change("PROBECIRCLE " + at() + "\n");
@@ -230,11 +245,24 @@ class RandomSessionTest : public EditorTest {
         case 10:
           if (has("measura")) script += "TQDIMALI " + where + ",-100 " + where + ",-60 " + where + ",-50\n";
           break;
-        case 11: {  // a module unloaded
+        case 11: {  // a module unloaded: at Command:, at a prompt of LINE, or under a module's command
           std::vector<std::string> going;
           for (const std::string& m : loaded) going.push_back(m);
           const std::string m = going[static_cast<size_t>(pick(static_cast<int>(going.size())))];
-          script += "(arxunload \"" + m + ".arx\")\n";
+          const std::string unload = "(arxunload \"" + m + ".arx\")";
+          std::vector<std::pair<std::string, std::string>> waiting;  // module commands that wait at a prompt
+          for (const auto& [command, module] : {std::pair{"TQXL2PTS", "auxgeom"}, {"TQDIMALI", "measura"},
+                                                {"TQLAXIS", "draftkit"}, {"TQPIN2D", "solidlink"}})
+            if (has(module)) waiting.emplace_back(command, module);
+          const int road = pick(3);
+          if (road == 2 && !waiting.empty()) {  // it stays: the command's own module, the core or another
+            const auto& [command, module] = waiting[static_cast<size_t>(pick(static_cast<int>(waiting.size())))];
+            const int which = pick(3);
+            const std::string stays = which == 0 ? module : which == 1 ? std::string("torqvane") : m;
+            script += command + "\n(arxunload \"" + stays + ".arx\")\n^C\n";
+            break;
+          }
+          script += road == 1 ? "LINE " + at() + " " + unload + " " + at() + " \n" : unload + "\n";
           loaded.erase(m);
           break;
         }
@@ -250,7 +278,8 @@ class RandomSessionTest : public EditorTest {
             if (!loaded.count(m)) away.push_back(m);
           if (away.empty()) break;
           const std::string m = away[static_cast<size_t>(pick(static_cast<int>(away.size())))];
-          script += "(arxload \"" + m + ".arx\")\n";
+          const std::string load = "(arxload \"" + m + ".arx\")";
+          script += pick(2) ? "LINE " + at() + " " + load + " " + at() + " \n" : load + "\n";
           loaded.insert(m);
           break;
         }

@@ -101,6 +101,20 @@ void probeDimQueue() {
   acDocManager->sendStringToExecute(curDoc(), "_DIMLINEAR _none 0,0 _none 30,0 _hor _none 15,-8\n");
 }
 
+// PROBEUNLOAD: the module asks the host to unload it, as a module unloading another does.
+void probeUnload() {
+  const bool gone = acrxDynamicLinker->unloadModule("probe.arx");
+  acutPrintf("\nThe probe %s", gone ? "went" : "stayed");
+}
+
+// (probepoint): a point the user gives, asked by the function itself.
+int probePoint() {
+  ads_point p;
+  if (acedGetPoint(nullptr, "\nProbe point: ", p) != RTNORM) return RSERR;
+  acedRetPoint(p);
+  return RSRSLT;
+}
+
 // (probeadd a b): the sum of two numbers.
 int probeAdd() {
   resbuf* args = acedGetArgs();
@@ -149,6 +163,7 @@ PROBE_EXPORT AcRx::AppRetCode acrxEntryPoint(AcRx::AppMsgCode msg, void* appId) 
       acedRegCmds->addCommand("PROBE", "PROBEREG", "PROBEREG", ACRX_CMD_MODAL, probeReg);
       acedRegCmds->addCommand("PROBE", "PROBEDIMRAD", "PROBEDIMRAD", ACRX_CMD_MODAL, probeDimRad);
       acedRegCmds->addCommand("PROBE", "PROBEDIMQUEUE", "PROBEDIMQUEUE", ACRX_CMD_MODAL, probeDimQueue);
+      acedRegCmds->addCommand("PROBE", "PROBEUNLOAD", "PROBEUNLOAD", ACRX_CMD_MODAL, probeUnload);
       gReactor = new ProbeReactor;
       acedEditor->addReactor(gReactor);
       static ProbeService service;
@@ -163,6 +178,8 @@ PROBE_EXPORT AcRx::AppRetCode acrxEntryPoint(AcRx::AppMsgCode msg, void* appId) 
       acedDefun("c:probehello", 2);
       acedRegFunc(probeHello, 2);
       acedDefun("probesubr", 3);  // no handler: answered through kInvkSubrMsg
+      acedDefun("probepoint", 4);
+      acedRegFunc(probePoint, 4);
       if (doc) doc->database()->addReactor(new ProbeDbReactor);
       break;
     }
