@@ -7,6 +7,8 @@
 #include "adapter/otherservices.h"
 #include "cad/curves.h"
 #include "cad/database.h"
+#include "cad/input.h"
+#include "cad/reach.h"
 #include "cad/services.h"
 #include "cad/surfaces.h"
 #include "cad/tables.h"
@@ -98,7 +100,8 @@ int XavDrawSrv::importDxf(const char* path, AcGePoint3d insertion, double rotati
   AcDbDatabase* db = acdbHostApplicationServices()->workingDatabase();
   if (!path || !db || target().isNull()) return 0;
   drawlib::DxfReader reader;
-  if (!reader.open(win::nativePath(drawlib::withoutExtension(path) + ".dxf"))) return 0;
+  const std::string file = win::nativePath(drawlib::withoutExtension(path) + ".dxf");
+  if (!reader.open(file)) return 0;
   AcDbBlockTableRecord* record = nullptr;
   if (acdbOpenObject(record, target(), AcDb::kForWrite) != Acad::eOk) return 0;
   if (!reader.findSection(drawlib::DxfReader::kEntities, 0, 0)) {
@@ -112,6 +115,7 @@ int XavDrawSrv::importDxf(const char* path, AcGePoint3d insertion, double rotati
   // Moved from the origin to the insertion point and turned about it, before they are added.
   const AcGeMatrix3d placing = AcGeMatrix3d::rotation(rotation, AcGeVector3d(0, 0, 1), insertion) *
                                AcGeMatrix3d::translation(insertion.asVector());
+  bool refused = false;  // an entity the drawing cannot hold (beyond its reach)
   while (reader.readEntity()) {
     std::string layer;
     reader.findValue(8, layer);
@@ -128,7 +132,13 @@ int XavDrawSrv::importDxf(const char* path, AcGePoint3d insertion, double rotati
       entity->setDatabaseDefaults(db);
       entity->setColorIndex(static_cast<short>(colour));
       AcDbObjectId id;
-      if (record->appendAcDbEntity(id, entity.get()) != Acad::eOk) continue;
+      const Acad::ErrorStatus es = record->appendAcDbEntity(id, entity.get());
+      if (es == Acad::eInvalidExtents) {
+        acutPrintf("\nThe DXF import of \"%s\" leaves an entity out: %s.", file.c_str(),
+                   cad::beyondReachOf(entity.get()).c_str());
+        refused = true;
+      }
+      if (es != Acad::eOk) continue;
       entity.release()->close();
     }
   }
@@ -136,6 +146,7 @@ int XavDrawSrv::importDxf(const char* path, AcGePoint3d insertion, double rotati
   reader.close();
   record->close();
   db->setClayer(layerBefore);
-  // A section cut short by the end of the file lost what followed: the caller is told.
-  return complete ? 1 : 0;
+  // A section cut short by the end of the file lost what followed, an entity left out is missing:
+  // the caller is told.
+  return complete && !refused ? 1 : 0;
 }

@@ -469,6 +469,44 @@ TEST_F(DrawlibHostTest, AnOutsideProgramImportsDxfFiles) {
   expectClientLines(said, "DCIMPORT", "client_import_expected.txt");
 }
 
+// A TEXT at 4.4e50 between two lines: the import leaves it out and says so with the value the
+// host's own open refuses the file for, and answers 0 for the entity missing. Outside a command
+// the lines stay; a command that imports it is taken back whole, as every command that tries to
+// make such an entity. Either way the drawing saves and opens again.
+TEST_F(DrawlibHostTest, AnImportLeavesOutWhatADrawingCannotHold) {
+  ASSERT_TRUE(host.root.write("bin/drawclient.arx", readText(env("TORQVANE_BUILD") + "/tests-bin/drawclient.arx")));
+  const std::string far = host.root.native("far.dxf");
+  ASSERT_TRUE(host.root.write("far.dxf",
+                              "0\nSECTION\n2\nENTITIES\n0\nLINE\n8\n0\n10\n0\n20\n0\n11\n10\n21\n0\n"
+                              "0\nTEXT\n8\n0\n10\n4.4e50\n20\n0\n40\n2.5\n1\nfar\n"
+                              "0\nLINE\n8\n0\n10\n0\n20\n5\n11\n10\n21\n5\n0\nENDSEC\n0\nEOF\n"));
+  const std::string value = "the TEXT's group 10 (4.4e+50, 0, 0) lies beyond a drawing's reach (-1e10 to 1e10)";
+  const std::string leftOut = "The DXF import of \"" + far + "\" leaves an entity out: " + value + ".";
+  const struct {
+    const char* road;
+    std::string script;
+    std::vector<std::string> said;  // in this order
+    const char* entities;
+  } roads[] = {
+      /* 1 */ {"outside a command", "(dcimportfile \"" + far + "\")\n", {leftOut + "\n0\n"}, "2"},
+      /* 2 */ {"in a command", "DCIMPORTFILE\n" + far + "\n",
+               {leftOut, "import: 0, 2 entities", "The" + value.substr(3) + ": DCIMPORTFILE changes nothing."}, "nil"},
+  };
+  const std::string drawing = host.root.native("D.dxf");
+  for (const auto& r : roads) {
+    SCOPED_TRACE(r.road);
+    std::string said;
+    ASSERT_EQ(host.session({"drawclient.arx", "torqvane.arx"}, r.script, said, drawing), 0) << said;
+    EXPECT_TRUE(testsupport::inOrder(said, r.said)) << said;
+    std::string opened;
+    EXPECT_EQ(host.session({}, "(setq s (ssget \"X\"))\n(if s (sslength s))\n", opened, "", drawing), 0) << opened;
+    EXPECT_EQ(answerOf(opened, "(if s (sslength s))"), r.entities) << opened;
+  }
+  std::string opened;
+  EXPECT_EQ(host.session({}, "", opened, "", far), 1);
+  EXPECT_NE(opened.find(": line 17: " + value + "."), std::string::npos) << opened;
+}
+
 // The shipped library drawings placed by an outside program, with AutoLISP solids, regions and a
 // hatch beside them: the saved drawing passes ezdxf's audit and LibreCAD converts it.
 TEST_F(DrawlibHostTest, TheShippedLibraryAndSolidsMakeADrawingOthersRead) {

@@ -254,11 +254,13 @@ bool endTransaction(const CommandFrame& f, TransactionEnd how) {
 }
 
 // Whether the command made or changed an entity that a drawing file could not hold (beyond a
-// drawing's reach); said, naming the value. The command is then taken back whole.
+// drawing's reach), or tried to add one; said, naming the value. The command is then taken back
+// whole.
 bool madeBeyondReach(const CommandFrame& f) {
   UndoJournal* j = journalOf(f);
   if (!j || j->scopeDepth() != 1) return false;
-  const std::string far = farObjectText(j->changedInScope());
+  const std::string refused = takeRefusedAppend(f.db);
+  const std::string far = refused.empty() ? farObjectText(j->changedInScope()) : refused;
   if (far.empty()) return false;
   printText("\n" + upper(far.substr(0, 1)) + far.substr(1) + ": " + f.name + " changes nothing.");
   return true;
@@ -325,6 +327,7 @@ int runCommand(const std::string& nameText, bool fromCode) {
     frame.journalStart = db->undoJournal().entryCount();
     frame.dbmodBefore = frame.doc->impl().dbmod;
     db->undoJournal().openScope();
+    if (!nested) takeRefusedAppend(db);  // what was refused before is no part of it
   }
   e.frames.push_back(frame);
   if (reg && !nested && !(reg->commandFlags() & ACRX_CMD_USEPICKSET)) acedSSSetFirst(nullptr, nullptr);

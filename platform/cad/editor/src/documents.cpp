@@ -11,6 +11,7 @@
 
 #include <unistd.h>
 
+#include "cad/dxf.h"
 #include "cad/editorreactors.h"
 #include "cad/input.h"
 #include "cad/reactors.h"
@@ -363,6 +364,7 @@ AcApDocument* openDocument(const char* path) {
     // renamed records (the user finds them under their new names), a code page not known
     if (e.code == 112 || e.code == 115) printText("\n\"" + shown + "\", " + shownText(e.message) + ".");
     if (e.code == 116) printText("\n\"" + shown + "\": " + shownText(e.message) + ".");  // a table rebuilt
+    if (e.code == 120) printText("\n\"" + shown + "\": the " + shownText(e.message) + ".");  // a record beyond reach
   }
   noteMissingBlocks(db, shown.c_str());
   defineMissingLinetypes(db, shown.c_str());
@@ -457,6 +459,10 @@ bool saveDocument(AcApDocument* doc, const char* path) {
   forEachEditorReactor([&](AcEditorReactor* r) { r->beginSave(d.db, target.c_str()); });
   errno = 0;
   Acad::ErrorStatus es = d.db->saveAs(target.c_str());
+  if (es == Acad::eInvalidExtents && !writeRefusal(d.db).empty()) {  // a file that would not open again
+    noteFailedSave("\nCannot save \"" + win::nativePath(target) + "\": " + writeRefusal(d.db) + ".");
+    return false;
+  }
   if (es != Acad::eOk) {
     const int error = errno;
     // The file, its folder and the system's reason (the status only when no file step failed).

@@ -18,6 +18,7 @@
 #include "cad/database.h"
 #include "cad/dictionaries.h"
 #include "cad/documents.h"
+#include "cad/dxf.h"
 #include "cad/input.h"
 #include "cad/menus.h"
 #include "cad/sysvars.h"
@@ -522,8 +523,9 @@ CommandResult wblockCommand() {
     }
     out->setInsbase(AcGePoint3d(base));
   }
-  if (out->saveAs(path.c_str()) != Acad::eOk)
-    return refuse("Cannot write the file \"" + win::nativePath(path) + "\": nothing was written.");
+  if (const Acad::ErrorStatus es = out->saveAs(path.c_str()); es != Acad::eOk)
+    return refuse("Cannot write the file \"" + win::nativePath(path) + "\": " +
+                  (es == Acad::eInvalidExtents ? writeRefusal(out) + "; " : std::string()) + "nothing was written.");
   if (!objects.empty()) {
     AllOrNothing scope;
     eraseAll(objects);

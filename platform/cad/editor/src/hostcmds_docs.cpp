@@ -31,8 +31,8 @@ CommandResult newCommand() {
     printText("\nA drawing name cannot hold \\ / : * ? \" < > |.");
     return CommandResult::Failed;
   }
-  if (!name.empty() && nameTaken(dxfName(name))) {
-    printText("\nA drawing named \"" + dxfName(name) + "\" is open already.");
+  if (!name.empty() && nameTaken(cmd::dxfName(name))) {
+    printText("\nA drawing named \"" + cmd::dxfName(name) + "\" is open already.");
     return CommandResult::Failed;
   }
   AcApDocument* doc = newDocument(name.empty() ? nullptr : name.c_str());
@@ -107,7 +107,7 @@ CommandResult closeCommand() {
 
 std::string drawingName(AcApDocument* doc) {
   const std::string file = win::fileNameOf(doc->fileName());
-  return doc->impl().named ? file : dxfName(file);
+  return doc->impl().named ? file : cmd::dxfName(file);
 }
 
 std::vector<std::string> unsavedDrawingFiles() {

@@ -654,7 +654,7 @@ bool showDrawingExtents() {
   return true;
 }
 
-std::string dxfName(std::string name) {
+std::string cmd::dxfName(std::string name) {
   std::string file = win::fileNameOf(name);
   size_t dot = file.rfind('.');
   if (dot == std::string::npos) return name + ".dxf";
@@ -694,7 +694,7 @@ CommandResult askAndSave(AcApDocument* doc, const std::string& prompt, const std
   int rc = cmd::text(prompt.c_str(), true, name);
   if (rc != RTNORM) return cmd::resultOf(rc);
   name = trim(name);
-  name = name.empty() ? def : dxfName(name);
+  name = name.empty() ? def : cmd::dxfName(name);
   bool same = doc->impl().named && equalsNoCase(win::nativePath(name), win::nativePath(doc->fileName()));
   if (!same && win::fileExists(name)) {
     std::string answer;
@@ -710,7 +710,7 @@ CommandResult saveAs(bool askAlways) {
   if (!doc) return CommandResult::Failed;
   if (!askAlways && doc->impl().named) return saved(doc, nullptr);
   // A drawing with a file offers its path as the system writes it; a new one its name.
-  std::string def = dxfName(doc->fileName());
+  std::string def = cmd::dxfName(doc->fileName());
   if (doc->impl().named) def = win::nativePath(def);
   return askAndSave(doc, "\nSave drawing as <" + def + ">: ", def);
 }

@@ -194,10 +194,15 @@ void recordObjectsOf(Module* m) {
     });
 }
 
-// Records of the module's classes in open drawings become objects again.
+// Records of the module's classes in open drawings become objects again (those that would lie
+// beyond a drawing's reach stay records, said).
 void reviveClassesOf(Module* m) {
   for (AcRxClass* cls : classesOf(m))
-    for (AcApDocument* doc : documentList()) reviveObjectsOfClass(doc->database(), cls);
+    for (AcApDocument* doc : documentList()) {
+      std::vector<std::string> kept;
+      reviveObjectsOfClass(doc->database(), cls, &kept);
+      for (const std::string& why : kept) printText("\n\"" + drawingName(doc) + "\": the " + why + ".");
+    }
 }
 
 // Tells a started module that it goes, its objects made records first (it may have deleted its

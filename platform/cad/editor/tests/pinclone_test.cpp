@@ -2,6 +2,7 @@
 // copied by COPY and MIRROR take their own handle as their number, while a pin inserted with a
 // drawing keeps its number unless a pin of the drawing already has it. Saved and read back by
 // ezdxf.
+#include <cmath>
 #include <map>
 #include <sstream>
 #include <string>
@@ -23,10 +24,11 @@ std::string pinAt(double x, double y, double number) {
 
 class PinCloneTest : public ::testing::Test {
  protected:
-  int session(const std::string& name, const std::string& script, const std::string& open = "") {
+  // A session with the pin enabler loaded (`enabler`), in a new drawing or the drawing `open`.
+  int session(const std::string& name, const std::string& script, const std::string& open = "", bool enabler = true) {
     root.write(name + ".scr", script);
-    std::vector<std::string> args = {env("TORQVANE_INSTALL") + "/bin/cadhost", "--root", root.path(), "--load",
-                                     env("TORQVANE_INSTALL") + "/bin/zelkpin.dbx"};
+    std::vector<std::string> args = {env("TORQVANE_INSTALL") + "/bin/cadhost", "--root", root.path()};
+    if (enabler) args.insert(args.end(), {"--load", env("TORQVANE_INSTALL") + "/bin/zelkpin.dbx"});
     if (open.empty()) args.insert(args.end(), {"--new", name});
     else args.insert(args.end(), {"--open", root.native(open)});
     args.insert(args.end(), {"--script", root.native(name + ".scr"), "--transcript", root.native(name + ".txt"),
@@ -91,6 +93,42 @@ TEST_F(PinCloneTest, CopiesTakeNewNumbersAndInsertedPinsKeepTheirsUnlessTaken) {
   ASSERT_EQ(session("again", "", "main.dxf"), 0) << transcript("again");
   auto again = pins("again.dxf");
   for (const Row& r : rows) EXPECT_EQ(again[r.place].second, got[r.place].second) << r.place;
+}
+
+// A pin whose own record holds its origin at x = 1e300 (its groups at 5,5): whether the enabler
+// reads it at the open or is loaded later, it stays the record it was read as, said with the
+// value; the drawing saves and opens again, its extents within the reach.
+TEST_F(PinCloneTest, APinItsRecordPutsBeyondTheReachStaysARecord) {
+  ASSERT_EQ(session("pin", pinAt(5, 5, 7)), 0) << transcript("pin");
+  std::string text = testsupport::readText(root.native("pin.dxf"));
+  const size_t record = text.find("100\nCPin\n");
+  ASSERT_NE(record, std::string::npos);
+  // the origin's x, the first 5.0 of the record (its chunks hold whole values here)
+  const size_t x = text.find("0000000000001440", record);
+  ASSERT_LT(x, text.find("\n  0\n", record));
+  text.replace(x, 16, "9C7500883CE4377E");  // 1e300
+  root.write("far.dxf", text);
+  const std::string said = "stays a record of CPin: group 10 (1e+300, 5, 0) lies beyond a drawing's reach (-1e10 to 1e10).";
+  const struct {
+    const char* road;
+    bool enablerAtOpen;
+    std::string script;
+  } roads[] = {
+      /* 1 */ {"read by the enabler at the open", true, ""},
+      /* 2 */ {"the enabler loaded after the open", false,
+               "(arxload \"" + env("TORQVANE_INSTALL") + "/bin/zelkpin.dbx\")\n"},
+  };
+  for (const auto& r : roads) {
+    SCOPED_TRACE(r.road);
+    ASSERT_EQ(session("opened", r.script + "(getvar \"EXTMAX\")\n", "far.dxf", r.enablerAtOpen), 0)
+        << transcript("opened");
+    EXPECT_NE(transcript("opened").find(said), std::string::npos) << transcript("opened");
+    ASSERT_EQ(session("again", "", "opened.dxf"), 0) << transcript("again");
+    const std::string saved = testsupport::readText(root.native("again.dxf"));
+    const size_t extmax = saved.find("$EXTMAX\n 10\n");
+    ASSERT_NE(extmax, std::string::npos);
+    EXPECT_LT(std::fabs(std::stod(saved.substr(extmax + 13))), 1e10) << saved.substr(extmax, 40);
+  }
 }
 
 }  // namespace

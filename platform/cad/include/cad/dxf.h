@@ -30,6 +30,8 @@
 //   117 a linetype that entities or layers name and the file does not define: made continuous
 //       under that name (one note per linetype; the open defines it from the linetype file
 //       where that has it, and names them)
+//   120 a plug-in's entity whose own record puts it beyond a drawing's reach (cad/reach.h):
+//       kept as that record, written back unchanged (the open says so)
 #pragma once
 
 #include <cstdio>
@@ -47,7 +49,13 @@ Acad::ErrorStatus writeDxfText(AcDbDatabase* db, std::string& text, int precisio
 Acad::ErrorStatus readDxfText(AcDbDatabase* db, std::string_view text, std::vector<AuditEntry>* audit = nullptr);
 
 // A drawing written straight into its file, piece by piece (the text is never whole in memory).
+// A drawing holding an entity beyond its reach (cad/reach.h) is not written (eInvalidExtents; a
+// file keeps what it held).
 Acad::ErrorStatus writeDxfFile(AcDbDatabase* db, const std::string& path, int precision = 16);
+// Why the last write of the drawing was refused, naming the entity and its value ("the LINE's
+// group 10 (1e+300, 0, 0) lies beyond a drawing's reach (-1e10 to 1e10); its handle is 2A");
+// empty when it was not.
+const std::string& writeRefusal(const AcDbDatabase* db);
 
 // File access of the drawing layer (paths in Windows form or native).
 bool readDrawingFile(const std::string& path, std::string& text);

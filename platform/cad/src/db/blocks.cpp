@@ -12,6 +12,7 @@
 #include "cad/curves.h"
 #include "cad/dimensions.h"
 #include "cad/polylines.h"
+#include "cad/reach.h"
 #include "cad/tables.h"
 #include "cad/terminal.h"
 #include "cad/text.h"
@@ -27,6 +28,21 @@ namespace cad {
 
 double det3(const AcGeMatrix3d& m);
 
+namespace {
+
+// Why the entity, or an attribute or vertex that comes with it, lies beyond a drawing's reach;
+// empty when none does.
+std::string beyondReachWithParts(const AcDbEntity* ent) {
+  std::string far = beyondReachOf(ent);
+  if (auto* ref = AcDbBlockReference::cast(ent))
+    for (size_t k = 0; far.empty() && k < ref->pendingAttributes.size(); ++k) far = beyondReachOf(ref->pendingAttributes[k]);
+  if (auto* pl = AcDbComplexPolyline::cast(ent))
+    for (size_t k = 0; far.empty() && k < pl->pendingVertices.size(); ++k) far = beyondReachOf(pl->pendingVertices[k]);
+  return far;
+}
+
+}  // namespace
+
 Acad::ErrorStatus appendEntityTo(AcDbBlockTableRecord* btr, AcDbEntity* ent, AcDbHandle handle) {
   AcDbDatabase* db = btr->database();
   if (ent->layerId().isNull()) {
@@ -36,6 +52,11 @@ Acad::ErrorStatus appendEntityTo(AcDbBlockTableRecord* btr, AcDbEntity* ent, AcD
     else ent->setDatabaseDefaults(db);
   }
   if (ent->linetypeId().isNull()) ent->setLinetype(db->byLayerLinetype());
+  // Nothing beyond a drawing's reach enters (the open has looked at the groups it read).
+  if (std::string far = dbi(db).loading ? std::string() : beyondReachWithParts(ent); !far.empty()) {
+    if (dbi(db).refusedAppend.empty()) dbi(db).refusedAppend = std::move(far);
+    return Acad::eInvalidExtents;
+  }
   Acad::ErrorStatus es = addObject(db, ent, btr->objectId(), handle);
   if (es != Acad::eOk) return es;
   appendToBlockList(btr, ent->objectId());

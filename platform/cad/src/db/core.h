@@ -60,7 +60,8 @@ struct ObjectCore {
   bool writer = false;
   bool modified = false;
   bool undoing = false;
-  bool proxy = false;       // kept as read: its class refused the record (eMakeMeProxy)
+  bool proxy = false;       // kept as read: its class refused the record (eMakeMeProxy), or the
+                            // record puts it beyond a drawing's reach
   uint64_t journalSegment = 0;
   // Objects read from a drawing file: bit 63 set, and bit k for each row k (in the order of its
   // field-table chain) whose group the file held; a save leaves out defaults the file lacked.
@@ -328,6 +329,8 @@ struct DatabaseImpl {
   uint64_t changes = 0;  // counts write opens, closes and undone changes (for derived indexes)
   bool readFromFile = false;          // read from a drawing file
   std::set<std::string> headerGiven;  // the header variables that file gave (upper case, no "$")
+  std::string writeRefusal;  // why the last write of the drawing was refused (cad::writeRefusal)
+  std::string refusedAppend;  // the first entity refused beyond the reach (takeRefusedAppend)
 };
 
 DatabaseImpl& dbi(AcDbDatabase* db);

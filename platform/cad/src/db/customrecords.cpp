@@ -9,6 +9,7 @@
 #include <utility>
 
 #include "cad/dictionaries.h"
+#include "cad/reach.h"
 #include "cad/surfaces.h"
 #include "db/core.h"
 #include "db/filers.h"
@@ -162,7 +163,7 @@ void keepAsProxy(AcDbObject* o, const std::string& filerRecord) {
   replaceByRecord(o, cls, filerRecord)->core().proxy = true;
 }
 
-int reviveObjectsOfClass(AcDbDatabase* db, const AcRxClass* cls) {
+int reviveObjectsOfClass(AcDbDatabase* db, const AcRxClass* cls, std::vector<std::string>* keptBeyondReach) {
   if (!db || !cls || cls->isHostClass() || !cls->constructor()) return 0;
   int count = 0;
   const std::vector<AcDbObjectId> ids = dbi(db).all;
@@ -170,6 +171,15 @@ int reviveObjectsOfClass(AcDbDatabase* db, const AcRxClass* cls) {
     AcDbObject* generic = objectOf(id);
     AcDbObject* o = generic ? objectOfRecord(generic, cls) : nullptr;
     if (!o) continue;
+    // an entity its record puts beyond a drawing's reach stays the record a file holds, for good
+    if (const std::string far = beyondReachOf(AcDbEntity::cast(o)); !far.empty()) {
+      if (keptBeyondReach)
+        keptBeyondReach->push_back(dxfTypeOf(o) + " " + generic->handle().ascii() + " stays a record of " +
+                                   cls->name() + ": " + far.substr(far.find("group ")));
+      generic->core().proxy = true;
+      delete o;
+      continue;
+    }
     dbi(db).journal->restateObject(generic, nullptr, [&](AcDbObject* then) {
       AcDbObject* object = objectOfRecord(then, cls);
       return object ? stateOfScratch(object) : snapshot(then);

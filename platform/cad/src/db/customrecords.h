@@ -22,8 +22,10 @@ std::vector<AcRxClass*> retiredCustomClasses();
 int recordObjects(AcDbDatabase* db, const std::function<const AcRxClass*(AcDbObject*)>& classOf);
 // The class whose object a record holds while its plug-in is away (null for other objects).
 const AcRxClass* classOfRecord(const AcDbObject* o);
-// Records of the class (its DXF name and its filer record) become objects of it; how many.
-int reviveObjectsOfClass(AcDbDatabase* db, const AcRxClass* cls);
+// Records of the class (its DXF name and its filer record) become objects of it; how many. An
+// entity its record puts beyond a drawing's reach stays a record, said in `keptBeyondReach`
+// ("ASSEMBLYPIN 1D stays a record of CPin: group 10 (1e+300, 5, 0) lies beyond ...").
+int reviveObjectsOfClass(AcDbDatabase* db, const AcRxClass* cls, std::vector<std::string>* keptBeyondReach = nullptr);
 // An object whose filer record its class refuses to read (eMakeMeProxy) becomes a proxy: a
 // record holding its groups and the filer record as read, written back unchanged.
 void keepAsProxy(AcDbObject* o, const std::string& filerRecord);

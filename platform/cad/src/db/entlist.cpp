@@ -29,41 +29,6 @@ void setPendingInput(const std::string& text) { gPendingInput = text; }
 const std::string& pendingInput() { return gPendingInput; }
 AcDbDatabase* listDatabase() { return acdbHostApplicationServices()->workingDatabase(); }
 
-const DxfItem* beyondReach(const ItemList& groups) {
-  auto far = [](double v) { return !(std::fabs(v) <= kDrawingReach); };
-  for (const DxfItem& it : groups) {
-    if (it.code >= 10 && it.code <= 18 && it.v.type == VT::Point && (far(it.v.p.x) || far(it.v.p.y) || far(it.v.p.z)))
-      return &it;
-    if (it.code >= 38 && it.code <= 43 && it.code != 42 && (it.v.type == VT::Real || it.v.type == VT::Int) &&
-        far(it.v.asReal()))
-      return &it;
-  }
-  return nullptr;
-}
-
-std::string beyondReachText(const DxfItem& item) {
-  // unrounded: a value just beyond the reach must not read as the reach itself
-  const auto exact = [](double v) {
-    char text[32];
-    return std::string(text, std::to_chars(text, text + sizeof text, v).ptr);
-  };
-  const std::string value = item.v.type == VT::Point
-                                ? "(" + exact(item.v.p.x) + ", " + exact(item.v.p.y) + ", " + exact(item.v.p.z) + ")"
-                                : exact(item.v.asReal());
-  return "group " + std::to_string(item.code) + " " + value + " lies beyond a drawing's reach (-1e10 to 1e10)";
-}
-
-std::string farObjectText(const std::vector<AcDbObjectId>& ids) {
-  ItemList groups;
-  for (AcDbObjectId id : ids) {
-    const AcDbObject* o = objectOf(id);
-    if (!o || o->isErased() || !AcDbEntity::cast(o)) continue;
-    objectToList(o, nullptr, groups);
-    if (const DxfItem* far = beyondReach(groups)) return "the " + dxfTypeOf(o) + "'s " + beyondReachText(*far);
-  }
-  return "";
-}
-
 void splitXData(const ItemList& all, ItemList& groups, ItemList& xdata, bool& hasXData) {
   groups.clear();
   xdata.clear();

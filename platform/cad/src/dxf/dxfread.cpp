@@ -16,6 +16,7 @@
 #include "cad/dimensions.h"
 #include "cad/dxf.h"
 #include "cad/polylines.h"
+#include "cad/reach.h"
 #include "cad/surfaces.h"
 #include "cad/tables.h"
 #include "cad/terminal.h"
@@ -99,6 +100,7 @@ constexpr std::string_view kBinaryDxf = "AutoCAD Binary DXF";
 struct PendingCustom {
   AcDbObjectId id;
   std::string bytes;
+  uint32_t line = 0;  // of its record
 };
 
 // A text this large is read with its tags and storage made ready by threads beside the reader.
@@ -439,7 +441,7 @@ class Reader {
     r.items = std::move(s.items);
     recycle(r);
     if (!r.xdata.empty()) o->core().extras().xdata = std::move(r.xdata);
-    if (!custom.empty()) mCustoms.push_back({AcDbObjectId::kNull, custom});
+    if (!custom.empty()) mCustoms.push_back({AcDbObjectId::kNull, custom, r.line});
     mLastCustom = !custom.empty();
   }
 
@@ -1008,6 +1010,8 @@ class Reader {
     }
   }
 
+  // The plug-ins' objects read from their own records. An entity its record puts beyond a
+  // drawing's reach stays a record of its class, as its groups and its record were read.
   void customs() {
     for (const auto& c : mCustoms) {
       AcDbObject* o = objectOf(c.id);
@@ -1017,6 +1021,8 @@ class Reader {
       f.setBytes(c.bytes);
       AcDbObjectId owner = o->ownerId();
       PackedItems xdata = o->core().peek().xdata;
+      const bool entity = AcDbEntity::cast(o) != nullptr;
+      const std::string asGroups = entity ? snapshot(o) : std::string();
       Acad::ErrorStatus es = o->dwgInFields(&f);
       if (es == Acad::eMakeMeProxy) {
         // a newer record than the class reads: the object goes back to its groups as read
@@ -1028,6 +1034,13 @@ class Reader {
       if (es != Acad::eOk) note(108, o->handle().ascii(), std::string("record of ") + o->isA()->name() + " failed to read: " + acadErrorStatusText(es), false);
       o->core().owner = owner;
       if (o->core().peek().xdata.empty() && !xdata.empty()) o->core().extras().xdata = std::move(xdata);
+      if (const std::string far = entity ? beyondReachOf(AcDbEntity::cast(o)) : std::string(); !far.empty()) {
+        const std::string kept = dxfTypeOf(o) + " " + o->handle().ascii() + " (line " + std::to_string(c.line) +
+                                 ") stays a record of " + o->isA()->name() + ": " + far.substr(far.find("group "));
+        restoreSnapshot(o, asGroups);
+        keepAsProxy(o, c.bytes);
+        note(120, c.id.handle().ascii(), kept, true);
+      }
     }
   }
 

@@ -21,6 +21,7 @@
 #include "db/filers.h"
 #include "db/customrecords.h"
 #include "db/generic.h"
+#include "db/listio.h"
 #include "dxf/tags.h"
 #include "win/end_by_signal.h"
 
@@ -29,15 +30,27 @@ namespace cad {
 namespace {
 
 // The groups of objects as text. A formatter on a thread beside the writer is asked to write
-// objects of the host's classes only: plug-in code runs on the writer's thread.
+// objects of the host's classes only: plug-in code runs on the writer's thread. An entity with a
+// group beyond a drawing's reach is noted by the writer's own formatter (the first in the file's
+// order); one `aside` leaves it to the writer.
 class Formatter {
  public:
-  Formatter(AcDbDatabase* db, int precision, const CodePage* cp) : mDb(db), mW(precision, cp) {
+  Formatter(AcDbDatabase* db, int precision, const CodePage* cp, bool aside = false)
+      : mDb(db), mW(precision, cp), mAside(aside) {
     mS.mode = Mode::File;
     mS.db = db;
-    mS.emit = [](void* to, int code, const DxfValue& v) { static_cast<TagWriter*>(to)->value(code, v); };
-    mS.emitText = [](void* to, int code, std::string_view text) { static_cast<TagWriter*>(to)->textValue(code, text); };
-    mS.emitTo = &mW;
+    mS.emit = [](void* to, int code, const DxfValue& v) {
+      auto* f = static_cast<Formatter*>(to);
+      if (f->mLooking && !f->mFound && !groupWithinReach(code, v)) {
+        f->mFound = true;
+        f->mFarGroup = DxfItem(code, v);
+      }
+      f->mW.value(code, v);
+    };
+    mS.emitText = [](void* to, int code, std::string_view text) {
+      static_cast<Formatter*>(to)->mW.textValue(code, text);
+    };
+    mS.emitTo = this;
   }
   Formatter(const Formatter&) = delete;
   Formatter& operator=(const Formatter&) = delete;
@@ -69,7 +82,15 @@ class Formatter {
     }
     s.putId(330, o->ownerId());
     AcDbDxfFiler filer(s);
+    mLooking = AcDbEntity::cast(o) != nullptr;
     o->dxfOutFields(&filer);
+    mLooking = false;
+    if (mFound) {
+      mFound = false;
+      if (mAside) return false;
+      if (mFar.empty())
+        mFar = "the " + dxfTypeOf(o) + "'s " + beyondReachText(mFarGroup) + "; its handle is " + o->handle().ascii();
+    }
     if (!host) {
       s.putString(100, cls->name());
       BinaryFiler f(AcDb::kFileFiler, mDb);
@@ -92,10 +113,18 @@ class Formatter {
     return true;
   }
 
+  // The first entity beyond a drawing's reach this formatter wrote; empty when none.
+  const std::string& beyondReach() const { return mFar; }
+
  private:
   AcDbDatabase* mDb;
   TagWriter mW;
   DxfStream mS;
+  bool mAside;
+  bool mLooking = false;  // at an entity's own groups
+  bool mFound = false;
+  DxfItem mFarGroup;
+  std::string mFar;
 };
 
 // Ids a section writes in turn: of objects (written as `type` when given) or of entities, each
@@ -119,7 +148,7 @@ class FormattedBeside {
 
   FormattedBeside(Formatter& main, AcDbDatabase* db, int precision, const CodePage* cp,
                   const std::vector<Run>& runs)
-      : mMain(main), mMainAside(db, precision, cp), mRuns(runs), mDb(db), mPrecision(precision), mCp(cp) {
+      : mMain(main), mMainAside(db, precision, cp, true), mRuns(runs), mDb(db), mPrecision(precision), mCp(cp) {
     size_t inBatch = kBatch;
     for (size_t r = 0; r < runs.size(); ++r)
       for (size_t at = 0; at < runs[r].count;) {
@@ -143,7 +172,7 @@ class FormattedBeside {
       const size_t wanted = std::min<size_t>(kHelpers, cores > 1 ? cores - 1 : 1);
       try {
         while (mHelperOut.size() < wanted) {
-          Formatter& out = *mHelperOut.emplace_back(std::make_unique<Formatter>(mDb, mPrecision, mCp));
+          Formatter& out = *mHelperOut.emplace_back(std::make_unique<Formatter>(mDb, mPrecision, mCp, true));
           helpers.push_back(win::workerThread([this, &out] { help(out); }));
         }
       } catch (const std::system_error&) {
@@ -320,6 +349,8 @@ class Writer {
     mW.tag(0, "EOF");
   }
   TagWriter& out() { return mW; }
+  // The first entity written that lies beyond a drawing's reach; empty when none does.
+  const std::string& beyondReach() const { return mF.beyondReach(); }
 
  private:
   static CodePage codePageOf(AcDbDatabase* db) {
@@ -637,10 +668,18 @@ class WrittenBehind {
   std::thread mThread;
 };
 
+// A drawing holding an entity beyond its reach is not written: a file that does not open again.
+Acad::ErrorStatus refusedBeyondReach(AcDbDatabase* db, const Writer& w) {
+  dbi(db).writeRefusal = w.beyondReach();
+  return w.beyondReach().empty() ? Acad::eOk : Acad::eInvalidExtents;
+}
+
 bool toFile(void* file, std::string_view piece) { return static_cast<WrittenBehind*>(file)->write(piece); }
 bool takenByFile(void* file, std::string& text) { return static_cast<WrittenBehind*>(file)->take(text); }
 
 }  // namespace
+
+const std::string& writeRefusal(const AcDbDatabase* db) { return dbi(const_cast<AcDbDatabase*>(db)).writeRefusal; }
 
 Acad::ErrorStatus writeDxfText(AcDbDatabase* db, std::string& text, int precision) {
   Acad::ErrorStatus es = prepare(db);
@@ -648,7 +687,7 @@ Acad::ErrorStatus writeDxfText(AcDbDatabase* db, std::string& text, int precisio
   Writer w(db, precision);
   w.run();
   text = w.out().takeText();
-  return Acad::eOk;
+  return refusedBeyondReach(db, w);
 }
 
 Acad::ErrorStatus writeDxfFile(AcDbDatabase* db, const std::string& path, int precision) {
@@ -662,6 +701,7 @@ Acad::ErrorStatus writeDxfFile(AcDbDatabase* db, const std::string& path, int pr
     w.out().setSink(size_t{64} << 10, &toFile, &behind, &takenByFile);
     w.run();
     if (!w.out().flush() || !behind.finish()) return Acad::eFileAccessErr;
+    if (refusedBeyondReach(db, w) != Acad::eOk) return Acad::eInvalidExtents;  // the file stays as it was
   }
   if (!file.commit()) return Acad::eFileAccessErr;
   return Acad::eOk;

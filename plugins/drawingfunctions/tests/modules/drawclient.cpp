@@ -11,6 +11,9 @@
 //   DCLIB     the shipped library: flange and nut as loose copies, the title block filled in
 //   DCEZ      ezcases.dxf (written by ezdxf, laid out in bin) imported at 100,0 turned 90 degrees
 //   DCLIBFILE one library drawing by the name typed, as loose copies at the origin
+//   DCIMPORTFILE one DXF file by the name typed, imported at the origin
+// and the AutoLISP function (dcimportfile NAME): the same import outside a command, answering the
+// import's answer.
 #include <cmath>
 #include <cstdarg>
 #include <cstdio>
@@ -26,6 +29,7 @@
 #include "cad/documents.h"
 #include "cad/entity.h"
 #include "cad/input.h"
+#include "cad/lisp.h"
 #include "cad/modules.h"
 #include "cad/polylines.h"
 #include "cad/surfaces.h"
@@ -489,6 +493,34 @@ void cmdImport() {
   }
 }
 
+// One DXF file by the name typed, imported at the origin: the answer and what it drew.
+void cmdImportFile() {
+  char name[512] = "";
+  if (acedGetString(1, "\nDXF file: ", name, sizeof name) != RTNORM) return;
+  TQRxUtilsSrv* u = tqHostService<TQRxUtilsSrv>("TQUtilsService");
+  if (!u) return say("import: no service");
+  const AcDbObjectId model = db()->modelSpaceId();
+  draw()->setSpaceId(model);
+  AcDbObjectIdArray old, now;
+  u->getBlockEntityIds(model, old);
+  const int made = draw()->importDxf(name, AcGePoint3d(0, 0, 0), 0, 0);
+  u->getBlockEntityIds(model, now);
+  say("import: %d, %d entities", made, now.length() - old.length());
+  for (int i = old.length(); i < now.length(); ++i) say("  %s", imported(now[i]).c_str());
+}
+
+// (dcimportfile NAME): the import of NAME at the origin; its answer.
+int lispImportFile() {
+  resbuf* args = acedGetArgs();
+  const bool named = args && args->restype == RTSTR && args->resval.rstring;
+  const std::string name = named ? args->resval.rstring : "";
+  acutRelRb(args);
+  if (!named) return RSERR;
+  draw()->setSpaceId(db()->modelSpaceId());
+  acedRetInt(draw()->importDxf(name.c_str(), AcGePoint3d(0, 0, 0), 0, 0));
+  return RSRSLT;
+}
+
 // --- DCLIB --------------------------------------------------------------------------------------
 
 void cmdLibrary() {
@@ -898,13 +930,17 @@ void cmdEdit() {
 
 const testsupport::ClientCommand kCommands[] = {{"DCLOOKUP", cmdLookup}, {"DCDRAW", cmdDraw}, {"DCEDIT", cmdEdit}, {"DCSOLID", cmdSolid},
                               {"DCBLOCK", cmdBlock}, {"DCIMPORT", cmdImport},
-                              {"DCLIB", cmdLibrary}, {"DCEZ", cmdEzdxf}, {"DCLIBFILE", cmdLibraryFile}};
+                              {"DCLIB", cmdLibrary}, {"DCEZ", cmdEzdxf}, {"DCLIBFILE", cmdLibraryFile},
+                              {"DCIMPORTFILE", cmdImportFile}};
 
 }  // namespace
 
 TQ_EXPORT AcRx::AppRetCode acrxEntryPoint(AcRx::AppMsgCode msg, void*) {
   if (msg == AcRx::kInitAppMsg) {
     testsupport::registerClientCommands("DRAWCLIENT", kCommands);
+  } else if (msg == AcRx::kLoadDwgMsg) {
+    acedDefun("dcimportfile", 1);
+    acedRegFunc(lispImportFile, 1);
   }
   return AcRx::kRetOK;
 }
