@@ -1,8 +1,8 @@
 // Protocols a host hands to the shaft program without a user: a sound shaft is calculated and
 // saved (its data file kept over repeated saves); a protocol the strict load refuses, or input
 // the calculation cannot take, ends the run with exit code 1, DDErrCode 0 and the reason on
-// standard error, and leaves every stored value as it was; a protocol file that does not read as
-// a protocol fails quiet and visible runs alike.
+// standard error, and leaves every stored value as it was; the window refuses each of them too;
+// a protocol file that does not read as a protocol fails quiet and visible runs alike.
 
 #include <gtest/gtest.h>
 
@@ -48,6 +48,12 @@ const std::vector<Refusal> kRefusals = {
     {"CrossHoleAsWideAsItsElement",{"\"#xavType_2\"=13", "HOLE_D_2=100"},   "cross hole narrower than it): element 2"},
     {"BoreAsWideAsTheShaft",   {"Holes=1", "HoleD_1=50", "HoleL_1=1000"}, "bore 1"},
     {"SupportOffItsElement",   {"PXrel_1=600"},                           "support 2"},
+    {"SupportJustPastItsElement", {"PXrel_1=500.03"},                     "support 2"},
+    {"LoadJustPastItsElement", {"ZShaftID_0=1", "ZXrel_0=500.03"},       "load 1"},
+    {"SupportOnNoElement",     {"PShaftID_1=3"},                          "support 2"},
+    {"LoadOnNoElement",        {"ZShaftID_0=3"},                          "load 1"},
+    {"BearingNoWiderThanTheShaft", {"TypID_0=1", "Pdd_0=50"},             "support 1"},
+    {"RollerBearingTooNarrow", {"TypID_0=6", "Pdd_0=80", "Pb_0=0.5"},     "support 1"},
     {"TorquesNotSummingToZero",{"ZM2_0=5"},                               "torques"},
     {"AxialForceNoSupportTakes",{"ZF2_0=5000"},                           "No support takes the axial force"},
     {"ZeroModulus",            {"E=0"},                                   "E = 0 N/mm2 (expected 1 - 1e+07 N/mm2)"},
@@ -110,6 +116,33 @@ TEST_P(QuietRefusalTest, LeavesTheProtocolAndFailsTheRun) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Protocols, QuietRefusalTest, ::testing::ValuesIn(kRefusals),
+                         [](const ::testing::TestParamInfo<Refusal>& info) { return std::string(info.param.name); });
+
+// The same protocols opened in the window: the user goes to the calculation, calculates and
+// finishes (then, in a window still open, cancels). What the quiet run refuses the window refuses
+// too: it hands nothing back and the stored data stays as it was, whether the load refused the
+// protocol (the window went on with a shaft of its own) or the calculation refused its input.
+using WindowRefusalTest = QuietRefusalTest;
+
+TEST_P(WindowRefusalTest, IsRefusedInTheWindowToo) {
+    const Refusal& row = GetParam();
+    std::string text = Edited(row.edits) + "Ready=0\n";
+    text.insert(text.find("[Data]"), "[Calc]\nWizardMode=2\n\n");
+    testsupport::HostRun run = testsupport::runInWindow(root.path(), "rotacalc", text,
+                                                        "click frmWizard.cmdNav(3)\n"
+                                                        "click frmMain.cmdNav(3)\n"
+                                                        "click frmMain.cmdCalc\n"
+                                                        "click frmMain.cmdNav(4)\n"
+                                                        "keys {ESC}\n");
+    EXPECT_EQ(run.output.find("DDErrCode: 1"), std::string::npos) << run.output;
+    EXPECT_NE(run.output.find(row.reason), std::string::npos) << run.output;
+    const std::string after = run.AfterWithout("DDErrCode");
+    for (const char* section : {"Data", "Main"})
+        EXPECT_EQ(testsupport::HostRun::Section(section, after), testsupport::HostRun::Section(section, run.before))
+            << section;
+}
+
+INSTANTIATE_TEST_SUITE_P(Protocols, WindowRefusalTest, ::testing::ValuesIn(kRefusals),
                          [](const ::testing::TestParamInfo<Refusal>& info) { return std::string(info.param.name); });
 
 using QuietRunTest = ShaftShellTest;

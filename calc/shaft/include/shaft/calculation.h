@@ -55,6 +55,8 @@ bool FeatureFits(const ShaftElement& e);
 bool FeatureSizes(const ShaftElement& e);
 // The element values (11..18) those sizes are for a feature type; none for a plain element.
 std::vector<int> FeatureSizeValues(int type);
+// A place on the shaft: element 1 - OuterCount, from 0 to its length (a support's or load's).
+bool OnElement(const ShaftModel& m, int element, double xrel);
 // A bearing's outer diameter above the shaft's diameter at its element, a roller bearing at least
 // MinBearingWidth wide (else kMsgBadBearing); any other support always.
 bool Bearing(const ShaftModel& m, const SupportRecord& s);

@@ -75,6 +75,10 @@ bool FeatureSizes(const ShaftElement& e) {
     return true;
 }
 
+bool OnElement(const ShaftModel& m, int element, double xrel) {
+    return element >= 1 && element <= m.OuterCount && xrel >= 0 && xrel <= m.Outer(element).l();
+}
+
 bool Bearing(const ShaftModel& m, const SupportRecord& s) {
     if (s.TypID < 1 || s.TypID > 8) return true;
     if (s.PShaftID < 1 || s.PShaftID > m.OuterCount) return false;
@@ -242,12 +246,9 @@ bool Fail(ShaftResults& r, CalcMessages& messages, int message, int then, const 
 int PlaceLoads(ShaftModel& m, CalcMessages& messages) {
     std::vector<double> start(static_cast<size_t>(std::max<int>(m.OuterCount, 0)) + 2, 0.0);
     for (int k = 1; k <= m.OuterCount; ++k) start[k + 1] = start[k] + m.Outer(k).l();
-    auto inside = [&](int element, double xrel) {
-        return element >= 1 && element <= m.OuterCount && xrel >= 0 && xrel <= m.Outer(element).l();
-    };
     for (int i = 0; i < m.LoadCount(); ++i) {
         LoadRecord& load = m.Loads[i];
-        if (!inside(load.ZShaftID, load.ZXrel)) {
+        if (!InputRules::OnElement(m, load.ZShaftID, load.ZXrel)) {
             messages.Warning(kMsgLoadOutside, 0, Number(i + 1));
             return kMsgLoadOutside;
         }
@@ -255,7 +256,7 @@ int PlaceLoads(ShaftModel& m, CalcMessages& messages) {
     }
     for (int i = 0; i < m.SupportCount(); ++i) {
         SupportRecord& s = m.Supports[i];
-        if (!inside(s.PShaftID, s.PXrel)) {
+        if (!InputRules::OnElement(m, s.PShaftID, s.PXrel)) {
             messages.Warning(kMsgSupportOutside, 0, Number(i + 1));
             return kMsgSupportOutside;
         }

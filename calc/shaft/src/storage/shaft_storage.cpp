@@ -4,7 +4,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iomanip>
 #include <optional>
+#include <sstream>
 #include <vector>
 
 #include "shaft/element_keys.h"
@@ -40,6 +42,12 @@ std::string Suffix(int n) { return "_" + std::to_string(n); }
 std::string PlainNumber(double v) { return vbrt::CStr(v); }
 std::string Blank(double v) { return vbrt::Str(v); }  // " 2", "-1"
 std::string Msg(int n) { return MultiMsg::GetProgramMessage(n); }
+// A size in a refusal: six significant figures.
+std::string Figure(double v) {
+    std::ostringstream text;
+    text << std::setprecision(6) << v;
+    return text.str();
+}
 
 // Unit texts: metric message first, inch second.
 struct Units {
@@ -356,6 +364,20 @@ void ReadCalculationData(const Reading& in, ShaftModel& m) {
         for (const char* key : {*keys.begin(), *(keys.begin() + 1)})
             if (!in.Has(key + Suffix(item))) in.fault->Note("Data", key + Suffix(item), "", "the place of " + name);
     };
+    // A support or load stands on its element, from 0 to its length, and a bearing fits its
+    // element, as the calculation takes them: a strict reading refuses what it would refuse, so
+    // no road moves one where the protocol does not put it.
+    auto placed = [&](const std::string& elementKey, const std::string& xKey, int element, double xrel,
+                      const std::string& name) {
+        if (!strict || InputRules::OnElement(m, element, xrel)) return;
+        if (element < 1 || element > m.OuterCount)
+            in.fault->Note("Data", elementKey, in.Param(elementKey, "ND", ""),
+                           "an element 1 - " + std::to_string(m.OuterCount) + " for " + name);
+        else
+            in.fault->Note("Data", xKey, in.Param(xKey, m.Unit, ""),
+                           "0 - " + Figure(m.Outer(element).l()) + " " + m.Unit + " for " + name + " on element " +
+                               std::to_string(element));
+    };
     size_t supports = count("#xavnSupports", "0", kMaxSupports);
     m.Supports.assign(supports, SupportRecord{});
     for (int j = 0; j < m.SupportCount(); ++j) {
@@ -370,6 +392,18 @@ void ReadCalculationData(const Reading& in, ShaftModel& m) {
         s.Pb = in.Number("Pb" + x, m.Unit, m.IsInch() ? "0.4" : "10");
         s.Pp = in.Number("Pp" + x, units.Compliance(), "0", 0, HUGE_VAL, "0 or more") * (m.IsInch() ? 1e-6 : 0.001);
         s.axial = whole16("axial" + x, "0", 0, 1);
+        const std::string name = "support " + std::to_string(j + 1);
+        placed("PShaftID" + x, "PXrel" + x, s.PShaftID, s.PXrel, name);
+        if (strict && InputRules::OnElement(m, s.PShaftID, s.PXrel) && !InputRules::Bearing(m, s)) {
+            const double d = m.Outer(s.PShaftID).d();
+            if (!(s.Pdd > d))
+                in.fault->Note("Data", "Pdd" + x, in.Param("Pdd" + x, m.Unit, ""),
+                               "above " + Figure(d) + " " + m.Unit + ", the diameter of element " +
+                                   std::to_string(s.PShaftID) + " in the bearing of " + name);
+            else
+                in.fault->Note("Data", "Pb" + x, in.Param("Pb" + x, m.Unit, ""),
+                               Figure(InputRules::MinBearingWidth(m)) + " " + m.Unit + " or more for the roller bearing of " + name);
+        }
     }
     size_t loads = count("#xavnForces", supports >= 2 ? "1" : "0", kMaxLoads);
     m.Loads.assign(loads, LoadRecord{});
@@ -389,6 +423,7 @@ void ReadCalculationData(const Reading& in, ShaftModel& m) {
         load.ZM2 = in.Number("ZM2" + x, units.Moment(), "0") * moment;
         load.ZQ0 = in.Number("ZQ0" + x, units.LineLoad(), "0");
         load.ZQ1 = in.Number("ZQ1" + x, units.LineLoad(), "0");
+        placed("ZShaftID" + x, "ZXrel" + x, load.ZShaftID, load.ZXrel, "load " + std::to_string(k + 1));
     }
 }
 

@@ -124,6 +124,33 @@ inline HostRun runQuietly(const std::string& root, const std::string& program, c
   return run;
 }
 
+// Runs `program` (rotacalc, beam) of the build's installation on the protocol text in a root
+// folder `root` with a user: the UI script text `script` drives its window (no host messages).
+inline HostRun runInWindow(const std::string& root, const std::string& program, const std::string& protocolText,
+                           const std::string& script) {
+  const std::string install = env("TORQVANE_INSTALL");
+  const std::string calchost = install + "/bin/calchost";
+  const std::filesystem::path folder = std::filesystem::path(root) / "tmp";
+  std::filesystem::create_directories(folder);
+  const std::string input = (folder / "protocol.txt").string();
+  const std::string scriptFile = (folder / "user.script").string();
+  const std::string out = (folder / "host-run.txt").string();
+  std::ofstream(input, std::ios::binary) << protocolText;
+  std::ofstream(scriptFile, std::ios::binary) << script;
+  HostRun run;
+  runProgram({calchost, "--root", root, "protocol", "erase", "HOSTRUN"});
+  runProgram({calchost, "--root", root, "protocol", "import", "HOSTRUN", input});
+  runProgram({calchost, "--root", root, "protocol", "dump", "HOSTRUN"}, "/dev/null", out);
+  run.before = readText(out);
+  setenv("TORQVANE_UI_SCRIPT", scriptFile.c_str(), 1);
+  run.status = runOnHost(root, program, {}, false, out);
+  unsetenv("TORQVANE_UI_SCRIPT");
+  run.output = readText(out);
+  runProgram({calchost, "--root", root, "protocol", "dump", "HOSTRUN"}, "/dev/null", out);
+  run.after = readText(out);
+  return run;
+}
+
 // Runs `program` on a protocol file laid into the store of `root` as it stands (one the store
 // cannot read as well), quiet ("/OPTIM") or visible ("/C_BASE HOSTRUN" without a UI script), with
 // the host messages `sends`; `before` and `after` are the file's bytes.
