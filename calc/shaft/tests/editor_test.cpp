@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <memory>
 #include <string>
 #include <vector>
@@ -335,6 +336,42 @@ TEST_F(EditorTest, ElementCommandsWithUndoAndRedo) {
     EXPECT_FALSE(form().Command2.Enabled());
     while (model().OuterCount > 1) form().Command3.UserClick();
     EXPECT_FALSE(form().Command3.Enabled());
+}
+
+// Ctrl+Z takes back an edit to the shaft exactly as it was before it, and a box left as it shows
+// its element's value changes nothing: a ring groove stored with a rest that does not fit its
+// element (11.7 on 100) keeps it, whichever box of its element the focus passes through.
+TEST_F(EditorTest, UndoAndBoxesLeftUnchangedKeepTheShaftExactly) {
+    model().FaultCheck = true;
+    model().CurrentElement = 1;
+    current().at(kLength) = 100;
+    current().at(kFeatureType) = RingGroove;
+    for (auto [value, size] : {std::pair{12, 4.5}, {11, 2.15}, {14, 18.0}, {18, 11.7}}) current().at(value) = size;
+    // Every value of every element (the drawing's own figures aside).
+    auto table = [&] {
+        std::vector<std::array<double, ShaftElement::kValueCount + 1>> values;
+        for (int i = 1; i <= model().OuterCount; ++i) values.push_back(model().Outer(i).values);
+        return values;
+    };
+    const auto before = table();
+    auto leaveEveryBox = [&] {
+        for (forms::ComboBox* box : {&form().Combo1, &form().Combo2, &form().Combo3, &form().Combo4, &form().Combo6,
+                                     &form().Combo7, &form().Combo60})
+            box->OnLostFocus();
+        for (int item = 1; item <= 4; ++item) form().DCombo(item).OnLostFocus();
+    };
+    editor().SelectElement(1);
+    leaveEveryBox();
+    EXPECT_EQ(table(), before);
+    editor().SelectElement(2);
+    form().Combo1.SetText("35");
+    form().Combo1.OnLostFocus();
+    ASSERT_EQ(model().Outer(2).d(), 35);
+    form().mnu_Undo.RunShortcut();
+    EXPECT_EQ(table(), before);
+    editor().SelectElement(1);
+    leaveEveryBox();
+    EXPECT_EQ(table(), before);
 }
 
 TEST_F(EditorTest, InsertionPointIsOnlyWhereItIsDrawn) {

@@ -15,6 +15,7 @@
 #include "forms/keys.h"
 #include "forms/uiscript.h"
 #include "program_fixture.h"
+#include "shaft/calculation.h"
 #include "shaft/feature_pictures.h"
 #include "shaft/picture_zoom.h"
 #include "vbrt/numtext.h"
@@ -196,6 +197,50 @@ TEST_F(FeatureTabsTest, SideOfTheNewFeature) {
     }
 }
 
+// Every feature tab gives the element a feature that fits it, whatever the inputs showed before
+// (the ring groove of another element): the calculation takes it, and a ring groove's distance,
+// width and rest add up to the element's length. Long and short elements, in mm and inch, with
+// the autocontrol on and off.
+TEST_F(FeatureTabsTest, EveryTabStoresAFeatureThatFitsItsElement) {
+    const int types[] = {RingGroove, Keyway,   LockNutThread, Cone,         UndercutA,    UndercutB, UndercutD,
+                         UndercutF,  UndercutG, CrossHole,    ReliefNotchA, ReliefNotchB, Prism,     SpannerFlats};
+    const struct {
+        const char *unit, *d, *l;
+    } sizes[] = {{"mm", "30", "100"}, {"mm", "30", "3"}, {"in", "1.1811", "4"}, {"in", "1.1811", "0.12"}};
+    for (const auto& [unit, d, length] : sizes) {
+        for (const bool checked : {true, false}) {
+            for (int type : types) {
+                SCOPED_TRACE(std::string(unit) + ", length " + length + ", type " + std::to_string(type) +
+                             (checked ? ", autocontrol" : ""));
+                Restart("ISO", unit);
+                for (int i : {3, 8, 13, 14, 15}) form().cmdCenter(i).OnClick = [this, i] { editor().CentreFeature(i); };
+                model().FaultCheck = checked;
+                // The first element's groove leaves its sizes in the inputs: a rest of 11.7.
+                model().CurrentElement = 1;
+                model().Outer(1).at(kLength) = 100;
+                Feature(RingGroove, false);
+                for (auto [item, text] : {std::pair{1, "4.5"}, {2, "2.15"}, {3, "18"}, {4, "11.7"}}) {
+                    form().DCombo(item).SetText(text);
+                    editor().StoreElementFromControls();
+                }
+                ASSERT_EQ(model().Outer(1).at(18), 11.7);
+                editor().SelectElement(2);
+                Size(d, length);
+                Choose(type);
+                const ShaftElement& e = current();
+                std::string values;
+                for (int n = 11; n <= 18; ++n) values += " " + vbrt::CStr(e.at(n));
+                SCOPED_TRACE("values 11..18:" + values);
+                EXPECT_EQ(e.type(), type);
+                EXPECT_TRUE(InputRules::ElementSizes(e));
+                EXPECT_TRUE(InputRules::FeatureFits(e));
+                EXPECT_TRUE(InputRules::FeatureSizes(e));
+                if (type == RingGroove) EXPECT_NEAR(e.at(12) + e.at(11) + e.at(18), e.l(), 1e-9 * e.l());
+            }
+        }
+    }
+}
+
 // The mouse released over the feature tab already chosen applies the starting values again; a
 // tab chosen from code applies none; one change is one undo level.
 TEST_F(FeatureTabsTest, WhenStartingValuesApply) {
@@ -261,14 +306,14 @@ TEST_F(FeatureTabsTest, StandardSizeFlagAfterAChange) {
     }
 }
 
-// Standard-table corner cases: a key on an element shorter than every standard length keeps
-// the length the standard sizes gave; a thread above every lock nut takes the default pitch and
-// half its element, whether or not the input check is on.
+// Standard-table corner cases: a key on an element shorter than every standard length (18 for
+// d 30) is as long as its element, which it fits; a thread above every lock nut takes the default
+// pitch and half its element, whether or not the input check is on.
 TEST_F(FeatureTabsTest, BeyondTheStandardTables) {
     Size("30", "10");
     Choose(Keyway);
-    EXPECT_EQ(Text(7), "18");  // the shortest standard length for d 30
-    EXPECT_EQ(current().at(11), 18);
+    EXPECT_EQ(Text(7), "10");
+    EXPECT_EQ(current().at(11), 10);
 
     Restart("ISO", "mm");
     model().FaultCheck = true;

@@ -95,6 +95,7 @@ TEST_F(StandardSizesTest, ChangingTheDiameterRenormalisesTheFeature) {
         SCOPED_TRACE(unit);
         Start("ISO", unit);
         bool inch = std::string(unit) == "in";
+        current().at(kDiameter) = 25;  // a new diameter is typed below
         Feature(RingGroove, true);
         Type(form().Combo2, inch ? "1.5748" : "40");
         Type(form().Combo1, inch ? "1.1811" : "30");

@@ -21,7 +21,7 @@ class ComboBox;
 }
 
 // A typed value on leaving its input: a fraction becomes its decimal value. A blank input keeps
-// the stored value; a text the number reader refuses (Tools3::ReadTypedNumber) is said in a
+// the stored value, and one still showing it is no edit (nothing answered, nothing checked); a text the number reader refuses (Tools3::ReadTypedNumber) is said in a
 // warning naming the input, which keeps the focus. Either way the input shows the current
 // element's stored value `value` (1..21) again. A taken text answers its number, which the input
 // then holds as read ("200'000" becomes "200000").

@@ -53,6 +53,11 @@ std::optional<double> TakeTypedNumber(ShaftEditor& editor, forms::ComboBox& box,
         editor.ShowingElement = showing;
         return std::nullopt;
     }
+    // An input left as it shows the element's value is no edit: nothing is checked or stored.
+    if (element && box.Text() == stored) {
+        editor.ShowingElement = showing;
+        return std::nullopt;
+    }
     // A text the number reader refuses is said; the input shows the element's value again.
     bool taken = Tools3::ReadTypedNumber(box, typed, stored);
     if (taken && (value == kDiameter || value == kLength) && typed > 0 && typed < kSmallestSize) {

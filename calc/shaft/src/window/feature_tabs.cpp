@@ -218,22 +218,28 @@ void frmMain::ApplyFeatureStartingValues() {
                 if (c == count) side(true);
                 if (c == 1) side(false);
                 standardSizes(T);
+                // Checked as typed ones: the width within the element, the rest the length left.
+                editor_->ValidateFeatureInput(2);
+                editor_->ValidateFeatureInput(1);
                 break;
             case Keyway:
                 standardSwitch(3, 0);
                 side(false);
                 standardSizes(T);
                 set(9, "1");
-                // The longest listed key length below the element's length.
+                // The longest listed key length below the element's length; the element's length
+                // when none is below it.
                 SkipStep([&] {
                     forms::ComboBox& key = DCombo(7);
                     for (int j = key.ListCount() - 1; j >= 0; --j) {
                         if (Number(key.List(j)) < e.l()) {
                             key.SetListIndex(j);
                             e.at(11) = Number(key.List(j));  // KEY_L
-                            break;
+                            return;
                         }
                     }
+                    key.SetText(Fmt(e.l()));
+                    e.at(11) = e.l();
                 });
                 centre(3);
                 break;
