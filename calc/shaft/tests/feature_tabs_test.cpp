@@ -233,8 +233,8 @@ TEST_F(FeatureTabsTest, EveryTabStoresAFeatureThatFitsItsElement) {
                 SCOPED_TRACE("values 11..18:" + values);
                 EXPECT_EQ(e.type(), type);
                 EXPECT_TRUE(InputRules::ElementSizes(e));
-                EXPECT_TRUE(InputRules::FeatureFits(e));
-                EXPECT_TRUE(InputRules::FeatureSizes(e));
+                const std::optional<InputRules::FeatureFault> fault = InputRules::FeatureOutOfRange(e, unit);
+                EXPECT_FALSE(fault) << fault->Describe(2);
                 if (type == RingGroove) EXPECT_NEAR(e.at(12) + e.at(11) + e.at(18), e.l(), 1e-9 * e.l());
             }
         }

@@ -108,6 +108,7 @@ protected:
         Protocol::PutDataParam(clip, "#xavType", "3", "ND");
         Protocol::PutDataParam(clip, "KEY_B", "12", "mm");
         Protocol::PutDataParam(clip, "KEY_L", "36", "mm");
+        Protocol::PutDataParam(clip, "KEY_T", "5", "mm");
         root.write("tools/keyclip.txt", Protocol::GetWholeProtocol(clip));
         root.write("tools/Rundholm.CBase.ini", "[CopyFromClipboard]\nResult=1\nProtocol=keyclip.txt\n");
         std::string object = "XAVCLIP";

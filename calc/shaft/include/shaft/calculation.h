@@ -4,6 +4,7 @@
 #pragma once
 
 #include <array>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -31,10 +32,10 @@ enum CalcMessage : int {
     kMsgNotFinite = 913,         // the results are not finite numbers
     kMsgNoAxialSupportHint = 918,
     kMsgSupportsAtOnePlace = 919,  // followed by the supports' numbers and their place
-    kMsgBadFeature = 920,          // followed by the element's number
+    kMsgBadFeature = 920,          // followed by FeatureFault::Describe
     kMsgInchForce = 921,           // "lbf", the force unit of inch calculations
     kMsgNominalSection = 923,      // beside a stress of a shaft with features the section leaves out
-    kMsgFeatureSize = 940,         // followed by the element's number
+    kMsgFeatureSize = 940,         // followed by FeatureFault::Describe
 };
 
 // Accepted range of the result intervals ndx.
@@ -46,14 +47,25 @@ namespace InputRules {
 // An element's sizes: a length and a diameter above zero, a cone its end diameter, a prism three
 // sides or more (else kMsgBadElement).
 bool ElementSizes(const ShaftElement& e);
-// The element's feature fits it: a key no longer than the element, a cross hole narrower than it
-// (else kMsgBadFeature).
-bool FeatureFits(const ShaftElement& e);
-// The feature's sizes above zero: a groove's width and diameter, a key's length and width, a
-// thread's length, an undercut's width and depth, a cross hole's diameter, a notch's length and
-// depth, the flats' width and length (else kMsgFeatureSize).
-bool FeatureSizes(const ShaftElement& e);
-// The element values (11..18) those sizes are for a feature type; none for a plain element.
+// A feature value out of its range: the protocol key of the value, the value and what it must be.
+// `fits`: the value leaves the room its element gives (a key longer than the element, a cross hole
+// as wide, a key or undercut reaching past its end: kMsgBadFeature); else it is out of its own
+// range (a size not above zero, a place or allowance below zero, a key count that is no whole
+// number 1 - 50, an undercut's angle outside 0 - 90 degrees: kMsgFeatureSize).
+struct FeatureFault {
+    std::string key;    // "KEY_T"
+    double value = 0;
+    std::string unit;   // " mm", " in", " degrees"; "" for a count
+    std::string range;  // "above 0 mm", "0 - 460 mm", "a whole number 1 - 50"
+    bool fits = false;
+    // " 1: KEY_T = -1 mm (expected above 0 mm)", after the message, for element `element`.
+    std::string Describe(int element) const;
+};
+// The first value of the element's feature out of its range (in the unit system `unit`, "mm" or
+// "in"); none when every value is in it.
+std::optional<FeatureFault> FeatureOutOfRange(const ShaftElement& e, const std::string& unit);
+// The element values (11..18) a feature type must store, those above zero; none for a plain
+// element.
 std::vector<int> FeatureSizeValues(int type);
 // A place on the shaft: element 1 - OuterCount, from 0 to its length (a support's or load's).
 bool OnElement(const ShaftModel& m, int element, double xrel);

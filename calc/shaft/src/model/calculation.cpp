@@ -49,30 +49,165 @@ bool ElementSizes(const ShaftElement& e) {
     return e.l() > 0 && e.d() > 0 && (e.type() != Cone || e.param1() > 0) && (e.type() != Prism || e.param1() >= 3);
 }
 
-bool FeatureFits(const ShaftElement& e) {
-    if (e.type() == Keyway) return !(e.param1() > e.l());
-    if (e.type() == CrossHole) return !(e.param1() >= e.d());
-    return true;
+namespace {
+
+// The lower end of a feature value's range, and the upper one (the room its element gives, or a
+// range of its own). A value is a size above zero unless it is a place, an allowance, a chamfer, a
+// thread pitch (0: the standard one) or an angle the window's inputs do not show, which may be 0.
+enum class Low { Positive, NonNegative };
+enum class High { None, Length, Diameter, DiameterOrLess, Radius, Count, Angle };
+
+struct FeatureRange {
+    int type, value;
+    const char* key;
+    Low low;
+    High high;
+};
+
+// clang-format off
+//                                     type          value  key         low                high
+constexpr FeatureRange kFeatureRanges[] = {
+    {RingGroove,    11, "RR_M",     Low::Positive,    High::Length},
+    {RingGroove,    12, "RR_N",     Low::Positive,    High::None},      // with the width within the element
+    {RingGroove,    14, "RR_d1",    Low::Positive,    High::Diameter},
+    {RingGroove,    18, "RR_LF",    Low::NonNegative, High::None},      // the groove may reach the far end
+    {Keyway,        11, "KEY_L",    Low::Positive,    High::Length},
+    {Keyway,        12, "KEY_B",    Low::Positive,    High::Diameter},
+    {Keyway,        13, "KEY_T",    Low::Positive,    High::Radius},
+    {Keyway,        14, "KEY_X",    Low::NonNegative, High::None},      // with the key within the element
+    {Keyway,        16, "KEY_n",    Low::Positive,    High::Count},
+    {LockNutThread, 11, "LW_L",     Low::Positive,    High::Length},
+    {LockNutThread, 12, "LW_B",     Low::Positive,    High::Diameter},
+    {LockNutThread, 13, "LW_T",     Low::Positive,    High::Radius},
+    {LockNutThread, 14, "LW_R",     Low::Positive,    High::None},
+    {LockNutThread, 15, "LW_TP",    Low::NonNegative, High::None},      // 0: the standard pitch
+    {LockNutThread, 17, "LW_LZ",    Low::Positive,    High::Length},
+    {LockNutThread, 18, "LW_LF",    Low::NonNegative, High::None},      // the thread may reach the far end
+    {UndercutA,     11, "NA_b",     Low::Positive,    High::Length},
+    {UndercutA,     12, "NA_b1",    Low::Positive,    High::None},
+    {UndercutA,     13, "NA_R",     Low::Positive,    High::None},
+    {UndercutA,     14, "NA_h",     Low::Positive,    High::Radius},
+    {UndercutA,     18, "NA_add",   Low::NonNegative, High::None},
+    {UndercutB,     11, "NB_b",     Low::Positive,    High::Length},
+    {UndercutB,     13, "NB_R",     Low::Positive,    High::None},
+    {UndercutB,     14, "NB_h",     Low::Positive,    High::Radius},
+    {UndercutB,     18, "NB_add",   Low::NonNegative, High::None},
+    {UndercutD,     11, "ND_b",     Low::Positive,    High::Length},
+    {UndercutD,     12, "ND_L",     Low::NonNegative, High::None},      // with the width within the element
+    {UndercutD,     13, "ND_R",     Low::Positive,    High::None},
+    {UndercutD,     14, "ND_h",     Low::Positive,    High::Radius},
+    {UndercutD,     18, "ND_add",   Low::NonNegative, High::None},
+    {UndercutF,     11, "NF_b",     Low::Positive,    High::Length},
+    {UndercutF,     12, "NF_b1",    Low::Positive,    High::None},
+    {UndercutF,     13, "NF_R",     Low::Positive,    High::None},
+    {UndercutF,     14, "NF_h",     Low::Positive,    High::Radius},
+    {UndercutF,     15, "NF_a",     Low::Positive,    High::Angle},
+    {UndercutF,     17, "NF_h1",    Low::Positive,    High::None},
+    {UndercutF,     18, "NF_add",   Low::NonNegative, High::None},
+    {UndercutG,     11, "NG_b",     Low::Positive,    High::Length},
+    {UndercutG,     13, "NG_R",     Low::Positive,    High::None},
+    {UndercutG,     14, "NG_h",     Low::Positive,    High::Radius},
+    {UndercutG,     15, "NG_a",     Low::Positive,    High::Angle},
+    {UndercutG,     18, "NG_add",   Low::NonNegative, High::None},
+    {UndercutDinA,  11, "NDA_b",    Low::Positive,    High::Length},
+    {UndercutDinA,  13, "NDA_R",    Low::Positive,    High::None},
+    {UndercutDinA,  14, "NDA_h",    Low::Positive,    High::Radius},
+    {UndercutDinA,  15, "NDA_a",    Low::NonNegative, High::Angle},
+    {UndercutDinA,  17, "NDA_b2",   Low::Positive,    High::None},
+    {UndercutDinA,  18, "PNDA_add", Low::NonNegative, High::None},
+    {UndercutDinB,  11, "NDB_b",    Low::Positive,    High::Length},
+    {UndercutDinB,  12, "NDB_b1",   Low::Positive,    High::None},
+    {UndercutDinB,  13, "NDB_R",    Low::Positive,    High::None},
+    {UndercutDinB,  14, "NDB_h",    Low::Positive,    High::Radius},
+    {UndercutDinB,  15, "NDB_a",    Low::NonNegative, High::Angle},
+    {UndercutDinB,  17, "NDB_b2",   Low::Positive,    High::None},
+    {UndercutDinB,  18, "NDB_add",  Low::NonNegative, High::None},
+    {CrossHole,     11, "HOLE_D",   Low::Positive,    High::Diameter},
+    {CrossHole,     12, "HOLE_L",   Low::Positive,    High::Length},
+    {CrossHole,     13, "HOLE_Z",   Low::NonNegative, High::None},
+    {ReliefNotchA,  11, "RNa_L",    Low::Positive,    High::Length},
+    {ReliefNotchA,  13, "RNa_H",    Low::Positive,    High::Radius},
+    {ReliefNotchA,  14, "RNa_R",    Low::Positive,    High::None},
+    {ReliefNotchB,  11, "RNb_L",    Low::Positive,    High::Length},
+    {ReliefNotchB,  13, "RNb_H",    Low::Positive,    High::Radius},
+    {ReliefNotchB,  14, "RNb_R",    Low::Positive,    High::None},
+    {Prism,         12, "Pr_X",     Low::Positive,    High::None},
+    {Prism,         13, "Pr_R",     Low::Positive,    High::None},
+    {SpannerFlats,  11, "WO_X",     Low::Positive,    High::DiameterOrLess},
+    {SpannerFlats,  14, "WO_L",     Low::Positive,    High::Length},
+};
+// clang-format on
+
+constexpr int kMostKeys = 50;
+constexpr double kRightAngle = 90;  // degrees
+
+std::string Figure(double v) {
+    std::ostringstream text;
+    text << std::setprecision(6) << v;
+    return text.str();
+}
+
+}  // namespace
+
+std::string FeatureFault::Describe(int element) const {
+    return " " + std::to_string(element) + ": " + key + " = " + Figure(value) + unit + " (expected " + range + ")";
+}
+
+std::optional<FeatureFault> FeatureOutOfRange(const ShaftElement& e, const std::string& unit) {
+    const std::string u = unit == "in" ? " in" : " mm";
+    const double l = e.l(), d = e.d();
+    // Places measured from the element's end with a width beyond them: the key, the ring
+    // groove's edge distance, the undercut of form D; each keeps its width within the element.
+    struct Place {
+        int type, place, width;
+    } const places[] = {{Keyway, 14, 11}, {RingGroove, 12, 11}, {UndercutD, 12, 11}};
+    for (const FeatureRange& r : kFeatureRanges) {
+        if (r.type != e.type()) continue;
+        const double v = e.at(r.value);
+        auto fault = [&](std::string range, bool fits) {
+            const std::string of = r.high == High::Count ? "" : r.high == High::Angle ? " degrees" : u;
+            return FeatureFault{r.key, v, of, std::move(range), fits};
+        };
+        if (r.high == High::Count) {
+            if (!(v >= 1 && v <= kMostKeys && v == std::floor(v))) return fault("a whole number 1 - 50", false);
+            continue;
+        }
+        if (r.high == High::Angle) {
+            const bool positive = r.low == Low::Positive;
+            if (!((positive ? v > 0 : v >= 0) && v < kRightAngle))
+                return fault(positive ? "above 0, below 90 degrees" : "0 or more, below 90 degrees", false);
+            continue;
+        }
+        for (const Place& p : places)
+            if (p.type == r.type && p.place == r.value && !(v >= 0 && v + e.at(p.width) <= l))
+                return fault("0 - " + Figure(std::max(l - e.at(p.width), 0.0)) + u, v >= 0);
+        const bool positive = r.low == Low::Positive;
+        if (positive ? !(v > 0) : !(v >= 0)) return fault(positive ? "above 0" + u : "0" + u + " or more", false);
+        switch (r.high) {
+            case High::Length:
+                if (v > l) return fault("at most " + Figure(l) + u + ", the element's length", true);
+                break;
+            case High::Diameter:
+                if (v >= d) return fault("below " + Figure(d) + u + ", the element's diameter", true);
+                break;
+            case High::DiameterOrLess:
+                if (v > d) return fault("at most " + Figure(d) + u + ", the element's diameter", true);
+                break;
+            case High::Radius:
+                if (v >= d / 2) return fault("below " + Figure(d / 2) + u + ", half the element's diameter", true);
+                break;
+            default:
+                break;
+        }
+    }
+    return std::nullopt;
 }
 
 std::vector<int> FeatureSizeValues(int type) {
-    switch (type) {
-        case RingGroove: return {11, 14};
-        case Keyway: return {11, 12};
-        case LockNutThread: return {11};
-        case UndercutA: case UndercutB: case UndercutD: case UndercutF: case UndercutG: case UndercutDinA:
-        case UndercutDinB: return {11, 14};
-        case CrossHole: return {11};
-        case ReliefNotchA: case ReliefNotchB: return {11, 13};
-        case SpannerFlats: return {11, 14};
-        default: return {};
-    }
-}
-
-bool FeatureSizes(const ShaftElement& e) {
-    for (int value : FeatureSizeValues(e.type()))
-        if (!(e.at(value) > 0)) return false;
-    return true;
+    std::vector<int> values;
+    for (const FeatureRange& r : kFeatureRanges)
+        if (r.type == type && r.low == Low::Positive) values.push_back(r.value);
+    return values;
 }
 
 bool OnElement(const ShaftModel& m, int element, double xrel) {
@@ -145,9 +280,8 @@ int CheckModel(const ShaftModel& m, std::string& suffix) {
     for (int k = 1; k <= m.OuterCount; ++k)
         if (!InputRules::ElementSizes(m.Outer(k))) return fault(kMsgBadElement, Number(k));
     for (int k = 1; k <= m.OuterCount; ++k)
-        if (!InputRules::FeatureFits(m.Outer(k))) return fault(kMsgBadFeature, Number(k));
-    for (int k = 1; k <= m.OuterCount; ++k)
-        if (!InputRules::FeatureSizes(m.Outer(k))) return fault(kMsgFeatureSize, Number(k));
+        if (std::optional<InputRules::FeatureFault> f = InputRules::FeatureOutOfRange(m.Outer(k), m.Unit))
+            return fault(f->fits ? kMsgBadFeature : kMsgFeatureSize, f->Describe(k));
     for (int k = 1; k <= m.InnerCount; ++k)
         if (!(m.Inner(k).l() >= 0) || !(m.Inner(k).d() >= 0)) return fault(kMsgBadBore, Number(k));
     if (std::string material = InputRules::MaterialFault(m); !material.empty()) return fault(kMsgBadMaterial, material);

@@ -3,6 +3,7 @@
 // chosen feature type; the edge tabs choose the kind of each edge and show its inputs; the
 // feature pictures open enlarged.
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <utility>
@@ -253,11 +254,15 @@ void frmMain::ApplyFeatureStartingValues() {
                     set(70, Database::FillStandardValues(nuts, "ds", inch ? "tpi" : "s", Combo1.Text(), text(70),
                                                          Database::FillTarget::Parameter, "18", m.Unit));
                 });
-                // The thread six nut widths long; without a nut for the diameter, half the element.
+                // The thread six nut widths long, two smallest steps short of the element's end at
+                // most; without a nut for the diameter, half the element.
                 SkipStep([&] {
                     const std::string width = Database::FillStandardValues(
                         nuts, "ds", "B", Combo1.Text(), "", Database::FillTarget::Parameter, "", m.Unit);
-                    set(12, width.empty() ? vbrt::CStr(std::trunc(vbrt::Round(e.l()) / 2)) : Fmt(6 * Number(width)));
+                    double half = std::trunc(vbrt::Round(e.l()) / 2);
+                    if (half <= 0) half = e.l() / 2;
+                    set(12, width.empty() ? vbrt::CStr(half)
+                                          : Fmt(std::min(6 * Number(width), e.l() - 2.0 * m.MinDimensionStep)));
                 });
                 set(15, text(12));
                 set(14, Fmt(Number(Combo2.Text()) - Number(text(12))));
