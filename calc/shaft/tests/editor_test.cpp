@@ -374,6 +374,52 @@ TEST_F(EditorTest, UndoAndBoxesLeftUnchangedKeepTheShaftExactly) {
     EXPECT_EQ(table(), before);
 }
 
+// A box left as it shows its value is no edit, but one a check hands over is checked: a cross
+// hole made wider moves its centre, unchanged in its own box, away from the element's far end.
+TEST_F(EditorTest, AnInputACheckHandsOverIsCheckedUnchanged) {
+    model().FaultCheck = true;
+    current().at(kFeatureType) = CrossHole;
+    for (auto [value, size] : {std::pair{11, 4.0}, {12, 37.0}, {13, 0.0}}) current().at(value) = size;
+    editor().ShowElementInControls();
+    form().DCombo(54).SetText("10");
+    form().DCombo(54).OnLostFocus();
+    EXPECT_DOUBLE_EQ(current().at(11), 10);
+    EXPECT_LE(current().at(12), 35);  // the centre at least a radius from the end of 40
+}
+
+// A number typed with more digits than a box shows (four decimals) is stored as typed, the box
+// showing it to four decimals; a feature's place too, whose check writes it in that form.
+TEST_F(EditorTest, ATypedNumberIsStoredWhole) {
+    model().FaultCheck = true;
+    current().at(kLength) = 200;
+    current().at(kFeatureType) = Keyway;
+    for (auto [value, size] : {std::pair{11, 40.0}, {12, 8.0}, {13, 4.0}, {14, 10.0}, {16, 1.0}}) current().at(value) = size;
+    editor().ShowElementInControls();
+    const struct {
+        forms::ComboBox* box;
+        int value;
+        const char* typed;
+        double stored;
+        const char* shown;
+    } rows[] = {
+        /* 1 */ {&form().Combo2, kLength, "123.456789", 123.456789, "123.4568"},
+        /* 2 */ {&form().Combo1, kDiameter, "30.123456789", 30.123456789, "30.1235"},
+        /* 3 */ {&form().DCombo(8), 14, "3.123456", 3.123456, "3.1235"},
+        /* 4 */ {&form().DCombo(7), 11, "40.00001", 40.00001, "40.00001"},  // no check rewrites it
+    };
+    int line = 0;
+    for (const auto& row : rows) {
+        SCOPED_TRACE("row " + std::to_string(++line));
+        row.box->SetText(row.typed);
+        row.box->OnLostFocus();
+        EXPECT_DOUBLE_EQ(current().at(row.value), row.stored);
+        EXPECT_EQ(row.box->Text(), row.shown);
+        // Left again as it shows, the box keeps the whole number.
+        row.box->OnLostFocus();
+        EXPECT_DOUBLE_EQ(current().at(row.value), row.stored);
+    }
+}
+
 TEST_F(EditorTest, InsertionPointIsOnlyWhereItIsDrawn) {
     PictureShaftCanvas picture(form().PictureShaft);
     picture.Scale(-10, 50, 130, -50);  // 100 high: the mark is 2 each way

@@ -1378,6 +1378,18 @@ TEST_F(RotacalcRunTest, AShaftOpenedInTheWindowIsHandedBackAsAQuietRunHandsItBac
     }
 }
 
+// A shaft opened in the window and finished without an edit keeps its current element.
+TEST_F(RotacalcRunTest, TheCurrentElementStaysWithoutAnEdit) {
+    StoreShaft("CURRENT");
+    std::string protocol = "CURRENT";
+    Protocol::OpenProtocol(protocol);
+    Protocol::PutDataParam(protocol, "#xavAct", "3", "ND");
+    Protocol::CloseProtocol(protocol);
+    const int status = Run("CURRENT", std::string(kIntoMainWindow) + "expect frmMain.Combo28.Text 3\n" + kFinishFromShape);
+    ASSERT_TRUE(HandedBack(status));
+    EXPECT_EQ(Param("CURRENT", "#xavAct"), "3");
+}
+
 // A ring groove stored without its sizes is refused in the window as in a quiet run, naming the
 // key; the window goes on with the default shaft, and Finish saves nothing over the protocol but
 // says why, failing the run.

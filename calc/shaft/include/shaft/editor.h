@@ -9,6 +9,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 
 #include "shaft/element_table.h"
 #include "shaft/shaft_model.h"
@@ -21,11 +22,12 @@ class ComboBox;
 }
 
 // A typed value on leaving its input: a fraction becomes its decimal value. A blank input keeps
-// the stored value, and one still showing it is no edit (nothing answered, nothing checked); a text the number reader refuses (Tools3::ReadTypedNumber) is said in a
+// the stored value, and one the user leaves still showing it is no edit (nothing answered,
+// nothing checked; `handedOver`: a check hands the input over to be checked anyway); a text the number reader refuses (Tools3::ReadTypedNumber) is said in a
 // warning naming the input, which keeps the focus. Either way the input shows the current
 // element's stored value `value` (1..21) again. A taken text answers its number, which the input
 // then holds as read ("200'000" becomes "200000").
-std::optional<double> TakeTypedNumber(ShaftEditor& editor, forms::ComboBox& box, int value);
+std::optional<double> TakeTypedNumber(ShaftEditor& editor, forms::ComboBox& box, int value, bool handedOver = false);
 // A diameter or length `typed` (as TakeTypedNumber read it) that the calculation would refuse for
 // the current element (one rule for both): the message says why and names the element, the input
 // shows the stored value again, and false is answered.
@@ -60,10 +62,14 @@ public:
     // The current element into the controls, and back (undo levels saved before and after).
     void ShowElementInControls();
     void StoreElementFromControls();
+    // A number typed into the input of value `value` (1..21), as it was read: the next store
+    // keeps it whole while the input still shows it (to four decimals), so that a value typed
+    // with more digits than the input shows is never cut without a word.
+    void NoteTypedValue(int value, double typed) { typed_ = std::pair<int, double>(value, typed); }
     // A feature parameter input (1..70) was changed: on lost focus its text taken as a number
     // (TakeTypedNumber: no number keeps the stored value), then validated with the edges and
-    // the element stored.
-    void FeatureParameterEdited(int item, bool lostFocus);
+    // the element stored. `handedOver`: another input's check hands this one over.
+    void FeatureParameterEdited(int item, bool lostFocus, bool handedOver = false);
     // The diameter (kDiameterInput) or length (kLengthInput) input was changed: the standard
     // sizes applied, the feature's parameters checked again, then the element stored.
     void DimensionEdited(int input);
@@ -137,6 +143,8 @@ private:
     bool insertionMarkShown_ = false;
     // Set while a validation rewrites the inputs: the tabs it selects start no second one.
     bool validating_ = false;
+    // The number last typed, by its value (NoteTypedValue); none once stored or shown over.
+    std::optional<std::pair<int, double>> typed_;
     // The tabs (feature type, left and right edge kinds) selected when the element was last shown:
     // a tab strip still there keeps the stored value (a type of another standard has no tab).
     int shownTabs_[3] = {-1, -1, -1};

@@ -75,7 +75,7 @@ public:
         SkipStep([&] { left = form_.Option1.Value(); });
         return left;
     }
-    void ParameterLostFocus(int item) override { editor_.FeatureParameterEdited(item, true); }
+    void ParameterLostFocus(int item) override { editor_.FeatureParameterEdited(item, true, true); }
 
 private:
     forms::ComboBox& Combo(int input) const {
@@ -111,6 +111,7 @@ void ShaftEditor::Redraw() {
 
 void ShaftEditor::ShowElementInControls() {
     if (model_.CurrentElement < 1 || model_.CurrentElement > model_.OuterCount) return;
+    typed_.reset();
     ShowingElement = true;
     const ShaftElement& e = Current();
     int type = e.type();
@@ -163,13 +164,17 @@ void ShaftEditor::StoreElementFromControls() {
     }
     SkipStep([&] { tab(shownTabs_[0], static_cast<int>(vbrt::Val(f.TabStrip3.SelectedItem().Tag)), kFeatureType); });
     // An input still showing the stored value as ShowElementInControls wrote it keeps that value
-    // to its last digit: only a text the user (or a rule) changed is read.
+    // to its last digit: only a text the user (or a rule) changed is read, and one showing the
+    // number just typed stores that number whole.
     // A feature parameter is the same value only under the same feature type.
+    const std::optional<std::pair<int, double>> typed = typed_;
+    typed_.reset();
     auto take = [&](forms::ComboBox& box, int value, double (*read)(const std::string&), bool feature = false) {
         SkipStep([&] {
             const std::string text = box.Text();
             const bool kept = text == Formatted(stored.at(value)) && (!feature || e.type() == stored.type());
-            e.at(value) = kept ? stored.at(value) : read(text);
+            const bool typedHere = typed && typed->first == value && text == Formatted(typed->second);
+            e.at(value) = kept ? stored.at(value) : typedHere ? typed->second : read(text);
         });
     };
     take(f.Combo1, kDiameter, Decimal);
@@ -200,10 +205,10 @@ void ShaftEditor::StoreElementFromControls() {
     f.mnu_Undo.SetTag("");
 }
 
-void ShaftEditor::FeatureParameterEdited(int item, bool lostFocus) {
+void ShaftEditor::FeatureParameterEdited(int item, bool lostFocus, bool handedOver) {
     if (ShowingElement) return;
     if (lostFocus && item >= 1 && item <= GlobalHridel::kParameterCount &&
-        !TakeTypedNumber(*this, form_.DCombo(item), GlobalHridel::ParameterRow(item).valueIndex))
+        !TakeTypedNumber(*this, form_.DCombo(item), GlobalHridel::ParameterRow(item).valueIndex, handedOver))
         return;
     FormInputs inputs(*this);
     bool nested = validating_;

@@ -36,7 +36,7 @@ void EnterMovesOn(int& key) {
 
 }  // namespace
 
-std::optional<double> TakeTypedNumber(ShaftEditor& editor, forms::ComboBox& box, int value) {
+std::optional<double> TakeTypedNumber(ShaftEditor& editor, forms::ComboBox& box, int value, bool handedOver) {
     const bool blank = vbrt::Trim(box.Text()).empty();  // keeps the stored value
     SkipStep([&] {
         box.SetText(vbrt::Trim(Tools0::ParseFraction(box.Text())));
@@ -54,7 +54,7 @@ std::optional<double> TakeTypedNumber(ShaftEditor& editor, forms::ComboBox& box,
         return std::nullopt;
     }
     // An input left as it shows the element's value is no edit: nothing is checked or stored.
-    if (element && box.Text() == stored) {
+    if (element && !handedOver && box.Text() == stored) {
         editor.ShowingElement = showing;
         return std::nullopt;
     }
@@ -67,9 +67,10 @@ std::optional<double> TakeTypedNumber(ShaftEditor& editor, forms::ComboBox& box,
         taken = false;
     }
     if (taken) {
-        // The number as read, for whatever reads the input after this.
+        // The number as read, for whatever reads the input after this; the element stores it whole.
         const std::string text = vbrt::CStr(typed);
         if (text != box.Text()) SkipStep([&] { box.SetText(text); });
+        editor.NoteTypedValue(value, typed);
     }
     editor.ShowingElement = showing;
     if (!taken) return std::nullopt;

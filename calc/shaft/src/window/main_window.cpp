@@ -141,7 +141,9 @@ void frmMain::InitFrmMain() {
         Module1::LoadDefaultShaft(model, editor.Special, messages);
     });
     // Every element once through the controls and back, from the last to the first: the
-    // controls set up for each, and every value it stores kept as it was loaded.
+    // controls set up for each, and every value it stores kept as it was loaded; the element
+    // current when the shaft came stays current.
+    const int16_t current = model.CurrentElement;
     for (int n = model.OuterCount; n >= 1; --n)
         SkipStep([&] {
             model.CurrentElement = static_cast<int16_t>(n);
@@ -151,7 +153,7 @@ void frmMain::InitFrmMain() {
             editor.StoreElementFromControls();
         });
     SkipStep([&] {
-        model.CurrentElement = 1;
+        model.CurrentElement = current >= 1 && current <= model.OuterCount ? current : 1;
         editor.RefillElementList();
     });
     SkipStep([&] { RefillHoleList(); });
