@@ -451,6 +451,36 @@ TEST_F(CalcInputsTest, LoadedShaftFillsThePage) {
     EXPECT_DOUBLE_EQ(model.Beta, 1.188);
 }
 
+// A named material (here a protocol's, with its database row) stays named while E, G and the
+// density are its values: a value typed away from them makes it user defined, one typed back
+// names it again, keys typed one by one too.
+TEST_F(CalcInputsTest, AMaterialTypedBackToItsValuesKeepsItsName) {
+    model.Material = "S355";
+    model.MatID = "ABC";
+    model.E = 210000, model.G = 81000, model.Density = 7850;
+    page->ShowLoaded();
+    const std::string userDefined = MultiMsg::GetCalcMessage(82);
+    auto named = [&] { return model.Material == "S355" && model.MatID == "ABC" && form.txtMat.Text() == "S355"; };
+    auto userDefinedNow = [&] { return model.Material == userDefined && model.MatID.empty() && form.txtMat.Text() == userDefined; };
+    for (forms::TextBox* box : {&form.TextE, &form.TextG, &form.TextRo}) {
+        SCOPED_TRACE(box->Name());
+        const std::string own = box->Text();
+        Type(*box, "12345");
+        EXPECT_TRUE(userDefinedNow());
+        Type(*box, own);
+        EXPECT_TRUE(named());
+    }
+    // Typed key by key: user defined after the first key, named again when the text is back.
+    form.TextE.SetFocus();
+    form.TypeText("1");
+    EXPECT_TRUE(userDefinedNow());
+    form.TextE.SetText("210000");
+    EXPECT_TRUE(named());
+    form.elsewhere.SetFocus();
+    EXPECT_TRUE(named());
+    EXPECT_DOUBLE_EQ(model.E, 210000);
+}
+
 TEST_F(CalcInputsTest, DatabaseMaterialWithoutOwnWeight) {
     namespace fs = std::filesystem;
     const std::string install = std::getenv("TORQVANE_INSTALL");

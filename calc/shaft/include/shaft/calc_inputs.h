@@ -109,7 +109,7 @@ private:
     void CommitF(int i, std::optional<double> typed);
     void CommitM(int i, std::optional<double> typed);
     void CommitQ(int i, std::optional<double> typed);
-    // E or G: above 0; a changed value forgets the database material.
+    // E or G: above 0; a value the named material does not have names the material user defined.
     std::string MaterialRefusal(double ShaftModel::*field, const char* name, double v) const;
     void CommitModulus(forms::TextBox& box, double& value, std::optional<double> typed);
     void CommitRo(std::optional<double> typed);
@@ -118,7 +118,14 @@ private:
     void Refuse(int message, const std::string& suffix);
     // A bearing InputRules::Bearing refuses: its message, the support's number and the limit missed.
     void RefuseBearing(const SupportRecord& trial);
+    // The material as E, G and the density name it: the named material (a database row or a
+    // protocol's name) while they are its values, typed back to them too; else user defined.
+    // MaterialTyped follows the texts as they are typed, MaterialValuesSet the values committed.
     void MaterialTyped();
+    void MaterialValuesSet();
+    void NameMaterial(bool named);
+    // The material the model names now, with its values, remembered (none: user defined).
+    void RememberMaterial();
     void DensitySwitched();
     void ShearSwitched();
     void AxialClicked();
@@ -128,4 +135,9 @@ private:
     Hooks hooks_;
     bool showing_ = false;          // the program fills the controls
     bool materialFilling_ = false;  // the material choice fills E, G and the density
+    struct NamedMaterial {
+        std::string id, name;
+        double E, G, density;
+    };
+    std::optional<NamedMaterial> named_;
 };

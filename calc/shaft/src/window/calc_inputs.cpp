@@ -494,10 +494,28 @@ void CalcInputPage::InstallMaterialHandlers() {
 }
 
 void CalcInputPage::MaterialTyped() {
-    if (materialFilling_ || showing_ || model_.MatID.empty()) return;
-    model_.MatID.clear();
-    model_.Material = MultiMsg::GetCalcMessage(82);
-    c_.txtMat->SetText(model_.Material);
+    if (materialFilling_ || showing_ || !named_) return;
+    NameMaterial(c_.TextE->Text() == NumberText(named_->E) && c_.TextG->Text() == NumberText(named_->G) &&
+                 c_.TextRo->Text() == NumberText(named_->density));
+}
+
+void CalcInputPage::MaterialValuesSet() {
+    NameMaterial(named_ && model_.E == named_->E && model_.G == named_->G && model_.Density == named_->density);
+}
+
+void CalcInputPage::NameMaterial(bool named) {
+    const std::string id = named ? named_->id : "";
+    const std::string name = named ? named_->name : MultiMsg::GetCalcMessage(82);
+    if (model_.MatID == id && model_.Material == name) return;
+    model_.MatID = id;
+    model_.Material = name;
+    c_.txtMat->SetText(name);
+}
+
+void CalcInputPage::RememberMaterial() {
+    named_.reset();
+    if (!model_.Material.empty() && model_.Material != MultiMsg::GetCalcMessage(82))
+        named_ = NamedMaterial{model_.MatID, model_.Material, model_.E, model_.G, model_.Density};
 }
 
 bool CalcInputPage::SelectMaterial() {
@@ -529,6 +547,7 @@ bool CalcInputPage::SelectMaterial() {
         c_.TextG->SetText(NumberText(model_.G));
         model_.E = values.E;
         c_.TextE->SetText(NumberText(model_.E));
+        RememberMaterial();
     }
     materialFilling_ = false;
     form.SetMousePointer(forms::vbDefault);
@@ -549,9 +568,7 @@ void CalcInputPage::CommitModulus(forms::TextBox& box, double& value, std::optio
         Refuse(kMsgBadMaterial, fault);
     } else if (v != value) {
         value = v;
-        model_.MatID.clear();
-        model_.Material = MultiMsg::GetCalcMessage(82);
-        c_.txtMat->SetText(model_.Material);
+        MaterialValuesSet();
     }
     showing_ = true;
     box.SetText(NumberText(value));
@@ -565,9 +582,7 @@ void CalcInputPage::CommitRo(std::optional<double> typed) {
     } else if (v != model_.Density) {
         model_.Density = v;
         model_.ApplyMaterialSwitches();
-        model_.MatID.clear();
-        model_.Material = MultiMsg::GetCalcMessage(82);
-        c_.txtMat->SetText(model_.Material);
+        MaterialValuesSet();
     }
     showing_ = true;
     c_.TextRo->SetText(NumberText(model_.Density));
@@ -626,6 +641,7 @@ void CalcInputPage::ShearSwitched() {
 }
 
 void CalcInputPage::ShowMaterial() {
+    RememberMaterial();
     showing_ = true;
     c_.txtMat->SetText(model_.MatID.empty() && model_.Material.empty() ? MultiMsg::GetCalcMessage(82) : model_.Material);
     c_.TextE->SetText(NumberText(model_.E));
