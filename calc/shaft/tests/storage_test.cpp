@@ -6,6 +6,7 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <string>
 
 #include "shaft/element_keys.h"
 #include "shaft/graphs.h"
@@ -282,6 +283,60 @@ TEST_F(ShaftShellTest, InsertionPointUnitsAndMaterialSwitches) {
     Protocol::PutDataParam(protocol, "#xavInsPtX", "0", "ND");
     ASSERT_TRUE(LoadShaftFromProtocol(protocol, m, 0, messages));
     EXPECT_EQ(m.InsPtElement, 1);
+}
+
+// The units and figures of an inch protocol: forces in lbf, as its moments, line loads and
+// compliances are and the beam's forces, the mass in lb; a deflection keeps two decimals more
+// than in millimetres (0.00015235 in, not 0.00015). A protocol written with the forces in "lb"
+// reads the same shaft.
+TEST_F(ShaftShellTest, InchForcesInLbfAndDeflectionsToTheirResolution) {
+    auto unitOf = [](const std::string& text, const std::string& key) {
+        const size_t units = text.find("[DataUnits]");
+        const size_t at = text.find("\n" + key + "=", units);
+        if (units == std::string::npos || at == std::string::npos) return std::string("(none)");
+        const size_t from = at + key.size() + 2;
+        return text.substr(from, text.find('\n', from) - from);
+    };
+    for (const bool inch : {false, true}) {
+        SCOPED_TRACE(inch ? "in" : "mm");
+        ShaftModel m = StoredShaft();
+        m.Unit = inch ? "in" : "mm";
+        ShaftResults r;
+        r.SupportDeflection = {-0.000152345678, 0};
+        r.LoadDeflection = {-0.000152345678, 0, 0, 0};
+        r.SupportSlope = {0, 0};
+        r.LoadSlope = {0, 0, 0, 0};
+        std::string protocol;
+        Protocol::OpenProtocol(protocol);
+        SaveShaftToProtocol(protocol, m, r, ShaftGraphs{}, 3);
+        const std::string text = Protocol::GetWholeProtocol(protocol);
+        for (const char* key : {"ZF0_0", "ZF2_0", "PF0_0", "PFr_1"}) EXPECT_EQ(unitOf(text, key), inch ? "lbf" : "N") << key;
+        EXPECT_EQ(unitOf(text, "mass"), inch ? "lb" : "kg");
+        std::string value;
+        Protocol::GetDataParam(protocol, "YF_0", value, "", "");
+        EXPECT_EQ(value, inch ? "-0.00015235" : "-0.000152");
+        Protocol::GetDataParam(protocol, "YS_0", value, "", "");
+        EXPECT_EQ(value, inch ? "-0.00015235" : "-0.000152");
+        Protocol::GetDataParam(protocol, "PV_0", value, "", "");
+        EXPECT_EQ(value, inch ? "-0.00015" : "0");
+        if (!inch) continue;
+        for (int k = 0; k < m.LoadCount(); ++k)
+            for (int p = 0; p < 3; ++p) {
+                const std::string key = "ZF" + std::to_string(p) + "_" + std::to_string(k);
+                Protocol::GetDataParam(protocol, key, value, "", "");
+                Protocol::PutDataParam(protocol, key, value, "lb");
+            }
+        ShaftModel read;
+        read.Unit = "in";
+        RecordingMessages messages;
+        ASSERT_TRUE(LoadShaftFromProtocol(protocol, read, 0, messages));
+        ASSERT_EQ(read.LoadCount(), m.LoadCount());
+        for (int k = 0; k < m.LoadCount(); ++k) {
+            EXPECT_EQ(read.Loads[k].ZF0, m.Loads[k].ZF0);
+            EXPECT_EQ(read.Loads[k].ZF1, m.Loads[k].ZF1);
+            EXPECT_EQ(read.Loads[k].ZF2, m.Loads[k].ZF2);
+        }
+    }
 }
 
 // A DIN undercut read under another standard is offered as that standard's form (OK) or dropped to

@@ -57,7 +57,9 @@ struct Units {
     std::string Density() const { return Pick(117, 246); }
     std::string LineLoad() const { return Pick(119, 242); }
     std::string Compliance() const { return Pick(118, 243); }
-    std::string Force() const { return Pick(116, 240); }
+    // Forces in lbf, as every other inch unit of force here (lbf ft, lbf/in, µin/lbf) and the
+    // beam's; "lb" (240) is the inch mass. Readers take either spelling: units are not read.
+    std::string Force() const { return Pick(116, kMsgInchForce); }
     std::string Moment() const { return Pick(114, 239); }
 };
 
@@ -149,6 +151,9 @@ void SaveShaftToProtocol(const std::string& protocol, const ShaftModel& m, const
         Join(L3[e], l3);
     };
     double toDegrees = 180 / Vypocet::kPi;
+    // Deflections in inches keep two decimals more than in millimetres: the same resolution
+    // (1e-8 in is 2.5e-7 mm), not two significant figures of a small one.
+    const int inchPlaces = m.IsInch() ? 2 : 0, deflectionPlaces = 6 + inchPlaces;
     put("#xavnSupports", Blank(m.SupportCount()), "ND");
     for (int k = 0; k < m.SupportCount(); ++k) {
         const SupportRecord& s = m.Supports[k];
@@ -161,7 +166,7 @@ void SaveShaftToProtocol(const std::string& protocol, const ShaftModel& m, const
              {"PF0" + x, "PF1" + x, "PF2" + x, "SigmaMax", "MaxDeflection"});
         R.insert(R.end(), {"YS" + x, "RS" + x});
         double deflection = ResultAt(r.SupportDeflection, k), slope = ResultAt(r.SupportSlope, k);
-        put("YS" + x, FormatRounded(deflection, 6), unit);
+        put("YS" + x, FormatRounded(deflection, deflectionPlaces), unit);
         put("RS" + x, FormatRounded(slope * toDegrees, 6), "deg");
         put("PShaftID" + x, Blank(s.PShaftID), "ND");
         put("PXrel" + x, Exact(FormatRounded(s.PXrel, 5), s.PXrel), unit);
@@ -177,7 +182,7 @@ void SaveShaftToProtocol(const std::string& protocol, const ShaftModel& m, const
         if (s.TypID < 1 || s.TypID > 8) compliance = Exact(compliance, s.Pp, m.IsInch() ? 1e-6 : 0.001);
         put("Pp" + x, compliance, units.Compliance());
         put("axial" + x, Blank(s.axial), "ND");
-        put("PV" + x, FormatRounded(deflection, 3), unit);
+        put("PV" + x, FormatRounded(deflection, 3 + inchPlaces), unit);
         put("PF" + x, FormatRounded(slope, 7), Msg(120));
     }
     put("#xavnForces", Blank(m.LoadCount()), "ND");
@@ -190,7 +195,7 @@ void SaveShaftToProtocol(const std::string& protocol, const ShaftModel& m, const
         grow(load.ZShaftID, all, all, std::vector<std::string>(all.begin() + 1, all.end()));
         R.insert(R.end(), {"YF" + x, "RF" + x});
         double deflection = ResultAt(r.LoadDeflection, k), slope = ResultAt(r.LoadSlope, k);
-        put("YF" + x, FormatRounded(deflection, 6), unit);
+        put("YF" + x, FormatRounded(deflection, deflectionPlaces), unit);
         put("RF" + x, FormatRounded(slope * toDegrees, 6), "deg");
         put("ZShaftID" + x, Blank(load.ZShaftID), "ND");
         put("ZXrel" + x, Exact(FormatRounded(load.ZXrel, 5), load.ZXrel), unit);
@@ -204,7 +209,7 @@ void SaveShaftToProtocol(const std::string& protocol, const ShaftModel& m, const
         }
         put("ZQ0" + x, Exact(FormatRounded(load.ZQ0, 4), load.ZQ0), units.LineLoad());
         put("ZQ1" + x, Exact(FormatRounded(load.ZQ1, 4), load.ZQ1), units.LineLoad());
-        put("ZV" + x, FormatRounded(deflection, 6), unit);
+        put("ZV" + x, FormatRounded(deflection, deflectionPlaces), unit);
         put("ZF" + x, FormatRounded(slope, 7), Msg(120));
     }
 
