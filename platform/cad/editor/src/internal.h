@@ -189,8 +189,11 @@ void runHostScriptLine(const std::string& word, const std::string& rest, int lin
 // answered Escape again, but for the dialog that comes back after an Escape in its pick, which
 // Escape ends; a prompt that would read "%oracle off" (the answers ran out) is answered Escape
 // and named. "%oracle on K 'NAME" types the transparent command at prompt K when that takes
-// commands (`takesCommands`) and Escapes its first prompt. "%oracle off" says how many prompts
-// the command asked. True (with the answer in `a`: text is a transparent command to run) when
+// commands (`takesCommands`) and Escapes its first prompt. "%oracle trip N" answers no prompt:
+// the calls of the cancel point are counted, and the N-th (0: none) stops its loop as Escape held
+// down would, the script's lines up to "%oracle off" dropped then. "%oracle off" says how many
+// prompts the command asked (and how many cancel points, and after which prompt the loop
+// stopped). True (with the answer in `a`: text is a transparent command to run) when
 // the oracle answers this prompt instead of the input.
 bool oracleAnswers(const std::string& prompt, bool takesCommands, Answer& a);
 // The oracle counts each modal dialog and each message box with a Cancel button a command opens

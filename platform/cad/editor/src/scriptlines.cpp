@@ -10,6 +10,7 @@
 #include <optional>
 #include <set>
 #include <sstream>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -21,6 +22,7 @@
 #include "cad/hostwindows.h"
 #include "cad/selection.h"
 #include "cad/commandline.h"
+#include "cad/terminal.h"
 #include "db/filers.h"
 #include "internal.h"
 #include "win/keyboard.h"
@@ -148,6 +150,12 @@ struct Oracle {
   bool noCommandAt = false;  // prompt K took no command: the Escape was there
   bool inPick = false;       // the Escape was at a prompt a dialog closed for
   bool backAtDialog = false;
+  // "%oracle trip N": the calls of the cancel point are counted, and the N-th stops its loop (as
+  // Escape held down) after prompt `trippedAfter`, in place of an Escape at a prompt.
+  bool watching = false;
+  unsigned long tripAt = 0;
+  int trippedAfter = -1;
+  std::thread::id thread;
 };
 
 Oracle& oracle() {
@@ -155,11 +163,36 @@ Oracle& oracle() {
   return o;
 }
 
+// The cancel point stopped a loop at the call "%oracle trip" named: as at an Escape, the script's
+// lines up to "%oracle off" are dropped (only on the thread that runs the commands).
+void oracleTripped() {
+  Oracle& o = oracle();
+  if (std::this_thread::get_id() != o.thread) return;
+  o.fired = true;
+  o.firedAt = o.trippedAfter = o.asked;
+  input().skipToLine("%oracle off");
+  takeLeftDialogLines(true);
+}
+
 void oracleLine(const std::string& rest) {
   std::istringstream words(rest);
   std::string what, k, extra;
   words >> what >> k >> extra;
   Oracle& o = oracle();
+  if (equalsNoCase(what, "TRIP")) {
+    char* end = nullptr;
+    const unsigned long at = std::strtoul(k.c_str(), &end, 10);
+    if (k.empty() || *end || k[0] == '-' || !extra.empty())
+      return fail("oracle " + rest, "give trip and the call of the cancel point that stops its loop (0: none)");
+    if (!atCommandPrompt("oracle " + rest)) return;
+    if (o.watching) stopWatchingCancelPoint();
+    o = Oracle();
+    o.on = o.watching = true;
+    o.tripAt = at;
+    o.thread = std::this_thread::get_id();
+    watchCancelPoint(at, oracleTripped);
+    return;
+  }
   if (equalsNoCase(what, "ON")) {
     char* end = nullptr;
     const long at = std::strtol(k.c_str(), &end, 10);
@@ -169,6 +202,7 @@ void oracleLine(const std::string& rest) {
         (!extra.empty() && (extra.size() < 2 || extra[0] != '\'' || at == 0)) || !more.empty())
       return fail("oracle " + rest, "give on and a prompt number (0: none), then a transparent command ('ZOOM)");
     if (!atCommandPrompt("oracle " + rest)) return;
+    if (o.watching) stopWatchingCancelPoint();
     o = Oracle();
     o.on = true;
     o.escapeAt = static_cast<int>(at);
@@ -176,12 +210,16 @@ void oracleLine(const std::string& rest) {
     return;
   }
   if (!equalsNoCase(what, "OFF") || !k.empty())
-    return fail("oracle " + rest, "give on K or off");
+    return fail("oracle " + rest, "give on K, trip N or off");
   if (!o.on) return fail("oracle off", "the oracle is not on");
   std::string said = "\n%oracle off: " + std::to_string(o.asked) + " prompts";
+  if (o.watching) said += ", " + std::to_string(stopWatchingCancelPoint()) + " cancel points";
   if (o.transparentAt) said += ", " + o.transparent + " at " + std::to_string(o.transparentAt);
   if (o.noCommandAt) said += ", prompt " + std::to_string(o.escapeAt) + " takes no command";
-  if (o.fired) said += ", Escape at " + std::to_string(o.firedAt);
+  if (o.trippedAfter >= 0)
+    said += ", stopped at cancel point " + std::to_string(o.tripAt) + " after prompt " + std::to_string(o.trippedAfter);
+  else if (o.fired)
+    said += ", Escape at " + std::to_string(o.firedAt);
   if (o.inPick) said += o.backAtDialog ? ", back at the dialog" : ", in a dialog's pick: the dialog never came back";
   if (o.afterEscape) said += ", asked " + std::to_string(o.afterEscape) + " times after Escape";
   if (!commandFrames().empty()) said += ", the command still runs";

@@ -178,15 +178,56 @@ void endSignalsAtOnce() {
 namespace {
 bool gLoopCancelled = false;
 
-bool lookAtKeys() {
-  gLoopCancelled = takeInterrupt() || (GetAsyncKeyState(VK_ESCAPE) & 0x8000) != 0;
-  return gLoopCancelled;
+std::function<void()>& loopStopListener() {
+  static auto* listener = new std::function<void()>;
+  return *listener;
+}
+
+bool stopLoop() {
+  gLoopCancelled = true;
+  if (loopStopListener()) loopStopListener()();
+  return true;
+}
+
+bool lookAtKeys() { return (takeInterrupt() || (GetAsyncKeyState(VK_ESCAPE) & 0x8000) != 0) && stopLoop(); }
+
+// The tests' watch on the cancel point (watchCancelPoint).
+std::atomic<bool> gWatched{false};
+std::atomic<unsigned long> gWatchedCalls{0};
+unsigned long gTripAt = 0;
+
+std::function<void()>& tripListener() {
+  static auto* listener = new std::function<void()>;
+  return *listener;
+}
+
+bool watchedCallTrips() {
+  if (gWatchedCalls.fetch_add(1, std::memory_order_relaxed) + 1 != gTripAt) return false;
+  if (tripListener()) tripListener()();
+  return stopLoop();
 }
 }  // namespace
+
+void setLoopStopListener(std::function<void()> stopped) { loopStopListener() = std::move(stopped); }
+
+void watchCancelPoint(unsigned long tripAt, std::function<void()> tripped) {
+  gWatchedCalls = 0;
+  gTripAt = tripAt;
+  tripListener() = std::move(tripped);
+  gWatched = true;
+}
+
+unsigned long stopWatchingCancelPoint() {
+  gWatched = false;
+  gTripAt = 0;
+  tripListener() = nullptr;
+  return gWatchedCalls.exchange(0);
+}
 
 bool cancelPoint() {
   endIfSignalled();
   if (gLoopCancelled) return true;
+  if (gWatched.load(std::memory_order_relaxed) && watchedCallTrips()) return true;
   static thread_local unsigned steps = 0;
   if (++steps % 4096 != 0) return false;
   return lookAtKeys();
@@ -194,7 +235,7 @@ bool cancelPoint() {
 
 bool cancelPointNow() {
   endIfSignalled();
-  return gLoopCancelled || lookAtKeys();
+  return gLoopCancelled || (gWatched.load(std::memory_order_relaxed) && watchedCallTrips()) || lookAtKeys();
 }
 
 bool loopCancelled() { return gLoopCancelled; }

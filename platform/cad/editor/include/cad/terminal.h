@@ -54,6 +54,14 @@ bool cancelPointNow();
 bool loopCancelled();
 // Takes that stop (true when there was one): from now on the cancel point looks at the keys again.
 bool takeLoopCancel();
+// Called on the thread of the call when the cancel point stops a loop (the command engine notes
+// where its running commands stood then).
+void setLoopStopListener(std::function<void()> stopped);
+// For tests: from now on the calls of the cancel point are counted, and the tripAt-th of them
+// (0: none) stops its loop as Escape held down then would; `tripped` is called first, on the
+// thread of that call. stopWatchingCancelPoint ends the count and answers it.
+void watchCancelPoint(unsigned long tripAt, std::function<void()> tripped = nullptr);
+unsigned long stopWatchingCancelPoint();
 // At the very end: such a signal that came ends the process as endIfSignalled does, and one that
 // comes from now on ends it at once, by the signal's default action.
 void endSignalsAtOnce();
