@@ -5,6 +5,7 @@
 #include <cstdarg>
 #include <cstring>
 #include <memory>
+#include <thread>
 
 #include "cad/database.h"
 #include "cad/editorreactors.h"
@@ -39,6 +40,7 @@ struct QueuedText {
 };
 
 struct EngineState {
+  std::thread::id thread = std::this_thread::get_id();  // the one that runs commands
   std::vector<CommandFrame> frames;
   std::vector<QueuedText> queued;
   int lispDepth = 0;
@@ -47,6 +49,7 @@ struct EngineState {
 };
 
 void noteModalDialog(bool opened, int result);
+void noteLoopStop();
 
 EngineState& engine() {
   static auto* e = [] {
@@ -56,6 +59,7 @@ EngineState& engine() {
     // The test oracle counts the dialogs and boxes a command opens with its prompts.
     win::answers().setEscapeOnOpen(oracleEscapes);
     win::answers().setModalListener(noteModalDialog);
+    setLoopStopListener(noteLoopStop);
     return new EngineState;
   }();
   return *e;
@@ -90,10 +94,31 @@ UndoJournal* journalOf(const CommandFrame& f) {
 }
 
 // A command cancelled: what its journal held then (what it sets back after is kept).
+void noteCancelAt(CommandFrame& f) {
+  if (f.cancelAt != SIZE_MAX) return;
+  if (UndoJournal* j = journalOf(f)) f.cancelAt = j->entryCount();
+}
+
 void markCancelled(CommandFrame& f) {
   if (f.cancelled) return;
   f.cancelled = true;
-  if (UndoJournal* j = journalOf(f)) f.cancelAt = j->entryCount();
+  noteCancelAt(f);
+}
+
+// Whether a command ends the loop stops made while it runs (saying "*Cancel*"): the one the user
+// started, or a transparent one. A command run from code leaves them to the command around it,
+// which is stopped with it.
+bool ownsLoopStop(const CommandFrame& f, size_t depth) { return depth == 1 || f.transparent; }
+
+// The cancel point stopped a loop: the commands it stops (up to the one that ends it) are
+// cancelled there, as by an Escape.
+void noteLoopStop() {
+  std::vector<CommandFrame>& frames = engine().frames;
+  if (std::this_thread::get_id() != engine().thread) return;
+  for (size_t k = frames.size(); k-- > 0;) {
+    noteCancelAt(frames[k]);
+    if (ownsLoopStop(frames[k], k + 1)) break;
+  }
 }
 
 // The standard button codes a dialog ends with (IDOK to IDCONTINUE); any other is the id of one
@@ -250,6 +275,10 @@ bool endTransaction(const CommandFrame& f, TransactionEnd how) {
   }
   const bool kept = j->abortScope(how == TransactionEnd::ToLastRound, f.cancelAt);
   if (j->scopeDepth() == 0 && j->entryCount() <= f.journalStart) f.doc->impl().dbmod = f.dbmodBefore;
+  // The commands around it were cancelled within what it took back: what they set from now on
+  // is set after their cancel.
+  for (CommandFrame& outer : engine().frames)
+    if (outer.db == f.db && outer.cancelAt != SIZE_MAX) outer.cancelAt = std::min(outer.cancelAt, j->entryCount());
   return kept;
 }
 
@@ -357,7 +386,7 @@ int runCommand(const std::string& nameText, bool fromCode) {
     if (e.frames.size() == depth) {
       const CommandFrame ended = e.frames.back();
       e.frames.pop_back();
-      takeLoopCancel();
+      if (ownsLoopStop(ended, depth)) takeLoopCancel();
       endTransaction(ended, TransactionEnd::Whole);
     }
     throw;
@@ -366,11 +395,13 @@ int runCommand(const std::string& nameText, bool fromCode) {
   // An Escape in a dialog's pick whose dialog never came back ended the command.
   bool cancelled = result == CommandResult::Cancelled ||
                    (result == CommandResult::Ended && (ended.cancelled || ended.pickEscaped));
-  // A loop stopped at the cancel point (Escape held, Ctrl-C) cancelled the command: said once.
-  const bool loopStop = takeLoopCancel();
+  // A loop stopped at the cancel point (Escape held, Ctrl-C) cancelled the command, and the one
+  // around it when this one ran from code: said once, where it ends.
+  const bool ownsStop = ownsLoopStop(ended, depth);
+  const bool loopStop = ownsStop ? takeLoopCancel() : loopCancelled();
   if (loopStop) {
     if (result != CommandResult::Failed) cancelled = true;
-    printText("\n*Cancel*");
+    if (ownsStop) printText("\n*Cancel*");
   }
   // A failed command changes nothing; a cancelled one keeps the rounds it finished, and all it
   // did when the Escape ended rounds of a command inside it.
@@ -395,8 +426,9 @@ int runCommand(const std::string& nameText, bool fromCode) {
     forEachEditorReactor([&](AcEditorReactor* r) { r->commandCancelled(global.c_str()); });
   else
     forEachEditorReactor([&](AcEditorReactor* r) { r->commandEnded(global.c_str()); });
-  // A nested command the Escape ended keeping rounds it finished: the command around it goes on
-  // to its end as after Enter there (its prompts cancelled), and keeps what it does.
+  // A nested command the Escape (or a loop stop) ended keeping rounds it finished: the command
+  // around it goes on to its end as after Enter there (its prompts cancelled), and keeps what it
+  // does. One that kept none leaves the command around it stopped in its round in progress.
   if (roundKept && !e.frames.empty()) e.frames.back().innerRoundsKept = true;
 
   if (!fromCode) flushTypedQueue();
@@ -567,6 +599,9 @@ int acedKeepRound() {
   const std::vector<cad::CommandFrame>& frames = cad::commandFrames();
   cad::UndoJournal* j = frames.empty() ? nullptr : cad::journalOf(frames.back());
   if (!j) return RTERROR;
+  // A round a loop of which the cancel point stopped did not run to its end: it goes with the
+  // command.
+  if (cad::loopCancelled()) return RTCAN;
   j->keepRound();
   return RTNORM;
 }

@@ -202,6 +202,24 @@ cad::CommandResult loopOnALayer() {
 }
 cad::CommandResult roundsThenFail() { return roundsOnALayer(true); }
 
+// As a plug-in's round that runs a command, on a layer of its own: a line, then everything copied
+// by the point given, a round each (whatever the copy answered); the layer set back at the end.
+cad::CommandResult copyRoundsOnALayer() {
+  AcDbDatabase* db = current();
+  const AcDbObjectId layer = addLayer("TXCOPIES");
+  const AcDbObjectId before = db->clayer();
+  db->setClayer(layer);
+  ads_point p;
+  int rc;
+  for (int k = 0; (rc = acedGetPoint(nullptr, "\nPoint: ", p)) == RTNORM; ++k) {
+    lineAt(-10 - k);
+    acedCommand(RTSTR, "_.COPY", RTSTR, "_ALL", RTSTR, "", RTSTR, "0,0", RTPOINT, p, RTNONE);
+    acedKeepRound();
+  }
+  db->setClayer(before);
+  return rc == RTCAN ? cad::CommandResult::Cancelled : cad::CommandResult::Ended;
+}
+
 // As a plug-in's loop of few, slow steps: a line each, the keys looked at after each.
 cad::CommandResult fewSteps() {
   for (int k = 0; k < 3; ++k) {
@@ -298,6 +316,7 @@ class TransactionsTest : public EditorTest {
       cad::addHostCommand("TXROUNDS", roundsThenEnd);
       cad::addHostCommand("TXROUNDSFAIL", roundsThenFail);
       cad::addHostCommand("TXLOOP", loopOnALayer);
+      cad::addHostCommand("TXCOPYROUNDS", copyRoundsOnALayer);
       cad::addHostCommand("TXPROUNDS", plineRoundsThenEnd);
       cad::addHostCommand("TXSETTINGS", settingsThenPoint);
       return true;
@@ -641,6 +660,45 @@ TEST_F(TransactionsTest, UndoControlOneKeepsTheLastStep) {
   EXPECT_EQ(countEntities(), 2);
   run("UNDO C A\nLINE 0,3 1,3 \nLINE 0,4 1,4 \nUNDO 2\n");
   EXPECT_EQ(countEntities(), 2);
+}
+
+}  // namespace
+
+namespace {
+
+// A round in which the cancel point stopped a loop (Escape held down while the copies or the cuts
+// are made) did not run to its end: it is taken back whole, and the rounds finished before it
+// stay as Enter at its first prompt leaves them (one U takes them back). The same when the loop
+// is in a command the round runs, and what the command sets back after the stop (the current
+// layer) stays as it set it.
+TEST_F(TransactionsTest, ARoundTheCancelPointStoppedIsTakenBackWhole) {
+  const struct {
+    const char* enter;  // "": the drawing as before
+    const char* held;   // Escape held from the last line's answer on
+  } cases[] = {
+      /* 1 */ {"", "COPY ALL \nM 0,0\n%hold Escape\n3,3\n"},
+      /* 2 */ {"COPY ALL \nM 0,0 3,3 \n", "COPY ALL \nM 0,0 3,3\n%hold Escape\n5,5\n"},
+      /* 3 */ {"", "TRIM L \nF -1,0.8 10001,0.8\n%hold Escape\n\n"},
+      /* 4 */ {"TRIM L \n5,0.9\n\n", "TRIM L \n5,0.9\nF -1,0.8 10001,0.8\n%hold Escape\n\n"},
+      /* 5 */ {"", "TXCOPYROUNDS\n%hold Escape\n3,3\n"},
+      /* 6 */ {"TXCOPYROUNDS 3,3 \n", "TXCOPYROUNDS 3,3\n%hold Escape\n5,5\n"},
+  };
+  for (int i = 0; i < 10000; ++i) line(i, 0, i, 1);
+  line(-1, 0.5, 10001, 0.5);
+  run("%snapshot before\n");
+  const int steps = db->undoJournal().stepCount();
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.held);
+    cad::commandLine().clearTranscript();
+    if (*c.enter) run(std::string(c.enter) + "%snapshot enter\nU\n%snapshot = before\n");
+    run(std::string(c.held) + "%release Escape\n(princ \"NEXT\")\n" + (*c.enter ? "%snapshot ~ enter\nU\n" : "") +
+        "%snapshot = before\n");
+    EXPECT_TRUE(said("*Cancel*")) << transcript();
+    EXPECT_TRUE(said("NEXT")) << transcript();
+    EXPECT_FALSE(said("differs")) << transcript();
+    EXPECT_FALSE(said("%snapshot:")) << transcript();
+    EXPECT_EQ(db->undoJournal().stepCount(), steps);
+  }
 }
 
 }  // namespace

@@ -111,7 +111,9 @@ int acedSetCommandStatus(int status);
 // round; a command that finished none changes nothing. When the Escape ends a nested command that
 // keeps rounds it finished, the command around it keeps what it does to its end (its prompts
 // answer "cancelled"), as after Enter at that prompt. Every command whose prompts come round
-// again calls it at the end of each round. RTERROR outside a command.
+// again calls it at the end of each round. A round in which the cancel point stopped a loop
+// (Escape held down, Ctrl-C) did not run to its end: it is not kept (RTCAN), and the command
+// takes it back whole. RTERROR outside a command.
 int acedKeepRound();
 
 // Runs commands with (type, value) arguments ended by RTNONE (or 0). Types: RTSTR (PAUSE for
