@@ -670,19 +670,57 @@ int arcByRadius(const AcGePoint3d& from, const AcGeVector3d& dir, ArcSegment& se
   }
 }
 
-void makePolyline(const std::vector<PlineVertex>& v, bool closed) {
-  if (v.size() < 2) return;
-  AcGeVector3d n = ucsNormal();
-  auto* pl = new AcDbPolyline(0);
-  pl->setNormal(n);
+bool operator==(const PlineVertex& a, const PlineVertex& b) {
+  return a.pt == b.pt && a.bulge == b.bulge && a.startWidth == b.startWidth && a.endWidth == b.endWidth;
+}
+
+void setVertices(AcDbPolyline* pl, const std::vector<PlineVertex>& v, bool closed) {
+  const AcGeVector3d n = pl->normal();
+  while (pl->numVerts() > 0) pl->removeVertexAt(pl->numVerts() - 1);
   pl->setElevation(wcsToOcs(ucsToWcs(v[0].pt), n).z);
   for (unsigned i = 0; i < v.size(); ++i) {
     AcGePoint3d o = wcsToOcs(ucsToWcs(v[i].pt), n);
     pl->addVertexAt(i, AcGePoint2d(o.x, o.y), v[i].bulge, v[i].startWidth, v[i].endWidth);
   }
   pl->setClosed(closed);
-  cmd::append(pl);
 }
+
+// The polyline PLINE draws: made at its first segment, and brought up to date with the vertices
+// at each prompt after a change (a segment, Undo, a width, Close), each time a finished round of
+// the command: an Escape, or a loop the cancel point stops in the next change, keeps it as Enter
+// there does. Erased again when Undo leaves no segment.
+class DrawnPolyline {
+ public:
+  void show(const std::vector<PlineVertex>& v, bool closed) {
+    if ((v == mShown && closed == mClosed) || (v.size() < 2 && !mId.isValid())) return;
+    if (v.size() < 2) {
+      AcDbEntity* e = nullptr;
+      if (mId.isValid() && acdbOpenObject(e, mId, AcDb::kForWrite) == Acad::eOk) {
+        e->erase();
+        e->close();
+      }
+      mId = AcDbObjectId();
+    } else if (!mId.isValid()) {
+      auto* pl = new AcDbPolyline(0);
+      pl->setNormal(ucsNormal());
+      setVertices(pl, v, closed);
+      mId = cmd::append(pl);
+    } else {
+      AcDbPolyline* pl = nullptr;
+      if (acdbOpenObject(pl, mId, AcDb::kForWrite) != Acad::eOk) return;
+      setVertices(pl, v, closed);
+      pl->close();
+    }
+    mShown = v;
+    mClosed = closed;
+    acedKeepRound();
+  }
+
+ private:
+  AcDbObjectId mId;
+  std::vector<PlineVertex> mShown;
+  bool mClosed = false;
+};
 
 CommandResult plineCommand() {
   std::vector<PlineVertex> v;
@@ -695,13 +733,7 @@ CommandResult plineCommand() {
   AcGeVector3d dir(1, 0, 0);
   bool arcMode = false;
   std::vector<AcGeVector3d> dirs;  // direction before each segment (for Undo)
-  // The polyline is made when the command ends: an Escape makes it as Enter does, and keeps it
-  // as the command's finished round.
-  auto keepDrawn = [&] {
-    makePolyline(v, false);
-    acedKeepRound();
-    return CommandResult::Cancelled;
-  };
+  DrawnPolyline drawn;
   auto addArc = [&](const ArcSegment& seg) {
     v.back().bulge = std::tan(seg.sweep / 4);
     dirs.push_back(dir);
@@ -709,6 +741,7 @@ CommandResult plineCommand() {
     v.push_back({seg.end, 0, width, width});
   };
   for (;;) {
+    drawn.show(v, false);
     AcGePoint3d last = v.back().pt, p;
     std::string kw;
     bool canClose = v.size() >= 2;
@@ -721,11 +754,8 @@ CommandResult plineCommand() {
                                : "\nSpecify next point or [Arc/Halfwidth/Length/Undo/Width]: ",
                       &last, p, 0, "Arc Close Halfwidth Length LIne Undo Width", &kw);  // LIne: already drawing lines
     }
-    if (rc == RTCAN) return keepDrawn();
-    if (rc == RTNONE) {
-      makePolyline(v, false);
-      return CommandResult::Ended;
-    }
+    if (rc == RTCAN) return CommandResult::Cancelled;  // what it drew stays, its finished rounds
+    if (rc == RTNONE) return CommandResult::Ended;
     if (rc == RTKWORD) {
       if (kw == "Arc") { arcMode = true; continue; }
       if (kw == "Line" || kw == "LIne") { arcMode = false; continue; }
@@ -746,12 +776,12 @@ CommandResult plineCommand() {
         std::string p0 = std::string(half ? "\nSpecify starting half-width <" : "\nSpecify starting width <") +
                          cmd::distText(half ? width / 2 : width) + ">: ";
         rc = cmd::distance(p0.c_str(), &last, w0, RSG_NONEG);
-        if (rc == RTCAN) return keepDrawn();
+        if (rc == RTCAN) return CommandResult::Cancelled;
         if (rc == RTNONE) w0 = half ? width / 2 : width;
         std::string p1 = std::string(half ? "\nSpecify ending half-width <" : "\nSpecify ending width <") +
                          cmd::distText(w0) + ">: ";
         rc = cmd::distance(p1.c_str(), &last, w1, RSG_NONEG);
-        if (rc == RTCAN) return keepDrawn();
+        if (rc == RTCAN) return CommandResult::Cancelled;
         if (rc == RTNONE) w1 = w0;
         if (half) {
           w0 *= 2;
@@ -765,7 +795,7 @@ CommandResult plineCommand() {
       if (kw == "Length" && !arcMode) {
         double len = 0;
         rc = cmd::distance("\nSpecify length of line: ", &last, len, RSG_NONEG);
-        if (rc == RTCAN) return keepDrawn();
+        if (rc == RTCAN) return CommandResult::Cancelled;
         if (rc != RTNORM) continue;
         p = last + dir * len;
       } else if (kw == "Close" || kw == "CLose") {
@@ -774,13 +804,13 @@ CommandResult plineCommand() {
           AcGeVector3d chord = v.front().pt - last;
           if (!chord.isZeroLength()) v.back().bulge = std::tan(signedAngle(dir, chord) / 2);
         }
-        makePolyline(v, true);
+        drawn.show(v, true);
         return CommandResult::Ended;
       } else if (kw == "Second" && arcMode) {
         AcGePoint3d m, e, c;
-        if ((rc = cmd::point("\nSpecify second point on arc: ", &last, m)) == RTCAN) return keepDrawn();
+        if ((rc = cmd::point("\nSpecify second point on arc: ", &last, m)) == RTCAN) return CommandResult::Cancelled;
         if (rc != RTNORM) continue;
-        if ((rc = cmd::point("\nSpecify end point of arc: ", &m, e)) == RTCAN) return keepDrawn();
+        if ((rc = cmd::point("\nSpecify end point of arc: ", &m, e)) == RTCAN) return CommandResult::Cancelled;
         if (rc != RTNORM) continue;
         if (!circumcentre(last, m, e, c)) {
           printText("\nThe three points lie on a line: no arc passes through them.");
@@ -796,7 +826,7 @@ CommandResult plineCommand() {
              : kw == "CEnter"  ? arcByCentre(last, seg)
              : kw == "Direction" ? arcByDirection(last, seg)
                                : arcByRadius(last, dir, seg);
-        if (rc == RTCAN) return keepDrawn();
+        if (rc == RTCAN) return CommandResult::Cancelled;
         if (rc == RTNORM) addArc(seg);
         continue;
       } else {
