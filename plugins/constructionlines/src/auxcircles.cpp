@@ -150,7 +150,7 @@ int tqAuxCircleThreePoints() {
   int made = 0;
   CTQPoint3d p1, p2, p3, centre;
   while (tqAuxPickPoint(p1) && tqAuxPickPoint(p2) && tqAuxPickPoint(p3))
-    if (tqAuxCircleCentre(p1, p2, p3, centre)) made = tqAuxMakeCircle(centre, centre.distanceTo(p1));
+    if (tqAuxCircleCentre(p1, p2, p3, centre)) made = tqAuxRoundMade(tqAuxMakeCircle(centre, centre.distanceTo(p1)));
   return made;
 }
 
@@ -170,7 +170,7 @@ int tqAuxCircleCentreTangent() {
       ads_point touch = {0, 0, 0};
       if (ui->getPoint(centre, tqAuxMessage(18), touch, 0) == 1) {
         const CTQPoint3d c = tqUcsToWcs(tqPoint3dFromAds(centre));
-        made = tqAuxMakeCircle(c, c.distanceTo(tqUcsToWcs(tqPoint3dFromAds(touch))));
+        made = tqAuxRoundMade(tqAuxMakeCircle(c, c.distanceTo(tqUcsToWcs(tqPoint3dFromAds(touch)))));
       }
       utils->setVarInt("osmode", osmode);
       if (!made) break;
@@ -185,7 +185,7 @@ int tqAuxCircleTwoTangentsRadius() {
   CTQPoint3d s1, e1, k1, s2, e2, k2, centre;
   double r = 0.0;
   while (tqAuxPickSegmentAt(s1, e1, k1) && tqAuxPickSegmentAt(s2, e2, k2) && askDistance(8, "GETRADIUS", r))
-    if (tqAuxTwoTangentsCentre(s1, e1, k1, s2, e2, k2, r, centre)) made = tqAuxMakeCircle(centre, r);
+    if (tqAuxTwoTangentsCentre(s1, e1, k1, s2, e2, k2, r, centre)) made = tqAuxRoundMade(tqAuxMakeCircle(centre, r));
   return made;
 }
 
@@ -194,7 +194,7 @@ int tqAuxCircleTangentDiameterPoint() {
   CTQPoint3d s, e, k, p, centre;
   double d = 0.0;
   while (tqAuxPickSegmentAt(s, e, k) && askDistance(9, "GETDIAMETER", d) && tqAuxPickPoint(p)) {
-    made = tqAuxTangentDiameterCentre(s, e, k, d, p, centre) ? tqAuxMakeCircle(centre, d / 2) : 0;
+    made = tqAuxTangentDiameterCentre(s, e, k, d, p, centre) ? tqAuxRoundMade(tqAuxMakeCircle(centre, d / 2)) : 0;
     if (!made) acutPrintf("\n Circle does not exist.");
   }
   return made;
@@ -210,6 +210,7 @@ int tqAuxConcentricCircles() {
   while (tqAuxGetDistances(&base, tqAuxMessage(8), -1.0, radii, "GETRADIUS")) {
     for (int i = 0; i < radii.GetSize(); ++i)
       if (radii[i] > 0) made = tqAuxMakeCircle(c, radii[i]);
+    tqAuxRoundMade(made);
   }
   return made;
 }

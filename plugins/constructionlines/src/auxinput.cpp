@@ -73,8 +73,6 @@ bool g_layerHeld = false;
 
 // Makes one entity with the construction layer current; 0 when the layer cannot be set.
 template <typename Make>
-// Each line or circle made is a finished round of its command: an Escape at the next prompt
-// keeps it.
 int onConstructionLayer(Make make) {
   int made = 0;
   if (g_layerHeld) {
@@ -85,11 +83,15 @@ int onConstructionLayer(Make make) {
     made = make();
     if (TQLayerSrv* again = tqLayerSrv()) again->restoreCurrentLayer();
   }
-  if (made) acedKeepRound();
   return made;
 }
 
 }  // namespace
+
+int tqAuxRoundMade(int made) {
+  if (made) acedKeepRound();
+  return made;
+}
 
 const char* tqAuxMessage(int number) {
   CTQModuleApp* app = tqGetApp();

@@ -41,6 +41,10 @@ class CTQAuxConstructionLayerScope {
  private:
   bool held_ = false;
 };
+// The constructions one answer asked for are made (`made` non-zero): a finished round of the
+// command, which an Escape at the next prompt keeps and a loop stopped in the next round leaves.
+// Answers `made`.
+int tqAuxRoundMade(int made);
 // A construction circle about the UCS Z axis on the construction layer; non-zero when made.
 int tqAuxMakeCircle(const CTQPoint3d& centre, double radius);
 // The construction line through a and b (direction a - b normalised); nothing (0) when the

@@ -42,6 +42,7 @@ int pointsAlong(const CTQPoint3d* first, const CTQPoint3d* second) {
   while (tqAuxPickPoint(p)) {
     made = tqAuxMakeXline(p, *first);
     if (made && second) made = tqAuxMakeXline(p, *second);
+    tqAuxRoundMade(made);
   }
   return made;
 }
@@ -236,7 +237,7 @@ int tqAuxTwoPoints() {
   int made = 0;
   CTQPoint3d a, b;
   while (tqAuxPickPoint(a) && tqAuxPickPointFrom(a, b)) {
-    made = tqAuxLineThrough(a, b);
+    made = tqAuxRoundMade(tqAuxLineThrough(a, b));
   }
   return made;
 }
@@ -246,7 +247,7 @@ int tqAuxSuccessivePoints() {
   CTQPoint3d a, b;
   if (!tqAuxPickPoint(a)) return 0;
   while (tqAuxPickPointFrom(a, b)) {
-    made = tqAuxLineThrough(a, b);
+    made = tqAuxRoundMade(tqAuxLineThrough(a, b));
     a = b;
   }
   return made;
@@ -256,7 +257,7 @@ int tqAuxThroughSegment() {
   int made = 0;
   CTQPoint3d s, e;
   while (tqAuxPickSegment(s, e)) {
-    made = tqAuxLineThrough(s, e);
+    made = tqAuxRoundMade(tqAuxLineThrough(s, e));
   }
   return made;
 }
@@ -265,7 +266,7 @@ int tqAuxParallelThroughPoint() {
   int made = 0;
   CTQPoint3d s, e, p;
   while (tqAuxPickSegment(s, e) && tqAuxPickPoint(p)) {
-    made = tqAuxMakeXline(p, e - s);
+    made = tqAuxRoundMade(tqAuxMakeXline(p, e - s));
   }
   return made;
 }
@@ -273,7 +274,7 @@ int tqAuxParallelThroughPoint() {
 int tqAuxPerpendicularThroughPoint() {
   int made = 0;
   CTQPoint3d s, e, p;
-  while (tqAuxPickSegment(s, e) && tqAuxPickPoint(p)) made = tqAuxMakeXline(p, (e - s).arbitraryAxis().normal());
+  while (tqAuxPickSegment(s, e) && tqAuxPickPoint(p)) made = tqAuxRoundMade(tqAuxMakeXline(p, (e - s).arbitraryAxis().normal()));
   return made;
 }
 
@@ -290,7 +291,7 @@ int tqAuxPerpendicularBisector() {
     CTQPoint3d p = s, q = e;
     p.transformBy(nesting);
     q.transformBy(nesting);
-    made = tqAuxMakeXline(p + (q - p) * 0.5, (q - p).normal().arbitraryAxis());
+    made = tqAuxRoundMade(tqAuxMakeXline(p + (q - p) * 0.5, (q - p).normal().arbitraryAxis()));
     if (!made) break;
     madeAny = true;
   }
@@ -301,7 +302,7 @@ int tqAuxAngleBisector() {
   int made = 0;
   CTQPoint3d s1, e1, k1, s2, e2, k2, base, direction;
   while (tqAuxPickSegmentAt(s1, e1, k1) && tqAuxPickSegmentAt(s2, e2, k2))
-    if (tqAuxBisector(s1, e1, k1, s2, e2, k2, base, direction)) made = tqAuxMakeXline(base, direction);
+    if (tqAuxBisector(s1, e1, k1, s2, e2, k2, base, direction)) made = tqAuxRoundMade(tqAuxMakeXline(base, direction));
   return made;
 }
 
@@ -317,6 +318,7 @@ int tqAuxParallelsBothSides() {
       made = tqAuxMakeXline(s + n * m, u);
       if (made) made = tqAuxMakeXline(s - n * m, u);
     }
+    tqAuxRoundMade(made);
   }
   return made;
 }
@@ -337,6 +339,7 @@ int tqAuxParallelsOneSide() {
       const CTQPoint3d a = s + n * m, b = s - n * m;
       made = tqAuxMakeXline(b.distanceTo(q) > a.distanceTo(q) ? a : b, u);
     }
+    tqAuxRoundMade(made);
   }
   return made;
 }
@@ -347,7 +350,7 @@ int tqAuxAbsoluteAngle() {
   const CTQPoint3d d = tqAuxAbsoluteDirection(angle, ucsAxes().x);
   int made = 0;
   CTQPoint3d p;
-  while (tqAuxPickPoint(p)) made = tqAuxMakeXline(p, d);
+  while (tqAuxPickPoint(p)) made = tqAuxRoundMade(tqAuxMakeXline(p, d));
   return made;
 }
 
@@ -357,7 +360,7 @@ int tqAuxRelativeAngle() {
   int made = 0;
   CTQPoint3d s, e, p;
   while (tqAuxPickSegment(s, e))
-    if (tqAuxPickPoint(p)) made = tqAuxMakeXline(p, tqAuxRelativeDirection(angle, s, e));
+    if (tqAuxPickPoint(p)) made = tqAuxRoundMade(tqAuxMakeXline(p, tqAuxRelativeDirection(angle, s, e)));
   return made;
 }
 

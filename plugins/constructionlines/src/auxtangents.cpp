@@ -36,6 +36,7 @@ int allAlong(bool across) {
     if (!tqAuxTangentsAlong(familyDirection(s, e, across), c, r, lines)) continue;
     for (const TQAuxLine& line : lines)
       if (!(made = tqAuxMakeXline(line.base, line.direction))) break;
+    tqAuxRoundMade(made);
   }
   return made;
 }
@@ -48,7 +49,7 @@ int oneAlong(bool across) {
   while (pickCircleAndSegment(c, r, k, s, e)) {
     TQAuxLine line;
     if (tqAuxTangentAlongNearest(familyDirection(s, e, across), c, r, k, line))
-      made = tqAuxMakeXline(line.base, line.direction);
+      made = tqAuxRoundMade(tqAuxMakeXline(line.base, line.direction));
   }
   return made;
 }
@@ -138,6 +139,7 @@ int tqAuxTangentsThroughPoint() {
     const int count = tqAuxTangentsFromPoint(tqUcsToWcs(tqPoint3dFromAds(at)), c, r, lines);
     for (int i = 0; i < count; ++i)
       if (!(made = tqAuxMakeXline(lines[i].base, lines[i].direction))) break;
+    tqAuxRoundMade(made);
   }
   return made;
 }
@@ -148,7 +150,7 @@ int tqAuxTangentToTwoCircles() {
   double r1 = 0.0, r2 = 0.0;
   while (tqAuxPickCircle(c1, r1, k1) && tqAuxPickCircle(c2, r2, k2)) {
     TQAuxLine line;
-    if (tqAuxCommonTangent(c1, r1, k1, c2, r2, k2, line)) made = tqAuxMakeXline(line.base, line.direction);
+    if (tqAuxCommonTangent(c1, r1, k1, c2, r2, k2, line)) made = tqAuxRoundMade(tqAuxMakeXline(line.base, line.direction));
   }
   return made;
 }
