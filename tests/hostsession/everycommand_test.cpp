@@ -2,18 +2,21 @@
 // everything (everycommand_drawing.py, a bill with balloons made first). data/commands.tsv gives
 // each command HELP lists a row: its class and a drafter's answers. Each command runs four ways:
 // to its end (a "change" changes the drawing, a "no-change" does not); to its end then U; UNDO
-// Mark, the command, UNDO Back; Escape at each of its prompts (the oracle's "%oracle on K"). All
-// but the first must leave the drawing, its tables and the settings files the session wrote
-// (bin/torqvane.cfg, the user's registry hive) as they were ("%snapshot"; a "repeating"
-// command keeps the rounds it finished before the Escape exactly as ending it there leaves them,
-// and U takes them back), and after the Escape the command asks nothing more and the next line is
-// read at the Command prompt. The rows that change run three at a time, then U three times: each
+// Mark, the command, UNDO Back; Escape at each of its prompts (the oracle's "%oracle on K"); for a
+// "repeating" command, its loops stopped at the cancel point as Escape held down stops them
+// ("%oracle trip N", at the first, the middle and the last call). All but the first must leave
+// the drawing, its tables and the settings files the session wrote (bin/torqvane.cfg, the user's
+// registry hive) as they were ("%snapshot"; a "repeating" command keeps the rounds it finished
+// before the Escape exactly as ending it there leaves them, and U takes them back; the round a
+// loop stopped in goes whole), and after the Escape the command asks nothing more and the next
+// line is read at the Command prompt. The rows that change run three at a time, then U three times: each
 // U takes back one command. A row marked "known failure: reason" is run and its results printed,
 // not held.
 #include <unistd.h>
 
 #include <algorithm>
 #include <cctype>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -285,13 +288,37 @@ class EveryCommandTest : public hostsession::CoreSessionTest {
   }
 };
 
-// The command and its answers, one a line, inside the oracle's lines; with `transparent`, that
-// command is typed at prompt escapeAt and its first prompt Escaped.
-std::string commandLines(const Row& row, int escapeAt, const std::string& transparent = "") {
-  std::string s = "%oracle on " + std::to_string(escapeAt) + (transparent.empty() ? "" : " " + transparent) + "\n" +
-                  row.name + "\n";
+// The command and its answers, one a line, after the oracle's `on` line and before its "off".
+std::string oracleLines(const Row& row, const std::string& on) {
+  std::string s = on + "\n" + row.name + "\n";
   for (const std::string& a : row.answers) s += a + "\n";
   return s + "%oracle off\n";
+}
+
+// The command and its answers inside the oracle's lines; with `transparent`, that command is
+// typed at prompt escapeAt and its first prompt Escaped.
+std::string commandLines(const Row& row, int escapeAt, const std::string& transparent = "") {
+  return oracleLines(row, "%oracle on " + std::to_string(escapeAt) + (transparent.empty() ? "" : " " + transparent));
+}
+
+// The command and its answers with its loops stopped at the call of the cancel point `trip` (0:
+// none, only counted), as Escape held down stops them.
+std::string tripLines(const Row& row, unsigned long trip) {
+  return oracleLines(row, "%oracle trip " + std::to_string(trip));
+}
+
+// The number in what the oracle said after `head` ("%oracle off: 7 prompts, 30 cancel points,
+// stopped at cancel point 15 after prompt 4.": ", " and "cancel points" give 30); -1 when absent.
+long saidNumber(const std::string& said, const std::string& before, const std::string& after = "") {
+  size_t at = said.find(before);
+  while (at != std::string::npos) {
+    char* end = nullptr;
+    const long n = std::strtol(said.c_str() + at + before.size(), &end, 10);
+    if (end != said.c_str() + at + before.size() && said.compare(static_cast<size_t>(end - said.c_str()), after.size(), after) == 0)
+      return n;
+    at = said.find(before, at + 1);
+  }
+  return -1;
 }
 
 // A repeating row's first n rounds, then the answers that end it.
@@ -377,7 +404,7 @@ TEST_P(EveryCommandShardTest, EscapeUAndUndoBackLeaveTheDrawingAsItWas) {
   // To its end (counting its prompts), then U; UNDO Mark, the command, UNDO Back.
   std::string script;
   for (const Row& row : rows) {
-    script += "%snapshot " + row.name + "\n" + commandLines(row, 0) + "%snapshot = " + row.name + "\n";
+    script += "%snapshot " + row.name + "\n" + tripLines(row, 0) + "%snapshot = " + row.name + "\n";
     if (row.kind != "no-change") script += "U\n%snapshot = " + row.name + "\n";
     script += "%snapshot " + row.name + "\nUNDO\nM\n" + commandLines(row, 0) + "UNDO\nB\n%snapshot = " + row.name + "\n";
     // Each number of rounds ended as a drafter ends it (prompts counted), then U.
@@ -404,6 +431,7 @@ TEST_P(EveryCommandShardTest, EscapeUAndUndoBackLeaveTheDrawingAsItWas) {
   std::string said;
   ASSERT_TRUE(session(script, said));
   std::map<std::string, int> prompts;
+  std::map<std::string, long> cancelPoints;  // the calls of the cancel point in the run to its end
   // A repeating row's prompt where each round after the first n starts (the first of its ending).
   std::map<std::string, std::vector<int>> roundStarts;
   std::vector<CommandRun> runs;
@@ -418,6 +446,7 @@ TEST_P(EveryCommandShardTest, EscapeUAndUndoBackLeaveTheDrawingAsItWas) {
       if (f != std::string::npos) run.faults.push_back("to its end: " + stretch.substr(f, stretch.find('\n', f) - f));
     }
     prompts[row.name] = std::atoi(ended.c_str() + std::string("%oracle off: ").size());
+    cancelPoints[row.name] = saidNumber(ended, " ", " cancel points");
     const std::string atEnd = nextSaid(said, "%snapshot " + row.name + ": ", at);
     const bool changed = atEnd.find(": differs") != std::string::npos;
     if (row.kind == "no-change" && changed) run.faults.push_back("to its end it changed the drawing: " + atEnd);
@@ -481,8 +510,22 @@ TEST_P(EveryCommandShardTest, EscapeUAndUndoBackLeaveTheDrawingAsItWas) {
       if (start <= k) ++n;
     return n;
   };
+  // A repeating row's loops stopped at the cancel point (Escape held down) at the first, the
+  // middle and the last of its calls in the run to the end.
+  auto trips = [&](const Row& row) {
+    std::vector<unsigned long> all;
+    const long calls = cancelPoints[row.name];
+    if (row.roundEnds.empty() || calls <= 0) return all;
+    for (const long c : {1L, (calls + 1) / 2, calls})
+      if (all.empty() || all.back() != static_cast<unsigned long>(c)) all.push_back(static_cast<unsigned long>(c));
+    return all;
+  };
+  // The snapshot of a repeating row's first n rounds ended as a drafter ends them, after UNDO Mark.
+  auto markedRounds = [](const Row& row, size_t n) { return row.name + "!" + std::to_string(n); };
   // Escape at each prompt: the drawing as before, or for a repeating row as its finished rounds
-  // ended as a drafter ends them (and U takes them back).
+  // ended as a drafter ends them (and U takes them back). Stopped at the cancel point (between
+  // UNDO Mark and Back, as where it stops shows only then): the rounds finished before it, the
+  // round in progress taken back whole.
   script.clear();
   for (const Row& row : rows) {
     script += "%snapshot " + row.name + "\n";
@@ -493,6 +536,14 @@ TEST_P(EveryCommandShardTest, EscapeUAndUndoBackLeaveTheDrawingAsItWas) {
       const size_t n = roundsBefore(row, t.k);
       if (n > 0) script += "%snapshot ~ " + roundsSnapshot(row, n) + "\nU\n";
       script += "%snapshot = " + row.name + "\n";
+    }
+    if (trips(row).empty()) continue;
+    for (size_t n = 0; n <= row.roundEnds.size(); ++n)
+      script += "UNDO\nM\n" + (n > 0 ? roundLines(row, n) : "") + "%snapshot " + markedRounds(row, n) + "\nUNDO\nB\n";
+    for (const unsigned long trip : trips(row)) {
+      script += "UNDO\nM\n" + tripLines(row, trip);
+      for (size_t n = 0; n <= row.roundEnds.size(); ++n) script += "%snapshot ~ " + markedRounds(row, n) + "\n";
+      script += "UNDO\nB\n%snapshot = " + row.name + "\n";
     }
   }
   ASSERT_TRUE(session(script, said));
@@ -524,6 +575,31 @@ TEST_P(EveryCommandShardTest, EscapeUAndUndoBackLeaveTheDrawingAsItWas) {
       }
       const std::string same = nextSaid(said, "%snapshot " + row.name + ": ", at);
       if (same.find(": same.") == std::string::npos) runs[r].faults.push_back(where + (n > 0 ? "U: " : "") + same);
+    }
+    if (row.roundEnds.size() > 0 && trips(row).empty())
+      runs[r].faults.push_back("no loop of it heeds the cancel point (Escape held down): " +
+                               std::to_string(cancelPoints[row.name]) + " calls");
+    if (trips(row).empty()) continue;
+    for (size_t n = 1; n <= row.roundEnds.size(); ++n) nextSaid(said, "%oracle off: ", at);
+    for (const unsigned long trip : trips(row)) {
+      const size_t start = at;
+      const std::string ended = nextSaid(said, "%oracle off: ", at);
+      const std::string stretch = said.substr(start, at - start);
+      const std::string where = "stopped at cancel point " + std::to_string(trip) + ": ";
+      const long after = saidNumber(ended, "after prompt ", ".");
+      if (after < 0) runs[r].faults.push_back(where + "the loop ran on: " + ended);
+      const size_t asked = stretch.find("%oracle: asked after Escape");
+      if (asked != std::string::npos)
+        runs[r].faults.push_back(where + stretch.substr(asked, stretch.find('\n', asked) - asked));
+      const size_t kept = after < 0 ? row.roundEnds.size() : roundsBefore(row, static_cast<int>(after));
+      for (size_t n = 0; n <= row.roundEnds.size(); ++n) {
+        const std::string same = nextSaid(said, "%snapshot " + markedRounds(row, n) + ": ", at);
+        if (n == kept && same.find(": same.") == std::string::npos)
+          runs[r].faults.push_back(where + ended.substr(ended.find(':') + 2) + " not as " + std::to_string(n) +
+                                   " round(s) ended: " + same);
+      }
+      const std::string back = nextSaid(said, "%snapshot " + row.name + ": ", at);
+      if (back.find(": same.") == std::string::npos) runs[r].faults.push_back(where + "UNDO Back: " + back);
     }
   }
 
