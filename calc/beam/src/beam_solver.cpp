@@ -13,12 +13,6 @@ namespace beamsolver {
 
 namespace {
 
-// A pivot counts as zero unless it is this many times the rounding it may carry.
-constexpr double kPivotMargin = 16;
-// The largest bound of rounding a solution may carry, relative to its largest (scaled) unknown.
-// The bound adds every rounding at its worst; what is printed (six figures) holds well within it.
-constexpr double kSolutionPrecision = 1e-5;
-
 // Calls piece(x1, x2) for the pieces of [from, to] cut at every cut strictly inside; `c` is a
 // cursor into cuts that only moves forward.
 template <class F>
@@ -70,91 +64,63 @@ struct Bending {
     }
 };
 
-// Deflection and rotation at every support, ascending positions.
-struct AtSupports {
-    std::vector<double> y, th;
-    explicit AtSupports(size_t n) : y(n, 0.0), th(n, 0.0) {}
+// A linear expression of the unknown moments: one coefficient per unknown, then the constant.
+using Affine = std::vector<double>;
+
+Affine Constant(size_t unknowns, double value) {
+    Affine a(unknowns + 1, 0.0);
+    a[unknowns] = value;
+    return a;
+}
+
+Affine Unknown(size_t unknowns, size_t which) {
+    Affine a(unknowns + 1, 0.0);
+    a[which] = 1;
+    return a;
+}
+
+// a·x + b·y
+Affine Combine(double x, const Affine& a, double y, const Affine& b) {
+    Affine c(a.size());
+    for (size_t k = 0; k < a.size(); ++k) c[k] = x * a[k] + y * b[k];
+    return c;
+}
+
+double Evaluate(const Affine& a, const std::vector<double>& unknowns) {
+    double v = a.back();
+    for (size_t k = 0; k < unknowns.size(); ++k) v += a[k] * unknowns[k];
+    return v;
+}
+
+// Deflection and bending slope at the end of one stretch between two supports, started level at
+// its first support: of the loads on it (with the moment they leave there), and of a unit moment
+// at either end falling linearly to zero at the other.
+struct Stretch {
+    double y[3] = {0, 0, 0}, th[3] = {0, 0, 0};  // loads, unit moment at the start, at the end
 };
 
-// Deflection and rotation at every support of the loads alone, integrated from x = 0 with zero
-// slope and deflection.
-AtSupports LoadDeflections(const WorkBeam& b, int p, const std::vector<ShearPoint>& table) {
-    const size_t ns = b.supports.size(), nl = b.loads.size();
-    AtSupports at(ns);
-    Bending state;
-    size_t li = 0, si = 0, e = 0, c = 0;
-    ShearCursor shear(table);
-    auto pass = [&](double x) {
-        for (; si < ns && b.supports[si].x <= x; ++si) at.y[si] = state.y, at.th[si] = state.thb;
-        for (; li < nl && b.loads[li].x <= x; ++li) state.M -= b.loads[li].ZM[p];
-    };
-    pass(0);
-    const double end = b.supports.back().x;
-    Pieces(b.cuts, c, 0, end, [&](double x1, double x2) {
-        pass(x1);
-        state.Advance(x2 - x1, shear.At(x2, x1, p), shear.At(x2, 0.5 * (x1 + x2), p), SpanAt(b, e, x1), p);
-    });
-    pass(end);
-    return at;
-}
-
-// Deflection and rotation at the supports after support i of a unit force (or, with `moment`, a
-// unit moment as a clamp's PM acts) at support i on a beam held with zero slope and deflection
-// there.
-AtSupports UnitResponse(const WorkBeam& b, int p, size_t i, bool moment) {
-    const size_t n = b.supports.size();
-    AtSupports at(n);
-    const double xi = b.supports[i].x, end = b.supports.back().x;
-    double th = 0, y = 0;
-    size_t j = i + 1, e = 0, c = 0;
-    auto record = [&](double x) {
-        for (; j < n && b.supports[j].x <= x; ++j) at.y[j] = y, at.th[j] = th;
-    };
-    record(xi);
-    Pieces(b.cuts, c, xi, end, [&](double x1, double x2) {
-        record(x1);
-        const Span& s = SpanAt(b, e, x1);
-        const double h = x2 - x1, u1 = x1 - xi;
-        if (moment) {  // moment -1 beyond the support, no shear
-            y += h * th - h * h / 2 / s.EJ[p];
-            th -= h / s.EJ[p];
-        } else {  // moment u, shear 1
-            y += h * th + (h * h / 2 * u1 + h * h * h / 6) / s.EJ[p] - s.k * h;
-            th += (h * u1 + h * h / 2) / s.EJ[p];
-        }
-    });
-    record(end);
-    return at;
-}
-
-// Gaussian elimination with full pivoting of A (rows = equations) on rows and columns scaled to
-// a largest magnitude of 1. Every entry and right-hand side carries a bound of its rounding
-// (relative `rounding` of the integrated ones, then the elimination's), and so does the solution:
-// false when a pivot is no larger than its rounding or the solution's rounding exceeds its
-// precision. A row's largest entry does not decide: the rigid-body terms (1 and x) cancel exactly
-// and leave the small compliances of supports close together (a pin 0.1 mm from a clamp) as true
-// pivots, while compliances integrated far from the start cancel with their rounding.
-bool Eliminate(std::vector<std::vector<double>>& A, std::vector<double>& rhs, const std::vector<std::vector<double>>& rounding,
-               const std::vector<double>& rhsRounding, std::vector<double>& solution) {
+// A·x = rhs by Gaussian elimination with full pivoting, on rows and columns scaled to a largest
+// magnitude of 1, so that the unknowns' units (and the beam's stiffness) do not decide what
+// counts as zero. NoSolution when a pivot vanishes against the entries it comes from.
+Solution SolveLinear(std::vector<std::vector<double>> A, std::vector<double> rhs, std::vector<double>& x) {
     const size_t N = rhs.size();
-    constexpr double eps = std::numeric_limits<double>::epsilon();
-    std::vector<std::vector<double>> error(N, std::vector<double>(N, 0.0));
-    std::vector<double> rhsError(N, 0.0);
+    constexpr double kZero = 64 * std::numeric_limits<double>::epsilon();
     for (size_t r = 0; r < N; ++r) {
         double largest = 0;
-        for (double v : A[r]) largest = std::max(largest, std::fabs(v));
-        if (!(largest > 0) || !std::isfinite(largest)) return false;
+        for (double v : A[r]) {
+            if (!std::isfinite(v)) return Solution::BeyondRange;
+            largest = std::max(largest, std::fabs(v));
+        }
+        if (!std::isfinite(rhs[r])) return Solution::BeyondRange;
+        if (!(largest > 0)) return Solution::NoSolution;
         for (double& v : A[r]) v /= largest;
         rhs[r] /= largest;
-        rhsError[r] = rhsRounding[r] * std::fabs(rhs[r]);
     }
-    // Columns scaled alike: the unknowns (forces, moments, a slope, an offset) differ in size by
-    // as much as the beam's stiffness, which must not decide what counts as zero.
     std::vector<double> column(N, 0.0);
     for (size_t c = 0; c < N; ++c) {
         for (size_t r = 0; r < N; ++r) column[c] = std::max(column[c], std::fabs(A[r][c]));
-        if (!(column[c] > 0)) return false;
-        for (size_t r = 0; r < N; ++r) A[r][c] /= column[c], error[r][c] = rounding[r][c] * std::fabs(A[r][c]);
+        if (!(column[c] > 0)) return Solution::NoSolution;
+        for (size_t r = 0; r < N; ++r) A[r][c] /= column[c];
     }
     std::vector<size_t> unknown(N);
     std::iota(unknown.begin(), unknown.end(), size_t{0});
@@ -164,44 +130,29 @@ bool Eliminate(std::vector<std::vector<double>>& A, std::vector<double>& rhs, co
         for (size_t r = i; r < N; ++r)
             for (size_t c = i; c < N; ++c)
                 if (std::fabs(A[r][c]) > best) best = std::fabs(A[r][c]), pr = r, pc = c;
-        if (!(best > kPivotMargin * error[pr][pc]) || !(best > std::numeric_limits<double>::min())) return false;
+        if (!(best > kZero)) return Solution::NoSolution;
         std::swap(A[i], A[pr]);
-        std::swap(error[i], error[pr]);
         std::swap(rhs[i], rhs[pr]);
-        std::swap(rhsError[i], rhsError[pr]);
         for (auto& row : A) std::swap(row[i], row[pc]);
-        for (auto& row : error) std::swap(row[i], row[pc]);
         std::swap(unknown[i], unknown[pc]);
         for (size_t r = i + 1; r < N; ++r) {
             const double f = A[r][i] / A[i][i];
             if (f == 0) continue;
-            for (size_t c = i; c < N; ++c) {
-                const double update = f * A[i][c];
-                error[r][c] += std::fabs(f) * error[i][c] + eps * (std::fabs(A[r][c]) + std::fabs(update));
-                A[r][c] -= update;
-            }
-            rhsError[r] += std::fabs(f) * rhsError[i] + eps * (std::fabs(rhs[r]) + std::fabs(f * rhs[i]));
+            for (size_t c = i; c < N; ++c) A[r][c] -= f * A[i][c];
             rhs[r] -= f * rhs[i];
         }
     }
-    std::vector<double> y(N, 0.0), yError(N, 0.0);
-    double largest = 0, worst = 0;
+    x.assign(N, 0.0);
     for (size_t i = N; i-- > 0;) {
-        double s = rhs[i], e = rhsError[i];
-        for (size_t c = i + 1; c < N; ++c) {
-            s -= A[i][c] * y[c];
-            e += error[i][c] * std::fabs(y[c]) + std::fabs(A[i][c]) * yError[c] + eps * std::fabs(A[i][c] * y[c]);
-        }
-        y[i] = s / A[i][i];
-        yError[i] = (e + error[i][i] * std::fabs(y[i])) / std::fabs(A[i][i]);
-        largest = std::max(largest, std::fabs(y[i]));
-        worst = std::max(worst, yError[i]);
-        solution[unknown[i]] = 0;
+        double s = rhs[i];
+        for (size_t c = i + 1; c < N; ++c) s -= A[i][c] * x[unknown[c]];
+        x[unknown[i]] = s / A[i][i];
     }
-    if (!(worst <= kSolutionPrecision * largest)) return false;
-    solution.assign(N, 0.0);
-    for (size_t i = 0; i < N; ++i) solution[unknown[i]] = y[i] / column[unknown[i]];
-    return true;
+    for (size_t c = 0; c < N; ++c) {
+        x[c] /= column[c];
+        if (!std::isfinite(x[c])) return Solution::BeyondRange;
+    }
+    return Solution::Solved;
 }
 
 }  // namespace
@@ -241,78 +192,153 @@ std::vector<ShearPoint> BuildShearTable(const WorkBeam& b, bool withReactions) {
     return table;
 }
 
-bool SolvePlane(WorkBeam& b, int p, double& slope, double& offset) {
-    // Unknowns: the supports' reactions, the clamped supports' moments, the rigid-body line's
-    // slope and offset. Equations: the forces and the moments add up; each support's deflection
-    // is its prescribed one less its spring's; each clamped support's rotation is zero.
-    const size_t n = b.supports.size();
-    std::vector<size_t> clamps;
-    for (size_t i = 0; i < n; ++i)
-        if (b.supports[i].clamped) clamps.push_back(i);
-    const size_t m = clamps.size(), N = n + m + 2, slopeAt = n + m, offsetAt = n + m + 1;
+Solution SolvePlane(WorkBeam& b, int p, double& slope, double& offset) {
+    // The force method on the supports' moments: between two supports the beam is a simply
+    // supported stretch under its loads and the moments at its ends, and the unknowns are the
+    // moments at the supports (two at a clamp, which takes a moment of its own) beyond what the
+    // loads leave there. Each stretch is integrated on its own, so its equations hold the
+    // stretch's own compliances, whatever its length beside the others': supports hundredths of a
+    // millimetre apart are solved as well as a span, at either end of the beam, and a beam as its
+    // mirror image. The equations: the bending slope is continuous at a support and zero at a
+    // clamp.
+    const size_t n = b.supports.size(), nl = b.loads.size();
+    if (n == 0 || (n == 1 && !b.supports[0].clamped)) return Solution::NoSolution;
     const std::vector<ShearPoint> table = BuildShearTable(b, false);
-    const AtSupports loads = LoadDeflections(b, p, table);
-    std::vector<AtSupports> force, moment;
-    for (size_t i = 0; i < n; ++i) force.push_back(UnitResponse(b, p, i, false));
-    for (size_t i : clamps) moment.push_back(UnitResponse(b, p, i, true));
-    std::vector<std::vector<double>> A(N, std::vector<double>(N, 0.0));
-    std::vector<double> rhs(N, 0.0);
-    const double x0 = b.supports[0].x;
+
+    // The moment of the loads alone, from x = 0, just right of every support and past the end.
+    std::vector<double> loadMoment(n, 0.0);
+    double endMoment = 0;
+    {
+        Bending state;
+        ShearCursor shear(table);
+        size_t li = 0, si = 0, e = 0, c = 0;
+        auto pass = [&](double x) {
+            for (; li < nl && b.loads[li].x <= x; ++li) state.M -= b.loads[li].ZM[p];
+            for (; si < n && b.supports[si].x <= x; ++si) loadMoment[si] = state.M;
+        };
+        pass(0);
+        Pieces(b.cuts, c, 0, b.length, [&](double x1, double x2) {
+            pass(x1);
+            state.Advance(x2 - x1, shear.At(x2, x1, p), shear.At(x2, 0.5 * (x1 + x2), p), SpanAt(b, e, x1), p);
+        });
+        pass(b.length);
+        endMoment = state.M;
+    }
+    // Past the last support the reactions hold the loads beyond it: the shear and the moment are
+    // zero past the end.
+    const double endShear = table.back().V[p];
+    const double lastMoment = -endMoment + endShear * (b.length - b.supports.back().x);
+
+    // The supports' moments beyond the loads', left and right of each (they differ at a clamp).
+    size_t unknowns = 0;
+    std::vector<long> leftVar(n, -1), rightVar(n, -1);
     for (size_t i = 0; i < n; ++i) {
+        if (b.supports[i].clamped) {
+            if (i > 0) leftVar[i] = long(unknowns++);
+            if (i + 1 < n) rightVar[i] = long(unknowns++);
+        } else if (i > 0 && i + 1 < n) {
+            leftVar[i] = rightVar[i] = long(unknowns++);
+        }
+    }
+    auto moment = [&](long var, double known) {
+        return var >= 0 ? Unknown(unknowns, size_t(var)) : Constant(unknowns, known);
+    };
+    std::vector<Affine> left, right;
+    for (size_t i = 0; i < n; ++i) {
+        const bool last = i + 1 == n, clamped = b.supports[i].clamped;
+        left.push_back(moment(leftVar[i], i == 0 || clamped ? 0.0 : lastMoment));
+        right.push_back(moment(rightVar[i], last ? lastMoment : 0.0));
+    }
+
+    // Each stretch between two supports, integrated from its first support.
+    std::vector<Stretch> stretches(n - 1);
+    {
+        ShearCursor shear(table);
+        size_t li = 0, e = 0, c = 0;
+        for (size_t j = 0; j + 1 < n; ++j) {
+            const double xa = b.supports[j].x, xb = b.supports[j + 1].x, L = xb - xa;
+            for (; li < nl && b.loads[li].x <= xa; ++li) {}
+            Bending loads{loadMoment[j], 0, 0}, start{1, 0, 0}, end{0, 0, 0};
+            size_t ue = e, uc = c;
+            Pieces(b.cuts, c, xa, xb, [&](double x1, double x2) {
+                for (; li < nl && b.loads[li].x <= x1; ++li) loads.M -= b.loads[li].ZM[p];
+                loads.Advance(x2 - x1, shear.At(x2, x1, p), shear.At(x2, 0.5 * (x1 + x2), p), SpanAt(b, e, x1), p);
+            });
+            Pieces(b.cuts, uc, xa, xb, [&](double x1, double x2) {
+                const Span& s = SpanAt(b, ue, x1);
+                start.Advance(x2 - x1, -1 / L, -1 / L, s, p);
+                end.Advance(x2 - x1, 1 / L, 1 / L, s, p);
+            });
+            stretches[j] = {{loads.y, start.y, end.y}, {loads.thb, start.thb, end.thb}};
+        }
+    }
+
+    // Shear between the supports (the reactions passed), the reactions and the supports'
+    // deflections (prescribed, less their springs' give), then the slopes at both ends of each
+    // stretch, all in the unknowns.
+    std::vector<Affine> shearAfter;
+    for (size_t j = 0; j + 1 < n; ++j) {
+        const double L = b.supports[j + 1].x - b.supports[j].x;
+        shearAfter.push_back(Combine(1 / L, left[j + 1], -1 / L, right[j]));
+    }
+    shearAfter.push_back(Constant(unknowns, -endShear));
+    std::vector<Affine> reaction, deflection;
+    for (size_t i = 0; i < n; ++i) {
+        reaction.push_back(i == 0 ? shearAfter[0] : Combine(1, shearAfter[i], -1, shearAfter[i - 1]));
         const WorkSupport& s = b.supports[i];
-        A[0][i] = 1;
-        A[1][i] = s.x - x0;
-        std::vector<double>& row = A[2 + i];
-        for (size_t k = 0; k < i; ++k) row[k] = force[k].y[i];
-        row[i] = s.Pp[p];
-        for (size_t c = 0; c < m; ++c) row[n + c] = moment[c].y[i];
-        row[slopeAt] = s.x;
-        row[offsetAt] = 1;
-        rhs[2 + i] = s.PV[p] - loads.y[i];
+        deflection.push_back(Combine(-s.Pp[p], reaction[i], 1, Constant(unknowns, s.PV[p])));
     }
-    for (size_t c = 0; c < m; ++c) {
-        const size_t i = clamps[c];
-        A[1][n + c] = 1;
-        std::vector<double>& row = A[2 + n + c];
-        for (size_t k = 0; k < i; ++k) row[k] = force[k].th[i];
-        for (size_t d = 0; d < c; ++d) row[n + d] = moment[d].th[i];
-        row[slopeAt] = 1;
-        rhs[2 + n + c] = -loads.th[i];
+    std::vector<Affine> slopeAtStart, slopeAtEnd;
+    for (size_t j = 0; j + 1 < n; ++j) {
+        const double L = b.supports[j + 1].x - b.supports[j].x;
+        const Stretch& s = stretches[j];
+        Affine own = Combine(s.y[1], right[j], s.y[2], left[j + 1]);
+        own.back() += s.y[0];
+        Affine turn = Combine(s.th[1], right[j], s.th[2], left[j + 1]);
+        turn.back() += s.th[0];
+        slopeAtStart.push_back(Combine(1 / L, Combine(1, deflection[j + 1], -1, deflection[j]), -1 / L, own));
+        slopeAtEnd.push_back(Combine(1, slopeAtStart[j], 1, turn));
     }
-    double F = 0, M = 0, q = 0;
-    for (size_t k = 0; k < b.loads.size(); ++k) {
-        const WorkLoad& l = b.loads[k];
-        F += l.ZF[p];
-        M += (l.x - x0) * l.ZF[p] - l.ZM[p];
-        q += l.ZQ[p];
-        if (k + 1 < b.loads.size()) {
-            const double next = b.loads[k + 1].x, segment = (next - l.x) * q;
-            F += segment;
-            M += segment * (0.5 * (l.x + next) - x0);
+    std::vector<Affine> equations;
+    for (size_t i = 0; i < n; ++i) {
+        if (b.supports[i].clamped) {
+            if (i > 0) equations.push_back(slopeAtEnd[i - 1]);
+            if (i + 1 < n) equations.push_back(slopeAtStart[i]);
+        } else if (i > 0 && i + 1 < n) {
+            equations.push_back(Combine(1, slopeAtEnd[i - 1], -1, slopeAtStart[i]));
         }
     }
-    if (p == 0)
-        for (const Span& s : b.spans) {
-            const double weight = s.w * (s.end - s.start);
-            F += weight;
-            M += weight * (0.5 * (s.start + s.end) - x0);
-        }
-    rhs[0] = F;
-    rhs[1] = M;
-    // The integrated entries (compliances, rotations) carry the rounding of their sums; the
-    // equilibrium rows and the rigid-body terms are exact.
-    const double integrated = 4 * std::numeric_limits<double>::epsilon() * double(b.cuts.size() + 4);
-    std::vector<std::vector<double>> rounding(N, std::vector<double>(N, 0.0));
-    std::vector<double> rhsRounding(N, integrated);
-    for (size_t r = 2; r < N; ++r)
-        for (size_t c = 0; c < n + m; ++c) rounding[r][c] = integrated;
-    std::vector<double> solution(N, 0.0);
-    if (!Eliminate(A, rhs, rounding, rhsRounding, solution)) return false;
-    for (size_t i = 0; i < n; ++i) b.supports[i].PF[p] = solution[i], b.supports[i].PM[p] = 0;
-    for (size_t c = 0; c < m; ++c) b.supports[clamps[c]].PM[p] = solution[n + c];
-    slope = solution[slopeAt];
-    offset = solution[offsetAt];
-    return true;
+    std::vector<std::vector<double>> A(unknowns, std::vector<double>(unknowns, 0.0));
+    std::vector<double> rhs(unknowns, 0.0), solution;
+    for (size_t r = 0; r < unknowns; ++r) {
+        for (size_t c = 0; c < unknowns; ++c) A[r][c] = equations[r][c];
+        rhs[r] = -equations[r].back();
+    }
+    if (unknowns > 0)
+        if (const Solution solved = SolveLinear(A, rhs, solution); solved != Solution::Solved) return solved;
+
+    for (size_t i = 0; i < n; ++i) {
+        WorkSupport& s = b.supports[i];
+        s.PF[p] = Evaluate(reaction[i], solution);
+        s.PM[p] = s.clamped ? Evaluate(left[i], solution) - Evaluate(right[i], solution) : 0.0;
+    }
+    // The slope and deflection at x = 0 from those at the first support, over the loads before it.
+    const double x0 = b.supports[0].x;
+    const double th0 = n > 1 ? Evaluate(slopeAtStart[0], solution) : 0.0, y0 = Evaluate(deflection[0], solution);
+    Bending before;
+    ShearCursor shear(table);
+    size_t li = 0, e = 0, c = 0;
+    auto pass = [&](double x) {
+        for (; li < nl && b.loads[li].x <= x; ++li) before.M -= b.loads[li].ZM[p];
+    };
+    pass(0);
+    Pieces(b.cuts, c, 0, x0, [&](double x1, double x2) {
+        pass(x1);
+        before.Advance(x2 - x1, shear.At(x2, x1, p), shear.At(x2, 0.5 * (x1 + x2), p), SpanAt(b, e, x1), p);
+    });
+    slope = th0 - before.thb;
+    offset = y0 - slope * x0 - before.y;
+    return std::isfinite(slope) && std::isfinite(offset) ? Solution::Solved : Solution::BeyondRange;
 }
 
 namespace {

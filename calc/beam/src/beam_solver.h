@@ -1,6 +1,6 @@
 // The calculation's working beam (supports and loads in position order) and its numerical steps:
-// shear tables, load deflections, influence coefficients, the elimination of one plane, the
-// places where the curves peak and the integration of the curves.
+// shear tables, the supports' reactions and moments of one plane, the places where the curves peak
+// and the integration of the curves.
 #pragma once
 
 #include <vector>
@@ -49,10 +49,13 @@ struct WorkBeam {
 // the loads and the support reactions. A jump is two entries at one position.
 std::vector<ShearPoint> BuildShearTable(const WorkBeam& beam, bool withReactions);
 
+enum class Solution { Solved, NoSolution, BeyondRange };
+
 // Solves plane p: the reactions (and the moments of the clamped supports) go to PF[p] and PM[p]
-// of the supports, the rigid-body line's slope and offset to slope and offset. False when the
-// system is singular.
-bool SolvePlane(WorkBeam& beam, int p, double& slope, double& offset);
+// of the supports, the bending slope and the deflection at x = 0 to slope and offset. NoSolution
+// when the equations have none (no support holds the beam), BeyondRange when a figure lies beyond
+// the range of numbers (loads near the largest double).
+Solution SolvePlane(WorkBeam& beam, int p, double& slope, double& offset);
 
 // The places inside the pieces between breakpoints where a curve of plane p peaks: the moment
 // (where the shear is zero) and the deflection (where the deflection line is level).

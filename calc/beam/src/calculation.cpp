@@ -80,6 +80,9 @@ std::string PlaneName(BeamMessages& messages, int p) {
     return vbrt::Replace(messages.Text(p == 0 ? 103 : 104), "&", "");
 }
 
+// Results beyond the range of numbers, as the description of message 117.
+const char* const kNotFinite = " (not a finite number)";
+
 // The results are numbers: loads too large for doubles give none.
 bool ResultsFinite(const BeamModel& m) {
     for (const BeamSupport& s : m.Supports)
@@ -113,15 +116,14 @@ std::string TooSoft(const BeamModel& m) {
     return text.str();
 }
 
-// Supports so close together (a thousandth of the beam or less) that the equations cannot tell
-// them apart: the closest two, their numbers and the gap, as the description of message 117;
-// empty when no two are that close.
+// The closest two supports, their numbers and the gap, as the description of message 117 for
+// equations that could not be solved; empty with fewer than two supports.
 std::string ClosestSupports(const BeamModel& m, const WorkBeam& b) {
-    size_t first = 0;
-    double gap = m.TotalLength * 1e-3;
-    for (size_t i = 0; i + 1 < b.supports.size(); ++i)
-        if (b.supports[i + 1].x - b.supports[i].x <= gap) gap = b.supports[i + 1].x - b.supports[i].x, first = i + 1;
-    if (first == 0) return {};
+    if (b.supports.size() < 2) return {};
+    size_t first = 1;
+    for (size_t i = 2; i < b.supports.size(); ++i)
+        if (b.supports[i].x - b.supports[i - 1].x < b.supports[first].x - b.supports[first - 1].x) first = i;
+    const double gap = b.supports[first].x - b.supports[first - 1].x;
     const int one = b.supports[first - 1].origin + 1, other = b.supports[first].origin + 1;
     std::ostringstream text;
     text << std::setprecision(6) << " Supports " << std::min(one, other) << ", " << std::max(one, other) << " are " << gap
@@ -213,14 +215,11 @@ bool Solve(BeamModel& m, BeamMessages& messages, int ndx) {
     WorkBeam b = MakeWorkBeam(m);
     double slope[2] = {0, 0}, offset[2] = {0, 0};
     for (int p = 0; p < 2; ++p)
-        if (!beamsolver::SolvePlane(b, p, slope[p], offset[p])) {
-            const std::string close = ClosestSupports(m, b);
-            if (!close.empty()) {
-                messages.Warning(kMsgCalcFailed, close);
-                return false;
-            }
-            messages.Warning(kMsgSingular, PlaneName(messages, p));
-            messages.Warning(kMsgCalcFailed, "");
+        if (const beamsolver::Solution solved = beamsolver::SolvePlane(b, p, slope[p], offset[p]);
+            solved != beamsolver::Solution::Solved) {
+            const std::string close = solved == beamsolver::Solution::NoSolution ? ClosestSupports(m, b) : std::string();
+            if (solved == beamsolver::Solution::NoSolution && close.empty()) messages.Warning(kMsgSingular, PlaneName(messages, p));
+            messages.Warning(kMsgCalcFailed, solved == beamsolver::Solution::BeyondRange ? kNotFinite : close);
             return false;
         }
 
@@ -342,7 +341,7 @@ bool CalculateBeam(BeamModel& m, BeamMessages& messages) {
                 messages.Passed();
                 return true;
             }
-            messages.Warning(kMsgCalcFailed, soft.empty() ? " (not a finite number)" : soft);
+            messages.Warning(kMsgCalcFailed, soft.empty() ? kNotFinite : soft);
         }
     } catch (const std::exception& e) {
         messages.Warning(kMsgCalcFailed, std::string(" ") + e.what());

@@ -155,16 +155,59 @@ TEST(Differential, CombinedPeaksBetweenThePlanesPeaks) {
     }
 }
 
-// A clamp with a pin close to it: the system is solved however short the gap (a pin 17 mm from
-// the clamp on a 2 m beam, 0.1 mm on a 1 m beam, clamps at either end and in the middle). A gap
-// too short for the equations is refused naming the supports and the gap.
+// The beam seen from its other end: elements, supports and loads in reverse, moment loads and
+// the changes of line load with the other sign (a torque keeps its sign).
+BeamModel Mirror(const BeamModel& m) {
+    BeamModel r = m;
+    std::reverse(r.Elements.begin(), r.Elements.end());
+    r.Supports.clear();
+    r.Loads.clear();
+    double L = 0;
+    for (const BeamElement& e : m.Elements) L += e.L;
+    for (const BeamSupport& s : m.Supports) {
+        BeamSupport& t = AddSupport(r, L - s.PX, s.fixed);
+        t.axial = s.axial;
+        for (int p = 0; p < 2; ++p) t.Pp[p] = s.Pp[p], t.PV[p] = s.PV[p];
+    }
+    for (const BeamLoad& l : m.Loads) {
+        BeamLoad& t = AddLoad(r, L - l.ZX);
+        for (int p = 0; p < 3; ++p) t.ZF[p] = l.ZF[p];
+        for (int p = 0; p < 2; ++p) t.ZM[p] = -l.ZM[p], t.ZQ[p] = -l.ZQ[p];
+        t.ZM[2] = l.ZM[2];
+    }
+    return r;
+}
+
+// A calculated beam and its calculated mirror image agree: the same reactions, clamp moments of
+// the other sign, the same deflections at supports and loads and the same largest figures.
+void ExpectMirrored(const BeamModel& m, const BeamModel& r, double force, double length) {
+    for (size_t i = 0; i < m.Supports.size(); ++i)
+        for (int p = 0; p < 2; ++p) {
+            EXPECT_TRUE(Near(r.Supports[i].PF[p], m.Supports[i].PF[p], 1e-6 * force)) << "support " << i << " plane " << p;
+            EXPECT_TRUE(Near(r.Supports[i].PM[p], -m.Supports[i].PM[p], 1e-6 * force * length)) << "support " << i << " plane " << p;
+        }
+    const BeamResults &a = m.results, &b = r.results;
+    const double yMax = a.MaxDeflection * (m.IsInch() ? 1e-6 : 1e-3);
+    for (size_t i = 0; i < a.YS.size(); ++i)
+        for (size_t p = 0; p < 2; ++p) EXPECT_TRUE(Near(b.YS[i][p], a.YS[i][p], 1e-5 * yMax)) << "support " << i;
+    for (size_t i = 0; i < a.YF.size(); ++i)
+        for (size_t p = 0; p < 2; ++p) EXPECT_TRUE(Near(b.YF[i][p], a.YF[i][p], 1e-5 * yMax)) << "load " << i;
+    EXPECT_TRUE(Near(b.MaxDeflection, a.MaxDeflection, 1e-5 * a.MaxDeflection)) << "largest deflection";
+    EXPECT_TRUE(Near(b.SigmaMax, a.SigmaMax, 1e-5 * a.SigmaMax)) << "largest bending stress";
+    EXPECT_TRUE(Near(b.TkMax, a.TkMax, 1e-6 * a.TkMax + 1e-9)) << "largest torsion stress";
+}
+
+// A clamp with a support close to it on either side, at an end or inside the beam: the system is
+// solved however short the gap, down to the two millionths of the beam below which supports
+// stand at one place, as the stiffness model solves it and as its mirror image is solved (a pin
+// 1 mm beyond a clamp at 810 mm, pins 0.02 to 0.1 mm before a clamp at the right end).
 TEST(Differential, ClampWithASupportCloseToIt) {
     struct Case {
         int elements;
-        double clamp, pin, other;
+        double length, clamp, pin, other;
     };
     auto make = [](const Case& c) {
-        BeamModel m = MakeBeam(c.elements);
+        BeamModel m = MakeBeam(c.elements, c.length);
         AddSupport(m, c.clamp, 1);
         AddSupport(m, c.pin);
         if (c.other >= 0) AddSupport(m, c.other);
@@ -172,28 +215,36 @@ TEST(Differential, ClampWithASupportCloseToIt) {
         AddLoad(m, 700).ZF[1] = -800;
         return m;
     };
-    const Case solved[] = {{2, 0, 17, 2000},   {1, 0, 0.1, -1},  {1, 0, 0.1, 1000},
-                           {2, 2000, 1983, 0}, {1, 500, 499, 0}};
-    for (const Case& c : solved) {
-        SCOPED_TRACE(std::to_string(c.clamp) + " / " + std::to_string(c.pin));
+    const Case cases[] = {
+        /*  1 */ {1, 811, 810, 811, 0},
+        /*  2 */ {1, 811, 810, 809, 0},
+        /*  3 */ {2, 1000, 0, 17, 2000},
+        /*  4 */ {1, 1000, 0, 0.1, -1},
+        /*  5 */ {1, 1000, 0, 0.1, 1000},
+        /*  6 */ {2, 1000, 2000, 1983, 0},
+        /*  7 */ {1, 1000, 500, 499, 0},
+        /*  8 */ {1, 1000, 1000, 999.98, 0},
+        /*  9 */ {1, 1000, 1000, 999.95, 0},
+        /* 10 */ {1, 1000, 1000, 999.9, 0},
+        /* 11 */ {1, 1000, 0, 0.005, 1000},
+        /* 12 */ {1, 1000, 500, 500.1, 0},
+        /* 13 */ {1, 1000, 500, 499.95, 1000},
+        /* 14 */ {1, 1000, 1000, 999.998, 0},
+        /* 15 */ {3, 1000, 1000, 1000.05, 0},
+    };
+    int row = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE("row " + std::to_string(++row));
         BeamModel m = make(c);
         for (const char* ndx : {"1", "600"}) {
             m.NdxText = ndx;
             ASSERT_TRUE(Calculate(m));
             const StiffnessModel model(ModelBeam(m));
             ExpectModel(m, model, Expected(m, model));
+            BeamModel mirrored = Mirror(m);
+            ASSERT_TRUE(Calculate(mirrored));
+            ExpectMirrored(m, mirrored, 1000, model.Length());
         }
-    }
-    const std::pair<Case, const char*> refused[] = {{{1, 0, 0.005, 1000}, "0.005"}, {{1, 1000, 999.9, 0}, "0.1"}, {{1, 500, 500.1, 0}, "0.1"}};
-    for (const auto& [c, gap] : refused) {
-        SCOPED_TRACE(std::to_string(c.clamp) + " / " + std::to_string(c.pin));
-        BeamModel m = make(c);
-        RecordingMessages messages;
-        EXPECT_FALSE(Vypocet::CalculateBeam(m, messages));
-        ASSERT_EQ(messages.WarningNumbers(), std::vector<int>{117});
-        EXPECT_EQ(messages.warnings[0].suffix, " Supports 1, 2 are " + std::string(gap) +
-                                                   " mm apart: too close together to be calculated. Move them apart or "
-                                                   "keep one of them.");
     }
 }
 
@@ -275,6 +326,7 @@ TEST(Differential, RandomBeamsAgainstTheModelAtEveryCount) {
     for (int seed = 1; seed <= beams; ++seed) {
         std::mt19937 g(static_cast<uint32_t>(seed));
         BeamModel m = RandomBeam(g);
+        SCOPED_TRACE("seed " + std::to_string(seed));
         ASSERT_TRUE(Calculate(m));  // places the supports and loads
         const StiffnessModel model(ModelBeam(m));
         const Expected expected(m, model);
@@ -283,6 +335,45 @@ TEST(Differential, RandomBeamsAgainstTheModelAtEveryCount) {
             m.NdxText = ndx;
             ASSERT_TRUE(Calculate(m));
             ExpectModel(m, model, expected);
+        }
+    }
+}
+
+// Random beams as above with a support added within 0.1 mm of a clamp (one made if there is
+// none), on either side: each against the model, and its mirror image against it.
+TEST(Differential, RandomBeamsWithASupportCloseToAClampAndTheirMirrorImages) {
+    const char* env = std::getenv("TORQ_DIFF_SEEDS");
+    const int beams = env ? std::atoi(env) : 40;
+    for (int seed = 1; seed <= beams; ++seed) {
+        std::mt19937 g(static_cast<uint32_t>(seed));
+        BeamModel m = RandomBeam(g);
+        double L = 0;
+        for (const BeamElement& e : m.Elements) L += e.L;
+        auto clamp = std::find_if(m.Supports.begin(), m.Supports.end(), [](const BeamSupport& s) { return s.fixed == 1; });
+        if (clamp == m.Supports.end()) {
+            clamp = m.Supports.begin() + long(g() % m.Supports.size());
+            clamp->fixed = 1;
+            clamp->Pp[0] = clamp->Pp[1] = 0;
+        }
+        const double at = clamp->PX, gap = Uniform(g, 0.01, 0.1);
+        const bool before = at + gap > L || (at - gap >= 0 && g() % 2 == 0);
+        // The support takes the clamp's prescribed displacement: a different one over a gap of
+        // hundredths of a millimetre would bend the beam beyond its small deflections.
+        const double PV[2] = {clamp->PV[0], clamp->PV[1]};
+        BeamSupport& pin = AddSupport(m, before ? at - gap : at + gap);
+        pin.PV[0] = PV[0], pin.PV[1] = PV[1];
+        SCOPED_TRACE("seed " + std::to_string(seed) + "\n" + Describe(m));
+        ASSERT_TRUE(Calculate(m));
+        const StiffnessModel model(ModelBeam(m));
+        const Expected expected(m, model);
+        for (const char* ndx : {"1", "600"}) {
+            SCOPED_TRACE(std::string("ndx ") + ndx);
+            m.NdxText = ndx;
+            ASSERT_TRUE(Calculate(m));
+            ExpectModel(m, model, expected);
+            BeamModel mirrored = Mirror(m);
+            ASSERT_TRUE(Calculate(mirrored));
+            ExpectMirrored(m, mirrored, expected.force, model.Length());
         }
     }
 }

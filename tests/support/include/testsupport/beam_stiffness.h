@@ -181,21 +181,24 @@ private:
             if (std::fabs(x_[i] - s) < std::fabs(x_[best] - s)) best = i;
         return best;
     }
+    // The system in quadruple precision: a mesh element of hundredths of a millimetre beside ones
+    // of a metre is stiffer by some 1e15, and its entries would round away the long ones'.
+    using Quad = __float128;
     void SolvePlane(int p) {
         const size_t nodes = x_.size(), N = 2 * nodes;
-        std::vector<std::vector<long double>> K(N, std::vector<long double>(N, 0.0L));
-        std::vector<long double> f(N, 0.0L);
+        std::vector<std::vector<Quad>> K(N, std::vector<Quad>(N, Quad(0)));
+        std::vector<Quad> f(N, Quad(0));
         size_t stretch = 0;
         for (size_t i = 0; i + 1 < nodes; ++i) {
             while (breaks_[stretch + 1] <= x_[i]) ++stretch;
-            const long double l = x_[i + 1] - x_[i];
+            const Quad l = x_[i + 1] - x_[i];
             const StiffnessBeam::Stretch& e = m_.stretches[StretchAt(0.5 * (x_[i] + x_[i + 1]))];
-            const long double EJ = e.EJ[p], phi = 12 * EJ * e.shear / (l * l), c = EJ / (l * l * l * (1 + phi));
-            const long double k[4][4] = {{12, 6 * l, -12, 6 * l},
+            const Quad EJ = e.EJ[p], phi = 12 * EJ * e.shear / (l * l), c = EJ / (l * l * l * (1 + phi));
+            const Quad k[4][4] = {{12, 6 * l, -12, 6 * l},
                                     {6 * l, (4 + phi) * l * l, -6 * l, (2 - phi) * l * l},
                                     {-12, -6 * l, 12, -6 * l},
                                     {6 * l, (2 - phi) * l * l, -6 * l, (4 + phi) * l * l}};
-            const long double q = Intensity(stretch, p), fe[4] = {q * l / 2, q * l * l / 12, q * l / 2, -q * l * l / 12};
+            const Quad q = Intensity(stretch, p), fe[4] = {q * l / 2, q * l * l / 12, q * l / 2, -q * l * l / 12};
             for (size_t a = 0; a < 4; ++a) {
                 f[2 * i + a] += fe[a];
                 for (size_t b = 0; b < 4; ++b) K[2 * i + a][2 * i + b] += c * k[a][b];
@@ -205,8 +208,8 @@ private:
             f[2 * Node(l.x)] -= l.force[p];
             f[2 * Node(l.x) + 1] += l.moment[p];
         }
-        const std::vector<std::vector<long double>> free = K;
-        std::vector<long double> rhs = f;
+        const std::vector<std::vector<Quad>> free = K;
+        std::vector<Quad> rhs = f;
         std::vector<std::pair<size_t, double>> held;
         for (const StiffnessBeam::Support& s : m_.supports) {
             const size_t n = Node(s.x);
@@ -229,26 +232,26 @@ private:
         // Symmetric and positive definite, three off the diagonal: elimination within the band.
         for (size_t i = 0; i < N; ++i)
             for (size_t r = i + 1; r < std::min(N, i + 4); ++r) {
-                const long double q = K[r][i] / K[i][i];
+                const Quad q = K[r][i] / K[i][i];
                 if (q == 0) continue;
                 for (size_t c = i; c < std::min(N, i + 4); ++c) K[r][c] -= q * K[i][c];
                 rhs[r] -= q * rhs[i];
             }
-        std::vector<long double> u(N, 0.0L);
+        std::vector<Quad> u(N, Quad(0));
         for (size_t i = N; i-- > 0;) {
-            long double v = rhs[i];
+            Quad v = rhs[i];
             for (size_t c = i + 1; c < std::min(N, i + 4); ++c) v -= K[i][c] * u[c];
             u[i] = v / K[i][i];
         }
         w_[size_t(p)].clear();
         psi_[size_t(p)].clear();
-        for (size_t n = 0; n < nodes; ++n) w_[size_t(p)].push_back(double(u[2 * n])), psi_[size_t(p)].push_back(double(u[2 * n + 1]));
+        for (size_t n = 0; n < nodes; ++n) w_[size_t(p)].push_back(static_cast<double>(u[2 * n])), psi_[size_t(p)].push_back(static_cast<double>(u[2 * n + 1]));
         for (size_t i = 0; i < m_.supports.size(); ++i) {
             const size_t n = Node(m_.supports[i].x);
-            long double R = -f[2 * n], C = -f[2 * n + 1];
+            Quad R = -f[2 * n], C = -f[2 * n + 1];
             for (size_t c = 0; c < N; ++c) R += free[2 * n][c] * u[c], C += free[2 * n + 1][c] * u[c];
-            reaction_[i][size_t(p)] = double(R);
-            moment_[i][size_t(p)] = m_.supports[i].clamped ? double(C) : 0.0;
+            reaction_[i][size_t(p)] = static_cast<double>(R);
+            moment_[i][size_t(p)] = m_.supports[i].clamped ? static_cast<double>(C) : 0.0;
         }
     }
 
