@@ -9,6 +9,7 @@
 #include "pylarn/wire.h"
 #include "win/files.h"
 #include "win/paths.h"
+#include "win/terminal_text.h"
 #include "xavcomm/store.h"
 
 namespace calchost {
@@ -129,8 +130,9 @@ int protocolCommand(const std::vector<std::string>& given, std::ostream& out, st
     if (!p) return missing(args[1]);
     const std::string* value = p->get(args[2], args[3]);
     if (!value) return err << "calchost: no [" << args[2] << "] " << args[3] << " in " << args[1] << "\n", 1;
-    // A value from anywhere (an imported text, a supplier's table) reaches the terminal escaped.
-    out << pylarn::shown(*value) << "\n";
+    // A value from anywhere (an imported text, a supplier's table) reaches the terminal escaped,
+    // in the form a script reads back whole.
+    out << win::wholeText(*value) << "\n";
     return 0;
   }
   if (verb == "set" && n == 5) {
@@ -184,9 +186,10 @@ int protocolCommand(const std::vector<std::string>& given, std::ostream& out, st
       const size_t equals = line.find('=');
       if (first == std::string::npos || line[first] != '#' || equals == std::string::npos) continue;
       const std::string key = line.substr(first, line.find_last_not_of(" \t", equals - 1) + 1 - first);
-      err << "calchost: " << args[2] << " line " << lineNo << ": " << line.substr(first)
-          << " is a comment and was left out (a key beginning with \"#\" is written in quotes: \"" << key << "\""
-          << line.substr(equals) << ")\n";
+      // The line is a stranger's text: shown with its control characters escaped.
+      err << "calchost: " << args[2] << " line " << lineNo << ": " << win::shownText(line.substr(first))
+          << " is a comment and was left out (a key beginning with \"#\" is written in quotes: \""
+          << win::shownText(key) << "\"" << win::shownText(line.substr(equals)) << ")\n";
     }
     return 0;
   }

@@ -237,7 +237,7 @@ TEST_F(CalchostTest, ProtocolToolCreatesFillsDumpsAndErases) {
   // A value's control characters reach the terminal escaped, as dump shows them.
   ASSERT_EQ(tool({"set", "SHAFT1", "Data", "mat", "\x1b]0;owned\x07S235\xC2\x9B" "2J"}), 0);
   ASSERT_EQ(tool({"get", "SHAFT1", "Data", "mat"}), 0);
-  EXPECT_EQ(out.str(), "\\x1B]0;owned\\x07S235\\x9B2J\n");
+  EXPECT_EQ(out.str(), "\\x1B]0;owned\\x07S235\\xC2\\x9B2J\n");
   ASSERT_EQ(tool({"erase", "SHAFT1", "Data", "mat"}), 0);
   ASSERT_EQ(tool({"dump", "SHAFT1"}), 0);
   EXPECT_EQ(out.str(), "[Globals]\nUnit=mm\n\n[Data]\nE=210000\n");
@@ -251,6 +251,46 @@ TEST_F(CalchostTest, ProtocolToolCreatesFillsDumpsAndErases) {
   EXPECT_EQ(tool({"erase", "SHAFT1"}), 0);
   EXPECT_EQ(tool({"dump", "SHAFT1"}), 1);
   EXPECT_EQ(tool({"frobnicate"}), 1);
+}
+
+// get escapes a backslash too, so that what it prints reads back whole (printf '%b' reads it): a
+// stored "\x1B" and an ESC print apart, and every value comes back byte for byte.
+TEST_F(CalchostTest, GetPrintsAValueThatReadsBackWhole) {
+  // printf '%b' of a line, as a script takes a value back.
+  auto readBack = [](const std::string& line) {
+    std::string text;
+    for (size_t i = 0; i < line.size(); ++i) {
+      if (line.compare(i, 2, "\\\\") == 0) {
+        text += '\\';
+        ++i;
+      } else if (line.compare(i, 2, "\\x") == 0 && i + 3 < line.size()) {
+        text += static_cast<char>(std::stoi(line.substr(i + 2, 2), nullptr, 16));
+        i += 3;
+      } else {
+        text += line[i];
+      }
+    }
+    return text;
+  };
+  const struct {
+    const char* value;
+    const char* printed;
+  } rows[] = {
+      /* 1 */ {"\\x1B[2J", "\\\\x1B[2J"},
+      /* 2 */ {"\x1B[2J", "\\x1B[2J"},
+      /* 3 */ {"C:\\Db\\shaft.cbf", "C:\\\\Db\\\\shaft.cbf"},
+      /* 4 */ {"a\\\\b\\", "a\\\\\\\\b\\\\"},
+      /* 5 */ {"S235\xC2\x9B" "2J \xC3\xA9", "S235\\xC2\\x9B" "2J \xC3\xA9"},
+  };
+  ASSERT_EQ(tool({"new", "BACK"}), 0);
+  int row = 0;
+  for (const auto& r : rows) {
+    SCOPED_TRACE("row " + std::to_string(++row));
+    ASSERT_EQ(tool({"set", "BACK", "Data", "v", r.value}), 0);
+    ASSERT_EQ(tool({"get", "BACK", "Data", "v"}), 0);
+    EXPECT_EQ(out.str(), std::string(r.printed) + "\n");
+    EXPECT_EQ(readBack(out.str().substr(0, out.str().size() - 1)), r.value);
+  }
 }
 
 TEST_F(CalchostTest, ImportAndExportKeepTheWholeText) {
@@ -274,6 +314,13 @@ TEST_F(CalchostTest, ImportAndExportKeepTheWholeText) {
                            "written in quotes: \"#xavCount\"=1)\n");
   ASSERT_EQ(tool({"export", "S4", root.native("tmp/s4.txt")}), 0);
   EXPECT_EQ(root.read("tmp/s4.txt"), "[Data]\n\"#xavAct\"=1\n");
+  // The line is a stranger's text: its control characters reach the terminal escaped.
+  ASSERT_TRUE(root.write("tmp/escapes.txt", "[Data]\n#xavCount=1\x1b[2J\x07\r\n"));
+  err.str("");
+  ASSERT_EQ(tool({"import", "S5", root.native("tmp/escapes.txt")}), 0) << err.str();
+  EXPECT_EQ(err.str(), "calchost: " + root.native("tmp/escapes.txt") +
+                           " line 2: #xavCount=1\\x1B[2J\\x07 is a comment and was left out (a key beginning with "
+                           "\"#\" is written in quotes: \"#xavCount\"=1\\x1B[2J\\x07)\n");
 }
 
 // export writes the file a link names (the link kept), writes a FIFO or a device straight through

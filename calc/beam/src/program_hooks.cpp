@@ -14,6 +14,7 @@
 #include "forms/error.h"
 #include "shell/common.h"
 #include "shell/protocol.h"
+#include "shell/tools0.h"
 #include "vbrt/numtext.h"
 #include "win/clock.h"
 #include "win/files.h"
@@ -68,7 +69,7 @@ void WriteLog(const std::string& text) {
         if (!Common::GlobalQuiet)
             forms::MsgBox(e.Description(), forms::vbExclamation);
         else
-            std::fprintf(stderr, "beam: %s\n", e.Description().c_str());
+            Tools0::SayOnStandardError(e.Description());
     }
 }
 

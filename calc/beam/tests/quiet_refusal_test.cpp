@@ -113,6 +113,28 @@ TEST_P(BeamQuietRefusalTest, LeavesTheProtocolAndFailsTheRun) {
 INSTANTIATE_TEST_SUITE_P(Protocols, BeamQuietRefusalTest, ::testing::ValuesIn(kRefusals),
                          [](const ::testing::TestParamInfo<Refusal>& info) { return std::string(info.param.name); });
 
+// A protocol's texts in a refusal reach the terminal escaped: another kind of calculation whose
+// name holds an escape sequence, a bell and a carriage return, and a report file whose name
+// clears the screen, are named with their control characters as \xHH.
+TEST_F(BeamShellTest, ProtocolTextsInRefusalsReachTheTerminalEscaped) {
+    const struct {
+        const char* section;
+        const char* edit;
+        const char* said;
+    } rows[] = {
+        /* 1 */ {"[Object]", "Object=\"RU\\x1B[31mDO\\x07\\rX\"",
+                 "another kind of calculation (RU\\x1B[31mDO\\x07\\x0DX; this program takes RUDO)"},
+        /* 2 */ {"[Acad]", "ReportFile=\"/nowhere/r\\x1B[2Jx.txt\"", "the report /nowhere/r\\x1B[2Jx.txt ("},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.edit);
+        testsupport::HostRun run =
+            testsupport::runQuietly(root.path(), "beam", std::string(kBeam) + "\n" + row.section + "\n" + row.edit + "\n");
+        EXPECT_TRUE(testsupport::failedSaying(run, row.section[1] == 'O' ? "0" : "(none)", "beam: HOSTRUN: ", row.said));
+        EXPECT_EQ(run.output.find_first_of("\x1B\x07\r"), std::string::npos) << run.output;
+    }
+}
+
 // Twenty loads, the most the program holds, are all read and carried.
 TEST_F(BeamShellTest, QuietRunCarriesTwentyLoads) {
     testsupport::HostRun run = testsupport::runQuietly(root.path(), "beam", Edited(ManyLoads(20)));

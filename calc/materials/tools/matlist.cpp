@@ -26,7 +26,6 @@
 #include "materials/mat_db.h"
 #include "materials/mat_table.h"
 #include "materials/matdb_module.h"
-#include "pylarn/wire.h"
 #include "shell/common.h"
 #include "shell/exact_numbers.h"
 #include "shell/multimsg.h"
@@ -35,6 +34,7 @@
 #include "win/paths.h"
 #include "win/recorder.h"
 #include "win/standard_output.h"
+#include "win/terminal_text.h"
 
 namespace {
 
@@ -87,7 +87,7 @@ size_t Width(const std::string& text) {
 
 // A table's text as the terminal shows it: a supplier's table may hold escape sequences, which
 // are printed escaped (\x1B), as the host's channel shows them.
-std::string Shown(const std::string& text) { return pylarn::shown(text); }
+std::string Shown(const std::string& text) { return win::shownText(text); }
 
 void PrintTable(std::vector<std::vector<std::string>> lines) {
     for (auto& line : lines)
@@ -219,7 +219,7 @@ int Run(const std::vector<std::string>& args) {
     }
     // What the database shows in message boxes goes to the terminal.
     win::recorder().setListener([](const win::Event& e) {
-        if (e.kind == "messagebox") std::fprintf(stderr, "matlist: %s\n", e.field("text").c_str());
+        if (e.kind == "messagebox") std::fprintf(stderr, "matlist: %s\n", win::shownText(e.field("text"), true).c_str());
     });
     Common::GlobalStandalone = true;   // the database folder of the installation: bin\Mat
     MultiMsg::LoadCalcMessages();      // the texts of the boxes shared with the calculation programs

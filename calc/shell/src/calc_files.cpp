@@ -218,8 +218,7 @@ void ReportFailedSave(const std::exception& e) {
     gSaveFailed = true;
     // A message box is said on standard error as it shows; a run without one says it here.
     if (Tools0::ShowMessage(ErrorText(e), 48, "")) return;
-    std::fprintf(stderr, "%s: %s\n", Settings::GetProgramName().c_str(), ErrorText(e).c_str());
-    std::fflush(stderr);
+    Tools0::SayOnStandardError(ErrorText(e));
 }
 
 bool SaveFailed() { return gSaveFailed; }

@@ -2,6 +2,8 @@
 // message box, then the message log), the once-only warning of Common, the help entry points,
 // the running-instance mark and small conveniences for controls.
 
+#include <cstdio>
+
 #include "app_info.h"
 #include "forms/app.h"
 #include "forms/comctl.h"
@@ -14,6 +16,7 @@
 #include "vbrt/numtext.h"
 #include "win/paths.h"
 #include "win/shell.h"
+#include "win/terminal_text.h"
 
 namespace Tools0 {
 
@@ -126,6 +129,16 @@ void SetToolbarFlat(forms::Control& toolbar) {
         bar->SetStyle(bar->Style() == 1 ? 0 : 1);
         bar->Refresh();
     }
+}
+
+void SayOnStandardError(const std::string& text) {
+    std::string program;
+    try {
+        program = Settings::GetProgramName();
+    } catch (const std::exception&) {
+    }
+    std::fprintf(stderr, "%s: %s\n", program.c_str(), win::shownText(text).c_str());
+    std::fflush(stderr);
 }
 
 }  // namespace Tools0

@@ -12,6 +12,7 @@
 #include "shell/tools0.h"
 #include "win/files.h"
 #include "win/paths.h"
+#include "win/terminal_text.h"
 
 namespace Common {
 
@@ -37,29 +38,10 @@ void LoadFault::Note(const std::string& s, const std::string& k, const std::stri
     section = s, key = k, value = v, range = r;
 }
 
-namespace {
-
-// A protocol's text as a message shows it: control characters (an ESC sequence) as "\x1B", so
-// that none reaches a terminal or the log raw.
-std::string Shown(const std::string& text) {
-    static const char kHex[] = "0123456789ABCDEF";
-    std::string shown;
-    for (unsigned char c : text) {
-        if (c < 0x20 || c == 0x7F) {
-            shown += "\\x";
-            shown += kHex[c >> 4];
-            shown += kHex[c & 15];
-        } else {
-            shown += static_cast<char>(c);
-        }
-    }
-    return shown;
-}
-
-}  // namespace
-
 std::string LoadFault::Describe() const {
-    std::string text = "[" + section + "] " + Shown(key) + " = " + (value.empty() ? "(missing)" : Shown(value));
+    // A protocol's text as a message shows it: an escape sequence as "\x1B", so that none reaches
+    // a terminal or the log raw.
+    std::string text = "[" + section + "] " + win::shownText(key) + " = " + (value.empty() ? "(missing)" : win::shownText(value));
     if (ExactNumbers::MayGroupThousands(value) || range.empty()) return text + " (" + ExactNumbers::RefusalReason(value) + ")";
     return text + " (expected " + range + ")";
 }
@@ -117,15 +99,9 @@ void RefuseReportRun() {
     // The report is not written and an earlier run's stays as it was: the failed run says so.
     const std::string report = ReportFile("txt");
     if (report.empty()) return;
-    std::string program;
-    try {
-        program = Settings::GetProgramName();
-    } catch (const std::exception&) {
-    }
-    std::fprintf(stderr, "%s: the report %s was not written: the calculation of %s was refused%s\n", program.c_str(),
-                 win::nativePath(report).c_str(), GlobalProtocolName.c_str(),
-                 FileExists(report) ? " (the file there holds an earlier report, left as it was)" : "");
-    std::fflush(stderr);
+    Tools0::SayOnStandardError("the report " + win::nativePath(report) + " was not written: the calculation of " +
+                               GlobalProtocolName + " was refused" +
+                               (FileExists(report) ? " (the file there holds an earlier report, left as it was)" : ""));
 }
 
 bool LoadRefused() { return gLoadRefused; }
@@ -143,25 +119,13 @@ void HandBackRefusal(const std::string& protocol) {
         Protocol::PutDDErrCode(protocol, 0);
     } catch (const std::exception&) {
     }
-    std::string program;
-    try {
-        program = Settings::GetProgramName();
-    } catch (const std::exception&) {
-    }
     if (gShown.count(gReason)) return;  // said once, in its message
-    std::fprintf(stderr, "%s: %s: %s\n", program.c_str(), protocol.c_str(), gReason.c_str());
-    std::fflush(stderr);
+    Tools0::SayOnStandardError(protocol + ": " + gReason);
 }
 
 void FailReportRun(const std::string& protocol, const std::string& why) {
     gReportUnwritten = true;
-    std::string program;
-    try {
-        program = Settings::GetProgramName();
-    } catch (const std::exception&) {
-    }
-    std::fprintf(stderr, "%s: %s: %s\n", program.c_str(), protocol.c_str(), why.c_str());
-    std::fflush(stderr);
+    Tools0::SayOnStandardError(protocol + ": " + why);
 }
 
 int RunExitCode() {

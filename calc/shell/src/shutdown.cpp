@@ -28,6 +28,7 @@
 #include "shell/multimsg.h"
 #include "shell/settings.h"
 #include "shell/startup.h"
+#include "shell/tools0.h"
 #include "shell/ui_pending.h"
 #include "shell/wizard.h"
 #include "shell/xavcbf.h"
@@ -89,8 +90,7 @@ void ForgetStandaloneProtocol() {
 // the run cannot go on as planned. The program says why and ends at once with exit code 2,
 // without handing anything back.
 [[noreturn]] void EndOnScriptFailure(const std::exception& e) {
-    std::fprintf(stderr, "%s: %s\n", Settings::GetProgramName().c_str(), ErrorText(e).c_str());
-    std::fflush(stderr);
+    Tools0::SayOnStandardError(ErrorText(e));
     Quietly([] { ForgetStandaloneProtocol(); });
     Quietly([] { HostLibrary::FreeLibrary(); });
     EndProcess(kScriptFailedExit);

@@ -11,6 +11,7 @@
 #include "win/paths.h"
 #include "win/recorder.h"
 #include "win/shell.h"
+#include "win/terminal_text.h"
 
 namespace forms {
 
@@ -37,7 +38,8 @@ int MsgBox(std::string_view prompt, int buttons, std::string_view title) {
 void EchoMessageBoxes(std::string program, std::function<bool()> shown) {
   win::recorder().setListener([program = std::move(program), shown = std::move(shown)](const win::Event& e) {
     if (e.kind != "messagebox" || (shown && !shown())) return;
-    std::fprintf(stderr, "%s: %s\n", program.c_str(), win::answeredText(e).c_str());
+    // The box may show a protocol's or a file's text: its control characters are shown escaped.
+    std::fprintf(stderr, "%s: %s\n", program.c_str(), win::shownText(win::answeredText(e), true).c_str());
     std::fflush(stderr);
   });
 }

@@ -17,6 +17,9 @@ namespace Tools0 {
 // message belongs to. True when a message box showed it (not quiet, not spoken by the
 // assistant's character).
 bool ShowMessage(const std::string& text, int buttons, const std::string& controlId);
+// Says `text` on standard error as "PROGRAM: text", its control characters shown as \xHH: a
+// protocol's or a file's text in it (a name, a path) never reaches the terminal raw.
+void SayOnStandardError(const std::string& text);
 
 // The program's help file (<application folder><program>.chm) at its contents or a topic
 // ("page.htm#anchor"); a named help file of the application folder at a topic; the search page

@@ -15,6 +15,7 @@
 
 #include "win/resolve.h"
 #include "win/root.h"
+#include "win/terminal_text.h"
 
 namespace pylarn {
 
@@ -91,23 +92,7 @@ std::vector<Message> decode(std::string& pending) {
   return out;
 }
 
-std::string shown(std::string_view field) {
-  std::string out;
-  for (size_t i = 0; i < field.size(); ++i) {
-    const auto c = static_cast<unsigned char>(field[i]);
-    const bool c1 = c == 0xC2 && i + 1 < field.size() && static_cast<unsigned char>(field[i + 1]) >= 0x80 &&
-                    static_cast<unsigned char>(field[i + 1]) <= 0x9F;
-    if (c >= 0x20 && c != 0x7F && !c1) {
-      out += field[i];
-      continue;
-    }
-    const unsigned code = c1 ? static_cast<unsigned char>(field[++i]) : c;
-    char hex[8];
-    std::snprintf(hex, sizeof hex, "\\x%02X", code);
-    out += hex;
-  }
-  return out;
-}
+std::string shown(std::string_view field) { return win::shownText(field); }
 
 std::string socketPath() {
   if (const char* env = std::getenv(kSocketVariable); env && *env) return env;

@@ -40,7 +40,7 @@ struct Message {
 std::string encode(const Message& message);   // one line with its "\n"
 // Takes the complete lines off the front of `pending` (bytes received so far).
 std::vector<Message> decode(std::string& pending);
-// A field as a terminal may show it: control characters (C0, DEL and C1) as \xHH.
+// A field as a terminal may show it: win::shownText (control characters C0, DEL and C1 as \xHH).
 std::string shown(std::string_view field);
 
 // The socket path programs use: $TORQVANE_CALCHOST, else <root>/tmp/calchost.sock.
