@@ -52,18 +52,18 @@ HWND MainWindow() {
     }
 }
 
-// An HTML table: its header cells, one row of cells per item; "§§" and "§" become the report's
-// mark delimiters so that the header's marks are resolved like the template's own.
+// An HTML table: its header cells, one row of cells per item; in the header "§§" and "§" become
+// the report's mark delimiters so that its marks are resolved like the template's own. The cells
+// are the page's text (a material's name may hold markup).
 std::string Table(const std::string& header, const std::vector<std::vector<std::string>>& rows) {
-    std::string text = "<TABLE class=\"ta\">\r\n<TR>" + header + "</TR>\r\n";
+    const std::string marked = vbrt::Replace(vbrt::Replace(header, "§§", HTML::GetMarkStart()), "§", HTML::GetMarkEnd());
+    std::string text = "<TABLE class=\"ta\">\r\n<TR>" + marked + "</TR>\r\n";
     for (const auto& cells : rows) {
         text += "<TR><TD>";
-        for (size_t i = 0; i < cells.size(); ++i) text += (i ? "</TD><TD align=center>" : "") + cells[i];
+        for (size_t i = 0; i < cells.size(); ++i) text += (i ? "</TD><TD align=center>" : "") + HTML::PageText(cells[i]);
         text += "</TD></TR>\r\n";
     }
-    text += "</TABLE>";
-    text = vbrt::Replace(text, "§§", HTML::GetMarkStart());
-    return vbrt::Replace(text, "§", HTML::GetMarkEnd());
+    return text + "</TABLE>";
 }
 
 }  // namespace

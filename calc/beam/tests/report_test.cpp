@@ -241,6 +241,19 @@ TEST_F(BeamShellTest, ReportsSayWhereValuesHoldOnlyWhenTheBeamIsHeldAgainstLater
     }
 }
 
+// A material's name is the page's text in the elements' table as in its value: markup in it is
+// shown, never run in the reader's browser.
+TEST_F(BeamShellTest, MarkupInAMaterialIsShownAsTextInTheElementsTable) {
+    BeamModel m = MakeBeam(2, 1000);
+    m.Element(2).Material = "S235<script>alert('x')</script> & \"Q\"";
+    const std::string elements = GetBeamReportBlock(m, "Elements");
+    EXPECT_EQ(elements.find("<script>"), std::string::npos) << elements;
+    EXPECT_NE(elements.find("<TR><TD>2</TD><TD align=center>S235&lt;script&gt;alert(&#39;x&#39;)&lt;/script&gt; &amp; "
+                            "&quot;Q&quot;</TD>"),
+              std::string::npos)
+        << elements;
+}
+
 // A two-element beam's report lists every element, and places every support and load on its
 // element at its position there (a support at 800 on element 2 of a 1200 + 2000 beam).
 TEST_F(BeamShellTest, HtmlReportListsEveryElementAndPlacesItemsOnTheirElement) {

@@ -9,8 +9,10 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cctype>
 #include <cerrno>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -328,23 +330,6 @@ int16_t MessageNumber(const std::string& rest) {
     }
 }
 
-// A program's value as the page's text: it may come from a protocol or a supplier's table, so
-// markup in it is shown, never taken as the page's own.
-std::string PageText(const std::string& value) {
-    std::string text;
-    for (char c : value) {
-        switch (c) {
-            case '&': text += "&amp;"; break;
-            case '<': text += "&lt;"; break;
-            case '>': text += "&gt;"; break;
-            case '"': text += "&quot;"; break;
-            case '\'': text += "&#39;"; break;
-            default: text += c;
-        }
-    }
-    return text;
-}
-
 // The value of a mark of the value loop.
 std::string Replacement(const std::string& name) {
     try {
@@ -354,7 +339,7 @@ std::string Replacement(const std::string& name) {
             return MultiMsg::RemoveAccelerator(MultiMsg::GetCalcMessage(MessageNumber(name.substr(4))));
         if (StartsWith(name, "var")) {
             int16_t state = 0;
-            const std::string value = PageText(Common::RequireProgram().GetReportValue(name.substr(3), state));
+            const std::string value = HTML::PageText(Common::RequireProgram().GetReportValue(name.substr(3), state));
             if (!gUseColors) return value;
             if (state == 1) return "<font color=magenta>" + value + "</font>";
             if (state == 2) return "<b><font color=red>" + value + "</font></b>";
@@ -566,6 +551,37 @@ bool AllConditionsTrue(const std::string& list) {
     bool result = true;
     for (const std::string& name : Pieces(list)) result = Condition(name) && result;
     return result;
+}
+
+std::string PageText(const std::string& value) {
+    // The first character of the mark start (one UTF-8 sequence) as a character reference, so that
+    // no mark can begin in the text.
+    size_t lead = 0;
+    uint32_t code = 0;
+    if (!gMarkStart.empty()) {
+        const auto c = static_cast<unsigned char>(gMarkStart[0]);
+        lead = c < 0x80 ? 1 : c >= 0xF0 ? 4 : c >= 0xE0 ? 3 : c >= 0xC0 ? 2 : 1;
+        lead = std::min(lead, gMarkStart.size());
+        code = lead == 1 ? c : c & (0x7F >> lead);
+        for (size_t k = 1; k < lead; ++k) code = code << 6 | (static_cast<unsigned char>(gMarkStart[k]) & 0x3F);
+    }
+    std::string text;
+    for (size_t i = 0; i < value.size(); ++i) {
+        if (lead > 0 && value.compare(i, lead, gMarkStart, 0, lead) == 0) {
+            text += "&#" + std::to_string(code) + ";";
+            i += lead - 1;
+            continue;
+        }
+        switch (value[i]) {
+            case '&': text += "&amp;"; break;
+            case '<': text += "&lt;"; break;
+            case '>': text += "&gt;"; break;
+            case '"': text += "&quot;"; break;
+            case '\'': text += "&#39;"; break;
+            default: text += value[i];
+        }
+    }
+    return text;
 }
 
 std::string GetMarkStart() { return gMarkStart; }

@@ -208,7 +208,8 @@ TEST_F(HtmlReportTest, TheReportsFilesAreInAFolderBesideItsPage) {
 }
 
 // A value (a material's name from a protocol or a supplier's table) is the page's text: its
-// markup is shown, never run in the reader's browser.
+// markup is shown, never run in the reader's browser, and a report's mark in it is shown as it
+// stands, never filled (the page shows "§" as its character reference).
 TEST_F(HtmlReportTest, AValuesMarkupIsShownAsText) {
     program.valueHook = [](const std::string&, int16_t& state) {
         state = 2;
@@ -216,6 +217,12 @@ TEST_F(HtmlReportTest, AValuesMarkupIsShownAsText) {
     };
     EXPECT_EQ(Report("<p>" + M("varMAT01") + "</p>"),
               "<p><b><font color=red>S235&lt;script&gt;alert(&#39;x&#39;)&lt;/script&gt; &amp; &quot;Q&quot;</font></b></p>\r\n");
+    program.valueHook = [this](const std::string&, int16_t& state) {
+        state = 0;
+        return "S235 " + M("cmsg1") + " " + M("varMAT01") + " §";
+    };
+    EXPECT_EQ(Report("<p>" + M("varMAT01") + "</p>"),
+              "<p>S235 &#167;&#167;cmsg1&#167; &#167;&#167;varMAT01&#167; &#167;</p>\r\n");
 }
 
 TEST_F(HtmlReportTest, ValueLoopAndConditionBlocks) {

@@ -37,6 +37,10 @@ void FillTemplate(std::string& text, const std::string& templatePath);
 void ResolveConditionBlocks(long start, std::string& text);
 // True when the condition hook answers true for every name of the comma list.
 bool AllConditionsTrue(const std::string& list);
+// A program's value as the page's text: it may come from a protocol or a supplier's table, so
+// markup in it (& < > " ') is shown, never taken as the page's own, and so is a report's mark,
+// never filled (the first character of the mark start as its character reference, "&#167;").
+std::string PageText(const std::string& value);
 // The mark delimiters (empty before the first report).
 std::string GetMarkStart();
 // The maker's web site for a language code (Czech, German, else the international one).
