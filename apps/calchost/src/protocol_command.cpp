@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "commands.h"
+#include "outside/budgets.h"
 #include "pylarn/wire.h"
 #include "win/files.h"
 #include "win/paths.h"
@@ -166,8 +167,15 @@ int protocolCommand(const std::vector<std::string>& given, std::ostream& out, st
     if (!replace && store.exists(*name))
       return err << "calchost: protocol " << *name << " exists (import --replace replaces it)\n", 1;
     std::string text;
-    if (!win::readFile(args[2], text))
-      return err << "calchost: cannot read " << args[2] << ": " << win::fileFailure(errno != 0 ? errno : EIO) << "\n", 1;
+    if (!win::readFile(args[2], text, outside::budget::kProtocolTextBytes)) {
+      const int error = errno != 0 ? errno : EIO;
+      if (error != EFBIG) return err << "calchost: cannot read " << args[2] << ": " << win::fileFailure(error) << "\n", 1;
+      const std::optional<win::FileInfo> info = win::fileInfo(args[2]);
+      err << "calchost: " << args[2] << " holds "
+          << (info ? std::to_string(info->size) : "more") << " bytes, more than a protocol text may ("
+          << outside::budget::kProtocolTextBytes << "): it is not read\n";
+      return 1;
+    }
     std::string why;
     auto p = xavcomm::Protocol::fromText(text, &why);
     if (!p) return err << "calchost: " << args[2] << " is not a protocol text (" << why << ")\n", 1;

@@ -23,6 +23,7 @@
 
 #include "answers.h"
 #include "commands.h"
+#include "outside/budgets.h"
 #include "pylarn/wire.h"
 #include "win/end_by_signal.h"
 #include "win/files.h"
@@ -368,6 +369,28 @@ TEST_F(CalchostTest, ExportFollowsLinksAndWritesDevicesStraightThrough) {
   for (const char* folder : {"out", "shared"})
     for (const auto& entry : fs::directory_iterator(root.native(folder)))
       EXPECT_NE(entry.path().filename().string()[0], '.') << "left: " << entry.path();
+}
+
+// A file beyond the budget of a protocol text is refused by its size before any of it is read:
+// one byte past the budget, and 3 GiB (sparse) at once and in little memory; at the budget the
+// file is read (these zeros are no protocol text).
+TEST_F(CalchostTest, ImportRefusesAFileBeyondTheBudgetBeforeReadingIt) {
+  const uint64_t budget = outside::budget::kProtocolTextBytes;
+  const std::string file = root.native("tmp/big.txt");
+  for (uint64_t size : {budget + 1, uint64_t{3} << 30}) {
+    SCOPED_TRACE(size);
+    ASSERT_TRUE(root.write("tmp/big.txt", ""));
+    ASSERT_EQ(::truncate(file.c_str(), static_cast<off_t>(size)), 0);
+    err.str("");
+    EXPECT_EQ(tool({"import", "BIG", file}), 1);
+    EXPECT_EQ(err.str(), "calchost: " + file + " holds " + std::to_string(size) +
+                             " bytes, more than a protocol text may (16777216): it is not read\n");
+    EXPECT_FALSE(xavcomm::ProtocolStore::atRoot().exists("BIG"));
+  }
+  ASSERT_EQ(::truncate(file.c_str(), static_cast<off_t>(budget)), 0);
+  err.str("");
+  EXPECT_EQ(tool({"import", "BIG", file}), 1);
+  EXPECT_NE(err.str().find("is not a protocol text"), std::string::npos) << err.str();
 }
 
 // An import under the name of an existing protocol keeps that protocol unless asked to replace it.

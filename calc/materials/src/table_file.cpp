@@ -97,14 +97,15 @@ Problem Parse(const std::string& text, Document& document) {
 
 bool ReadBytes(const std::string& path, std::string& bytes, std::string& why) {
     bytes.clear();
-    const std::optional<win::FileInfo> info = win::fileInfo(path);
-    if (info && info->isRegular && info->size > kMaxFileBytes) {
-        why = win::nativePath(path) + ": the file holds " + std::to_string(info->size) +
+    errno = 0;
+    if (win::readFile(path, bytes, kMaxFileBytes)) return true;
+    if (errno == EFBIG) {
+        const std::optional<win::FileInfo> info = win::fileInfo(path);
+        why = win::nativePath(path) + ": the file holds " +
+              (info ? std::to_string(info->size) : std::string("more")) +
               " bytes, more than a material table may (" + std::to_string(kMaxFileBytes) + "); it is not read";
         return false;
     }
-    errno = 0;
-    if (win::readFile(path, bytes)) return true;
     // A FIFO or device under a table's name is said to be one, as every reader says it.
     why = win::nativePath(path) + ": " + win::fileFailure(errno ? errno : EIO);
     return false;

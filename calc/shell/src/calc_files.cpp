@@ -12,6 +12,7 @@
 #include "forms/dialogs.h"
 #include "forms/error.h"
 #include "host_library.h"
+#include "outside/budgets.h"
 #include "shell/assistant_seam.h"
 #include "shell/calc_program.h"
 #include "shell/common.h"
@@ -70,11 +71,18 @@ bool ChooseFile(forms::CommonDialog& dialog, std::string& path, std::string& rem
     return true;
 }
 
-// The whole file as the text of a protocol.
+// The whole file as the text of a protocol; a file beyond the budget of a protocol text is
+// refused before it is read.
 std::string ReadCalcFile(const std::string& path) {
     std::string text;
-    if (!win::readFile(path, text)) vbrt::Raise(vbrt::kFileNotFound);
-    return text;
+    if (win::readFile(path, text, outside::budget::kProtocolTextBytes)) return text;
+    if (errno != EFBIG) vbrt::Raise(vbrt::kFileNotFound);
+    const std::optional<win::FileInfo> info = win::fileInfo(path);
+    forms::Raise(forms::kPathFileAccessError,
+                 "The file '" + win::nativePath(path) + "' holds " +
+                     (info ? std::to_string(info->size) : std::string("more")) +
+                     " bytes, more than a calculation may (" + std::to_string(outside::budget::kProtocolTextBytes) +
+                     "): it is not read.");
 }
 
 bool BelongsToProgram(const std::string& protocol) {

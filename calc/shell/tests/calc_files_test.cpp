@@ -1,6 +1,8 @@
 // Tests of loading and saving a calculation, calculation files (.cal) with the file dialogs, a
 // file of another program, the clipboard protocol, the parts program's object and the hand-back.
 
+#include <unistd.h>
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -308,6 +310,27 @@ TEST_F(CalcFilesTest, FileThatIsNoCalculation) {
     EXPECT_FALSE(Common::OpenCalcFileToProtocol(program.frmMain.CmDialog1, other, path));
     EXPECT_EQ(other, "");
     EXPECT_EQ(xavcomm::ProtocolStore::atRoot().list().size(), protocols);  // no copy left behind
+    auto boxes = win::recorder().events("messagebox");
+    ASSERT_EQ(boxes.size(), 2u);
+    EXPECT_EQ(boxes[0].field("text"), said);
+    EXPECT_EQ(boxes[1].field("text"), said);
+}
+
+// A calculation file beyond the budget of a protocol text (a sparse 3 GiB one) is refused by its
+// size before it is read, in both opens, and changes nothing.
+TEST_F(CalcFilesTest, AFileBeyondTheBudgetIsRefusedBeforeItIsRead) {
+    root.write("bin/huge.cal", "");
+    ASSERT_EQ(::truncate(root.native("bin/huge.cal").c_str(), off_t{3} << 30), 0);
+    Common::SaveToProtocol(current);
+    const std::string before = Text(current);
+    const std::string said = "The file '" + root.native("bin/huge.cal") +
+                             "' holds 3221225472 bytes, more than a calculation may (16777216): it is not read.";
+    std::string path = AppFolder() + "huge.cal";
+    EXPECT_FALSE(Common::OpenCalcFile(program.frmMain.CmDialog1, path));
+    EXPECT_EQ(Text(current), before);
+    std::string other;
+    EXPECT_FALSE(Common::OpenCalcFileToProtocol(program.frmMain.CmDialog1, other, path));
+    EXPECT_EQ(other, "");
     auto boxes = win::recorder().events("messagebox");
     ASSERT_EQ(boxes.size(), 2u);
     EXPECT_EQ(boxes[0].field("text"), said);

@@ -489,7 +489,7 @@ std::string fileFailure(int error) {
   return error == tRefusedError && !tRefusal.empty() ? tRefusal : std::strerror(error);
 }
 
-bool readFile(std::string_view path, std::string& contents) {
+bool readFile(std::string_view path, std::string& contents, uint64_t limit) {
   contents.clear();
   const int fd = openToRead(path);
   if (fd < 0) {
@@ -499,8 +499,18 @@ bool readFile(std::string_view path, std::string& contents) {
     errno = error;
     return false;
   }
+  auto tooLarge = [&] {
+    close(fd);
+    contents.clear();
+    contents.shrink_to_fit();
+    errno = EFBIG;
+    return failErrno();
+  };
   struct stat st;
-  if (fstat(fd, &st) == 0 && st.st_size > 0) contents.reserve(static_cast<size_t>(st.st_size));  // one allocation
+  if (fstat(fd, &st) == 0 && st.st_size > 0) {
+    if (static_cast<uint64_t>(st.st_size) > limit) return tooLarge();
+    contents.reserve(static_cast<size_t>(st.st_size));  // one allocation
+  }
   char buffer[65536];
   for (;;) {
     ssize_t n = read(fd, buffer, sizeof buffer);
@@ -510,6 +520,7 @@ bool readFile(std::string_view path, std::string& contents) {
       return failErrno();
     }
     if (n == 0) break;
+    if (static_cast<uint64_t>(n) > limit - contents.size()) return tooLarge();
     contents.append(buffer, static_cast<size_t>(n));
   }
   close(fd);

@@ -172,6 +172,19 @@ TEST_F(FilesTest, AtomicWriteReplacesWholeAndLeavesNoTemporaryFile) {
 
 // Temporaries of writers that were killed (unlocked) are removed when the name is written next;
 // one a live writer holds (locked) stays, and a writer that gives up leaves nothing.
+// A read within a bound: a file of the bound's size is read, one byte more is refused (EFBIG)
+// with nothing kept.
+TEST_F(FilesTest, AReadWithinABoundRefusesWhatHoldsMore) {
+  ASSERT_TRUE(win::writeFileAtomic("C:\\bound.txt", "12345"));
+  std::string text = "old";
+  EXPECT_TRUE(win::readFile("C:\\bound.txt", text, 5));
+  EXPECT_EQ(text, "12345");
+  errno = 0;
+  EXPECT_FALSE(win::readFile("C:\\bound.txt", text, 4));
+  EXPECT_EQ(errno, EFBIG);
+  EXPECT_EQ(text, "");
+}
+
 TEST_F(FilesTest, AtomicWriteRemovesTheTemporariesOfKilledWritersOnly) {
   ASSERT_TRUE(win::writeFileAtomic("C:\\out.txt", "one"));
   root.write("drive_c/.out.txt.AbC123", "cut");        // a killed writer's

@@ -65,8 +65,10 @@ TQWIN std::string userName(uid_t uid);
 // Waits until a stream that openToRead admitted has something to read, or its end. False, errno
 // EINTR, once a terminating signal is noted (endSignalNoted): the program ends instead of waiting.
 TQWIN bool waitToRead(int fd);
-// Whole-file read (binary) of what openToRead opens. Answers false when the file cannot be read.
-TQWIN bool readFile(std::string_view path, std::string& contents);
+// Whole-file read (binary) of what openToRead opens. Answers false when the file cannot be read,
+// and (errno EFBIG) when it holds more than `limit` bytes: by its size, before anything is read,
+// and by what came should it grow meanwhile.
+TQWIN bool readFile(std::string_view path, std::string& contents, uint64_t limit = UINT64_MAX);
 TQWIN std::optional<std::string> readFile(std::string_view path);
 // A file that replaces its target whole or not at all: written to a temporary beside it
 // (".NAME.XXXXXX", locked by its writer), synced, renamed over the target, the folder synced.

@@ -1,0 +1,17 @@
+// The budgets of the calculation side: the most a file that may come from anywhere holds when it
+// is read whole, checked before it is read (by its size, and by what came should it grow
+// meanwhile), one line each with the reason. Past one the file is refused naming it, its size and the budget.
+// docs/calchost.md lists them for users.
+#pragma once
+
+#include <cstdint>
+
+namespace outside::budget {
+
+// A protocol's whole text (`calchost protocol import`, a calculation file opened in a program): a
+// beam or shaft of the most elements, supports and loads, with every result and list, holds a few
+// hundred kilobytes; a file beyond this is no protocol, and reading it would take its size in
+// memory before it could be refused.
+inline constexpr uint64_t kProtocolTextBytes = uint64_t{16} << 20;
+
+}  // namespace outside::budget
