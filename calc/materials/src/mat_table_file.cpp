@@ -60,10 +60,17 @@ bool IsIdentifier(const std::string& id) {
     return std::all_of(id.begin(), id.end(), [](char c) { return std::isxdigit(static_cast<unsigned char>(c)) != 0; });
 }
 
+// A section named by a number (digits, a sign before them): true with its number when the table
+// writes it so (0 for the captions, 1 to kMaxRows for rows, no sign, no leading zero), kMaxRows + 1
+// for a greater one, -1 for any other (a sign, a leading zero). False for a named section.
 bool IsRowNumber(const std::string& name, long& number) {
-    if (name.empty() || name.size() > 9) return false;
-    if (!std::all_of(name.begin(), name.end(), [](char c) { return c >= '0' && c <= '9'; })) return false;
-    number = std::stol(name);
+    const size_t digits = !name.empty() && (name[0] == '+' || name[0] == '-') ? 1 : 0;
+    if (name.size() == digits || !std::all_of(name.begin() + static_cast<long>(digits), name.end(),
+                                              [](char c) { return c >= '0' && c <= '9'; }))
+        return false;
+    if (digits > 0 || (name[0] == '0' && name.size() > 1)) number = -1;
+    else if (name.size() > 9) number = tablefile::kMaxRows + 1;
+    else number = std::min(std::stol(name), tablefile::kMaxRows + 1);
     return true;
 }
 
@@ -191,12 +198,12 @@ bool CMatTable::ReadHeader(const std::string& path, std::string& failedLanguage,
     return true;
 }
 
-void CMatTable::ReportUnreadable(int line, int reason, const std::string& language) const {
+void CMatTable::ReportUnreadable(int line, int reason, const std::string& language, const std::string& section) const {
     std::string text = MatDB::GetMessage(42, MatDB::ShownPath(fullPathName_));
     if (line > 0) {
         std::string where = MatDB::GetMessage(145, std::to_string(line));
         size_t mark = where.find("%s");
-        if (mark != std::string::npos) where.replace(mark, 2, MatDB::GetMessage(reason));
+        if (mark != std::string::npos) where.replace(mark, 2, MatDB::GetMessage(reason, section));
         text += " " + where;
     }
     text += " " + MatDB::GetMessage(144, language);
@@ -265,7 +272,9 @@ bool CMatTable::ReadData() {
         for (const auto& section : document.sections) {
             long number = 0;
             if (problem || !IsRowNumber(section.name, number) || number == 0) continue;
-            if (number > tablefile::kMaxRows)
+            if (number < 0)
+                problem = {section.line, tablefile::kNoRowNumber, "", section.name};
+            else if (number > tablefile::kMaxRows)
                 problem = {section.line, tablefile::kTooManyRows, ""};
             else if (number > last || seen[static_cast<size_t>(number)])
                 problem = {section.line, tablefile::kRowAfterGap, ""};
@@ -274,7 +283,7 @@ bool CMatTable::ReadData() {
         }
     }
     if (problem) {
-        ReportUnreadable(problem.line, problem.reason, problem.language);
+        ReportUnreadable(problem.line, problem.reason, problem.language, problem.section);
         return false;
     }
     dataRows_ = rows;

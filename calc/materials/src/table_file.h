@@ -30,12 +30,14 @@ enum Reason {
     kBadIdentifier = 154,    // a material identifier that is not 32 hexadecimal digits
     kNoCaptions = 155,       // no section 0
     kTooManyRows = 162,      // a row section beyond kMaxRows
+    kNoRowNumber = 190,      // a section numbered as no row is (a sign, a leading zero)
 };
 
 struct Problem {
     int line = 0;        // 1-based line of the file
     int reason = 0;      // 0: no problem
     std::string language;
+    std::string section;   // the section a reason names
     explicit operator bool() const { return reason != 0; }
 };
 

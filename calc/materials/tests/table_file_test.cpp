@@ -194,6 +194,16 @@ TEST_F(TableFileTest, MalformedFilesAreReportedByLineAndTakeNothing) {
                  "Line 13: section 0 with the column captions is missing."},
         /* 10 */ {"a row beyond the most a table holds", good + "\n[100000]\nCS=\"x\"\nGR=\"x\"\nEN=\"x\"\nID=\n",
                   "Line 30: more rows than a material table holds (32000)."},
+        /* 11 */ {"a row numbered beyond a long", good + "\n[2147483647]\nCS=\"x\"\nGR=\"x\"\nEN=\"x\"\nID=\n",
+                  "Line 30: more rows than a material table holds (32000)."},
+        /* 12 */ {"a row numbered far beyond", good + "\n[99999999999999999999]\nCS=\"x\"\nGR=\"x\"\nEN=\"x\"\nID=\n",
+                  "Line 30: more rows than a material table holds (32000)."},
+        /* 13 */ {"a row numbered -1", good + "\n[-1]\nCS=\"x\"\nGR=\"x\"\nEN=\"x\"\nID=\n",
+                  "Line 30: the section [-1] is no row: rows are the sections [1] to [32000]."},
+        /* 14 */ {"a row numbered +2", good + "\n[+2]\nCS=\"x\"\nGR=\"x\"\nEN=\"x\"\nID=\n",
+                  "Line 30: the section [+2] is no row: rows are the sections [1] to [32000]."},
+        /* 15 */ {"a row numbered 0000000002", good + "\n[0000000002]\nCS=\"x\"\nGR=\"x\"\nEN=\"x\"\nID=\n",
+                  "Line 30: the section [0000000002] is no row: rows are the sections [1] to [32000]."},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -408,6 +408,28 @@ TEST_F(ToolsTest, ATableTheDatabaseHasNotIsNamed) {
     }
 }
 
+// A table with a section numbered as no row is (beyond the rows a table holds, or with a sign) is
+// refused naming the section's line and why, exit 1, and listed without rows: nothing of it is
+// left out without a word.
+TEST_F(ToolsTest, ASectionNumberedAsNoRowIsRefusedByName) {
+    const std::string shipped = root.read("bin/Mat/MatTypes.SI.tb");
+    const struct {
+        const char* section;
+        const char* said;
+    } rows[] = {
+        /* 1 */ {"2147483647", "more rows than a material table holds (32000)"},
+        /* 2 */ {"-1", "the section [-1] is no row: rows are the sections [1] to [32000]"},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.section);
+        root.write("bin/Mat/Odd.tb", shipped + "\r\n[" + row.section + "]\r\nCS=\"x\"\r\nEN=\"x\"\r\n");
+        const Streams run = Apart("matlist", {"Odd"});
+        EXPECT_EQ(run.exitCode, 1) << run.err;
+        EXPECT_NE(run.err.find("Odd.tb cannot be read."), std::string::npos) << run.err;
+        EXPECT_NE(run.err.find(row.said), std::string::npos) << run.err;
+    }
+}
+
 // Standard output holds data only: "No material chosen." goes to standard error, so that
 // m=$(matlist --choose ...) is empty then.
 // A supplier's table may hold escape sequences in its texts: matlist prints them escaped, so

@@ -145,7 +145,9 @@ private:
     // Header lines and the sections Description, ToolTip and 0; on failure the line, the reason
     // (a message number) and the language it was working on. Nothing is taken from a file that fails.
     bool ReadHeader(const std::string& path, std::string& failedLanguage, int& line, int& reason);
-    void ReportUnreadable(int line, int reason, const std::string& language) const;
+    // Warns that the table file cannot be read: the line, the reason (a message number, given the
+    // section it names) and the language it was working on.
+    void ReportUnreadable(int line, int reason, const std::string& language, const std::string& section = "") const;
     bool ReadData();
     bool IsValidLanguage(const std::string& Language) const;
     int GetLanguagesArray(TextArray& Languages, bool withID) const;
