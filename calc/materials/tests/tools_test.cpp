@@ -214,9 +214,13 @@ TEST_F(ToolsTest, TheUserLanguageShowsTheTextsATableHas) {
 }
 
 // The chosen material's values stand in the units of its table, and the density in the shaft
-// program's unit is converted from the table's own unit.
+// program's unit is converted from the table's own unit; a table of other columns (a supplier's
+// in ksi) shows each value with its column's unit too.
 TEST_F(ToolsTest, TheChosenValuesStandInTheirTablesUnits) {
     root.write("choose.ui", "key frmMatSelect.grdTable {ENTER}\n");
+    root.write("bin/Mat/Ksi.tb", "Torqvane Material Database Table\nTorqvane\n2.0\nANS\nEN\nMaterial,E,G,ro\n"
+                                 "ND,ksi,ksi,lb/in^3\n\n[Description]\nEN=\"ksi\"\n\n[0]\nEN=\"Material\tE\tG\tDensity\"\n\n"
+                                 "[1]\nEN=\"Steel\t29000\t11200\t0.284\"\nID=48DD59B74DDF4AF0B9EFA36F45261837\n");
     const struct {
         const char* table;
         std::vector<std::string> lines;
@@ -227,6 +231,7 @@ TEST_F(ToolsTest, TheChosenValuesStandInTheirTablesUnits) {
         /* 2 */ {"MatTypes",
                  {"  E   30460000 psi\n", "  G   11750000 psi\n", "  ro  490.1 lb/ft\u00B3\n",
                   "  ro in the shaft program's unit: 7.85064889957786E-06 kg/mm\u00B3\n"}},
+        /* 3 */ {"Ksi", {"  Material   Steel\n", "  E          29000 ksi\n", "  G          11200 ksi\n", "  ro         0.284 lb/in\u00B3\n"}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.table);

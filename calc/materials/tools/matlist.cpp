@@ -154,9 +154,13 @@ int Choose(CMatDB& db, const std::string& table) {
     }
     db.Symbols->ReadFromDB();
     if (!shipped) {
+        // Each value with its column's unit (none for a column without one).
         std::printf("Chosen (ID %s):\n", Shown(id).c_str());
-        for (const std::string& name : names)
-            std::printf("  %-10s %s\n", Shown(name).c_str(), Shown(row.value(name)).c_str());
+        for (const std::string& name : names) {
+            const std::string& unit = units[name];
+            const std::string shown = unit.empty() || unit == "ND" ? std::string() : " " + db.GetTranslatedUnit(unit);
+            std::printf("  %-10s %s%s\n", Shown(name).c_str(), Shown(row.value(name)).c_str(), Shown(shown).c_str());
+        }
         return unsaved ? 1 : 0;
     }
     std::printf("Chosen: %s %s (ID %s)\n", Shown(row.value("Material")).c_str(), Shown(row.value("Heat")).c_str(),
