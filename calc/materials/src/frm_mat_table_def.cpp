@@ -147,9 +147,9 @@ std::string frmMatTableDef::ColumnText(const Column& column) const {
     return column.visible + " [" + column.unit + "]";
 }
 
-bool frmMatTableDef::Listed(const std::string& text) const {
+bool frmMatTableDef::Listed(const std::string& name) const {
     for (const Column& c : columns_)
-        if (vbrt::UCase(ColumnText(c)) == vbrt::UCase(text)) return true;
+        if (vbrt::UCase(c.name) == vbrt::UCase(name)) return true;
     return false;
 }
 
@@ -171,6 +171,9 @@ void frmMatTableDef::CopyRight(bool selectionOnly) {
         if (!symbol) return;
         Column column{symbol->VisibleName(language_), metric_ ? symbol->UnitMet(language_) : symbol->UnitImp(language_),
                       symbol->Name()};
+        // Its values stand in the unit the table stores them in.
+        for (const Column& kept : stored_)
+            if (vbrt::UCase(kept.name) == vbrt::UCase(column.name)) column.unit = kept.unit;
         columns_.push_back(column);
         lstColumnsTable.AddItem(ColumnText(column));
     };
@@ -178,21 +181,17 @@ void frmMatTableDef::CopyRight(bool selectionOnly) {
         const int focused = lstColumnsAll.ListIndex();
         if (focused < 0) return;
         std::shared_ptr<CMatSymbol> symbol = symbolOf(lstColumnsAll.List(focused));
-        if (symbol && Listed(symbol->VisibleName(language_) + " [" +
-                             (metric_ ? symbol->UnitMet(language_) : symbol->UnitImp(language_)) + "]")) {
+        if (symbol && Listed(symbol->Name())) {
             MatDB::ShowMessage(MatDB::GetMessage(99), forms::vbExclamation);
             return;
         }
         append(lstColumnsAll.List(focused));
         return;
     }
-    const std::vector<Column> before = columns_;
     for (int i = 0; i < lstColumnsAll.ListCount(); ++i) {
         if (!lstColumnsAll.Selected(i)) continue;
         std::shared_ptr<CMatSymbol> symbol = symbolOf(lstColumnsAll.List(i));
-        bool present = false;
-        for (const Column& c : before) present = present || (symbol && c.name == symbol->Name());
-        if (!present) append(lstColumnsAll.List(i));
+        if (symbol && !Listed(symbol->Name())) append(lstColumnsAll.List(i));
     }
 }
 
@@ -401,8 +400,13 @@ bool frmMatTableDef::GetTableDef(CMatDB& db, MatTableDefinition& d) {
         columns_.push_back(column);
         lstColumnsTable.AddItem(ColumnText(column));
     }
-    metric_ = vbrt::Val(db.Settings->ReadCurrentUnit()) == 0;
+    stored_ = columns_;
+    filled_ = d.FilledColumns.empty() ? std::vector<std::string>() : matlists::Split(d.FilledColumns, ",");
+    newTable_ = d.NewTable;
+    // A table being made takes the unit system of the last import; one that exists shows its own.
+    metric_ = d.NewTable ? vbrt::Val(db.Settings->ReadCurrentUnit()) == 0 : TableIsMetric(db, columns_);
     cboUnits.SetListIndex(metric_ ? 0 : 1);
+    unitsShown_ = cboUnits.ListIndex();
     FillAllSymbols();
 
     txtDescription.SetLocked(!enableEdit_);
@@ -445,12 +449,34 @@ bool frmMatTableDef::GetTableDef(CMatDB& db, MatTableDefinition& d) {
     return true;
 }
 
+bool frmMatTableDef::TableIsMetric(CMatDB& db, const std::vector<Column>& columns) const {
+    for (const Column& c : columns) {
+        bool metric = true, basic = true;
+        std::string basicUnit;
+        double ratio = 1;
+        if (c.unit.empty() || c.unit == "ND") continue;
+        if (db.Symbols->GetAdvUnitRatio(c.unit, metric, basicUnit, basic, ratio, language_)) return metric;
+    }
+    return vbrt::Val(db.Settings->ReadCurrentUnit()) == 0;
+}
+
+bool frmMatTableDef::DropValuesAsked() {
+    std::string dropped;
+    for (const Column& c : stored_)
+        if (!Listed(c.name) && matlists::Contains(filled_, c.name)) dropped += (dropped.empty() ? "" : ", ") + c.visible;
+    if (dropped.empty()) return true;
+    // Unanswered, the question takes No, which drops nothing.
+    return MatDB::ShowMessage(MatDB::GetMessage(191, dropped), forms::vbYesNo | forms::vbQuestion | forms::vbDefaultButton2) ==
+           forms::vbYes;
+}
+
 void frmMatTableDef::Confirm() {
     if (!enableEdit_) {   // view only: nothing is written
         result_ = true;
         Hide();
         return;
     }
+    if (!DropValuesAsked()) return;   // the dialog stays with what the user chose
     const std::string author = cboAuthor.Text();
     if (!MatDB::ComboContains(author, cboAuthor)) {
         const int n = static_cast<int>(vbrt::Val(MatDBSettings::GetMatSetting("Number", "0")));
@@ -467,7 +493,10 @@ void frmMatTableDef::Confirm() {
         if (UserStandard(i)) ini::WriteString(m_MatDBObject->GetDBPath() + "Matdb.ini", "UserStandards", standardIds_[i], standardNames_[i]);
     // The next showing offers the user standards as now written.
     m_MatDBObject->LoadStandards();
-    MatDBSettings::SaveMatSetting("Units", std::to_string(std::max(0, cboUnits.ListIndex())));
+    // The unit system a new table takes next is the user's choice: a table's own shown, untouched,
+    // does not change it.
+    if (newTable_ || cboUnits.ListIndex() != unitsShown_)
+        MatDBSettings::SaveMatSetting("Units", std::to_string(std::max(0, cboUnits.ListIndex())));
     if (!m_MatDBObject->Symbols->SaveToDB()) {
         // The dialog stays open with what the user entered; the files are as they were.
         MatDB::ShowMessage(MatDB::GetMessage(167, m_MatDBObject->Symbols->SaveFailure()), forms::vbExclamation);

@@ -224,10 +224,22 @@ bool CMatTables::EditTable(const std::string& TableName, bool Editable) {
     table->GetData(columns, rows, count);
     MatTableDefinition definition;
     definition.Editable = Editable;
+    std::vector<bool> filled(static_cast<size_t>(columns.Count()) + 1, false);
+    for (long i = 1; i <= rows.Count(); ++i) {
+        if (!rows(i)) continue;
+        for (const std::string& code : table->WrittenLanguages()) {
+            TextArray cells;
+            const int n = StringsUtils::GetArrayFromList(rows(i)->value(code), cells, "\t");
+            for (long j = 1; j <= n && j <= columns.Count(); ++j)
+                if (!vbrt::Trim(cells(j)).empty()) filled[static_cast<size_t>(j)] = true;
+        }
+    }
     for (long j = 1; j <= columns.Count(); ++j) {
         definition.Symbols += (j > 1 ? "," : "") + columns(j)->Name();
         definition.SymbolsUnits += (j > 1 ? "," : "") + columns(j)->Unit();
         definition.VisibleSymbols += (j > 1 ? "\t" : "") + columns(j)->VisibleName(DBLanguage());
+        if (filled[static_cast<size_t>(j)])
+            definition.FilledColumns += (definition.FilledColumns.empty() ? "" : ",") + columns(j)->Name();
     }
     definition.Description = table->GetDescription();
     definition.ToolTipText = table->GetToolTipText();

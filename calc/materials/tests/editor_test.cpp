@@ -660,7 +660,7 @@ TEST_F(EditorTest, TableDefinitionDialog) {
 
 // Table > Edit... confirmed writes back what the user did not touch as it was: the standards the
 // table names (the database lists none of them) stay, with the dialog left alone, with a column
-// removed, and unless the user unticks one.
+// removed (its values dropped after a Yes), and unless the user unticks one.
 TEST_F(EditorTest, TheTableDefinitionKeepsWhatTheUserDidNotTouch) {
     InstallShippedDatabase();
     const std::string before = ReadDb("MatTypes.SI.tb");
@@ -671,7 +671,8 @@ TEST_F(EditorTest, TheTableDefinitionKeepsWhatTheUserDidNotTouch) {
     } cases[] = {
         /* 1 */ {"untouched", "", "ISO,DIN,CSN"},
         /* 2 */ {"a column removed",
-                 "select frmMatTableDef.lstColumnsTable Description [ND]\nanswer Yes\nclick frmMatTableDef.cmdRemoveSymbol\n", "ISO,DIN,CSN"},
+                 "select frmMatTableDef.lstColumnsTable Description [ND]\nanswer Yes\nclick frmMatTableDef.cmdRemoveSymbol\n"
+                 "answer Yes\n", "ISO,DIN,CSN"},
         /* 3 */ {"DIN unticked", "select frmMatTableDef.lstStandards DIN\n", "ISO,CSN"},
     };
     for (const auto& c : cases) {
@@ -679,7 +680,7 @@ TEST_F(EditorTest, TheTableDefinitionKeepsWhatTheUserDidNotTouch) {
         WriteDb("MatTypes.SI.tb", "");
         root.write("bin/Mat/MatTypes.SI.tb", before);
         MatDB::ResetModule();
-        Edit(std::string("click frmMatEditor.mnuTableEdit\n") + c.script + "click frmMatTableDef.cmdOK\nclose frmMatEditor\n", true,
+        Edit(std::string("click frmMatEditor.mnuTableEdit\ndump frmMatTableDef\n") + c.script + "click frmMatTableDef.cmdOK\nclose frmMatEditor\n", true,
              "MatTypes.SI");
         const std::string after = ReadDb("MatTypes.SI.tb");
         std::vector<std::string> lines;
@@ -690,6 +691,63 @@ TEST_F(EditorTest, TheTableDefinitionKeepsWhatTheUserDidNotTouch) {
         EXPECT_EQ(lines[5].find(",Desc") == std::string::npos, std::string(c.name) == "a column removed") << lines[5];
         if (std::string(c.name) == "untouched") EXPECT_TRUE(after == before) << "the table file changed";
     }
+}
+
+// Table > Edit: a column taken off and put back keeps the unit its table stores, whatever unit
+// system the last import chose (lb/in^3 and Msi stay, a metric GPa stays); the definition shows
+// the table's own unit system. OK that would drop a column's values asks first: No (or nobody
+// answering) keeps the dialog and the table as they were, Yes drops them.
+TEST_F(EditorTest, AColumnTakenOffAndPutBackKeepsItsUnitAndDroppingValuesAsks) {
+    InstallShippedDatabase();
+    auto table = [](const std::string& units) {
+        return "Torqvane Material Database Table\r\nTester\r\n2.0\r\n\r\nEN\r\nMaterial,E,ro\r\n" + units +
+               "\r\n\r\n[0]\r\nEN=\"Material\tE\tDensity\"\r\n\r\n[1]\r\nEN=\"A36\t29\t0.284\"\r\n"
+               "ID=48DD59B74DDF4AF0B9EFA36F45261837\r\n";
+    };
+    const struct {
+        const char* name;
+        const char* units;        // line 7 of the table
+        const char* lastImport;   // the setting "Units": 0 metric, 1 imperial
+        const char* take;         // the column taken off and put back, as the lists show it
+        const char* back;
+        const char* after;        // line 6 and 7 after OK
+    } rows[] = {
+        /* 1 */ {"lb/in^3", "ND,Msi,lb/in^3", "0", "Density [lb/in^3]", "Density [lb/ft^3]",
+                 "Material,E,ro\r\nND,Msi,lb/in^3"},
+        /* 2 */ {"Msi", "ND,Msi,lb/in^3", "0", "E [Msi]", "E [psi]", "Material,ro,E\r\nND,lb/in^3,Msi"},
+        /* 3 */ {"GPa", "ND,GPa,kg/m^3", "1", "E [GPa]", "E [MPa]", "Material,ro,E\r\nND,kg/m^3,GPa"},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        root.write("bin/Mat/Us.tb", table(row.units));
+        MatDB::ResetModule();
+        MatDBSettings::SaveMatSetting("Units", row.lastImport);
+        Edit(std::string("click frmMatEditor.mnuTableEdit\n") +
+                 "select frmMatTableDef.lstColumnsTable " + row.take + "\nclick frmMatTableDef.cmdCopyOneLeft\n" +
+                 "select frmMatTableDef.lstColumnsAll " + row.back + "\nclick frmMatTableDef.cmdCopyOneRight\n" +
+                 "click frmMatTableDef.cmdOK\nclose frmMatEditor\n",
+             true, "Us");
+        const std::string after = root.read("bin/Mat/Us.tb");
+        EXPECT_NE(after.find(std::string(row.after) + "\r\n"), std::string::npos) << after;
+        EXPECT_TRUE(TakeBoxes().empty());
+        EXPECT_EQ(MatDBSettings::GetMatSetting("Units", ""), row.lastImport);   // the last import's choice stays
+    }
+
+    // The density taken off for good: unanswered and No keep the dialog and the file, Yes drops it.
+    root.write("bin/Mat/Us.tb", table("ND,Msi,lb/in^3"));
+    MatDB::ResetModule();
+    const std::string before = root.read("bin/Mat/Us.tb");
+    const std::string takeOff = "click frmMatEditor.mnuTableEdit\n"
+                                "select frmMatTableDef.lstColumnsTable Density [lb/in^3]\nclick frmMatTableDef.cmdCopyOneLeft\n";
+    Edit(takeOff + "click frmMatTableDef.cmdOK\nexpect frmMatTableDef.Visible True\nanswer No\nclick frmMatTableDef.cmdOK\n"
+                   "expect frmMatTableDef.Visible True\nclick frmMatTableDef.cmdCancel\nclose frmMatEditor\n",
+         true, "Us");
+    EXPECT_EQ(root.read("bin/Mat/Us.tb"), before);
+    const std::string asked = "The columns Density hold values, which go with them. Take them off the table?";
+    EXPECT_EQ(TakeBoxes(), (std::vector<std::string>{asked, asked}));
+    Edit(takeOff + "answer Yes\nclick frmMatTableDef.cmdOK\nclose frmMatEditor\n", true, "Us");
+    EXPECT_NE(root.read("bin/Mat/Us.tb").find("Material,E\r\nND,Msi\r\n"), std::string::npos) << root.read("bin/Mat/Us.tb");
+    EXPECT_EQ(TakeBoxes(), std::vector<std::string>{asked});
 }
 
 // A user standard goes after a Yes to the question naming it, and leaves Matdb.ini with OK only;

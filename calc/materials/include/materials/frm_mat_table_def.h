@@ -44,6 +44,9 @@ private:
         std::string name;
     };
     void FillAllSymbols();
+    // The `>` and `>>` buttons: the focused symbol, or every selected one, as columns of the table.
+    // A column the table stores comes back in the unit it stores; another in the unit system the
+    // definition shows.
     void CopyRight(bool selectionOnly);
     // The `<` and `<<` buttons: the focused column, or every selected one, taken off the table.
     void CopyLeft(bool selectionOnly);
@@ -60,8 +63,14 @@ private:
     // Whether the standard at list index i is a user standard of Matdb.ini.
     bool UserStandard(size_t i) const;
     void Confirm();
+    // The stored columns holding values that the listed columns leave out: asked about before OK
+    // drops them. True to go on.
+    bool DropValuesAsked();
+    // The unit system of the table's stored units (the first unit the database knows), else the
+    // last import's.
+    bool TableIsMetric(CMatDB& db, const std::vector<Column>& columns) const;
     std::string ColumnText(const Column& column) const;
-    bool Listed(const std::string& text) const;
+    bool Listed(const std::string& name) const;
 
     bool result_ = false;
     bool enableEdit_ = true;
@@ -69,6 +78,10 @@ private:
     int16_t activeList_ = 0;   // 1 the symbols, 2 the table's columns
     std::string language_;
     std::vector<Column> columns_;           // parallel to lstColumnsTable
+    std::vector<Column> stored_;            // the columns as the table stores them
+    std::vector<std::string> filled_;       // names of the stored columns holding values
+    bool newTable_ = false;
+    int unitsShown_ = 0;                    // the unit system shown when the dialog opened
     TextArray symbolTexts_;                 // item texts of lstColumnsAll by symbol index
     std::vector<std::string> standardNames_, standardIds_;
     std::vector<std::string> removedStandardIds_;   // user standards removed, left out of Matdb.ini on OK

@@ -29,6 +29,9 @@ struct MatTableDefinition {
     // the unit of the system the definition chooses when that is Imperial, whose values (a US
     // supplier's psi) would otherwise be read in the symbols' metric units.
     bool NewTable = false;
+    // Names of the table's columns that hold values, separated by ",": OK that would drop one of
+    // them asks first.
+    std::string FilledColumns;
 };
 
 // What the import from an outside database hands back.
