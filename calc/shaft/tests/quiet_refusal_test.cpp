@@ -6,7 +6,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <filesystem>
+#include <fstream>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -111,6 +113,8 @@ const std::vector<Refusal> kRefusals = {
     {"GrooveWithoutItsSizes",  {"\"#xavType_2\"=2"}, "[Data] RR_M_2 = (missing) (expected the sizes of element 2's feature, which #xavType_2 = 2 names)"},
     {"KeyWithoutItsWidth",     {"\"#xavType_1\"=3", "KEY_L_1=40"}, "[Data] KEY_B_1 = (missing)"},
     {"BoreWithoutItsLength",   {"Holes=2", "HoleD_1=10", "HoleD_2=0", "HoleL_2=500"}, "[Data] HoleL_1 = (missing)"},
+    // A data file anywhere but in the installation's data folder or beside the protocol.
+    {"DataFileElsewhere",      {"DataFile=/etc/passwd"}, "The data file '/etc/passwd' is neither in the installation's data folder"},
 };
 // clang-format on
 
@@ -134,28 +138,53 @@ INSTANTIATE_TEST_SUITE_P(Protocols, QuietRefusalTest, ::testing::ValuesIn(kRefus
 // protocol (the window went on with a shaft of its own) or the calculation refused its input.
 using WindowRefusalTest = QuietRefusalTest;
 
-TEST_P(WindowRefusalTest, IsRefusedInTheWindowToo) {
-    const Refusal& row = GetParam();
-    std::string text = Edited(row.edits) + "Ready=0\n";
+void ExpectRefusedInTheWindow(const std::string& root, const std::vector<std::string>& edits, const std::string& reason) {
+    std::string text = Edited(edits) + "Ready=0\n";
     text.insert(text.find("[Data]"), "[Calc]\nWizardMode=2\n\n");
-    testsupport::HostRun run = testsupport::runInWindow(root.path(), "rotacalc", text,
+    testsupport::HostRun run = testsupport::runInWindow(root, "rotacalc", text,
                                                         "click frmWizard.cmdNav(3)\n"
                                                         "click frmMain.cmdNav(3)\n"
                                                         "click frmMain.cmdCalc\n"
                                                         "click frmMain.cmdNav(4)\n"
                                                         "keys {ESC}\n");
     EXPECT_EQ(run.output.find("DDErrCode: 1"), std::string::npos) << run.output;
-    EXPECT_NE(run.output.find(row.reason), std::string::npos) << run.output;
+    EXPECT_NE(run.output.find(reason), std::string::npos) << run.output;
     const std::string after = run.AfterWithout("DDErrCode");
     for (const char* section : {"Data", "Main"})
         EXPECT_EQ(testsupport::HostRun::Section(section, after), testsupport::HostRun::Section(section, run.before))
             << section;
 }
 
+TEST_P(WindowRefusalTest, IsRefusedInTheWindowToo) { ExpectRefusedInTheWindow(root.path(), GetParam().edits, GetParam().reason); }
+
 INSTANTIATE_TEST_SUITE_P(Protocols, WindowRefusalTest, ::testing::ValuesIn(kRefusals),
                          [](const ::testing::TestParamInfo<Refusal>& info) { return std::string(info.param.name); });
 
 using QuietRunTest = ShaftShellTest;
+
+// A data file beside the protocol from a stranger: one naming a table elsewhere, and one past the
+// budget of a data file (sparse, 3 GB: refused by its size, nothing read). Both roads refuse the
+// protocol naming the file and keep it as stored.
+TEST_F(QuietRunTest, DataFilesBesideTheProtocolAreReadWithinTheirBounds) {
+    namespace fs = std::filesystem;
+    const fs::path protocols = fs::path(root.path()) / "protocols";
+    fs::create_directories(protocols);
+    std::ofstream(protocols / "stranger.cbf") << "[Tables]\nKEYS = /etc/passwd\n";
+    std::ofstream(protocols / "huge.cbf").close();
+    fs::resize_file(protocols / "huge.cbf", uint64_t{3} << 30);
+    const struct {
+        std::string dataFile, reason;
+    } rows[] = {
+        {(protocols / "stranger.cbf").string(), "The data file '/etc/passwd' is neither in the installation's data folder"},
+        {(protocols / "huge.cbf").string(), "huge.cbf' holds 3221225472 bytes, more than a data file may (4194304): it is not read."},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.dataFile);
+        testsupport::HostRun run = testsupport::runQuietly(root.path(), "rotacalc", Edited({"DataFile=" + row.dataFile}));
+        EXPECT_TRUE(testsupport::refusedAsStored(run, "rotacalc", row.reason));
+        ExpectRefusedInTheWindow(root.path(), {"DataFile=" + row.dataFile}, row.reason);
+    }
+}
 
 TEST_F(QuietRunTest, SoundShaftIsSavedAndKeepsItsDataFileOverEverySave) {
     testsupport::HostRun run = testsupport::runQuietly(root.path(), "rotacalc", kShaft, {"1010", "1010", "1010", "1003"});

@@ -159,7 +159,11 @@ void LoadFromProtocol(std::string& protocol) {
         Wizard::SetWizardMode(level, false);
     });
     LoadStep([] {
-        XavCBF::SetDataFile(GlobalDataHandle, GlobalDataFile);
+        // A data file the program may not read refuses the protocol, which keeps naming it.
+        if (const std::string why = XavCBF::AttachDataFile(GlobalDataHandle, GlobalDataFile); !why.empty()) {
+            RefuseLoad(why);
+            Tools0::ShowMessage(why, 48, "");
+        }
         XavCBF::SetStandard(GlobalDataHandle, GlobalStandard);
         XavCBF::SetLanguage(GlobalDataHandle, GlobalLanguage);
         XavCBF::SetCurrPartIdx(GlobalDataHandle, 1);

@@ -4,18 +4,26 @@
 #include "shell/xavcbf.h"
 
 #include <array>
+#include <filesystem>
 #include <limits>
+#include <optional>
+#include <system_error>
 #include <vector>
 
 #include "app_info.h"
 #include "library_buffers.h"
+#include "outside/budgets.h"
 #include "outside_libraries.h"
 #include "shell/cmatlib.h"
 #include "shell/common.h"
 #include "shell/strings_utils.h"
 #include "shell/tools0.h"
 #include "vbrt/strings.h"
+#include "win/files.h"
+#include "win/paths.h"
+#include "win/root.h"
 #include "win/shell.h"
+#include "win/types.h"
 #include "xavcbf/xavcbf.h"
 
 namespace XavCBF {
@@ -85,6 +93,40 @@ int16_t InitData(int16_t& handle, int32_t process) {
 int16_t CloseData(int16_t handle) { return Keep(OUTSIDE(XavCbf, Cbf_CloseData)(handle)); }
 
 int16_t SetDataFile(int16_t handle, const std::string& file) { return Keep(OUTSIDE(XavCbf, Cbf_SetDataFile)(handle, file.c_str())); }
+
+namespace {
+
+// A folder as the system finds it: "..", and links on the way, resolved.
+std::filesystem::path Resolved(const std::filesystem::path& folder) {
+    std::error_code ec;
+    std::filesystem::path resolved = std::filesystem::weakly_canonical(folder.lexically_normal(), ec);
+    return ec ? folder.lexically_normal() : resolved;
+}
+
+}  // namespace
+
+std::string AttachDataFile(int16_t handle, const std::string& file) {
+    const std::string name = vbrt::Trim(file);
+    const size_t bar = name.find('|');
+    // A key or a bare name is looked for in the data folder only; a path is taken where it leads.
+    const bool path = (bar == std::string::npos || bar == 0) && name.find_first_of("\\/:") != std::string::npos;
+    if (path) {
+        const std::string data = win::rootPath("data"), protocols = win::rootPath("protocols");
+        const std::filesystem::path folder = Resolved(std::filesystem::path(win::nativePath(name)).lexically_normal().parent_path());
+        if (folder != Resolved(data) && folder != Resolved(protocols)) {
+            Keep(0);
+            return "The data file '" + name + "' is neither in the installation's data folder (" + data +
+                   ") nor beside the protocol (" + protocols + "): it is not read.";
+        }
+    }
+    SetLastError(ERROR_SUCCESS);
+    if (SetDataFile(handle, file) == 1 || GetLastError() != ERROR_FILE_TOO_LARGE) return {};
+    // The library finds a name itself: its size is known for a path.
+    const std::optional<win::FileInfo> info = path ? win::fileInfo(win::nativePath(name)) : std::nullopt;
+    return "The data file '" + name + "' holds " + (info ? std::to_string(info->size) : std::string("more")) +
+           " bytes, more than a data file may (" + std::to_string(outside::budget::kDataFileBytes) +
+           "): it is not read.";
+}
 
 int16_t SetStandard(int16_t handle, const std::string& standard) {
     return Keep(OUTSIDE(XavCbf, Cbf_SetStandard)(handle, standard.c_str()));

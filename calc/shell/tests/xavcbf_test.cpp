@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <filesystem>
 #include <string>
 
 #include "shell/cmatlib.h"
@@ -112,6 +114,54 @@ TEST_F(XavCbfTest, VariablesByNameOrAlias) {
     int16_t kept = 7;
     XavCBF::GetPartCount(999, kept);  // an unknown handle leaves the count as it was
     EXPECT_EQ(kept, 7);
+}
+
+// A data file a protocol names is read from the installation's data folder or from beside the
+// protocols; a path leading anywhere else (also through "..", or a link to another folder) and a
+// file past the budget of a data file are refused naming them, read not at all, and the handle
+// keeps the file it had.
+TEST_F(XavCbfTest, DataFilesAreTakenOnlyFromTheirFolders) {
+    namespace fs = std::filesystem;
+    ASSERT_TRUE(root.write("protocols/beside.cbf", kPartsFile));
+    ASSERT_TRUE(root.write("tmp/elsewhere.cbf", std::string("[Data]\nTitle = Elsewhere\n") + kMaterialFile));
+    ASSERT_TRUE(root.write("protocols/huge.cbf", ""));
+    fs::resize_file(root.native("protocols/huge.cbf"), uint64_t{3} << 30);  // sparse: refused by its size
+    fs::create_directory_symlink(root.native("tmp"), root.native("protocols/link"));
+    const std::string budget = "holds 3221225472 bytes, more than a data file may (4194304): it is not read.";
+    const struct {
+        std::string file;
+        int16_t code;
+        std::string refusal;  // "" when taken
+    } rows[] = {
+        /* 1 */ {"XavData|mat.cbf", 1, ""},
+        /* 2 */ {"mat", 1, ""},
+        /* 3 */ {root.native("data/mat.cbf"), 1, ""},
+        /* 4 */ {root.native("protocols/beside.cbf"), 1, ""},
+        /* 5 */ {root.native("protocols/../data/mat.cbf"), 1, ""},
+        /* 6 */ {"XavData|../tmp/elsewhere.cbf", 0, ""},  // a name, found in the data folder only
+        /* 7 */ {root.native("tmp/elsewhere.cbf"), 0, "is neither in the installation's data folder"},
+        /* 8 */ {root.native("protocols/../tmp/elsewhere.cbf"), 0, "is neither in the installation's data folder"},
+        /* 9 */ {root.native("protocols/link/elsewhere.cbf"), 0, "is neither in the installation's data folder"},
+        /* 10 */ {"/etc/passwd", 0, "The data file '/etc/passwd' is neither in the installation's data folder"},
+        /* 11 */ {root.native("protocols/huge.cbf"), 0, budget},
+    };
+    int line = 0;
+    for (const auto& row : rows) {
+        SCOPED_TRACE("row " + std::to_string(++line) + ": " + row.file);
+        ASSERT_EQ(XavCBF::SetDataFile(handle, "XavData|parts.cbf"), 1);
+        const std::string refusal = XavCBF::AttachDataFile(handle, row.file);
+        EXPECT_EQ(XavCBF::GetLastResult(), row.code);
+        if (row.refusal.empty())
+            EXPECT_EQ(refusal, "");
+        else
+            EXPECT_NE(refusal.find(row.refusal), std::string::npos) << refusal;
+        if (!refusal.empty()) EXPECT_NE(refusal.find("'" + row.file + "'"), std::string::npos) << refusal;
+        if (row.code == 0) {
+            std::string title;
+            XavCBF::GetAnyItem(handle, "Data", "Title", title);
+            EXPECT_EQ(title, "Test parts");
+        }
+    }
 }
 
 TEST_F(XavCbfTest, ItemsAreReadWhole) {

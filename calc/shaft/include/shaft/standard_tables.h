@@ -19,7 +19,8 @@ inline constexpr const char* kProgramDataFile = "XavData|rotacalc.cbf";
 
 // Opens the six tables named by the program's main data handle (by the program's own data file
 // when the calculation names none), for the calculation standard ("RETRINGS" in the language
-// "CZ"); a step that fails is skipped. Tables opened before are closed first; the handles stay
+// "CZ"); a step that fails is skipped. A table XavCBF::AttachDataFile refuses stays unopened and,
+// while a protocol loads, refuses it. Tables opened before are closed first; the handles stay
 // open until the next opening.
 void OpenStandardTables(const std::string& standard);
 // The handles (0 for a table that is not open).

@@ -7,6 +7,8 @@
 #include "shaft/shaft_data.h"
 #include "shell/common.h"
 #include "shell/common_functions.h"
+#include "shell/refusal.h"
+#include "shell/tools0.h"
 #include "shell/xavcbf.h"
 #include "skip_step.h"
 #include "vbrt/numtext.h"
@@ -83,6 +85,9 @@ void OpenStandardTables(const std::string& standard) {
         int16_t* handle;
     } entries[] = {{"RETRINGS", &gTables.retRings}, {"KEYS", &gTables.keys},     {"LOCKWASHERS", &gTables.lockWashers},
                    {"NECKS1", &gTables.necks1},     {"NECKS2", &gTables.necks2}, {"NECKS3", &gTables.necks3}};
+    // A table the data file names where the program may not read refuses the protocol being
+    // loaded (said once, for the first such table).
+    std::string refused;
     for (const Entry& e : entries) {
         if (*e.handle != 0) SkipStep([&] { XavCBF::CloseData(*e.handle); });
         *e.handle = 0;
@@ -91,11 +96,18 @@ void OpenStandardTables(const std::string& standard) {
         SkipStep([&] { XavCBF::InitData(*e.handle, process); });
         std::string file;
         SkipStep([&] { XavCBF::GetTable(names, e.name, file); });
-        SkipStep([&] { XavCBF::SetDataFile(*e.handle, file); });
+        SkipStep([&] {
+            const std::string why = XavCBF::AttachDataFile(*e.handle, file);
+            if (refused.empty()) refused = why;
+        });
         SkipStep([&] { XavCBF::SetStandard(*e.handle, standard); });
         if (std::string(e.name) == "RETRINGS") SkipStep([&] { XavCBF::SetLanguage(*e.handle, "CZ"); });
     }
     if (own != 0) SkipStep([&] { XavCBF::CloseData(own); });
+    if (!refused.empty() && Common::IsLoadingProtocol()) {
+        Common::RefuseLoad(refused);
+        Tools0::ShowMessage(refused, 48, "");
+    }
 }
 
 const GlobalHridel::StandardTableHandles& StandardTables() { return gTables; }

@@ -16,6 +16,12 @@ int16_t OpenProcess(int32_t& process, const std::string& name);
 int16_t InitData(int16_t& handle, int32_t process);
 int16_t CloseData(int16_t handle);
 int16_t SetDataFile(int16_t handle, const std::string& file);
+// SetDataFile for a data file a protocol or a data file names, which may come from anyone: a name
+// in the installation's data folder ("KEY|name" or a bare name) or a path to a file in that folder
+// or beside the protocols is attached, read within the budget of a data file. Answers why it is
+// not attached, naming it, when the path leads anywhere else or the file exceeds the budget; ""
+// otherwise (also for a file that is not there or no data file, which SetDataFile's code tells).
+std::string AttachDataFile(int16_t handle, const std::string& file);
 int16_t SetStandard(int16_t handle, const std::string& standard);
 int16_t SetLanguage(int16_t handle, const std::string& language);
 // A keyword of the data file (the library's default text is "0").

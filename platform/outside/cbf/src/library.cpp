@@ -2,12 +2,15 @@
 // values, lists, views and items; the process and handle registry.
 #include "xavcbf/library.h"
 
+#include <cerrno>
 #include <charconv>
 #include <filesystem>
 
+#include "outside/budgets.h"
 #include "win/files.h"
 #include "win/paths.h"
 #include "win/root.h"
+#include "win/types.h"
 
 namespace cbf {
 
@@ -81,7 +84,11 @@ std::string resolveDataFile(std::string_view file) {
 bool Session::setDataFile(std::string_view file) {
   const std::string path = resolveDataFile(file);
   std::string text;
-  if (path.empty() || !win::readFile(path, text)) return false;
+  if (path.empty()) return false;
+  if (!win::readFile(path, text, outside::budget::kDataFileBytes)) {
+    if (errno == EFBIG) SetLastError(ERROR_FILE_TOO_LARGE);
+    return false;
+  }
   auto parsed = DataFile::parse(text);
   if (!parsed) return false;
   file_ = std::make_shared<const DataFile>(std::move(*parsed));

@@ -3,10 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <filesystem>
 #include <string>
 
 #include "testsupport/buffer.h"
 #include "win/testing.h"
+#include "win/types.h"
 #include "xavcbf/xavcbf.h"
 
 namespace {
@@ -98,6 +100,14 @@ TEST_F(CbfTest, DataFilesAreFoundByNameKeyOrPath) {
   EXPECT_EQ(Cbf_SetDataFile(h, "bad"), 0);
   int32_t count = -1;
   EXPECT_EQ(Cbf_GetPartCount(h, &count), 1);   // the earlier file stays
+  EXPECT_EQ(count, 3);
+  // A file past the budget of a data file is refused by its size (a sparse 3 GB file: nothing read).
+  ASSERT_TRUE(root.write("data/huge.cbf", ""));
+  std::filesystem::resize_file(root.native("data/huge.cbf"), uint64_t{3} << 30);
+  SetLastError(ERROR_SUCCESS);
+  EXPECT_EQ(Cbf_SetDataFile(h, "XavData|huge"), 0);
+  EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_FILE_TOO_LARGE));
+  EXPECT_EQ(Cbf_GetPartCount(h, &count), 1);
   EXPECT_EQ(count, 3);
   EXPECT_EQ(Cbf_CloseData(h), 1);
   EXPECT_EQ(Cbf_CloseData(h), 0);

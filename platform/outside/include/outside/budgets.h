@@ -14,4 +14,9 @@ namespace outside::budget {
 // memory before it could be refused.
 inline constexpr uint64_t kProtocolTextBytes = uint64_t{16} << 20;
 
+// A standard-part data file or a table it names (the shaft's and the beam's, which a protocol
+// names): the shipped ones hold a few kilobytes, a maker's whole catalogue some hundred; one read
+// from beside a protocol may come from anyone.
+inline constexpr uint64_t kDataFileBytes = uint64_t{4} << 20;
+
 }  // namespace outside::budget

@@ -30,7 +30,9 @@ class Session {
   explicit Session(int32_t process) : process_(process) {}
   int32_t process() const { return process_; }
 
-  bool setDataFile(std::string_view file);   // false when not found or not a data file
+  // False when not found, not a data file, or larger than the budget of a data file (read no
+  // further; the last error then ERROR_FILE_TOO_LARGE).
+  bool setDataFile(std::string_view file);
   bool hasFile() const { return file_ != nullptr; }
   // The standard picks the parts table and variables; false when the file has no table for it.
   bool setStandard(std::string_view standard);

@@ -18,7 +18,8 @@ XAVCBF_API int16_t Cbf_CloseProcess(int32_t process);
 // A new data handle on a process (0 = no process of its own).
 XAVCBF_API int16_t Cbf_InitData(int32_t* handle, int32_t process);
 XAVCBF_API int16_t Cbf_CloseData(int32_t handle);
-// A path, a name in the data folder, or "DATABASE|name" (see resolveDataFile).
+// A path, a name in the data folder, or "DATABASE|name" (see resolveDataFile); a file beyond the
+// budget of a data file is not read (the last error then ERROR_FILE_TOO_LARGE).
 XAVCBF_API int16_t Cbf_SetDataFile(int32_t handle, const char* file);
 XAVCBF_API int16_t Cbf_SetStandard(int32_t handle, const char* standard);
 XAVCBF_API int16_t Cbf_SetLanguage(int32_t handle, const char* language);
