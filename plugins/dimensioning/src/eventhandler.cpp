@@ -1,6 +1,7 @@
 // The dimensioning event handler's per-drawing state machine: a requested host command runs on
 // defined layer 5 with the configured object snap and the requested variables, all given back
-// when it ends; another command drops the request, the module's own "TQ" commands leave it. At
+// when it ends, which ends the request; another command drops it, the module's own "TQ" commands
+// leave it. At
 // command end each appended or modified dimension is adjusted once.
 #include "eventhandler.h"
 
@@ -163,6 +164,9 @@ void CTQDimEventHandler::commandEnded(const char* globalName) {
     state.savedOsmode = -1;
     applyCommandVariables();
     state.inCommand = 0;
+    // Requested for this run alone: the user's own run of the command next takes the user's
+    // layer and values.
+    drop(state);
   } else if (!state.inCommand && !state.expectedCommand.IsEmpty() && !isModuleCommand(globalName)) {
     drop(state);
   }

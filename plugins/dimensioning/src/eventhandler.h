@@ -17,8 +17,8 @@ struct CTQDimResbufFree {
 };
 
 // The state of one drawing: idle (nothing expected) -> requested -> in command (the expected
-// command runs) -> requested (it ended; a repeat runs alike) -> idle (another command started,
-// or ended while not a "TQ" command).
+// command runs) -> idle (it ended or was cancelled, or another command started, or ended while
+// not a "TQ" command).
 struct CTQDimDocRecord {
   std::unique_ptr<resbuf, CTQDimResbufFree> savedVariables;   // pairs: name (5005), value
   CString expectedCommand;                                    // without "_"; empty: nothing

@@ -52,12 +52,12 @@ TEST_F(DimTest, RequestHoldsWhileItsHostCommandRuns) {
   const Row rows[] = {
       /*  0 */ {"the module command ends before its host command starts",
                 {"-TQDIMRAD1", "+DIMRADIUS"}, "set 5", "R<>", "DIMRADIUS", 1},
-      /*  1 */ {"the host command's end gives everything back",
-                {"-TQDIMRAD1", "+DIMRADIUS", "-DIMRADIUS"}, "set 5, restore", "mm", "DIMRADIUS", 0},
+      /*  1 */ {"the host command's end gives everything back and ends the request",
+                {"-TQDIMRAD1", "+DIMRADIUS", "-DIMRADIUS"}, "set 5, restore", "mm", "", 0},
       /*  2 */ {"names compare without case",
                 {"+dimradius"}, "set 5", "R<>", "DIMRADIUS", 1},
-      /*  3 */ {"a later run of the same host command applies the list again",
-                {"+DIMRADIUS", "-DIMRADIUS", "+DIMRADIUS"}, "set 5, restore, set 5", "R<>", "DIMRADIUS", 1},
+      /*  3 */ {"the user's own run of the host command next is the user's",
+                {"+DIMRADIUS", "-DIMRADIUS", "+DIMRADIUS"}, "set 5, restore", "mm", "", 0},
       /*  4 */ {"another command's start drops the request",
                 {"-TQDIMRAD1", "+LINE", "-LINE", "+DIMRADIUS", "-DIMRADIUS"}, "", "mm", "", 0},
       /*  5 */ {"another command's end drops it too",
@@ -69,7 +69,7 @@ TEST_F(DimTest, RequestHoldsWhileItsHostCommandRuns) {
       /*  8 */ {"a command inside the expected one changes nothing",
                 {"+DIMRADIUS", "+ZOOM", "-ZOOM"}, "set 5", "R<>", "DIMRADIUS", 1},
       /*  9 */ {"and the expected one's end still restores",
-                {"+DIMRADIUS", "+ZOOM", "-ZOOM", "-DIMRADIUS"}, "set 5, restore", "mm", "DIMRADIUS", 0},
+                {"+DIMRADIUS", "+ZOOM", "-ZOOM", "-DIMRADIUS"}, "set 5, restore", "mm", "", 0},
   };
   // clang-format on
   for (const Row& row : rows) {

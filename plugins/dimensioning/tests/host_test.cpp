@@ -154,8 +154,46 @@ TEST_F(MeasuraHostTest, ArcDimensionsGetExtensionArcsBeyondTheirArc) {
                                    "DIMENSION 0 radius\n");
 }
 
-// Each drawing keeps its own request: the first drawing's DIMRADIUS run again by the user takes
-// the module's values once more, the second drawing's (which requested nothing) the user's.
+// A dimensioning command's layer, object snap and variables belong to its own host command: the
+// same host command typed by the user next, after the module's command ended or was cancelled,
+// takes the user's layer and values.
+TEST_F(MeasuraHostTest, TheUsersNextCommandTakesTheUsersLayerAndValues) {
+  struct Row {
+    const char* command;   // with its lines
+    const char* own;       // the user's own host command after it, with its lines
+    const char* made;      // what both made
+  };
+  // clang-format off
+  const Row rows[] = {
+      /* 0 */ {"TQDIMLIN\n0,0\n10,0\n5,5\n",   "DIMLINEAR\n0,0\n0,10\n-5,5\n",
+               "DIMENSION DIMENSION rotated DIMTMOVE=1\nDIMENSION 0 rotated DIMTMOVE=1\n"},
+      /* 1 */ {"TQDIMRAD1\n110,0\n120,5\n",     "DIMRADIUS\n110,0\n115,-5\n",
+               "DIMENSION DIMENSION radius DIMPOST=R<> DIMCEN=0 DIMTMOVE=1 DIMUPT=1\nDIMENSION 0 radius DIMTMOVE=1\n"},
+      /* 2 */ {"TQDIMRAD1\n^C\n",                "DIMRADIUS\n110,0\n115,-5\n",
+               "DIMENSION 0 radius DIMTMOVE=1\n"},
+      /* 3 */ {"TQDIMDIAM3\n110,0\n^C\n",       "DIMDIAMETER\n110,0\n125,5\n",
+               "DIMENSION 0 diameter DIMTMOVE=1\n"},
+  };
+  // clang-format on
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.command);
+    const std::string drawing = root.native("D.dxf");
+    std::remove(drawing.c_str());
+    std::string transcript;
+    ASSERT_EQ(session({"torqvane.arx"}, std::string(kUserSetup) + kGeometry + row.command + row.own + kProbe + "\n",
+                      transcript, drawing),
+              0)
+        << transcript;
+    const std::vector<std::string> answers = probeAnswers(transcript);
+    ASSERT_EQ(answers.size(), 1u) << transcript;
+    EXPECT_EQ(answers[0], kUserAnswer);
+    if (!haveEzdxf()) GTEST_SKIP() << "python3-ezdxf is not installed (scripts/deps.sh installs it)";
+    EXPECT_EQ(entities(drawing), std::string("errors 0\n") + kGeometryDrawn + row.made);
+  }
+}
+
+// Each drawing keeps its own request: a dimensioning command in one drawing changes nothing in the
+// other, and DIMRADIUS of the user's own afterwards, in either drawing, takes the user's values.
 TEST_F(MeasuraHostTest, ASecondDrawingKeepsItsOwnRequest) {
   const std::string second = root.native("Second.dxf"), first = root.native("D.dxf");
   const std::string script = "NEW\nSecond\n%document D\nCIRCLE 0,0 10\nTQDIMRAD1\n10,0\n15,5\n"
@@ -166,7 +204,7 @@ TEST_F(MeasuraHostTest, ASecondDrawingKeepsItsOwnRequest) {
   ASSERT_EQ(session({"torqvane.arx"}, script, transcript, first), 0) << transcript;
   if (!haveEzdxf()) GTEST_SKIP() << "python3-ezdxf is not installed (scripts/deps.sh installs it)";
   const char* radius1 = "DIMENSION DIMENSION radius DIMPOST=R<> DIMCEN=0 DIMUPT=1\n";
-  EXPECT_EQ(entities(first), std::string("errors 0\nCIRCLE 0\n") + radius1 + radius1);
+  EXPECT_EQ(entities(first), std::string("errors 0\nCIRCLE 0\n") + radius1 + "DIMENSION 0 radius\n");
   EXPECT_EQ(entities(second), "errors 0\nCIRCLE 0\nDIMENSION 0 radius\n");
 }
 

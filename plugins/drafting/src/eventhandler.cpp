@@ -1,6 +1,7 @@
 // The drafting event handler's per-drawing state machine: a prepared host command switches the
 // defined layer and swaps the prepared system variables in when it starts and back out when it
-// ends; another command drops what was prepared, the module's own "TQ" commands leave it.
+// ends, which drops what was prepared; another command drops it too, the module's own "TQ"
+// commands leave it.
 #include "eventhandler.h"
 
 #include <strings.h>
@@ -60,9 +61,12 @@ void CTQMechEventHandler::commandWillStart(const char* globalName) {
 void CTQMechEventHandler::commandEnded(const char* globalName) {
   CommandLayerState& state = record();
   if (!state.expected.IsEmpty() && sameName(globalName, state.expected)) {
+    // Prepared for this run alone: the user's own run of the command next draws on the layer
+    // CLAYER names.
     if (state.layer != -1) state.layerSwitch.restore();
     swapVariables();
     state.active = 0;
+    drop(state);
   } else if (!state.active && !state.expected.IsEmpty() && !isModuleCommand(globalName)) {
     drop(state);
   }

@@ -10,7 +10,7 @@
 #include "mfc/cstring.h"
 
 // The state of one drawing: idle (nothing expected) -> prepared -> active (the expected command
-// runs) -> prepared (it ended; a repeat runs alike) -> idle (another command started or ended).
+// runs) -> idle (it ended or was cancelled, or another command started or ended).
 struct CommandLayerState {
   CString expected;          // the host command's name without "_"; empty: nothing prepared
   CTQOwnedResbuf variables;  // pairs: a system variable's name (5005), the value to swap in

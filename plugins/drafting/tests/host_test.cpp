@@ -128,9 +128,49 @@ TEST_F(DraftkitHostTest, EveryCommandDrawsOnItsLayerAndGivesTheUserBack) {
   EXPECT_EQ(readText(root.native("D.pdf")).substr(0, 5), "%PDF-");
 }
 
+// A drafting command's layer, linetype and text height belong to its own host command: the same
+// host command typed by the user next, after the drafting command ended or was cancelled, draws
+// on the layer CLAYER names with the user's text height.
+TEST_F(DraftkitHostTest, TheUsersNextCommandDrawsOnTheLayerCurrentForTheUser) {
+  struct Row {
+    const char* command;   // with its lines
+    const char* own;       // the user's own host command after it, with its lines
+    const char* drawn;     // what both drew
+  };
+  // clang-format off
+  const Row rows[] = {
+      /* 0 */ {"TQLAXIS\n0,2\n10,2\n\n",        "LINE\n0,20\n10,20\n\n",
+               "LINE AXIS ISO04W100 10\nLINE THIN CONTINUOUS 10\n"},
+      /* 1 */ {"TQCEXTREME\n20,5\n2.5\n",       "CIRCLE\n40,5\n2\n",
+               "CIRCLE ADJACENT ISO05W100 2.5\nCIRCLE THIN CONTINUOUS 2\n"},
+      /* 2 */ {"TQTEXTBIG\n30,10\nbig\n\n",     "DTEXT\n60,10\n\n0\nown\n\n",
+               "TEXT TEXT-5 CONTINUOUS 10\nTEXT THIN CONTINUOUS 1.5\n"},
+      /* 3 */ {"TQLAXIS\n0,9\n^C\n",            "LINE\n0,30\n10,30\n\n",
+               "LINE THIN CONTINUOUS 10\n"},
+      /* 4 */ {"TQTEXTBIG\n30,20\n^C\n",        "DTEXT\n60,20\n\n0\nown\n\n",
+               "TEXT THIN CONTINUOUS 1.5\n"},
+  };
+  // clang-format on
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.command);
+    const std::string drawing = root.native("D.dxf");
+    std::remove(drawing.c_str());
+    std::string transcript;
+    ASSERT_EQ(session({"torqvane.arx"}, std::string(kUserSetup) + row.command + row.own + kProbe + "\n", transcript,
+                      drawing),
+              0)
+        << transcript;
+    const std::vector<std::string> answers = probeAnswers(transcript);
+    ASSERT_EQ(answers.size(), 1u) << transcript;
+    EXPECT_EQ(answers[0], kUserAnswer);
+    if (!haveEzdxf()) GTEST_SKIP() << "python3-ezdxf is not installed (scripts/deps.sh installs it)";
+    EXPECT_EQ(entities(drawing), std::string("errors 0\n") + row.drawn);
+  }
+}
+
 // A second drawing registers the commands again, and each drawing keeps its own command state:
-// LINE repeated in the first drawing runs on the thin layer again, LINE in the second drawing
-// (which prepared nothing) on its current layer.
+// a drafting command in one drawing switches nothing in the other, and LINE of the user's own
+// afterwards, in either drawing, draws on that drawing's current layer.
 TEST_F(DraftkitHostTest, ASecondDrawingKeepsItsOwnState) {
   const std::string second = root.native("Second.dxf"), first = root.native("D.dxf");
   const std::string script = "NEW\nSecond\n%document D\nTQLTHIN\n0,0\n10,0\n\n"
@@ -140,7 +180,7 @@ TEST_F(DraftkitHostTest, ASecondDrawingKeepsItsOwnState) {
   std::string transcript;
   ASSERT_EQ(session({"torqvane.arx"}, script, transcript, first), 0) << transcript;
   if (!haveEzdxf()) GTEST_SKIP() << "python3-ezdxf is not installed (scripts/deps.sh installs it)";
-  EXPECT_EQ(entities(first), "errors 0\nLINE BREAK CONTINUOUS 10\nLINE BREAK CONTINUOUS 10\n");
+  EXPECT_EQ(entities(first), "errors 0\nLINE BREAK CONTINUOUS 10\nLINE 0 CONTINUOUS 10\n");
   EXPECT_EQ(entities(second), "errors 0\nLINE 0 CONTINUOUS 5\nLINE HIDDEN ISO02W100 5\n");
 }
 
