@@ -112,13 +112,22 @@ bool tqRefuseLocked(const ads_name name) {
   return true;
 }
 
+int tqEntSelUntilFound(const char* prompt, ads_name name, ads_point pick) {
+  int rc;
+  while ((rc = tqEntSel(prompt, name, pick)) == RTERROR) acutPrintf("%s", kernelMessage(kMsgNothingPicked));
+  return rc;
+}
+
+int tqNEntSelPUntilFound(const char* prompt, ads_name name, ads_point pick, ads_matrix xform, resbuf** containers) {
+  int rc;
+  while ((rc = acedNEntSelP(prompt, name, pick, 0, xform, containers)) == RTERROR)
+    acutPrintf("%s", kernelMessage(kMsgNothingPicked));
+  return rc;
+}
+
 int tqEntSelToChange(const char* prompt, ads_name name, ads_point pick) {
   for (;;) {
-    const int rc = tqEntSel(prompt, name, pick);
-    if (rc == RTERROR) {
-      acutPrintf("%s", kernelMessage(kMsgNothingPicked));
-      continue;
-    }
+    const int rc = tqEntSelUntilFound(prompt, name, pick);
     if (rc != RTNORM || !tqRefuseLocked(name)) return rc;
   }
 }

@@ -11,13 +11,10 @@
 #include "common/pickfirst.h"
 #include "common/polylines.h"
 #include "common/utilssrv.h"
-#include "core/kernel.h"
 #include "core/uisrv_impl.h"
 #include "core/utilssrv_impl.h"
 
 namespace {
-
-constexpr int kMsgNothingPicked = 134;
 
 // A point of the entity: moved by the block transformation, then into the current UCS.
 struct Placed {
@@ -128,12 +125,8 @@ int CTQUISrv::nentSelP(const char* prompt, CTQEntity** out, ads_point pickPoint,
   if (tqTakePickFirstEntity(name, pickPoint) == RTNORM) {
     for (int r = 0; r < 4; ++r)
       for (int c = 0; c < 4; ++c) matrix[r][c] = r == c ? 1.0 : 0.0;
-  } else {
-    // A pick that finds nothing says so and asks again; Enter and Escape end the pick.
-    int rc;
-    while ((rc = acedNEntSelP(prompt, name, pickPoint, 0, matrix, &stack)) == RTERROR)
-      acutPrintf("%s", tqKernel().getMessage(kMsgNothingPicked));
-    if (rc != RTNORM) return 0;
+  } else if (tqNEntSelPUntilFound(prompt, name, pickPoint, matrix, &stack) != RTNORM) {
+    return 0;
   }
   tqUcsToWcs(tqPoint3dFromAds(pickPoint)).toAds(pickPoint);
   if (xform) std::memcpy(xform->entry, matrix, sizeof matrix);

@@ -23,6 +23,12 @@ int tqTakePickFirstEntity(ads_name name, ads_point pick);
 // way. Answers as acedEntSel.
 int tqEntSel(const char* prompt, ads_name name, ads_point pick);
 
+// A single pick as tqEntSel, and a nested pick as acedNEntSelP (pick flag 0): a pick that finds
+// nothing says so ("No object found at that point.", as the host's own picks do) and asks
+// again. Enter and Escape end it; the answer is then theirs (RTNONE, RTCAN).
+int tqEntSelUntilFound(const char* prompt, ads_name name, ads_point pick);
+int tqNEntSelPUntilFound(const char* prompt, ads_name name, ads_point pick, ads_matrix xform, resbuf** containers);
+
 // Picks and selections of objects a command changes. An object on a locked layer cannot be
 // changed (its open for write fails), so it is refused before the command asks anything more.
 

@@ -17,7 +17,8 @@ namespace linkcommands {
 namespace {
 
 constexpr int kMsgPlacing = 12, kMsgNoPart = 15, kMsgParent = 16, kMsgChild = 17, kMsgRefused = 18,
-              kMsgPickLinked = 23, kMsgNoLink = 24, kMsgExplode = 28, kMsgExtrusion = 30, kMsgAngle = 31;
+              kMsgPickLinked = 23, kMsgNoLink = 24, kMsgExplode = 28, kMsgExtrusion = 30, kMsgAngle = 31,
+              kMsgBroken = 43;
 
 std::string valuePrompt(int message, double value) {
   char text[512];
@@ -38,10 +39,9 @@ void copyInto(XLink& link, const LinkValues& v) {
 
 // A pick of a block reference through the transaction; prints message 15 for anything else.
 AcDbBlockReference* pickPart(SlTransaction& tr) {
-  TQRxUISrv* ui = slUI();
   AcDbEntity* entity = nullptr;
   AcGePoint3d at;
-  if (!ui || !ui->entSelOpen(tr.get(), slMessage(kMsgPickLinked), AcDb::kForRead, entity, at)) return nullptr;
+  if (!slPickObject(tr.get(), slMessage(kMsgPickLinked), entity, at)) return nullptr;
   auto* part = AcDbBlockReference::cast(entity);
   if (!part) slPrint(kMsgNoPart);
   return part;
@@ -197,7 +197,16 @@ void cmdBreakLink() {
   SlTransaction tr;
   if (!tr) return;
   AcDbBlockReference* part = pickPart(tr);
-  if (part && !linkstore::removeLinkByTarget(tr.get(), part->objectId())) slPrint(kMsgNoLink);
+  if (!part) return;
+  XLinks* xlinks = nullptr;
+  const XLink* link = linkstore::findLinkOfChild(tr.get(), part->objectId(), xlinks);
+  const AcDbObjectId parent = link ? link->sourceId() : AcDbObjectId();
+  if (!link || !linkstore::removeLinkByTarget(tr.get(), part->objectId())) {
+    slPrint(kMsgNoLink);
+    return;
+  }
+  acutPrintf(slMessage(kMsgBroken), pins::partName(tr.get(), part->objectId()).c_str(),
+             pins::partName(tr.get(), parent).c_str());
 }
 
 void cmdSetExplode() {

@@ -182,14 +182,14 @@ void cmdReference(int mode) {
   if (!tr || !ui) return;
   AcDbEntity* picked = nullptr;
   AcGePoint3d at;
-  if (ui->entSelOpen(tr.get(), slMessage(kMsgPickPart), AcDb::kForRead, picked, at)) {
+  if (slPickObject(tr.get(), slMessage(kMsgPickPart), picked, at)) {
     if (AcDbBlockReference::cast(picked)) {
       slPrint(kMsgPlacing);
       propagateLinks(tr.get(), picked->objectId(), mode, 1);
     }
     return;
   }
-  if (ui->lastPickResult() == RTCAN) return;  // Escape ends; Enter places every link tree
+  if (ui->lastPickResult() != RTNONE) return;  // Escape ends; Enter places every link tree
   placeFromRoots(tr.get(), mode);
 }
 

@@ -43,11 +43,30 @@ void SlTransaction::abort() {
   m_tr = nullptr;
 }
 
+namespace {
+
+void sayCoreMessage(int number) {
+  TQKernelRxSrv* kernel = slKernel();
+  const char* text = kernel ? kernel->getMessage(number) : nullptr;
+  acutPrintf("%s", text ? text : "");
+}
+
+}  // namespace
+
 void slSayLockedPick() {
   constexpr int kCoreMsgLockedPick = 150;
-  TQKernelRxSrv* kernel = slKernel();
-  const char* text = kernel ? kernel->getMessage(kCoreMsgLockedPick) : nullptr;
-  acutPrintf("%s", text ? text : "");
+  sayCoreMessage(kCoreMsgLockedPick);
+}
+
+int slPickObject(AcTransaction* tr, const char* prompt, AcDbEntity*& entity, AcGePoint3d& at) {
+  constexpr int kCoreMsgNothingPicked = 134;
+  TQRxUISrv* ui = slUI();
+  if (!ui) return 0;
+  for (;;) {
+    if (ui->entSelOpen(tr, prompt, AcDb::kForRead, entity, at)) return 1;
+    if (ui->lastPickResult() != RTERROR) return 0;
+    sayCoreMessage(kCoreMsgNothingPicked);
+  }
 }
 
 std::string slLockedLayer(AcTransaction* tr, const AcDbEntity* entity) {

@@ -57,6 +57,10 @@ class SlTransaction {
 // Says why a pick of an object on a locked layer is refused: the core's text that the shared
 // picks of common/pickfirst.h say, reached through the host services.
 void slSayLockedPick();
+// A part pick through the interaction host service (TQRxUISrv::entSelOpen): a pick that finds
+// nothing is said as the shared picks say it ("No object found at that point.") and asked
+// again; 0 on Enter (lastPickResult RTNONE) or Escape (RTCAN), or when the object cannot be had.
+int slPickObject(AcTransaction* tr, const char* prompt, AcDbEntity*& entity, AcGePoint3d& at);
 // The name of the locked layer the entity lies on, read through the transaction (an object the
 // transaction holds is opened no other way); empty when its layer is not locked.
 std::string slLockedLayer(AcTransaction* tr, const AcDbEntity* entity);

@@ -254,6 +254,42 @@ TEST_F(LinksHost, EscapeAtThePartPickCancelsAndEnterPlacesEveryTree) {
   }
 }
 
+// A pick of nothing at a part prompt is said as the host's picks say it and asked again, never
+// taken as Enter: TQREF then places nothing (Escape ends it there). A link broken is said.
+TEST_F(LinksHost, APickOfNothingIsSaidAndABrokenLinkToo) {
+  struct Row {
+    const char* command;
+    const char* prompt;
+  };
+  const Row rows[] = {
+      /* 0 */ {"TQREF", "Select a part: "},
+      /* 1 */ {"TQREFCH", "Select a part: "},
+      /* 2 */ {"TQREFDW", "Select a part: "},
+      /* 3 */ {"TQELINK", "Select a linked part: "},
+      /* 4 */ {"TQBLINK", "Select a linked part: "},
+  };
+  std::string script = std::string(kParts) + kLink + "MOVE #27\n\n0,0 50,50\n";
+  for (const Row& row : rows) script += std::string(row.command) + "\n100,100\n^C\n";
+  script += "TQBLINK\n100,100\n#27\nLTLIST\n";
+  const std::string saved = root.root.native("nothing.dxf");
+  std::string t;
+  ASSERT_EQ(run(script, t, saved), 0) << t;
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.command);
+    EXPECT_TRUE(inOrder(t, {std::string("Command: ") + row.command + "\n" + row.prompt + "100,100\n"
+                                "No object found at that point.\n" + row.prompt + "*Cancel*"}))
+        << t;
+  }
+  EXPECT_TRUE(inOrder(t, {"Command: TQBLINK\nSelect a linked part: 100,100\nNo object found at that point.\n"
+                          "Select a linked part: #27\n"
+                          "The link of ARM (handle 27) to its parent BASE (handle 26) is broken.",
+                          "model: 0 links"}))
+      << t;
+  if (!CadhostRoot::haveEzdxf()) GTEST_SKIP() << "python3-ezdxf is not installed";
+  const std::string r = report(saved);
+  EXPECT_NE(r.find("insert ARM at 54.000,50.000,5.000 rot 270.000"), std::string::npos) << r << "\n" << t;
+}
+
 // The pin and 3D input services as another module calls them, and drawlib's "_pin" making a pin
 // through the pin service.
 class LinksHostWithDrawlib : public LinksHost {

@@ -13,6 +13,7 @@
 #include "common/curves.h"
 #include "common/dimkinds.h"
 #include "common/matrix3d.h"
+#include "common/pickfirst.h"
 #include "common/polylines.h"
 #include "common/kernelsrv.h"
 #include "common/resbuflist.h"
@@ -129,7 +130,7 @@ bool inDimensionBlock(const ads_name name) {
 
 // One nested pick without object snap: 1 with the picked segment's list (the caller owns it),
 // 0 when the pick gives no line (another kind, or a part of a dimension; the reason said), -1 on
-// Enter, Escape or a pick of empty space.
+// Enter or Escape (a pick of empty space is said and asked again).
 int pickLineSegment(const char* prompt, resbuf** segment, ads_name topLine) {
   TQUtilsSrv* utils = tqUtilsSrv();
   if (!utils) return -1;
@@ -140,7 +141,7 @@ int pickLineSegment(const char* prompt, resbuf** segment, ads_name topLine) {
   ads_point pick = {0, 0, 0};
   ads_matrix matrix;
   resbuf* containers = nullptr;
-  const int status = acedNEntSelP(prompt, name, pick, 0, matrix, &containers);
+  const int status = tqNEntSelPUntilFound(prompt, name, pick, matrix, &containers);
   if (savedOsmode) utils->setVarInt("OSMODE", osmode);
   if (status != RTNORM) return -1;
   const bool ofDimension = isDimension(name) || inDimensionBlock(name) ||

@@ -40,16 +40,17 @@ TEST_F(HalfHolesHostTest, HalfDimensionsAndHoles) {
       << transcript;
 }
 
-// A contour point on the axis, a circle, a line of a dimension are refused at their prompt with
-// the reason and asked again; the host never gets one point twice.
+// A pick of nothing, a contour point on the axis, a circle, a line of a dimension are refused at
+// their prompt with the reason and asked again; the host never gets one point twice.
 TEST_F(HalfHolesHostTest, DegeneratePicksAreRefusedAndAskedAgain) {
   std::string transcript;
   const std::string dims = run(
       "LINE 0,0 100,0 \nCIRCLE 200,0 5\nDIMLINEAR\n0,-40\n100,-40\n50,-60\n"
-      "TQDIMHALF\n205,0\n50,-60\n50,0\n30,0\n20,15\n30,40\n"
+      "TQDIMHALF\n500,500\n205,0\n50,-60\n50,0\n30,0\n20,15\n30,40\n"
       "LINE 0,10 100,10 \n",
       transcript);
-  EXPECT_NE(transcript.find("Select the axis line: 205,0\nThat is no line.\n"
+  EXPECT_NE(transcript.find("Select the axis line: 500,500\nNo object found at that point.\n"
+                            "Select the axis line: 205,0\nThat is no line.\n"
                             "Select the axis line: 50,-60\nThat is part of a dimension.\n"
                             "Select the axis line: 50,0\n"
                             "Point on the contour: 30,0\nThe point lies on the axis: a half diameter needs a point off it.\n"
