@@ -98,7 +98,6 @@ void cmdObrenikOut() {
 
 void cmdObrenikIn() {
   CTQKernel& kernel = tqKernel();
-  const CString before = kernel.standardName;
   char file[1024] = {};
   if (acedGetString(1, "\nCfg name: ", file, sizeof file) != RTNORM) return;
   CTQLinesXData copy;
@@ -111,8 +110,7 @@ void cmdObrenikIn() {
   }
   copy.saveToDrawing();
   win::removeFile(win::nativePath(file));
-  kernel.readStandard();
-  if (kernel.standardName.CompareNoCase(before) != 0) kernel.applyStandard();
+  kernel.takeStoredStandard();
   kernel.applyTextStyle();
   CStringList functions;
   kernel.getProfileList("General", "InvokeOnCfgChange", &functions, kernel.iniFile);

@@ -6,6 +6,7 @@
 #include "cad/database.h"
 #include "cad/entlist.h"
 #include "cad/input.h"
+#include "cad/tables.h"
 #include "common/blockdef.h"
 #include "common/layersrv.h"
 #include "common/records.h"
@@ -52,6 +53,18 @@ void readAndMarkDrawing(CTQKernel& kernel) {
     if (TQRhSrv* rundholm = tqRhSrv()) rundholm->convertInfo(0);
   }
   if (kernel.dwgMark == 0) kernel.dwgMark = kernel.appDwgMark;
+}
+
+// The dimension style made current with its values, as a switch back to a standard whose style
+// the drawing has already needs it.
+void makeDimStyleCurrent(const CString& name) {
+  AcDbDatabase* db = acdbHostApplicationServices()->workingDatabase();
+  AcDbDimStyleTable* table = nullptr;
+  if (!db || db->getDimStyleTable(table, AcDb::kForRead) != Acad::eOk) return;
+  AcDbObjectId id;
+  const bool found = table->getAt(name, id) == Acad::eOk;
+  table->close();
+  if (found && id != db->dimstyle()) db->setDimstyle(id);
 }
 
 }  // namespace
@@ -181,11 +194,28 @@ int CTQKernel::setStandard(const char* name) {
 }
 
 int CTQKernel::applyStandard() {
+  // The drawing scale is the drawing's: the standard's sizes are set at it.
+  const double scale = getScale();
   storeStandard(standardName);
-  if (initAcadVars) applyVariableSection(sectionWithStandard("Variables"));
-  if (initDimStyle) applyDimStyle();
+  // The whole set of the standard: the plain section holds the values of the standard without a
+  // section of its own (ISO), which a switch back to it needs as much as a new drawing does.
+  if (initAcadVars) {
+    applyVariableSection("Variables");
+    applyVariableSection(sectionWithStandard("Variables"));
+  }
+  if (initDimStyle) {
+    applyDimStyle();
+    makeDimStyleCurrent(CString("ZELKO_") + standardName);
+  }
+  setScale(scale);
   refreshDrawingTitle();
   return 1;
+}
+
+int CTQKernel::takeStoredStandard() {
+  const CString before = standardName;
+  readStandard();
+  return standardName.CompareNoCase(before) != 0 ? applyStandard() : 1;
 }
 
 int CTQKernel::refreshAfterDocumentSwitch() {

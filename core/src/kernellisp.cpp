@@ -149,13 +149,20 @@ int lispWpps() {
   CString section, key, value, file;
   if (!sectionAndKey(args, section, key) || !args.getCString(value)) return RSERR;
   const char* const into = optionalFile(args, file);
-  const CString refusal = tqKernel().writeRefusal(section, key, value, into);
+  CTQKernel& kernel = tqKernel();
+  const CString refusal = kernel.writeRefusal(section, key, value, into);
   if (!refusal.IsEmpty()) {
     acutPrintf("\n%s", refusal.GetString());
     acedRetNil();
     return RSRSLT;
   }
-  return retTorNil(tqKernel().writeProfileString(section, key, value, into));
+  const int written = kernel.writeProfileString(section, key, value, into);
+  // The drawing's standard written (as the Torqvane menu's "Drafting standard..." does): the
+  // drawing takes it at once.
+  if (written && !into && section.CompareNoCase("General") == 0 &&
+      (key.CompareNoCase("Default") == 0 || key.CompareNoCase("$Default") == 0))
+    kernel.takeStoredStandard();
+  return retTorNil(written);
 }
 
 int lispWppi() {

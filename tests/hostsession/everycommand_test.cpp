@@ -844,4 +844,69 @@ TEST_F(EveryCommandTest, EveryMenuItemRunsACommandThatExistsWithOptionsItTakes) 
   }
 }
 
+namespace {
+
+// A menu item's text as a pick sends it: each leading ^C a line of its own, then the rest.
+std::string pickedLines(const MenuItem& item) {
+  std::string text = item.action, lines;
+  while (text.rfind("^C", 0) == 0) lines += "^C\n", text = text.substr(2);
+  return lines + text + "\n";
+}
+
+// The item of a shipped menu file with that caption; its file and caption alone when none has it.
+MenuItem itemCaptioned(const std::string& file, const std::string& caption) {
+  for (const MenuItem& item : menuItems(file))
+    if (item.label == caption) return item;
+  return {file, "", caption, "", 0};
+}
+
+}  // namespace
+
+// A pull-down item says what it does: no caption is the id of the command it starts (as it is
+// typed, with or without "TQ": "DIMLIN"; "Mirror" for TQMIRROR is a word), nor empty.
+TEST(EveryMenuItemTest, CaptionsSayWhatTheItemsDo) {
+  for (const char* file : {"torqvane.mnu", "draftkit.mnu", "measura.mnu", "auxgeom.mnu", "pointaid.mnu", "solidlink.mnu"}) {
+    const std::vector<MenuItem> items = menuItems(file);
+    EXPECT_FALSE(items.empty()) << file;
+    for (const MenuItem& item : items) {
+      std::string caption;
+      for (char c : item.label)
+        if (c != '&') caption += c;
+      for (const char* mark : {"->", "<-"})
+        if (caption.rfind(mark, 0) == 0) caption = caption.substr(2);
+      std::string command = startedCommand(item.action);
+      for (char& c : command) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+      const std::string where = std::string(file) + " line " + std::to_string(item.line) + " [" + item.label + "]";
+      EXPECT_FALSE(caption.empty()) << where;
+      if (command.empty() || caption == "--") continue;
+      EXPECT_NE(caption, command) << where;
+      EXPECT_FALSE(command.rfind("TQ", 0) == 0 && caption == command.substr(2)) << where;
+    }
+  }
+}
+
+// The Torqvane menu's items take effect at once: "Drafting standard..." makes the drawing's
+// standard the one typed (its units, dimension style and sizes, at the drawing's scale), and back;
+// "Drawing scale..." offers the list of scales, and Cancel there keeps the scale without an error.
+TEST_F(EveryCommandTest, TheTorqvaneMenuTakesEffectAtOnce) {
+  if (!testsupport::CadhostRoot::haveEzdxf()) GTEST_SKIP() << "python3-ezdxf is not installed";
+  const MenuItem standard = itemCaptioned("torqvane.mnu", "Drafting &standard...");
+  const MenuItem scale = itemCaptioned("torqvane.mnu", "Drawing &scale...");
+  ASSERT_FALSE(standard.action.empty());
+  ASSERT_FALSE(scale.action.empty());
+  const std::string probe =
+      "(list (TQStdName) (getvar \"DIMSTYLE\") (getvar \"INSUNITS\") (getvar \"DIMTXT\") (getvar \"DIMSCALE\"))";
+  std::string said;
+  ASSERT_TRUE(session(pickedLines(scale) + "%select 1000 1:2\n%press OK\n" + probe + "\n" + pickedLines(standard) +
+                          "ANSI\n" + probe + "\n" + pickedLines(standard) + "ISO\n" + probe + "\n" +
+                          pickedLines(scale) + "%press Cancel\n" + probe + "\n",
+                      said, false));
+  EXPECT_EQ(testsupport::answersTo(said, probe),
+            (std::vector<std::string>{"(\"ISO\" \"ZELKO_ISO\" 4 3.5 2.0)", "(\"ANSI\" \"ZELKO_ANSI\" 1 0.12 2.0)",
+                                      "(\"ISO\" \"ZELKO_ISO\" 4 3.5 2.0)", "(\"ISO\" \"ZELKO_ISO\" 4 3.5 2.0)"}))
+      << said;
+  EXPECT_EQ(said.find("; error"), std::string::npos) << said;
+  EXPECT_EQ(said.find("was taken by no dialog"), std::string::npos) << said;
+}
+
 #endif  // EVERYCOMMAND_HARNESS_ONLY

@@ -118,6 +118,9 @@ class CTQKernel {
   // The standard just read made the drawing's: stored, its variables (with [Init] AcadVars), its
   // dimension style, the title.
   int applyStandard();
+  // The standard the drawing's settings name now, read again; when it is another than the one
+  // in use, it is applied (applyStandard).
+  int takeStoredStandard();
   // The standard, the layer system flag and the title of the drawing that became current; the
   // record of the copy's creation stays as it was.
   int refreshAfterDocumentSwitch();

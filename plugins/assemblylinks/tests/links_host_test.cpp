@@ -254,6 +254,28 @@ TEST_F(LinksHost, EscapeAtThePartPickCancelsAndEnterPlacesEveryTree) {
   }
 }
 
+// The Assembly menu's item "Highlight the linked parts" highlights the picked part's children and
+// moves none of them (the arm stays where MOVE put it).
+TEST_F(LinksHost, TheMenusHighlightItemHighlightsAndMovesNothing) {
+  const std::string menu = testsupport::readText(testsupport::env("TORQVANE_SOURCE") + "/data/bin/solidlink.mnu");
+  const std::smatch found = [&] {
+    std::smatch m;
+    std::regex_search(menu, m, std::regex("\\[Highlight the linked parts\\]\\^C\\^C(_TQ[A-Z]+)"));
+    return m;
+  }();
+  ASSERT_EQ(found.size(), 2u) << menu;
+  const std::string saved = root.root.native("lit.dxf");
+  std::string t;
+  ASSERT_EQ(run(std::string(kParts) + kLink + "MOVE #27\n\n0,0 50,50\n^C\n^C\n" + found[1].str() + "\n-2,0\nLTLIT\n",
+                t, saved),
+            0)
+      << t;
+  EXPECT_TRUE(inOrder(t, {"Placing the linked parts...", "lit: 27\n"})) << t;
+  if (!CadhostRoot::haveEzdxf()) GTEST_SKIP() << "python3-ezdxf is not installed";
+  const std::string r = report(saved);
+  EXPECT_NE(r.find("insert ARM at 54.000,50.000,5.000 rot 270.000"), std::string::npos) << r << "\n" << t;
+}
+
 // A pick of nothing at a part prompt is said as the host's picks say it and asked again, never
 // taken as Enter: TQREF then places nothing (Escape ends it there). A link broken is said.
 TEST_F(LinksHost, APickOfNothingIsSaidAndABrokenLinkToo) {
