@@ -93,7 +93,7 @@ void CTQToleranceFormat::loadFrom(CTQDimension& dimension, CDUDezUriLib* fits) {
     kind = 0;
     return;
   }
-  if (fits) fits->getDeviations(nominal, symbol, upper, lower);
+  if (fits) fitFigures = fits->getDeviations(nominal, symbol, upper, lower) == 0;
   CTQZelkoXData xdata(dimension.getEntityName());
   int changed = 0, generated = 0, pending = 0, flags = 0;
   if (xdata.findIdBlock(497) && xdata.getInts497(changed, generated, pending) && generated != 0)
@@ -129,6 +129,7 @@ void CTQToleranceFormat::applyTo(CTQDimension& dimension) {
       dimension.setDimlim(0);
       dimension.setDimtp(upper);
       dimension.setDimtm(-lower);
+      if (fitFigures) tqShowFitFigures(dimension, upper, lower, false);
       break;
     case 3:
     case 4:
@@ -144,6 +145,7 @@ void CTQToleranceFormat::applyTo(CTQDimension& dimension) {
       dimension.setDimlim(tiny(upper, lower) ? 0 : 1);
       dimension.setDimtp(upper);
       dimension.setDimtm(-lower);
+      if (fitFigures) tqShowFitFigures(dimension, upper, lower, true);
       break;
     default:
       return;
@@ -197,14 +199,21 @@ bool readBox(const CString& text, int label, const cad::NumberRange& range, doub
 bool CTQToleranceFormat::typeUpper(const CString& text, CString* refusal) {
   double value = 0.0;
   if (!readBox(text, showsLimits() ? kMsgUpperSize : kMsgUpperDeviation, cad::NumberRange(), value, refusal)) return false;
-  upper = showsLimits() ? value - nominal : value;
+  // The box as shown (the figure it was written with) changes nothing.
+  if (text != number(shownUpper())) {
+    upper = showsLimits() ? value - nominal : value;
+    fitFigures = false;
+  }
   return true;
 }
 
 bool CTQToleranceFormat::typeLower(const CString& text, CString* refusal) {
   double value = 0.0;
   if (!readBox(text, showsLimits() ? kMsgLowerSize : kMsgLowerDeviation, cad::NumberRange(), value, refusal)) return false;
-  lower = showsLimits() ? value - nominal : value;
+  if (text != number(shownLower())) {
+    lower = showsLimits() ? value - nominal : value;
+    fitFigures = false;
+  }
   return true;
 }
 
@@ -217,7 +226,9 @@ bool CTQToleranceFormat::proposeSymbol(CDUDezUriLib* fits) {
 }
 
 bool CTQToleranceFormat::takeDeviations(CDUDezUriLib* fits) {
-  return fits && !symbol.IsEmpty() && fits->getDeviations(nominal, symbol, upper, lower) == 0;
+  if (!fits || symbol.IsEmpty() || fits->getDeviations(nominal, symbol, upper, lower) != 0) return false;
+  fitFigures = true;
+  return true;
 }
 
 void CTQToleranceFormat::chooseKind(int newKind, CDUDezUriLib* fits) {

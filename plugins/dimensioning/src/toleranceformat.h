@@ -28,6 +28,8 @@ struct CTQToleranceFormat {
   int justification = 0;
   int requestedField = 0;
   bool fitPair = false;
+  // The deviations are the library's figures of the symbol (none typed since).
+  bool fitFigures = false;
 
   // The record of a dimension (the library gives a symbol's deviations; null: none).
   void loadFrom(CTQDimension& dimension, CDUDezUriLib* fits);

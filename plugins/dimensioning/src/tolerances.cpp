@@ -176,6 +176,13 @@ CTQLastDeviations& tqLastDeviations() {
   return last;
 }
 
+void tqShowFitFigures(CTQDimension& dimension, double upper, double lower, bool limits) {
+  double m = 0.0;
+  if (limits) dimension.getMeasurement(m);
+  const int needed = CDUDezUriLib::deviationDecimals(m + upper, m + lower);
+  if (dimension.getDimtdec() < needed) dimension.setDimtdec(needed);
+}
+
 double tqDrawingUnitLength(const char* standard) {
   AcDbDatabase* db = acdbHostApplicationServices()->workingDatabase();
   cad::HeaderValue value;
@@ -346,7 +353,8 @@ void CTQDimApp::editTolerance(int kind) {
     default:
       break;
   }
-  if (status == kTQFitTaken) {
+  const bool fitTaken = status == kTQFitTaken;
+  if (fitTaken) {
     upper = fitUpper;
     lower = fitLower;
     status = RTNORM;
@@ -355,6 +363,7 @@ void CTQDimApp::editTolerance(int kind) {
   {
     tqDimWatchOff();
     if (status == RTNORM) {
+      if (fitTaken && mode != Mode::kRemove) tqShowFitFigures(*dimension, upper, lower, mode == Mode::kLimits);
       applyMode(*dimension, mode, upper, lower);
       last.upper = upper;
       last.lower = lower;

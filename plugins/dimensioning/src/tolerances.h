@@ -36,6 +36,11 @@ int tqEditToleranceFormat(const CTQToleranceRequest& request);
 // partner is picked when there is none): 1 when applied or ended by Enter, 0 otherwise.
 int tqApplyFitPair(CTQDimension& dimension, const CString& fit, bool interactive);
 
+// A fit's figures about to be written as the dimension's deviations (`limits`: as its limit
+// sizes): its tolerance decimals raised to those the figures need (at most four), so that the
+// table's values are shown as the table gives them, not rounded to the style's.
+void tqShowFitFigures(CTQDimension& dimension, double upper, double lower, bool limits);
+
 // The length of the current drawing's unit in millimetres for its fits: an imperial $INSUNITS
 // (inch, foot, ...) in its unit, another unit in millimetres; a drawing without a unit by the
 // $MEASUREMENT its file gives, else by the standard (ANSI: inches).

@@ -331,6 +331,43 @@ TEST_F(TolerancesHostTest, AFitSymbolAtADeviationPromptGivesTheFitsDeviations) {
   }
 }
 
+// A fit written as a dimension's deviations or limit sizes shows the table's figures whatever the
+// dimension's tolerance decimals (here 2, as another program's ISO-25 style has them): typed at a
+// deviation or limit prompt, or taken from the zone menu of the format dialog's deviation and
+// limit kinds. The table: g6 at 3 mm -0.002/-0.008, k6 at 25 +0.015/+0.002, h6 at 31.75 0/-0.016.
+TEST_F(TolerancesHostTest, AFitKeepsTheTablesFiguresAtTwoToleranceDecimals) {
+  installLibrary();
+  struct Row {
+    const char* dimension;   // DIMLINEAR's points; the dimension is picked at the last one
+    const char* script;      // with "@" for the pick
+    const char* stacked;     // the tolerance the dimension's block shows
+  } rows[] = {
+      /* 0 */ {"0,0 3,0 1.5,10", "TQDIMTOL\n@\ng6\n", "\\S-0.002^-0.008;"},
+      /* 1 */ {"0,0 25,0 12,10", "TQDIMTOL\n@\nk6\n", "\\S+0.015^+0.002;"},
+      /* 2 */ {"0,0 31.75,0 15,10", "TQDIMTOL\n@\nh6\n", "\\S0.000^-0.016;"},
+      /* 3 */ {"0,0 3,0 1.5,10", "TQDIMTOLNEG\n@\ng6\n", "\\S-0.002^-0.008;"},
+      /* 4 */ {"0,0 3,0 1.5,10", "TQDIMLIMIT\n@\ng6\n", "\\S2.998^2.992;"},
+      /* 5 */ {"0,0 3,0 1.5,10", "TQDIMTFORMAT\n@\n%click 1031\n%click 1038\n%answer g6\n%click 1\n",
+               "\\S-0.002^-0.008;"},
+      /* 6 */ {"0,0 3,0 1.5,10", "TQDIMTFORMAT\n@\n%click 1034\n%click 1038\n%answer g6\n%click 1\n",
+               "\\S2.998^2.992;"},
+  };
+  for (size_t i = 0; i < std::size(rows); ++i) {
+    SCOPED_TRACE("row " + std::to_string(i));
+    const std::string points = rows[i].dimension, pick = points.substr(points.rfind(' ') + 1);
+    std::string script = rows[i].script;
+    script.replace(script.find('@'), 1, pick);
+    std::string transcript;
+    const std::string drawing = root.native("D.dxf");
+    ASSERT_EQ(session({"torqvane.arx"}, "DIMLINEAR " + points + "\nTQDIMTPREC3\n" + pick + "\n" + script, transcript,
+                      drawing),
+              0)
+        << transcript;
+    const std::string saved = readText(drawing);
+    EXPECT_NE(saved.find(rows[i].stacked), std::string::npos) << transcript;
+  }
+}
+
 // The format dialog reads its boxes as the host's prompts read numbers: a text that is none, or
 // a scale that is not above 0 or beyond the drawing's reach, is refused naming the box, the
 // dialog stays and Cancel leaves the dimension as it was.
