@@ -66,6 +66,24 @@ void write(CommandLine& cl, const std::string& text, bool toEcho, const std::str
   }
 }
 
+// What is printed as the terminal and the transcript show it: the layout of the command line (line
+// ends, carriage returns, tabs) as it is, every other control character as shownText writes it,
+// so that no text a drawing or a file brings acts on the terminal, whatever road prints it.
+std::string terminalText(const std::string& text) {
+  auto layout = [](char c) { return c == '\n' || c == '\r' || c == '\t'; };
+  auto control = [&](unsigned char c) { return (c < 0x20 && !layout(static_cast<char>(c))) || c == 0x7F || c == 0xC2; };
+  if (std::none_of(text.begin(), text.end(), [&](char c) { return control(static_cast<unsigned char>(c)); })) return text;
+  std::string out;
+  size_t from = 0;
+  for (size_t i = 0; i <= text.size(); ++i) {
+    if (i < text.size() && !layout(text[i])) continue;
+    out += shownText(std::string_view(text).substr(from, i - from));
+    if (i < text.size()) out += text[i];
+    from = i + 1;
+  }
+  return out;
+}
+
 }  // namespace
 
 CommandLine& commandLine() {
@@ -96,7 +114,7 @@ void CommandLine::setDialogLeftovers(std::function<std::deque<std::string>()> le
 void CommandLine::record(const std::string& text) {
   Output& o = output();
   o.interrupted = true;
-  std::string line = o.afterAnswer && !text.empty() && text[0] != '\n' ? "\n" + text : text;
+  std::string line = terminalText(o.afterAnswer && !text.empty() && text[0] != '\n' ? "\n" + text : text);
   write(*this, line, false);
 }
 
@@ -140,7 +158,7 @@ void CommandLine::printError(const std::string& text) {
   const bool newLine = text[0] == '\n';
   // The echo ends the line it had begun; the transcript has the reason in its place.
   print(text, newLine ? "\n" : "");
-  std::string line = newLine ? text.substr(1) : text;
+  std::string line = terminalText(newLine ? text.substr(1) : text);
   if (line.empty() || line.back() != '\n') line += '\n';
   *o.errors << line << std::flush;
   if (newLine && o.echo && !o.terminalQuiet) o.terminalAtLineStart = true;
@@ -154,7 +172,8 @@ void CommandLine::print(const std::string& text, const std::string& echoText) {
   o.interrupted = true;
   if (o.afterAnswer && text[0] != '\n') write(*this, "\n", true);
   o.afterAnswer = false;
-  write(*this, text, true, &echoText);
+  const std::string shown = terminalText(echoText);
+  write(*this, terminalText(text), true, &shown);
 }
 
 void showPrompt(const std::string& prompt, bool userAnswers) {

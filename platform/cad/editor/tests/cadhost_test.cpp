@@ -1002,3 +1002,28 @@ TEST_F(CadhostTest, ATranscriptThatCannotBeWrittenFailsTheRun) {
   EXPECT_NE(readText(err).find("cadhost: the transcript \"" + full + "\" could not be written"), std::string::npos)
       << readText(err);
 }
+
+// Texts a stranger's file brings reach the terminal and the transcript with their control
+// characters shown as \xHH, whatever road prints them: MENULOAD of a menu file naming its group
+// (its line and its record), the value echoed at Command: of a drawing's text, and what a command
+// prints of it. Line ends and the layout of the command line stay as they are.
+TEST_F(CadhostTest, AStrangersTextsReachTheTerminalEscaped) {
+  ASSERT_TRUE(root.write("bin/evil.mnu", "***MENUGROUP=EV\x1b[2JIL\x07\n***POP1\n**X\nID_A [A]^C^CLINE\n"));
+  const std::string drawing = root.native("evil.dxf");
+  ASSERT_TRUE(win::writeFileAtomic(
+      drawing, "0\nSECTION\n2\nENTITIES\n0\nTEXT\n8\n0\n10\n0\n20\n0\n30\n0\n40\n2.5\n1\nT\x1b]0;owned\x07X\n"
+               "0\nENDSEC\n0\nEOF\n"));
+  root.write("e.scr", "MENULOAD\nevil\n(cdr (assoc 1 (entget (entlast))))\n(princ (cdr (assoc 1 (entget (entlast)))))\n");
+  const std::string out = root.native("out.txt"), transcriptFile = root.native("transcript.txt");
+  EXPECT_EQ(runProgram({cadhost, "--root", root.path(), "--open", drawing, "--script", root.native("e.scr"),
+                        "--transcript", transcriptFile},
+                       "/dev/null", out),
+            0);
+  for (const std::string& said : {readText(out), readText(transcriptFile)}) {
+    EXPECT_EQ(said.find('\x1b'), std::string::npos) << said;
+    EXPECT_EQ(said.find('\x07'), std::string::npos) << said;
+    for (const char* shown : {"Menu group EV\\x1B[2JIL\\x07 loaded.", "group=\"EV\\x1B[2JIL\\x07\"",
+                              "\n\"T\\x1B]0;owned\\x07X\"\n", "\nT\\x1B]0;owned\\x07X"})
+      EXPECT_NE(said.find(shown), std::string::npos) << shown << "\n" << said;
+  }
+}
