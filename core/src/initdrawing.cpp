@@ -18,7 +18,7 @@
 
 namespace {
 
-constexpr int kMsgSettingsFilled = 133;
+constexpr int kMsgSettingsFilled = 133, kMsgStandardOfUnits = 155;
 
 // Whether a drawing in these units ($INSUNITS) is imperial (1), metric (0) or neither (-1).
 int unitClass(int insunits) {
@@ -30,10 +30,12 @@ int unitClass(int insunits) {
 }
 
 // The drawing mark step: the standard and scale a drawing of the LT edition brings, else the
-// current standard stored; then the application mark.
-void readAndMarkDrawing(CTQKernel& kernel) {
+// current standard stored, or for a drawing file opened the first time under the product (one of
+// another program) the standard that matches its units, said; then the application mark.
+void readAndMarkDrawing(CTQKernel& kernel, bool opened) {
   TQUtilsSrv* utils = tqUtilsSrv();
   kernel.dwgMark = kernel.readDrawingMark();
+  const CString ofUnits = opened ? kernel.standardForDrawingUnits() : CString();
   if (kernel.isLtDrawingMark(kernel.dwgMark)) {
     int index = -1;
     double scale = 1.0;
@@ -45,6 +47,10 @@ void readAndMarkDrawing(CTQKernel& kernel) {
       kernel.readStandard();
       kernel.setScale(CTQKernel::isDrawingScale(scale) ? scale : 1.0);
     }
+  } else if (!ofUnits.IsEmpty()) {
+    kernel.storeStandard(ofUnits);
+    kernel.readStandard();
+    acutPrintf(kernel.getMessage(kMsgStandardOfUnits), ofUnits.GetString());
   } else {
     kernel.storeStandard(kernel.standardName);
   }
@@ -90,17 +96,16 @@ int CTQKernel::initDrawing() {
   progress(20);
   readStandard();
   progress(30);
-  readAndMarkDrawing(*this);
+  // A drawing file opened the first time under the product takes the standard that matches its
+  // units and keeps what it declares; what it leaves out comes from that standard, said once.
+  AcDbDatabase* db = acdbHostApplicationServices()->workingDatabase();
+  const bool opened = db && db->readFromFile() && copyCreated;
+  readAndMarkDrawing(*this, opened);
   progress(40);
   applyTextStyle();
   progress(50);
-  // A drawing file opened the first time under the product keeps what it declares; what it leaves
-  // out comes from the standard that matches its units, and is said once.
-  AcDbDatabase* db = acdbHostApplicationServices()->workingDatabase();
-  const bool opened = db && db->readFromFile() && copyCreated;
   CStringList filled;
   CStringList* notes = opened ? &filled : nullptr;
-  unitStandard = opened ? standardForDrawingUnits() : CString();
   if (initAcadVars && copyCreated) {
     applyVariableSection("Variables", notes);
     applyVariableSection(sectionWithStandard("Variables"), notes);
@@ -112,10 +117,8 @@ int CTQKernel::initDrawing() {
   if (!filled.IsEmpty()) {
     CString list;
     for (POSITION pos = filled.GetHeadPosition(); pos;) list += (list.IsEmpty() ? "" : ", ") + filled.GetNext(pos);
-    const CString& from = unitStandard.IsEmpty() ? standardName : unitStandard;
-    acutPrintf(getMessage(kMsgSettingsFilled), from.GetString(), list.GetString());
+    acutPrintf(getMessage(kMsgSettingsFilled), standardName.GetString(), list.GetString());
   }
-  unitStandard.Empty();
   progress(60);
   readLayerSeparator();
   progress(70);
@@ -208,6 +211,7 @@ int CTQKernel::applyStandard() {
     makeDimStyleCurrent(CString("ZELKO_") + standardName);
   }
   setScale(scale);
+  applyOptionVars();
   refreshDrawingTitle();
   return 1;
 }

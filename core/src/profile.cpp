@@ -60,8 +60,7 @@ int CTQKernel::readFileValue(const char* file, const char* section, const char* 
 }
 
 CString CTQKernel::sectionWithStandard(const char* section) const {
-  const CString& standard = unitStandard.IsEmpty() ? standardName : unitStandard;
-  return standard.IsEmpty() ? CString(section) : CString(section) + "." + standard;
+  return standardName.IsEmpty() ? CString(section) : CString(section) + "." + standardName;
 }
 
 // --- Reads ---------------------------------------------------------------------------------------

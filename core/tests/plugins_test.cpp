@@ -709,6 +709,58 @@ TEST_F(PluginsTest, AnOpenedDrawingKeepsTheUnitsItDeclares) {
       << session;
 }
 
+// A drawing of another program that gives only its units takes the standard of its units, said,
+// and with it that standard's sizes on every road: its dimension style, the balloons' block, the
+// parts list's format, the hatch spacing. Saved and opened again it stays so without a word. A
+// drawing in the configuration's own units, or without units, keeps the configuration's standard.
+TEST_F(PluginsTest, ADrawingOfAnotherProgramTakesTheStandardOfItsUnits) {
+  const struct {
+    const char* name;
+    const char* header;      // group pairs of the HEADER section; null: none
+    const char* standard;    // the standard the drawing takes ("" the configuration's, unsaid)
+    const char* answer;      // the probe's
+  } cases[] = {
+      /* 0 */ {"inches", "  9\n$INSUNITS\n 70\n1\n", "ANSI",
+               "(\"ANSI\" \"ZELKO_ANSI\" \"BALLOON_ANSI,_DOT,Layer6,Layer5\" \"PL_ANSI_ROW\" 0.12)"},
+      /* 1 */ {"imperial measurement alone", "  9\n$MEASUREMENT\n 70\n0\n", "ANSI",
+               "(\"ANSI\" \"ZELKO_ANSI\" \"BALLOON_ANSI,_DOT,Layer6,Layer5\" \"PL_ANSI_ROW\" 0.12)"},
+      /* 2 */ {"millimetres", "  9\n$INSUNITS\n 70\n4\n", "",
+               "(\"ISO\" \"ZELKO_ISO\" \"BALLOON_ISO,_DOT,Layer6,Layer5\" \"PL_ISO_ROW\" 3.0)"},
+      /* 3 */ {"no header", nullptr, "",
+               "(\"ISO\" \"ZELKO_ISO\" \"BALLOON_ISO,_DOT,Layer6,Layer5\" \"PL_ISO_ROW\" 3.0)"},
+  };
+  const std::string probe =
+      "(list (TQStdName) (getvar \"DIMSTYLE\") (TQgpps \"BallonsType\" \"CIRCLE\") "
+      "(cadr (TQtoken (TQgpps \"PartListBlock\" \"ITEMLIST\") \",\")) (TQgppd \"Drawing\" \"hpSpace1\"))";
+  ASSERT_TRUE(root.write("probe.scr", probe + "\n"));
+  auto openProbeAndSave = [&](const std::string& drawing, const std::string& saved) {
+    std::vector<std::string> args = cadhost({"torqvane.arx"});
+    for (const std::string& a : {std::string("--open"), drawing, std::string("--script"), root.native("probe.scr"),
+                                 std::string("--save"), saved, std::string("--transcript"), root.native("units.txt")})
+      args.push_back(a);
+    EXPECT_EQ(runProgram(args), 0);
+    return readText(root.native("units.txt"));
+  };
+  const std::string taken = "The drawing's units are those of the drafting standard ";
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::string text;
+    if (c.header) text = std::string("  0\nSECTION\n  2\nHEADER\n  9\n$ACADVER\n  1\nAC1009\n") + c.header + "  0\nENDSEC\n";
+    text += "  0\nSECTION\n  2\nENTITIES\n  0\nLINE\n  8\n0\n 10\n0.0\n 20\n0.0\n 11\n10.0\n 21\n5.0\n  0\nENDSEC\n  0\nEOF\n";
+    ASSERT_TRUE(root.write("units.dxf", text));
+    const std::string saved = root.native("units-out.dxf"), again = root.native("units-again.dxf");
+    const std::string said = openProbeAndSave(root.native("units.dxf"), saved);
+    if (*c.standard)
+      EXPECT_NE(said.find(taken + c.standard + ": the drawing takes it."), std::string::npos) << said;
+    else
+      EXPECT_EQ(said.find(taken), std::string::npos) << said;
+    EXPECT_EQ(testsupport::answersTo(said, probe), std::vector<std::string>{c.answer}) << said;
+    const std::string reopened = openProbeAndSave(saved, again);
+    EXPECT_EQ(reopened.find(taken), std::string::npos) << reopened;
+    EXPECT_EQ(testsupport::answersTo(reopened, probe), std::vector<std::string>{c.answer}) << reopened;
+  }
+}
+
 // The levels run leaves two drawings: the one converted for the light host (saved on the way)
 // and the one undone back to the start. A second DXF library reads the layers, heights, scale
 // factors, levels and hidden-edge marks from them.

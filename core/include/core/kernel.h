@@ -172,9 +172,6 @@ class CTQKernel {
   int initMenu = 0, initMenuUser = 0, initTablet = 0, initLocalDir = 0;
   CStringList standards;
   CString standardName;
-  // The standard whose sections the settings come from while an opened drawing starts (its units
-  // differ from the current standard's); empty otherwise.
-  CString unitStandard;
   int infoLTAutoConvert = 0;
   int visAutoConvert = 0;
   CString ddeString;

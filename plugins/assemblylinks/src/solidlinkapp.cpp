@@ -43,19 +43,11 @@ void SlTransaction::abort() {
   m_tr = nullptr;
 }
 
-namespace {
-
-void sayCoreMessage(int number) {
-  TQKernelRxSrv* kernel = slKernel();
-  const char* text = kernel ? kernel->getMessage(number) : nullptr;
-  acutPrintf("%s", text ? text : "");
-}
-
-}  // namespace
-
 void slSayLockedPick() {
   constexpr int kCoreMsgLockedPick = 150;
-  sayCoreMessage(kCoreMsgLockedPick);
+  TQKernelRxSrv* kernel = slKernel();
+  const char* text = kernel ? kernel->getMessage(kCoreMsgLockedPick) : nullptr;
+  acutPrintf("%s", text ? text : "");
 }
 
 int slPickObject(AcTransaction* tr, const char* prompt, AcDbEntity*& entity, AcGePoint3d& at) {
@@ -65,7 +57,9 @@ int slPickObject(AcTransaction* tr, const char* prompt, AcDbEntity*& entity, AcG
   for (;;) {
     if (ui->entSelOpen(tr, prompt, AcDb::kForRead, entity, at)) return 1;
     if (ui->lastPickResult() != RTERROR) return 0;
-    sayCoreMessage(kCoreMsgNothingPicked);
+    TQKernelRxSrv* kernel = slKernel();
+    const char* text = kernel ? kernel->getMessage(kCoreMsgNothingPicked) : nullptr;
+    acutPrintf("%s", text ? text : "");
   }
 }
 

@@ -156,6 +156,40 @@ TEST_F(HatchHostTest, EachHatchCommandSendsItsPattern) {
   render();
 }
 
+// An inch drawing is hatched at the inch standard's spacing: one of another program that gives
+// only its units (it takes the inch standard), and one of an installation whose standard is ANSI.
+// A millimetre drawing keeps the millimetre spacing.
+TEST_F(HatchHostTest, AnInchDrawingIsHatchedAtTheInchSpacing) {
+  const std::string section = readText(host.root.native("section.dxf"));
+  const std::string tables = section.substr(section.find("  0\nSECTION\n"));
+  auto withUnits = [&](int insunits) {
+    return "  0\nSECTION\n  2\nHEADER\n  9\n$INSUNITS\n 70\n" + std::to_string(insunits) + "\n  0\nENDSEC\n" + tables;
+  };
+  const struct Row {
+    const char* what;
+    std::string drawing;
+    const char* standard;   // [General] $Default of the installation
+    const char* spacing;
+  } rows[] = {
+      /* 0 */ {"inches from another program", withUnits(1), "ISO", "0.12"},
+      /* 1 */ {"no units under ANSI", section, "ANSI", "0.12"},
+      /* 2 */ {"millimetres under ANSI", withUnits(4), "ANSI", "3"},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.what);
+    std::string cfg = readText(host.root.native("bin/torqvane.cfg"));
+    const size_t at = cfg.find("\n$Default=");
+    ASSERT_NE(at, std::string::npos);
+    cfg.replace(at + 1, cfg.find('\n', at + 1) - at - 1, std::string("$Default=") + row.standard);
+    ASSERT_TRUE(host.root.write("bin/torqvane.cfg", cfg));
+    ASSERT_TRUE(host.root.write("units.dxf", row.drawing));
+    status = host.session({"torqvane.arx"}, "(setvar \"cmdecho\" 1)\nZOOM\n_E\nTQHATCHMIDDLE\n60,135\n\n", transcript,
+                          "", host.root.native("units.dxf"));
+    ASSERT_EQ(status, 0) << transcript;
+    EXPECT_EQ(answer(commandText("TQHATCHMIDDLE"), "Specify spacing between the lines"), row.spacing) << transcript;
+  }
+}
+
 TEST_F(HatchHostTest, HatchWithoutPointsOrSpacingSendsNothing) {
   run("TQHATCHSMALL\n\n"
       "(TQwpps \"Drawing\" \"hpSpace1\" \"0\")\nTQHATCHMIDDLE\n"
