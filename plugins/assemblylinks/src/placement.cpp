@@ -189,7 +189,8 @@ void cmdReference(int mode) {
     }
     return;
   }
-  if (ui->lastPickResult() != RTNONE) return;  // Escape ends; Enter places every link tree
+  if (ui->lastPickResult() != RTNONE) return;  // Escape ends; Enter places every link tree, said
+  slPrint(kMsgPlacing);
   placeFromRoots(tr.get(), mode);
 }
 

@@ -277,7 +277,8 @@ TEST_F(LinksHost, TheMenusHighlightItemHighlightsAndMovesNothing) {
 }
 
 // A pick of nothing at a part prompt is said as the host's picks say it and asked again, never
-// taken as Enter: TQREF then places nothing (Escape ends it there). A link broken is said.
+// taken as Enter: TQREF then places nothing (Escape ends it there); Enter's walk of every tree is
+// said. A link broken is said.
 TEST_F(LinksHost, APickOfNothingIsSaidAndABrokenLinkToo) {
   struct Row {
     const char* command;
@@ -292,7 +293,7 @@ TEST_F(LinksHost, APickOfNothingIsSaidAndABrokenLinkToo) {
   };
   std::string script = std::string(kParts) + kLink + "MOVE #27\n\n0,0 50,50\n";
   for (const Row& row : rows) script += std::string(row.command) + "\n100,100\n^C\n";
-  script += "TQBLINK\n100,100\n#27\nLTLIST\n";
+  script += "TQREFCH\n\nTQBLINK\n100,100\n#27\nLTLIST\n";
   const std::string saved = root.root.native("nothing.dxf");
   std::string t;
   ASSERT_EQ(run(script, t, saved), 0) << t;
@@ -302,6 +303,8 @@ TEST_F(LinksHost, APickOfNothingIsSaidAndABrokenLinkToo) {
                                 "No object found at that point.\n" + row.prompt + "*Cancel*"}))
         << t;
   }
+  // Enter at the part prompt walks every tree, said as a pick's walk is.
+  EXPECT_TRUE(inOrder(t, {"Command: TQREFCH\nSelect a part: \nPlacing the linked parts...\nCommand: TQBLINK"})) << t;
   EXPECT_TRUE(inOrder(t, {"Command: TQBLINK\nSelect a linked part: 100,100\nNo object found at that point.\n"
                           "Select a linked part: #27\n"
                           "The link of ARM (handle 27) to its parent BASE (handle 26) is broken.",
