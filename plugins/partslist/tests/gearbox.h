@@ -16,6 +16,7 @@
 
 #include "cad/blocks.h"
 #include "cad/database.h"
+#include "cad/header.h"
 #include "cad/polylines.h"
 #include "cad/tables.h"
 #include "cad/text.h"
@@ -128,6 +129,10 @@ inline void makeBlocks(AcDbDatabase* db) {
 // The gearbox in model space: four screws, each with a washer and a nut, one key and the shaft
 // unit at 200,100. Answers the unit's insert.
 inline AcDbObjectId makeDrawing(AcDbDatabase* db) {
+  // Drawn in millimetres, and saying so: a drawing the host makes alone is imperial, and the core
+  // gives a drawing of other units the standard of its units.
+  db->setHeaderVar("INSUNITS", cad::HeaderValue::shortValue(4));
+  db->setHeaderVar("MEASUREMENT", cad::HeaderValue::shortValue(1));
   makeBlocks(db);
   const AcDbObjectId space = db->modelSpaceId();
   for (int i = 0; i < 4; ++i) {

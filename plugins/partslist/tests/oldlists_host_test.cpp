@@ -47,7 +47,9 @@ class OldListsHostTest : public ::testing::Test, public testsupport::CadhostRoot
   std::string oldDrawing(const char* command, const char* name) {
     const std::string path = root.native(name);
     std::string transcript;
-    EXPECT_EQ(session({"oldbills.arx"}, std::string(command) + "\n", transcript, path), 0) << transcript;
+    // A millimetre drawing, as the old product drew them (the host alone makes an imperial one).
+    EXPECT_EQ(session({"oldbills.arx"}, std::string(testsupport::kMillimetreDrawing) + command + "\n", transcript, path), 0)
+        << transcript;
     EXPECT_NE(transcript.find("[oldbills] 2 parts, 2 balloon groups"), std::string::npos) << transcript;
     return path;
   }
