@@ -3,10 +3,11 @@
 # One installation for an office. A run started with its standard output closed (as a service
 # manager may start it) says why it cannot run instead of writing into a file it opened; a user at
 # the beam program's material window sees its question and the answer on standard error; and a
-# folder the programs make in the root takes its group's bits from the umask (002 here)
+# folder the programs make in the root takes its group's bits from the umask (002 here); protocols/ is
+# sticky, so that no user renames or removes another's protocol
 # expect: status 1
 # expect: material of element 1 now: S275JR
-# expect: protocols/ made with mode 775
+# expect: protocols/ made with mode 1775
 # allow: ^calchost: cannot write the standard output: Bad file descriptor$
 # allow: ^status 1$
 set -euo pipefail

@@ -422,8 +422,9 @@ TEST_F(GroupRootTest, WhatAUserWithUmask022MakesInAGroupsRootStaysTheGroups) {
     SCOPED_TRACE(folder);
     struct stat st {};
     ASSERT_EQ(::stat((shared / folder).c_str(), &st), 0);
-    // tmp/ is sticky: nobody removes or renames another user's name there.
-    EXPECT_EQ(st.st_mode & 07777, std::string(folder) == "tmp" ? 03775u : 02775u);
+    // tmp/ and protocols/ are sticky: nobody removes or renames another user's name there.
+    const bool sticky = std::string(folder) == "tmp" || std::string(folder) == "protocols";
+    EXPECT_EQ(st.st_mode & 07777, sticky ? 03775u : 02775u);
     EXPECT_EQ(st.st_gid, kGroup);
   }
   Start secondUser;

@@ -141,7 +141,7 @@ TEST_F(UpgradeLayoutTest, AnUpgradeMendsARootOfTheEarlierRecipe) {
   const struct {
     const char* folder;
     mode_t mode;
-  } rows[] = {{"users", 02750}, {"outbox", 03770}, {"protocols", 02775}, {"drive_c", 02775}, {"windows/system", 02775}};
+  } rows[] = {{"users", 02750}, {"outbox", 03770}, {"protocols", 03775}, {"drive_c", 02775}, {"windows/system", 02775}};
   for (const auto& row : rows) {
     SCOPED_TRACE(row.folder);
     const Mode m = modeOf(root_ / row.folder);
@@ -149,6 +149,12 @@ TEST_F(UpgradeLayoutTest, AnUpgradeMendsARootOfTheEarlierRecipe) {
     EXPECT_EQ(m.gid, kGid);
     EXPECT_EQ(m.mode, row.mode) << std::oct << m.mode;
   }
+  // The store's own file, on which every member holds protocols: the administrator's, which no
+  // member moves in the sticky protocols/, the group's to write.
+  const Mode store = modeOf(root_ / "protocols" / ".store");
+  EXPECT_EQ(store.uid, 0u);
+  EXPECT_EQ(store.gid, kGid);
+  EXPECT_EQ(store.mode & 0660, 0660u) << std::oct << store.mode;
   for (const Member& m : {kAnna, kBert}) {
     SCOPED_TRACE(m.name);
     const Mode own = modeOf(root_ / "users" / m.name);

@@ -21,8 +21,8 @@ std::string whyUnread(const xavcomm::ProtocolStore& store, const std::string& na
 // left on device", "Read-only file system", ...).
 std::string whyUnwritten(const xavcomm::ProtocolStore& store, const std::string& name);
 
-// Why a change of a protocol or a run on it was refused: "the protocol P is in a run (calchost
-// run rotacalc, process 4711); try again when it ends".
+// Why a change of a protocol or a run on it was refused: "the protocol P is in a run of bob
+// (calchost, process 4711); try again when it ends", or why nothing could be held.
 std::string whyInUse(const std::string& name, const xavcomm::ProtocolUse& use);
 // Why a protocol cannot be made under a name: it is no protocol name, or one that starts with
 // "-", which calchost run would take for an option. "" for a good name.

@@ -51,10 +51,16 @@ std::string whyUnwritten(const xavcomm::ProtocolStore& store, const std::string&
 
 std::string whyInUse(const std::string& name, const xavcomm::ProtocolUse& use) {
   const std::string normal = xavcomm::ProtocolStore::normalName(name).value_or(name);
+  if (!use.refusal().empty()) return "cannot hold the protocol " + normal + ": " + use.refusal();
   if (!use.inRun()) return "the protocol " + normal + " is being changed by another command; try again";
-  // Named by the lock file's owner; what the file says is that user's word, its controls escaped.
+  // The holder as the system shows it: its user, and its program's name (which the process
+  // chose itself: its controls shown escaped) and number.
+  std::string process;
+  if (!use.holderProgram().empty()) process = pylarn::shown(use.holderProgram()) + ", ";
+  if (use.holderProcess() > 0) process += "process " + std::to_string(use.holderProcess());
+  if (!process.empty() && process.back() == ' ') process.resize(process.size() - 2);
   return "the protocol " + normal + " is in a run" + (use.holderUser().empty() ? "" : " of " + use.holderUser()) +
-         (use.holder().empty() ? "" : " (" + pylarn::shown(use.holder()) + ")") + "; try again when it ends";
+         (process.empty() ? "" : " (" + process + ")") + "; try again when it ends";
 }
 
 std::string whyNotANewName(const std::string& name) {

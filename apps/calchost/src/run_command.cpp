@@ -192,10 +192,9 @@ int runCommand(const RunOptions& options, std::ostream& out, std::ostream& err) 
     auto other = names ? xavcomm::ProtocolStore::normalName(send.text) : std::nullopt;
     if (other && std::find(used.begin(), used.end(), *other) == used.end()) used.push_back(*other);
   }
-  const std::string holder = "calchost run " + options.program + ", process " + std::to_string(GetCurrentProcessId());
   std::vector<xavcomm::ProtocolUse> uses;
   for (const auto& protocol : used) {
-    uses.push_back(store.useForRun(protocol, holder));
+    uses.push_back(store.useForRun(protocol));
     if (!uses.back().granted()) return err << "calchost: " << whyInUse(protocol, uses.back()) << "\n", 1;
   }
 

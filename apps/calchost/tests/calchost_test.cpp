@@ -1,9 +1,12 @@
 // calchost: measuring answers, the protocol tool, and a whole host run of a small program that
 // logs in, measures, receives 1005 and 1003 and hands back.
 #include <filesystem>
+#include <fstream>
 #include <fcntl.h>
 #include <poll.h>
 #include <spawn.h>
+#include <grp.h>
+#include <sys/prctl.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
@@ -12,6 +15,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -958,8 +962,8 @@ TEST_F(CalchostTest, ARunThatCannotClearTheOldCodeDoesNotReportIt) {
 
 // A member who locks the protocols' folder keeps a change waiting no longer than the bound: it is
 // refused naming the folder and that member, and a run waiting for the folder ends at SIGTERM at
-// once. A lock file a member made names that member as the protocol's holder, whatever its text
-// says, the text's controls shown escaped.
+// once. A member's process that holds a protocol is named by its user as the system shows it,
+// whatever the process calls itself, its name's controls shown escaped.
 TEST_F(CalchostTest, AMembersLockIsWaitedForWithinABoundAndNamedByItsOwner) {
   if (const std::string why = testsupport::whyNoOtherUsers(); !why.empty()) GTEST_SKIP() << why;
   ASSERT_EQ(tool({"new", "P"}), 0);
@@ -992,14 +996,31 @@ TEST_F(CalchostTest, AMembersLockIsWaitedForWithinABoundAndNamedByItsOwner) {
   ::kill(holder, SIGKILL);
   ::waitpid(holder, nullptr, 0);
 
-  const pid_t forger = testsupport::holdLock(root.native("protocols/.P.txt.run"), testsupport::kMemberA,
-                                  "calchost run beam, process 1\x1b[2J\x07");
-  ASSERT_GT(forger, 0);
+  // A member's process that holds P for a run, under a name of its choosing.
+  int ready[2];
+  ASSERT_EQ(::pipe(ready), 0);
+  const pid_t forger = ::fork();
+  ASSERT_GE(forger, 0);
+  if (forger == 0) {
+    if (::setgroups(0, nullptr) != 0 || ::setresgid(testsupport::kOfficeGroup, testsupport::kOfficeGroup,
+                                                    testsupport::kOfficeGroup) != 0 ||
+        ::setresuid(testsupport::kMemberA.uid, testsupport::kMemberA.uid, testsupport::kMemberA.uid) != 0)
+      ::_exit(2);
+    ::prctl(PR_SET_NAME, "beam\x1b[2J\x07");
+    const xavcomm::ProtocolUse use = xavcomm::ProtocolStore::atRoot().useForRun("P");
+    (void)!::write(ready[1], use.granted() ? "1" : "0", 1);
+    for (;;) ::pause();
+  }
+  char granted = 0;
+  ASSERT_EQ(::read(ready[0], &granted, 1), 1);
+  ASSERT_EQ(granted, '1');
   EXPECT_EQ(tool({"set", "P", "Globals", "Unit", "in"}), 1);
-  EXPECT_EQ(err.str(), "calchost: the protocol P is in a run of uid 47101 (calchost run beam, process 1\\x1B[2J\\x07); "
-                       "try again when it ends\n");
+  EXPECT_EQ(err.str(), "calchost: the protocol P is in a run of uid 47101 (beam\\x1B[2J\\x07, process " +
+                           std::to_string(forger) + "); try again when it ends\n");
   ::kill(forger, SIGKILL);
   ::waitpid(forger, nullptr, 0);
+  ::close(ready[0]);
+  ::close(ready[1]);
   ::unlink((root.path() + "-out.txt").c_str());
   ::unlink(said.c_str());
 }
@@ -1020,7 +1041,7 @@ TEST_F(CalchostTest, AProtocolInARunTakesNoChangeUntilTheRunEnds) {
   const pid_t host = startAndAwait({calchost, "--root", root.path(), "run", probe, "run1", "--timeout", "120"},
                                    root.native("tmp/out.txt"), root.native("tmp/err.txt"), "calchost: login");
   ASSERT_GT(host, 0) << root.read("tmp/out.txt") << root.read("tmp/err.txt");
-  const std::string said = "calchost: the protocol RUN1 is in a run of " + win::userName(::geteuid()) + " (calchost run " + probe + ", process " +
+  const std::string said = "calchost: the protocol RUN1 is in a run of " + win::userName(::geteuid()) + " (calchost, process " +
                            std::to_string(host) + "); try again when it ends\n";
   const std::vector<std::vector<std::string>> changes = {{"import", "--replace", "RUN1", other},
                                                          {"erase", "run1"},
@@ -1175,4 +1196,113 @@ TEST_F(CalchostTest, AProgramOthersMayChangeIsRefusedSayingWhy) {
   EXPECT_EQ(run.status, 2);
   EXPECT_EQ(run.err, "calchost: " + program + " is not run: \"" + root.native("bin") + "\" may be written by its group\n");
   EXPECT_FALSE(std::filesystem::exists(root.native("protocols/G1.txt")));
+}
+
+// On a root a group shares, each member's protocols stay their own: a colleague changes one the
+// group may write in place (it stays its maker's), is refused one its maker keeps to themself,
+// and can neither replace, rename nor remove either; a nameless new protocol is a file of its
+// maker's own, whatever a member put in the folder; and a run's hold is one no member moves: a
+// change and a second run are refused at once, naming the run's user and process.
+TEST_F(CalchostTest, NoMemberReplacesOrMovesAColleaguesProtocolOrHold) {
+  namespace fs = std::filesystem;
+  if (const std::string why = testsupport::whyNoOtherUsers(); !why.empty()) GTEST_SKIP() << why;
+  ASSERT_TRUE(root.copyFromInstall("tools"));
+  ASSERT_TRUE(testsupport::shareRoot(root.path(), testsupport::kOfficeGroup));
+  for (const testsupport::TestUser& user : {testsupport::kMemberA, testsupport::kMemberB})
+    if (const std::string why = testsupport::whyUnreachable(user, root.path()); !why.empty()) GTEST_SKIP() << why;
+  const std::string copy = root.path() + "-build";
+  install = testsupport::installFor(testsupport::kMemberB, install, copy + "/root");
+  const std::string calchost = install + "/bin/calchost";
+  std::string probe = env("TORQVANE_BUILD") + "/tests-bin/calchost_probe";
+  if (install != env("TORQVANE_INSTALL")) {
+    ASSERT_TRUE(fs::create_directory(copy + "/tests-bin"));
+    ASSERT_EQ(::chmod((copy + "/tests-bin").c_str(), 0755), 0);
+    fs::copy_file(probe, copy + "/tests-bin/calchost_probe");
+    probe = copy + "/tests-bin/calchost_probe";
+  }
+  const testsupport::TestUser a = testsupport::kMemberA, b = testsupport::kMemberB;
+  auto as = [&](const testsupport::TestUser& user, std::vector<std::string> args, const std::string& umask = "002") {
+    args.insert(args.begin(), {calchost, "--root", root.path()});
+    return runProgram(testsupport::asUser(user, args, umask));
+  };
+  auto shell = [&](const testsupport::TestUser& user, const std::string& command) {
+    return runProgram(testsupport::asUser(user, {"/bin/sh", "-c", command})).status;
+  };
+  auto statOf = [](const std::string& path) {
+    struct stat st {};
+    ::lstat(path.c_str(), &st);
+    return st;
+  };
+  const std::string protocols = root.native("protocols");
+  const std::string text = root.path() + "-p.txt";
+  std::ofstream(text) << "[Globals]\nUnit=mm\n";
+  ASSERT_EQ(::chmod(text.c_str(), 0644), 0);
+  for (const char* name : {"SHARED", "PRIVATE"}) {
+    const Output imported = as(a, {"protocol", "import", name, text}, *name == 'P' ? "077" : "002");
+    ASSERT_EQ(imported.status, 0) << imported.out;
+  }
+  ASSERT_EQ(shell(a, "chmod 600 '" + protocols + "/PRIVATE.txt'"), 0);
+
+  // A nameless protocol is its maker's own file, whatever a member put in the folder.
+  ASSERT_EQ(shell(b, "umask 0 && : >'" + protocols + "/.empty'"), 0);   // where earlier stores linked new names
+  const Output first = as(a, {"protocol", "new"}, "077");
+  const Output second = as(b, {"protocol", "new"});
+  ASSERT_EQ(first.status, 0) << first.out;
+  ASSERT_EQ(second.status, 0) << second.out;
+  const struct stat made = statOf(protocols + "/" + first.out.substr(0, first.out.size() - 1) + ".txt");
+  const struct stat other = statOf(protocols + "/" + second.out.substr(0, second.out.size() - 1) + ".txt");
+  EXPECT_EQ(made.st_uid, a.uid);
+  EXPECT_EQ(made.st_nlink, 1u);
+  EXPECT_EQ(made.st_mode & 07, 0u) << std::oct << made.st_mode;
+  EXPECT_EQ(other.st_uid, b.uid);
+  EXPECT_NE(made.st_ino, other.st_ino);
+
+  // A colleague writes a protocol the group may write in place; it stays its maker's.
+  EXPECT_EQ(as(b, {"protocol", "set", "SHARED", "Globals", "Unit", "in"}).status, 0);
+  EXPECT_EQ(statOf(protocols + "/SHARED.txt").st_uid, a.uid);
+  EXPECT_EQ(root.read("protocols/SHARED.txt"), "[Globals]\nUnit=in\n");
+  // One its maker keeps to themself is neither written, replaced, renamed nor removed.
+  const Output refused = as(b, {"protocol", "set", "PRIVATE", "Globals", "Unit", "in"});
+  EXPECT_EQ(refused.status, 1);
+  EXPECT_NE(refused.err.find("Permission denied"), std::string::npos) << refused.err;
+  ASSERT_EQ(shell(b, "echo '[Globals]' >'" + root.native("tmp/forged.txt") + "'"), 0);
+  EXPECT_NE(shell(b, "mv -f '" + root.native("tmp/forged.txt") + "' '" + protocols + "/PRIVATE.txt'"), 0);
+  EXPECT_NE(shell(b, "mv '" + protocols + "/SHARED.txt' '" + protocols + "/MOVED.txt'"), 0);
+  const Output erased = as(b, {"protocol", "erase", "SHARED"});
+  EXPECT_EQ(erased.status, 1);
+  EXPECT_NE(erased.err.find(protocols + "/SHARED.txt is a file of uid 47101"), std::string::npos) << erased.err;
+  EXPECT_EQ(root.read("protocols/PRIVATE.txt"), "[Globals]\nUnit=mm\n");
+  EXPECT_EQ(statOf(protocols + "/PRIVATE.txt").st_uid, a.uid);
+  EXPECT_EQ(root.read("protocols/SHARED.txt"), "[Globals]\nUnit=in\n");
+
+  // A's run holds SHARED: no member moves the hold, and a change and a second run are refused
+  // at once, naming A and the run's process.
+  const std::string out = root.path() + "-out.txt", err = root.path() + "-err.txt";
+  const pid_t run = startAndAwait(
+      testsupport::asUser(a, {calchost, "--root", root.path(), "run", probe, "SHARED", "--timeout", "60"}), out, err,
+      "calchost: login");
+  ASSERT_GT(run, 0) << testsupport::readText(out) << testsupport::readText(err);
+  for (const std::string& name : {std::string(".store"), std::string(".SHARED.txt.run")})
+    if (fs::exists(protocols + "/" + name))
+      EXPECT_NE(shell(b, "mv '" + protocols + "/" + name + "' '" + protocols + "/gone'"), 0) << name;
+  const std::string held = "the protocol SHARED is in a run of uid 47101 (calchost, process " + std::to_string(run) +
+                           "); try again when it ends\n";
+  const Output change = as(b, {"protocol", "set", "SHARED", "Globals", "Unit", "ft"});
+  EXPECT_EQ(change.status, 1);
+  EXPECT_EQ(change.err, "calchost: " + held);
+  ::setenv("TORQVANE_LOCK_WAIT", "20", 1);
+  const auto start = std::chrono::steady_clock::now();
+  const Output again = as(b, {"run", probe, "SHARED", "--send", "1003"});
+  const auto waited = std::chrono::steady_clock::now() - start;
+  ::unsetenv("TORQVANE_LOCK_WAIT");
+  EXPECT_EQ(again.status, 1);
+  EXPECT_EQ(again.err, "calchost: " + held);
+  EXPECT_LT(waited, std::chrono::seconds(3));
+  ::kill(run, SIGTERM);
+  ::waitpid(run, nullptr, 0);
+  EXPECT_EQ(root.read("protocols/SHARED.txt").find("Unit=ft"), std::string::npos);
+  EXPECT_EQ(as(b, {"protocol", "set", "SHARED", "Globals", "Unit", "ft"}).status, 0);
+  ::unlink(out.c_str());
+  ::unlink(err.c_str());
+  ::unlink(text.c_str());
 }

@@ -243,6 +243,21 @@ bool inRootTemp(const std::string& native) {
          folder.st_dev == temp.st_dev && folder.st_ino == temp.st_ino;
 }
 
+// A sticky folder other users may write (the protocols of a shared root, /tmp): nobody but a
+// file's owner and the folder's renames or removes it there.
+bool stickyShared(int dir) {
+  struct stat st;
+  return fstat(dir, &st) == 0 && (st.st_mode & S_ISVTX) && (st.st_mode & (S_IWGRP | S_IWOTH));
+}
+
+// The refusal of a rename over another user's file in a sticky folder: the file and its owner.
+void refuseReplacing(int dir, const std::string& name, const std::string& path) {
+  struct stat st;
+  if (fstatat(dir, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0 || st.st_uid == geteuid()) return;
+  refuse(EACCES, std::string(std::strerror(EACCES)) + " (" + path + " is " + win::resolve::kindAndOwner(st) +
+                     ", in a folder other users may write: only its owner replaces it there)");
+}
+
 // A temporary is ".NAME.XXXXXX" beside the target, locked (flock) by its writer from the moment
 // it is made: one that can be locked belongs to a writer that is gone.
 void removeTemporariesOf(const std::string& target) {
@@ -485,6 +500,8 @@ bool waitToRead(int fd) {
   return answer == 0;
 }
 
+void noteFileRefusal(int error, std::string why) { refuse(error, std::move(why)); }
+
 std::string fileFailure(int error) {
   return error == tRefusedError && !tRefusal.empty() ? tRefusal : std::strerror(error);
 }
@@ -546,6 +563,8 @@ void removeLeftTemporaries(std::string_view path) {
 AtomicFile::~AtomicFile() { abandon(); }
 
 void AtomicFile::abandon() {
+  if (mInPlace >= 0) close(mInPlace);
+  mInPlace = -1;
   if (mFd < 0) {
     if (mDir >= 0) close(mDir);
     mDir = -1;
@@ -651,6 +670,21 @@ bool AtomicFile::openNative(const std::string& native, unsigned mode) {
     }
     return fail();
   }
+  // Another user's file in a sticky folder others write is not replaced but written in place:
+  // held from now on, so that what is written is what was checked.
+  if (!rootTemp && stickyShared(mDir)) {
+    struct stat named;
+    if (fstatat(mDir, mName.c_str(), &named, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(named.st_mode) &&
+        named.st_uid != geteuid()) {
+      mInPlace = openat(mDir, mName.c_str(), O_WRONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+      struct stat held;
+      if (mInPlace < 0) return fail();
+      if (fstat(mInPlace, &held) != 0 || held.st_ino != named.st_ino || held.st_dev != named.st_dev) {
+        errno = EAGAIN;
+        return fail();
+      }
+    }
+  }
   // A cleaner may take a temporary between its making and its lock: then it is made again.
   for (int attempt = 0; attempt < 8; ++attempt) {
     mTempName = "." + mName + "." + win::resolve::unpredictableSuffix();
@@ -715,8 +749,14 @@ bool AtomicFile::commit() {
     if (close(fd) != 0) return fail();
     return true;
   }
-  if (fchmod(mFd, mMode) != 0 || fsync(mFd) != 0 || renameat(mDir, mTempName.c_str(), mDir, mName.c_str()) != 0)
+  if (mInPlace >= 0) return commitInPlace();
+  if (fchmod(mFd, mMode) != 0 || fsync(mFd) != 0) return fail();
+  if (renameat(mDir, mTempName.c_str(), mDir, mName.c_str()) != 0) {
+    const int error = errno;
+    if (error == EPERM || error == EACCES) refuseReplacing(mDir, mName, mTarget);
+    errno = error == EPERM ? EACCES : error;
     return fail();
+  }
   detail::forgetUnfinished(mTemp);
   close(mFd);   // the lock goes with it
   mFd = -1;
@@ -726,6 +766,28 @@ bool AtomicFile::commit() {
   }
   close(mDir);
   mDir = -1;
+  return true;
+}
+
+bool AtomicFile::commitInPlace() {
+  // The whole text is in the temporary: it goes over the file's own bytes, then the file is cut
+  // to its length, so that no reader under the folder's lock finds it empty on the way.
+  char buffer[65536];
+  for (uint64_t done = 0; done < mWritten;) {
+    const ssize_t n = pread(mFd, buffer, static_cast<size_t>(std::min<uint64_t>(sizeof buffer, mWritten - done)),
+                            static_cast<off_t>(done));
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return n == 0 ? (errno = EIO, fail()) : fail();
+    for (ssize_t put = 0; put < n;) {
+      const ssize_t m = pwrite(mInPlace, buffer + put, static_cast<size_t>(n - put), static_cast<off_t>(done) + put);
+      if (m < 0 && errno == EINTR) continue;
+      if (m < 0) return fail();
+      put += m;
+    }
+    done += static_cast<uint64_t>(n);
+  }
+  if (ftruncate(mInPlace, static_cast<off_t>(mWritten)) != 0 || fsync(mInPlace) != 0) return fail();
+  abandon();   // the temporary goes
   return true;
 }
 

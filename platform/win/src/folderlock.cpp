@@ -19,13 +19,12 @@
 #include <mutex>
 #include <sstream>
 #include <thread>
+#include <vector>
 
 #include "internal.h"
 #include "win/end_by_signal.h"
 
 namespace win {
-
-namespace {
 
 std::chrono::milliseconds lockWait() {
   double seconds = kFolderLockWaitSeconds;

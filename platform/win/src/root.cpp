@@ -94,8 +94,9 @@ bool ensureRootLayout() {
   if (stat(root().c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) return false;
   for (const char* folder : folders) {
     std::string path = rootPath(folder);
-    // tmp/ is every user's to write: sticky, so that nobody removes or renames another's name.
-    const bool sticky = std::string_view(folder) == "tmp";
+    // tmp/ and protocols/ are every user's to write: sticky, so that nobody removes or renames
+    // another's name.
+    const bool sticky = std::string_view(folder) == "tmp" || std::string_view(folder) == "protocols";
     if ((sticky ? detail::makeStickyFolder(path) : detail::makeFolder(path)) != 0 && errno != EEXIST) return false;
   }
   return true;
@@ -294,6 +295,8 @@ std::string userPath(std::string_view relative) {
   while (!relative.empty() && relative.front() == '/') relative.remove_prefix(1);
   return relative.empty() ? folder : folder + "/" + std::string(relative);
 }
+
+std::string layoutCommand() { return detail::layoutCommand(); }
 
 uid_t rootOwner() {
   struct stat st {};

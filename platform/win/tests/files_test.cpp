@@ -689,8 +689,10 @@ TEST_F(FilesTest, FoldersTakeTheirModeFromTheUmask) {
       SCOPED_TRACE(folder);
       struct stat st {};
       ASSERT_EQ(::stat(root.native(folder).c_str(), &st), 0);
-      // tmp/, every user's to write, is sticky: nobody removes or renames another's name there.
-      EXPECT_EQ(st.st_mode & 07777, row.folder | (std::string(folder) == "tmp" ? 01000 : 0));
+      // tmp/ and protocols/, every user's to write, are sticky: nobody removes or renames another's
+      // name there.
+      const bool sticky = std::string(folder) == "tmp" || std::string(folder) == "protocols";
+      EXPECT_EQ(st.st_mode & 07777, row.folder | (sticky ? 01000 : 0));
     }
     ASSERT_TRUE(win::writeFileAtomic(root.native("made/new.txt"), "new"));
     struct stat st {};

@@ -20,9 +20,11 @@
 #include <system_error>
 #include <thread>
 
+#include "holds.h"
 #include "win/codepage.h"
 #include "win/files.h"
 #include "win/folderlock.h"
+#include "win/resolve.h"
 #include "win/root.h"
 
 namespace xavcomm {
@@ -30,12 +32,17 @@ namespace xavcomm {
 namespace {
 
 constexpr std::string_view kSuffix = ".txt";
-// The empty file that new protocols are linked to until their first change.
-constexpr std::string_view kEmptyFile = ".empty";
 
 // Makes the store's folder when it is missing, never the folders above it: a root that was
-// moved or removed while a program ran is not made anew at its old place.
-void makeStoreFolder(const std::string& folder) { CreateDirectory(folder.c_str(), nullptr); }
+// moved or removed while a program ran is not made anew at its old place. It is sticky, so that
+// where others may write it nobody renames or removes another's protocol.
+void makeStoreFolder(const std::string& folder) {
+  if (!CreateDirectory(folder.c_str(), nullptr)) return;
+  const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+  struct stat st {};
+  if (fd >= 0 && ::fstat(fd, &st) == 0) ::fchmod(fd, (st.st_mode & 07777) | S_ISVTX);
+  if (fd >= 0) ::close(fd);
+}
 
 // The folder's lock between processes (shared for reading, exclusive for a change); a change
 // makes the folder first.
@@ -45,13 +52,14 @@ win::FolderLock lockFolder(const std::string& folder, bool exclusive) {
 }
 
 // A temporary file of an atomic replacement in the folder: "." + the file's name + "." and six
-// characters, for a protocol ("NAME.txt") or the name counter (".counter").
+// characters, for a protocol ("NAME.txt"), the store's own file (".store") or the name counter
+// of earlier stores (".counter").
 bool isTemporaryName(const std::string& file) {
   if (file.size() < 9 || file.front() != '.') return false;
   const size_t dot = file.size() - 7;
   if (file[dot] != '.') return false;
   const std::string target = file.substr(1, dot - 1);
-  if (target == ".counter") return true;
+  if (target == ".counter" || target == detail::kStoreFileName) return true;
   return target.size() > kSuffix.size() && target.front() != '.' &&
          target.compare(target.size() - kSuffix.size(), kSuffix.size(), kSuffix) == 0;
 }
@@ -64,6 +72,17 @@ class ParsedFiles {
  public:
   ~ParsedFiles() {
     for (const Entry& e : entries_) ::close(e.fd);
+  }
+
+  // The protocol parsed from the file at `path` when the file is as it was then; else null.
+  std::shared_ptr<const Protocol> known(const std::string& path) {
+    struct stat now {};
+    if (::stat(path.c_str(), &now) != 0) return nullptr;
+    std::lock_guard<std::mutex> lock(mutex_);
+    Entry* e = find(path);
+    if (!e || !same(e->id, now)) return nullptr;
+    e->used = ++clock_;
+    return e->protocol;
   }
 
   // The protocol in the file at `path`; null when there is none or it does not parse.
@@ -191,32 +210,6 @@ int refuseNonRegular(const std::string& path) {
   return 0;
 }
 
-// The name counter is rewritten in place with a record of fixed width: replacing the file at
-// each new name would free and allocate a block each time, which is slow on file systems that
-// discard freed blocks. A record torn by a crash reads as no counter: the next name is then the
-// first free one.
-bool writeCounter(const std::string& path, unsigned long next) {
-  char record[16];
-  const int length = std::snprintf(record, sizeof record, "%08lu\n", next);
-  // A link there is followed by the one writer's rule; a FIFO is not waited for.
-  const std::string file = win::linkedFile(path);
-  if (file.empty()) return false;
-  const int fd = ::open(file.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK, 0666);
-  if (fd < 0) return false;
-  struct stat st {};
-  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-    ::close(fd);
-    errno = refuseNonRegular(file);
-    return false;
-  }
-  win::shareWithGroup(file);
-  const bool written = ::pwrite(fd, record, static_cast<size_t>(length), 0) == length;
-  const int error = errno;
-  const bool closed = ::close(fd) == 0;
-  if (!written) errno = error != 0 ? error : EIO;
-  return written && closed;
-}
-
 // Replaces the file at `path` by one holding `text`, through a locked temporary beside it named as
 // the store's temporaries are, without waiting for the disk: a crash may leave the file as it was.
 bool replaceUnflushed(const std::string& path, const std::string& text, mode_t mode) {
@@ -259,123 +252,63 @@ char32_t foldCase(char32_t c) {
   return static_cast<char32_t>(::towupper_l(::towlower_l(static_cast<wint_t>(c), utf8), utf8));
 }
 
-bool sameFile(int fd, const std::string& path) {
-  struct stat mine {}, named {};
-  return ::fstat(fd, &mine) == 0 && ::stat(path.c_str(), &named) == 0 && mine.st_dev == named.st_dev &&
-         mine.st_ino == named.st_ino;
-}
-
-// The description a run wrote into its lock file ("" when none).
-std::string readHolder(int fd) {
-  char text[512];
-  const ssize_t n = ::pread(fd, text, sizeof text, 0);
-  return n > 0 ? std::string(text, static_cast<size_t>(n)) : std::string();
+// The login of a process's user and its program's name, as the system shows them ("" unknown).
+void describeProcess(long pid, std::string& user, std::string& program) {
+  struct stat st {};
+  const std::string folder = "/proc/" + std::to_string(pid);
+  if (pid <= 0 || ::stat(folder.c_str(), &st) != 0) return;
+  user = win::userName(st.st_uid);
+  std::FILE* comm = std::fopen((folder + "/comm").c_str(), "re");
+  if (!comm) return;
+  char name[64] = {};
+  if (std::fgets(name, sizeof name, comm)) program = name;
+  std::fclose(comm);
+  if (!program.empty() && program.back() == '\n') program.pop_back();
 }
 
 }  // namespace
 
+struct ProtocolUse::Held {
+  detail::Hold hold;
+};
+
 ProtocolUse::ProtocolUse(ProtocolUse&& other) noexcept
-    : path_(std::move(other.path_)), fd_(other.fd_), granted_(other.granted_), inRun_(other.inRun_),
-      described_(other.described_), holder_(std::move(other.holder_)), holderUser_(std::move(other.holderUser_)) {
-  other.fd_ = -1;
-}
+    : held_(std::move(other.held_)), granted_(other.granted_), inRun_(other.inRun_),
+      holderProcess_(other.holderProcess_), holderUser_(std::move(other.holderUser_)),
+      holderProgram_(std::move(other.holderProgram_)), refusal_(std::move(other.refusal_)) {}
 
 ProtocolUse::~ProtocolUse() {
-  if (fd_ < 0) return;
+  if (!held_) return;
   const int saved = errno;
-  // A run's description goes first, so that nobody takes it for a run that still holds the
-  // protocol; the holder that can hold the lock alone is the last one and removes the file.
-  if (described_) (void)::ftruncate(fd_, 0);
-  if (::flock(fd_, LOCK_EX | LOCK_NB) == 0 && sameFile(fd_, path_)) ::unlink(path_.c_str());
-  close();
+  detail::releaseHold(held_->hold);
   errno = saved;
 }
 
-void ProtocolUse::close() {
-  if (fd_ >= 0) ::close(fd_);
-  fd_ = -1;
-}
-
-int ProtocolUse::take(int operation) {
-  // The last holder of a lock file removes it: a file taken just then is given up for the one
-  // that replaces it.
-  for (int tries = 0; tries < 100; ++tries) {
-    // The lock file is the store's own: a link or FIFO under its name is not opened.
-    fd_ = ::open(path_.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK, 0666);
-    if (fd_ < 0)   // one another user made
-      fd_ = ::open(path_.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
-    if (fd_ < 0) return errno;
-    if (::flock(fd_, operation | LOCK_NB) != 0) {
-      const int error = errno;
-      if (error != EWOULDBLOCK) close();
-      return error;
-    }
-    if (sameFile(fd_, path_)) return 0;
-    close();
-  }
-  return EWOULDBLOCK;   // the files were given up all along: held by others
-}
-
-void ProtocolUse::makeOwn() {
-  struct stat st {};
-  if (::fstat(fd_, &st) != 0 || (st.st_uid == ::geteuid() && (st.st_mode & 022) == 0)) return;
-  if (st.st_uid == ::geteuid() && ::fchmod(fd_, st.st_mode & 0644) == 0) return;
-  const size_t slash = path_.rfind('/');
-  std::string temp = path_.substr(0, slash + 1) + "." + path_.substr(slash + 1) + ".XXXXXX";
-  const int fd = ::mkstemp(temp.data());
-  if (fd < 0) return;   // kept as it is: the run goes on under the lock it holds
-  ::fchmod(fd, 0644);
-  if (::flock(fd, LOCK_EX | LOCK_NB) != 0 || ::rename(temp.c_str(), path_.c_str()) != 0) {
-    ::unlink(temp.c_str());
-    ::close(fd);
-    return;
-  }
-  // Those waiting on the file replaced find it gone (sameFile) and take the new one.
-  ::close(fd_);
-  fd_ = fd;
-}
-
-ProtocolUse ProtocolStore::use(std::string_view name, bool run, const std::string& holder) const {
-  const std::string file = filePath(name);
-  const size_t slash = file.rfind('/');
-  ProtocolUse use(file.substr(0, slash + 1) + "." + file.substr(slash + 1) + ".run");
-  // A name the store refuses names no protocol to hold (and no file beside one).
-  if (!normalName(name)) {
+ProtocolUse ProtocolStore::use(std::string_view name, bool run) const {
+  ProtocolUse use;
+  const auto normal = normalName(name);
+  // A name the store refuses names no protocol to hold.
+  if (!normal) {
     use.granted_ = true;
     return use;
   }
   makeStoreFolder(folder_);
-  // Changes end within moments; a run waits for them this long. An exclusive holder without a
-  // description is a holder leaving or a run about to describe itself.
-  const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(run ? 10 : 2);
-  for (;;) {
-    const int error = use.take(run ? LOCK_EX : LOCK_SH);
-    if (error == 0 && run) use.makeOwn();
-    // A description found by a holder is a killed run's: it goes.
-    if (error == 0) (void)::ftruncate(use.fd_, 0);
-    if (error == 0 && run && holder.size() <= 500)
-      use.described_ = ::pwrite(use.fd_, holder.data(), holder.size(), 0) == static_cast<ssize_t>(holder.size());
-    // No lock file can be made: nobody else can hold one.
-    use.granted_ = error != EWOULDBLOCK;
-    if (use.granted_) return use;
-    use.holder_ = readHolder(use.fd_);
-    struct stat st {};
-    use.holderUser_ = ::fstat(use.fd_, &st) == 0 ? win::userName(st.st_uid) : std::string();
-    // Changes share the lock; only a run holds it alone.
-    const bool changes = run && ::flock(use.fd_, LOCK_SH | LOCK_NB) == 0;
-    use.close();
-    use.inRun_ = !changes;
-    if (!changes && !use.holder_.empty()) return use;
-    if (std::chrono::steady_clock::now() > until) return use;
-    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  detail::Hold hold = detail::takeHold(folder_, *normal, run);
+  use.granted_ = hold.granted;
+  if (hold.granted) {
+    use.held_ = std::make_unique<ProtocolUse::Held>(ProtocolUse::Held{hold});
+    return use;
   }
+  use.refusal_ = hold.refusal;
+  use.inRun_ = hold.byRun;
+  use.holderProcess_ = hold.holder;
+  describeProcess(hold.holder, use.holderUser_, use.holderProgram_);
+  return use;
 }
 
-ProtocolUse ProtocolStore::useForRun(std::string_view name, const std::string& holder) const {
-  return use(name, true, holder);
-}
+ProtocolUse ProtocolStore::useForRun(std::string_view name) const { return use(name, true); }
 
-ProtocolUse ProtocolStore::useForChange(std::string_view name) const { return use(name, false, ""); }
+ProtocolUse ProtocolStore::useForChange(std::string_view name) const { return use(name, false); }
 
 ProtocolStore::ProtocolStore(std::string folder) : folder_(std::move(folder)) {}
 
@@ -432,26 +365,13 @@ std::optional<Protocol> ProtocolStore::readUnlocked(const std::string& normal) c
   return *protocol;
 }
 
-bool ProtocolStore::createEmptyUnlocked(const std::string& normal, bool shared) const {
-  // An empty protocol is an empty file, whole from its creation on. New names are linked to one
-  // shared empty file, which the store never writes (changes replace a protocol's file): the
-  // first change then replaces a link and frees no file, where a file of its own would be freed
-  // at once (file systems that keep freed files apart make each new file slower by one).
+bool ProtocolStore::createEmptyUnlocked(const std::string& normal) const {
+  // An empty protocol is an empty file of its user's own, whole from its making on; nothing
+  // another user put under the name is opened.
   const std::string path = filePath(normal);
-  const std::string empty = folder_ + "/" + std::string(kEmptyFile);
-  struct stat st {};
-  const bool linked = shared && ::stat(empty.c_str(), &st) == 0 && S_ISREG(st.st_mode) && st.st_size == 0 &&
-                      ::link(empty.c_str(), path.c_str()) == 0;
-  if (!linked) {
-    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-    if (fd < 0 || ::close(fd) != 0) return noted(false, true);
-    win::shareWithGroup(path);
-    if (shared) {
-      // The next new names share this one's file (until its first change replaces it).
-      ::unlink(empty.c_str());
-      (void)::link(path.c_str(), empty.c_str());
-    }
-  }
+  const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+  if (fd < 0 || ::close(fd) != 0) return noted(false, true);
+  win::shareWithGroup(path);
   parsedFiles().written(path, Protocol{});
   return true;
 }
@@ -459,13 +379,13 @@ bool ProtocolStore::createEmptyUnlocked(const std::string& normal, bool shared) 
 bool ProtocolStore::writeUnlocked(const std::string& normal, const Protocol& content) const {
   const std::string path = filePath(normal);
   removeStaleTemporaries();
-  // A protocol that holds nothing (new, or emptied) has nothing a crash could take: its first
-  // content goes without waiting for the disk. Exchange protocols made by the thousand (one per
-  // part of a bill) would else wait for it each. A link or a write-protected file goes the one
-  // writer's way, which follows or refuses it.
+  // A protocol of this user's own that holds nothing (new, or emptied) has nothing a crash could
+  // take: its first content goes without waiting for the disk. Exchange protocols made by the
+  // thousand (one per part of a bill) would else wait for it each. A link, a write-protected file
+  // or another user's protocol goes the one writer's way, which follows, refuses or keeps it.
   struct stat st {};
   const bool holdsNothing = ::lstat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode) && st.st_size == 0 &&
-                            !win::isWriteProtected(path);
+                            st.st_uid == ::geteuid() && !win::isWriteProtected(path);
   const bool written = holdsNothing ? replaceUnflushed(path, content.toText(), st.st_mode & 07777)
                                     : win::writeFileAtomic(path, content.toText());
   if (!written) {
@@ -479,21 +399,34 @@ bool ProtocolStore::writeUnlocked(const std::string& normal, const Protocol& con
 }
 
 std::optional<std::string> ProtocolStore::newNameUnlocked() const {
-  const std::string counterFile = folder_ + "/.counter";
+  std::string refusal;
+  const int storeFd = detail::storeFile(folder_, refusal);
+  if (storeFd < 0) {
+    const int error = errno != 0 ? errno : EIO;
+    if (!refusal.empty()) win::noteFileRefusal(error, refusal);
+    errno = error;
+    noted(false, true);
+    return std::nullopt;
+  }
   unsigned long next = 0;
-  std::string counter;
-  if (win::readFile(counterFile, counter)) next = std::strtoul(counter.c_str(), nullptr, 10);
+  struct stat counted {};
+  if (!detail::readCounter(storeFd, next) && ::fstat(storeFd, &counted) == 0 && counted.st_size == 0) {
+    // A store of an earlier version counted in a file of its own; a record torn by a crash
+    // counts from the first free name.
+    std::string counter;
+    if (win::readFile(folder_ + "/.counter", counter)) next = std::strtoul(counter.c_str(), nullptr, 10);
+  }
   removeStaleTemporaries();
   std::string name;
-  std::error_code ec;
   for (int tries = 0; tries < 1000000; ++tries) {
     next = next % 99999999UL + 1;
     char buf[16];
     std::snprintf(buf, sizeof buf, "XAV%08lu", next);
     name = buf;
-    if (!std::filesystem::exists(filePath(name), ec)) break;
+    struct stat st {};
+    if (::lstat(filePath(name).c_str(), &st) != 0 && errno == ENOENT) break;
   }
-  if (!writeCounter(counterFile, next)) {
+  if (!detail::writeCounter(storeFd, next)) {
     noted(false, true);
     return std::nullopt;
   }
@@ -552,8 +485,13 @@ std::optional<Protocol> ProtocolStore::read(std::string_view name) const {
 std::shared_ptr<const Protocol> ProtocolStore::readShared(std::string_view name) const {
   auto normal = normalName(name);
   if (!normal) return nullptr;
-  // Files are only ever replaced whole, so reading needs no lock.
-  return parsedFiles().read(filePath(*normal));
+  const std::string path = filePath(*normal);
+  if (auto known = parsedFiles().known(path)) return known;
+  // A colleague's protocol is written in place under the folder's lock: a file read anew is read
+  // under it, shared, so that no half-written text is taken. A lock someone keeps past the wait
+  // leaves the read to take the file as it is.
+  const win::FolderLock lock(folder_, false);
+  return parsedFiles().read(path);
 }
 
 std::optional<std::string> ProtocolStore::readError(std::string_view name) const {
@@ -597,7 +535,7 @@ std::optional<std::string> ProtocolStore::create(const Protocol& content) {
   if (!lock.held()) return std::nullopt;
   auto name = newNameUnlocked();
   if (!name) return std::nullopt;
-  if (!(content.empty() ? createEmptyUnlocked(*name, true) : writeUnlocked(*name, content))) return std::nullopt;
+  if (!(content.empty() ? createEmptyUnlocked(*name) : writeUnlocked(*name, content))) return std::nullopt;
   return name;
 }
 
@@ -622,7 +560,7 @@ bool ProtocolStore::open(std::string_view name) {
     lastError_ = refuseNonRegular(filePath(*normal));
     return false;
   }
-  return createEmptyUnlocked(*normal, false);
+  return createEmptyUnlocked(*normal);
 }
 
 bool ProtocolStore::write(std::string_view name, const Protocol& content) {
@@ -642,10 +580,26 @@ bool ProtocolStore::erase(std::string_view name) {
   lastError_ = lock.error();
   if (!lock.held()) return false;
   removeStaleTemporaries();
-  std::error_code ec;
-  const bool removed = std::filesystem::remove(filePath(*normal), ec);
-  if (ec && ec.value() != ENOENT) lastError_ = ec.value();
-  return removed;
+  // Only the user who made a protocol removes it: not a colleague, not the folder's owner nor
+  // root acting for a record another wrote.
+  const std::string path = filePath(*normal);
+  struct stat st {};
+  if (::lstat(path.c_str(), &st) != 0) {
+    if (errno != ENOENT) lastError_ = errno;
+    return false;
+  }
+  if (st.st_uid != ::geteuid() || !(S_ISREG(st.st_mode) || S_ISLNK(st.st_mode))) {
+    win::noteFileRefusal(EPERM, std::string(std::strerror(EPERM)) + " (" + path + " is " +
+                                    win::resolve::kindAndOwner(st) + ": only the user who made a protocol removes it)");
+    lastError_ = EPERM;
+    return false;
+  }
+  if (::unlink(path.c_str()) != 0) {
+    lastError_ = errno;
+    return false;
+  }
+  parsedFiles().forget(path);
+  return true;
 }
 
 bool ProtocolStore::update(std::string_view name, const std::function<bool(Protocol&)>& change, bool create) {

@@ -1,5 +1,6 @@
 // The protocol store: names, files, new names, processes that change one protocol at once, and a
 // run's use of a protocol against changes.
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -125,23 +126,23 @@ TEST_F(StoreTest, AProtocolOfAnEarlierStoreIsFoundInAnyCase) {
   EXPECT_EQ(store.list(), std::vector<std::string>{"Ö-Y"});
 }
 
-// A run holds its protocol alone; changes share it. Each use is an open lock file, so two uses in
-// one process exclude each other as two processes' do. The last holder removes the file.
+// A run holds its protocol alone; changes share it. Two uses in one process exclude each other
+// as two processes' do; the holder is named as the system shows it. Nothing is left in the folder.
 TEST_F(StoreTest, ARunAndAChangeOfItsProtocolExcludeEachOther) {
   ASSERT_TRUE(store.open("P1"));
-  const std::string lockFile = root.native("protocols/.P1.txt.run");
   {
-    xavcomm::ProtocolUse run = store.useForRun("p1", "calchost run rotacalc, process 4711");
+    xavcomm::ProtocolUse run = store.useForRun("p1");
     ASSERT_TRUE(run.granted());
     for (int i = 0; i < 2; ++i) {
-      xavcomm::ProtocolUse refused = i == 0 ? store.useForChange("P1") : store.useForRun("P1", "another run");
+      xavcomm::ProtocolUse refused = i == 0 ? store.useForChange("P1") : store.useForRun("P1");
       EXPECT_FALSE(refused.granted());
       EXPECT_TRUE(refused.inRun());
-      EXPECT_EQ(refused.holder(), "calchost run rotacalc, process 4711");
+      EXPECT_EQ(refused.holderProcess(), getpid());
+      EXPECT_EQ(refused.holderUser(), win::userName(geteuid()));
+      EXPECT_EQ(refused.refusal(), "");
     }
     EXPECT_TRUE(store.useForChange("P2").granted());   // another protocol is free
   }
-  EXPECT_FALSE(win::fileExists(lockFile));
   {
     xavcomm::ProtocolUse one = store.useForChange("P1");
     xavcomm::ProtocolUse two = store.useForChange("P1");
@@ -151,14 +152,19 @@ TEST_F(StoreTest, ARunAndAChangeOfItsProtocolExcludeEachOther) {
       std::this_thread::sleep_for(std::chrono::milliseconds(200));
       xavcomm::ProtocolUse gone = std::move(one), alsoGone = std::move(two);
     });
-    xavcomm::ProtocolUse run = store.useForRun("P1", "calchost run beam, process 1");
+    xavcomm::ProtocolUse run = store.useForRun("P1");
     ending.join();
     EXPECT_TRUE(run.granted());
   }
-  EXPECT_FALSE(win::fileExists(lockFile));
+  EXPECT_TRUE(store.useForRun("P1").granted());
+  std::vector<std::string> left;
+  for (const auto& entry : fs::directory_iterator(root.native("protocols")))
+    if (entry.path().filename().string().front() == '.') left.push_back(entry.path().filename().string());
+  EXPECT_EQ(left, std::vector<std::string>{".store"});
 }
 
-// A killed run leaves its lock file, holding its description, but not its lock.
+// A run's hold goes with its process: a killed run leaves its protocol free and nothing behind.
+// Its hold is named by the system whatever the process says of itself.
 TEST_F(StoreTest, AKilledRunLeavesItsProtocolFree) {
   ASSERT_TRUE(store.open("P1"));
   int ready[2];
@@ -166,7 +172,7 @@ TEST_F(StoreTest, AKilledRunLeavesItsProtocolFree) {
   const pid_t child = fork();
   ASSERT_GE(child, 0);
   if (child == 0) {
-    xavcomm::ProtocolUse run = store.useForRun("P1", "calchost run rotacalc, process 4711");
+    xavcomm::ProtocolUse run = store.useForRun("P1");
     const char said = run.granted() ? '1' : '0';
     (void)!write(ready[1], &said, 1);
     for (;;) pause();
@@ -174,12 +180,12 @@ TEST_F(StoreTest, AKilledRunLeavesItsProtocolFree) {
   char said = 0;
   ASSERT_EQ(read(ready[0], &said, 1), 1);
   EXPECT_EQ(said, '1');
-  EXPECT_FALSE(store.useForChange("P1").granted());
+  const xavcomm::ProtocolUse refused = store.useForChange("P1");
+  EXPECT_FALSE(refused.granted());
+  EXPECT_EQ(refused.holderProcess(), child);
   kill(child, SIGKILL);
   ASSERT_EQ(waitpid(child, nullptr, 0), child);
-  EXPECT_EQ(root.read("protocols/.P1.txt.run"), "calchost run rotacalc, process 4711");
   EXPECT_TRUE(store.useForChange("P1").granted());
-  EXPECT_FALSE(win::fileExists(root.native("protocols/.P1.txt.run")));
   close(ready[0]);
   close(ready[1]);
 }
@@ -200,9 +206,11 @@ TEST_F(StoreTest, NewNamesAreUniqueAndShort) {
   EXPECT_EQ(store.read("XAV00000003")->value("S", "k"), "v");
 }
 
-// New protocols share one empty file until their first change: a change reaches only its own
-// protocol, also when the shared file was spoilt by hand.
+// Each new protocol is an empty file of its own, made new: a change reaches only its protocol,
+// and a file put in the folder under the name that earlier stores shared (".empty") is never
+// taken for one.
 TEST_F(StoreTest, NewProtocolsStayApartWhenChanged) {
+  ASSERT_TRUE(root.write("protocols/.empty", "[Spoilt]\nk=v\n"));
   auto a = store.create();
   auto b = store.create();
   ASSERT_TRUE(a && b);
@@ -213,26 +221,30 @@ TEST_F(StoreTest, NewProtocolsStayApartWhenChanged) {
   EXPECT_EQ(store.read(*a)->value("PartData", "rowId"), "7");
   EXPECT_TRUE(store.read(*b)->empty());
   EXPECT_EQ(root.read("protocols/" + *b + ".txt"), "");
-  ASSERT_TRUE(root.write("protocols/.empty", "[Spoilt]\nk=v\n"));
+  EXPECT_TRUE(store.erase(*b));
   auto c = store.create();
   ASSERT_TRUE(c);
   EXPECT_TRUE(store.read(*c)->empty());
-  EXPECT_TRUE(store.erase(*b));
-  auto d = store.create();
-  ASSERT_TRUE(d);
-  EXPECT_TRUE(store.read(*d)->empty());
-  EXPECT_TRUE(store.read(*c)->empty());
-  EXPECT_EQ(store.list(), (std::vector<std::string>{*a, *c, *d}));
+  struct stat made {};
+  ASSERT_EQ(::stat(root.native("protocols/" + *c + ".txt").c_str(), &made), 0);
+  EXPECT_EQ(made.st_nlink, 1u);
+  EXPECT_EQ(root.read("protocols/.empty"), "[Spoilt]\nk=v\n");
+  EXPECT_EQ(store.list(), (std::vector<std::string>{*a, *c}));
 }
 
-// The counter goes on from a record of any width and is kept with a fixed width.
+// The counter goes on from an earlier store's counter file (a record of any width) and is kept
+// with a fixed width at the start of the store's own file; a spoilt record starts at the first
+// free name.
 TEST_F(StoreTest, NewNamesGoOnFromTheCounter) {
   ASSERT_TRUE(root.write("protocols/.counter", "41\n"));
   EXPECT_EQ(store.create(), "XAV00000042");
-  EXPECT_EQ(root.read("protocols/.counter"), "00000042\n");
+  EXPECT_EQ(root.read("protocols/.store").substr(0, 9), "00000042\n");
   EXPECT_EQ(store.reserveName(), "XAV00000043");
   EXPECT_EQ(store.create(), "XAV00000044");
-  ASSERT_TRUE(root.write("protocols/.counter", "spoilt"));
+  const int fd = ::open(root.native("protocols/.store").c_str(), O_WRONLY);
+  ASSERT_GE(fd, 0);
+  ASSERT_EQ(::pwrite(fd, "spoilt", 6, 0), 6);
+  ::close(fd);
   EXPECT_EQ(store.create(), "XAV00000001");   // the first free name
 }
 

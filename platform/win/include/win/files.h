@@ -60,6 +60,9 @@ TQWIN int openToRead(std::string_view path, bool streams = false);
 // /r/protocols/A.txt is a's, in a folder other users may write: ...)", "/r/x.dft is a FIFO, not
 // a regular file: it is not read").
 TQWIN std::string fileFailure(int error);
+// Notes what a rule of a stand-in refused (errno `error`), for fileFailure to say: the file or
+// folder and why ("/r/protocols/.store is b's, in a folder other users may write: ...").
+TQWIN void noteFileRefusal(int error, std::string why);
 // A user's login name ("uid N" for a number no login has).
 TQWIN std::string userName(uid_t uid);
 // Waits until a stream that openToRead admitted has something to read, or its end. False, errno
@@ -80,8 +83,14 @@ TQWIN std::optional<std::string> readFile(std::string_view path);
 // and the group bits of a folder a group shares), never the link's folder's. A FIFO or a device is written straight through, without a
 // temporary (what was written before a failure has gone). A folder is refused (EISDIR), links
 // that go round (ELOOP), a write-protected target (EACCES), each before anything is written.
-// In the root's tmp/, which every user of the root may write, a name is the program's own file:
-// whatever stands there (a link, a FIFO, a device someone planted) is replaced, never followed.
+// In a sticky folder other users may write (the protocols of a shared root), where no user
+// replaces another's file, a temporary is renamed only over this user's own: another user's file
+// that this user may write (a colleague's protocol the group shares) is written in place at the
+// commit, through a descriptor held from the open on, and stays its owner's.
+// In the root's tmp/, which every user of the root may write, a name is the program's own file,
+// writable by its user alone: whatever stands there (another's file, a link, a FIFO, a device
+// someone planted) is replaced, never followed nor written; where this user may not replace it,
+// the commit is refused naming it and its owner.
 // Temporaries left by writers that were killed are removed when the next replacement of that
 // name begins. Not committed, the temporary is removed. A failure leaves errno (and the last
 // error) at the system's reason of the first failing step.
@@ -107,10 +116,12 @@ class TQWIN AtomicFile {
  private:
   bool fail();
   void abandon();
+  bool commitInPlace();
   std::string mTarget, mTemp;
   std::string mName, mTempName;   // in the held folder mDir
   int mDir = -1;
   int mFd = -1;
+  int mInPlace = -1;   // another user's file, written in place at the commit
   int64_t mStart = 0;   // where the first byte went in the descriptor; -1: no writing back
   uint64_t mWritten = 0;   // bytes appended so far
   uint64_t mFlushed = 0;   // bytes whose writing to the disk has been started

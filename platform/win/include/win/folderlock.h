@@ -3,6 +3,7 @@
 // another's. Shared holders (readers of several files at once) exclude only exclusive ones.
 #pragma once
 
+#include <chrono>
 #include <string>
 
 #include "win/types.h"
@@ -36,5 +37,8 @@ class TQWIN FolderLock {
 };
 
 inline constexpr int kFolderLockWaitSeconds = 30;
+// How long a lock another process holds is waited for: kFolderLockWaitSeconds, or fewer where
+// TORQVANE_LOCK_WAIT gives fewer (other locks between processes wait as long).
+TQWIN std::chrono::milliseconds lockWait();
 
 }  // namespace win

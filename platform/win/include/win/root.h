@@ -49,6 +49,9 @@ TQWIN std::string whyNoUserPath();
 TQWIN std::string userFolderName(uid_t uid, const char* login);
 // The root's administrator: the user who owns the root's folder (-1 when it cannot be read).
 TQWIN uid_t rootOwner();
+// The command by which the root's administrator lays the root out for the group it is shared
+// with: "ROOT/bin/upgrade-root --setup GROUP ROOT" (paths quoted where they need it).
+TQWIN std::string layoutCommand();
 // Why a file or folder (native path) could be changed by a user other than the running one, the
 // root's administrator and the system's: the first of it and the folders above it that such a user
 // owns, or that everybody or its group may write ("\"/r/windows\" may be written by its group":

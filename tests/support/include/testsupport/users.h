@@ -103,7 +103,8 @@ inline std::string installFor(const TestUser& user, const std::string& install, 
 // Shares a root with a group as docs/root.md says, laying it out as the administrator's tool
 // (upgrade-root --setup) does: the group owns it; the folders more than one user writes
 // (protocols, tmp, profiles, drives, data, the material database) are the group's to write and
-// setgid, tmp/ and outbox/ sticky too; users/ is the administrator's, and holds a folder of each
+// setgid, protocols/, tmp/ and outbox/ sticky too, with the store's own file protocols/.store the
+// administrator's for the group to write; users/ is the administrator's, and holds a folder of each
 // member's own (here the two test members', by number); programs, libraries and the settings
 // hives stay the administrator's; other users are kept out. The folder is first opened to its
 // group (a test's temporary root is private).
@@ -111,8 +112,8 @@ inline bool shareRoot(const std::string& root, gid_t group, const std::vector<Te
   if (::chmod(root.c_str(), 0750) != 0) return false;
   std::string command =
       "cd '" + root + "' && mkdir -p protocols tmp registry windows/system windows/system32 drive_c data bin/Mat "
-      "users outbox && chgrp -R " + std::to_string(group) +
-      " . && chmod g+s,g-w,o-rwx . && chmod -R g+w protocols windows drive_c data bin/Mat && chmod g+w,+t tmp && "
+      "users outbox && touch protocols/.store && chgrp -R " + std::to_string(group) +
+      " . && chmod g+s,g-w,o-rwx . && chmod -R g+w protocols windows drive_c data bin/Mat && chmod g+w,+t tmp protocols && "
       "chmod -R g-w registry && chmod 2750 users && chmod 3770 outbox && "
       "find protocols tmp windows drive_c data bin/Mat -type d -exec chmod g+s {} +";
   for (const TestUser& member : members)

@@ -3,13 +3,17 @@
 // for the letters of every script (the file is named after the name in upper case, "NAME.txt";
 // a file of a store made when only A-Z were matched so is found under its name in any case).
 // A run's use of a protocol and the protocol tool's changes of it exclude each other
-// (ProtocolUse). Every change takes a lock on the folder (win::FolderLock: exclusive; listing
-// takes it shared) and replaces the file atomically, so that processes that change one protocol
-// at once lose nothing, and a read sees a whole file. A protocol parsed once is read again only
-// when its file was replaced. The temporary files of a change that never ended are removed by the
-// next change. New protocols made under a new name are links to one empty file (".empty") until
-// their first change; the name counter (".counter") is rewritten in place. A replacement waits
-// for the disk, except the first content of a protocol that held nothing.
+// (ProtocolUse). Every change takes a lock on the folder (win::FolderLock: exclusive; reads and
+// listings take it shared) and writes the file the way every file is written (win::AtomicFile):
+// the user's own protocol is replaced whole by a temporary of its own, and a colleague's that the
+// group may write is written in place and stays its owner's, since in the sticky folder of a
+// shared root no user replaces, renames or removes another's file. So processes that change one
+// protocol at once lose nothing, and a read sees a whole file. A protocol is made new by its user
+// (O_EXCL, with the user's mode and a sharing group's bits) and removed only by its owner. A
+// protocol parsed once is read again only when its file changed. The temporary files of a change
+// that never ended are removed by the next change. The name counter is a record of the store's
+// own file (".store"). A replacement waits for the disk, except the first content of a protocol
+// of the user's own that held nothing.
 #pragma once
 
 #include <functional>
@@ -26,47 +30,44 @@ namespace xavcomm {
 // Longest protocol name the store accepts; new names are far shorter (they fit 25 characters).
 inline constexpr size_t kMaxNameLength = 200;
 
-// A protocol's use between processes, on a lock file beside its file (".NAME.txt.run"): a run
-// holds it alone from before its program starts until the program has ended; a change through
-// the protocol tool shares it with other changes. So a protocol in a run takes no change from
-// the tool, and a run does not start on a protocol under change. While a run holds it, the file
-// holds the run's description ("calchost run rotacalc, process 4711") for those it refuses; the
-// file is the run's own, which no other user may write, so that its owner names who holds it. The
-// lock goes with the process holding it (a killed run leaves at most the file); the last holder
-// removes the file.
+// A protocol's use between processes: a run holds it alone from before its program starts until
+// the program has ended; a change through the protocol tool shares it with other changes. So a
+// protocol in a run takes no change from the tool, and a run does not start on a protocol under
+// change. The hold is a record lock on the store's own file (".store", the folder owner's), which
+// no other user can move; the system names the process that holds it, and the hold goes with the
+// process (a killed run leaves nothing). Two uses in one process exclude each other as two
+// processes' do.
 class ProtocolUse {
  public:
   ProtocolUse(ProtocolUse&& other) noexcept;
   ProtocolUse& operator=(ProtocolUse&&) = delete;
   ~ProtocolUse();
-  // Whether the use was granted. It is also granted without a lock where no lock file can be
-  // made (a read-only or full disk): nobody else can hold one there either.
+  // Whether the use was granted. It is also granted without a hold where the store's own file
+  // cannot be made (a read-only or full disk): nobody can hold one there either.
   bool granted() const { return granted_; }
-  // Refused: whether a run holds the protocol (else changes kept it for too long), the run's
-  // description as its lock file holds it ("" when it has none yet; text its owner wrote, shown
-  // only with its controls escaped), and the login of that file's owner, who holds it.
+  // Refused: whether a run holds the protocol (else changes kept it for too long), and the
+  // holding process as the system shows it: its number (0 when not shown), its user's login and
+  // its program's name ("" when unknown).
   bool inRun() const { return inRun_; }
-  const std::string& holder() const { return holder_; }
+  long holderProcess() const { return holderProcess_; }
   const std::string& holderUser() const { return holderUser_; }
+  const std::string& holderProgram() const { return holderProgram_; }
+  // Refused without a holder: why nothing could be held (the store's own file is missing or
+  // another user's, said with who makes it); "" otherwise.
+  const std::string& refusal() const { return refusal_; }
 
  private:
   friend class ProtocolStore;
-  explicit ProtocolUse(std::string lockFile) : path_(std::move(lockFile)) {}
-  // Opens the lock file and takes `operation` (flock's, with LOCK_NB) on it: 0, or the reason
-  // (EWOULDBLOCK: another holds it; the file then stays open to read its holder).
-  int take(int operation);
-  // Puts a file of this user's own, which only this user may write, under the lock file's name
-  // in place of the one held alone now (another user's, or one others may write).
-  void makeOwn();
-  void close();
+  ProtocolUse() = default;
 
-  std::string path_;
-  int fd_ = -1;
+  struct Held;
+  std::unique_ptr<Held> held_;
   bool granted_ = false;
   bool inRun_ = false;
-  bool described_ = false;   // this run wrote its description into the file
-  std::string holder_;
+  long holderProcess_ = 0;
   std::string holderUser_;
+  std::string holderProgram_;
+  std::string refusal_;
 };
 
 class ProtocolStore {
@@ -87,10 +88,9 @@ class ProtocolStore {
   // file of a store made before whose name matches it (its letters beyond A-Z in another case).
   std::string filePath(std::string_view name) const;
 
-  // The protocol for a run described by `holder` ("calchost run rotacalc, process 4711"): held
-  // alone until the object ends. Refused while another run holds it; changes under way are
-  // waited for (a few seconds at most).
-  ProtocolUse useForRun(std::string_view name, const std::string& holder) const;
+  // The protocol for a run: held alone until the object ends. Refused at once while another run
+  // holds it; changes under way are waited for (win::lockWait at most).
+  ProtocolUse useForRun(std::string_view name) const;
   // The protocol for a change through the protocol tool, shared with other changes until the
   // object ends; refused while a run holds it.
   ProtocolUse useForChange(std::string_view name) const;
@@ -117,7 +117,9 @@ class ProtocolStore {
   bool open(std::string_view name);
   // Creates or replaces a protocol.
   bool write(std::string_view name, const Protocol& content);
-  // Removes a protocol; false when there was none.
+  // Removes a protocol of this user's own (a regular file or a link that this user made); false
+  // when there was none, or when it is another user's (lastError() EPERM, win::fileFailure naming
+  // the file and its owner): nobody removes a protocol another made.
   bool erase(std::string_view name);
   // Why the last change through this store failed: the system's error number (ENOSPC, EACCES,
   // EROFS, ...), or 0 when no file step failed (a bad name, no such protocol, an unreadable one,
@@ -131,11 +133,10 @@ class ProtocolStore {
  private:
   std::optional<Protocol> readUnlocked(const std::string& normal) const;
   bool writeUnlocked(const std::string& normal, const Protocol& content) const;
-  // Makes an empty protocol of a name that has no file yet; `shared`: linked to the folder's
-  // shared empty file.
-  bool createEmptyUnlocked(const std::string& normal, bool shared) const;
+  // Makes an empty protocol of a name that has no file yet, new (O_EXCL) and this user's own.
+  bool createEmptyUnlocked(const std::string& normal) const;
   std::optional<std::string> newNameUnlocked() const;
-  ProtocolUse use(std::string_view name, bool run, const std::string& holder) const;
+  ProtocolUse use(std::string_view name, bool run) const;
 
   // Removes the temporary files of changes that never ended (a process killed while writing);
   // called under the folder's exclusive lock, once per folder and process.
