@@ -10,6 +10,7 @@
 
 #include <cstdlib>
 #include <algorithm>
+#include <array>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -133,6 +134,70 @@ TEST_F(InstallationTest, TheShaftProgramWritesItsReportFromTheTemplatesOfItsOwnR
               readText((Root() / "bin" / "Report" / "colors.css").string()));
     EXPECT_EQ(report.find("\xC2\xA7"), std::string::npos);   // "§", the marks' delimiter
     EXPECT_EQ(report.find("decoy"), std::string::npos);
+}
+
+// On a root a group shares, the administrator's reports in the root's tmp/ are the
+// administrator's alone whatever the umask and whatever a member put under their names there: the
+// text report, the record of reports and the HTML page, the folder of the page's files and every
+// file in it (the pictures, the style sheet). A member changes none of them.
+TEST_F(InstallationTest, TheAdministratorsReportsAreTheirsAloneWhateverAMemberPutThere) {
+    if (const std::string why = testsupport::whyNoOtherUsers(); !why.empty()) GTEST_SKIP() << why;
+    const fs::path office = base_ / "office root";
+    fs::remove_all(office);
+    // A copy of its own, programs too: the layout changes their group, which must not reach the
+    // build's root through a link.
+    fs::copy(testsupport::env("TORQVANE_INSTALL"), office, fs::copy_options::recursive);
+    fs::remove_all(office / "tmp");   // as a new office's
+    ASSERT_EQ(::chmod(base_.c_str(), 0755), 0);
+    ASSERT_TRUE(testsupport::shareRoot(office.string(), testsupport::kOfficeGroup));
+    if (const std::string why = testsupport::whyUnreachable(testsupport::kMemberB, office.string()); !why.empty())
+        GTEST_SKIP() << why;
+    const testsupport::TestUser b = testsupport::kMemberB;
+    const fs::path tmp = office / "tmp";
+    auto member = [&](const std::string& command) {
+        return testsupport::runProgram(testsupport::asUser(b, {"/bin/sh", "-c", command}));
+    };
+    ASSERT_EQ(member("cd '" + tmp.string() + "' && umask 0 && for f in CalcProt.txt CalcProt.lst CalcProt.htm; do "
+                     "echo forged >$f; done && mkdir CalcProt_files-plantd && echo kept >CalcProt_files-plantd/kept"), 0);
+    // The administrator's runs, under a umask that leaves the group's write bit.
+    auto run = [&](const std::vector<std::string>& args) {
+        std::vector<std::string> command{"/bin/sh", "-c", "umask 002 && exec \"$@\"", "sh", (office / "bin" / "calchost").string()};
+        command.insert(command.end(), args.begin(), args.end());
+        const std::string out = (elsewhere_ / "out.txt").string();
+        testsupport::runProgram(command, "/dev/null", out);
+        return readText(out);
+    };
+    run({"protocol", "new", "SHAFT"});
+    for (const auto& [section, key, value] : std::vector<std::array<std::string, 3>>{
+             {"Main", "DataFile", "XavData|rotacalc.cbf"}, {"Calc", "WizardMode", "2"}, {"Data", "Ready", "0"}})
+        run({"protocol", "set", "SHAFT", section, key, value});
+    Write(elsewhere_ / "user.ui", kShaftReport);
+    setenv("TORQVANE_UI_SCRIPT", (elsewhere_ / "user.ui").string().c_str(), 1);
+    const std::string html = run({"run", "rotacalc", "SHAFT", "--timeout", "300"});
+    unsetenv("TORQVANE_UI_SCRIPT");
+    EXPECT_NE(html.find("exit code: 2"), std::string::npos) << html;
+    const std::string text = run({"run", "rotacalc", "SHAFT", "--send", "1010", "--send", "1003"});
+    EXPECT_NE(text.find("exit code: 0"), std::string::npos) << text;
+
+    const std::string page = readText((tmp / "CalcProt.htm").string());
+    const std::string files = testsupport::reportFilesFolder(page);
+    ASSERT_FALSE(files.empty()) << page;
+    std::vector<fs::path> written{tmp / "CalcProt.txt", tmp / "CalcProt.lst", tmp / "CalcProt.htm", tmp / files};
+    for (const auto& entry : fs::recursive_directory_iterator(tmp / files)) written.push_back(entry.path());
+    EXPECT_GT(written.size(), 6u);   // the pictures and the style sheet
+    for (const fs::path& path : written) {
+        SCOPED_TRACE(path.string());
+        struct stat st {};
+        ASSERT_EQ(::lstat(path.c_str(), &st), 0);
+        EXPECT_EQ(st.st_uid, ::geteuid());
+        EXPECT_EQ(st.st_mode & 022, 0u) << std::oct << st.st_mode;
+        EXPECT_NE(readText(path.string()), "forged\n");
+        EXPECT_NE(member(fs::is_directory(path) ? "echo x >'" + path.string() + "/planted'" : "echo x >>'" + path.string() + "'"), 0);
+    }
+    EXPECT_NE(readText((tmp / "CalcProt.txt").string()).find("\r\n"), std::string::npos);
+    // The member's folder under the name of a report's is the member's: no report removes it.
+    EXPECT_EQ(readText((tmp / "CalcProt_files-plantd" / "kept").string()), "kept\n");
+    fs::remove_all(office);
 }
 
 TEST_F(InstallationTest, TheBeamProgramOffersTheStandardSectionsAndTheirTables) {

@@ -75,7 +75,8 @@ struct ReportFiles {
 ReportFiles gFiles;
 bool gStaging = false;
 
-std::string Reason(int error) { return std::strerror(error ? error : EIO); }
+// The reason, as the file roads say it: a planted file or link is named with its owner.
+std::string Reason(int error) { return win::fileFailure(error ? error : EIO); }
 
 std::string PageFailure(const std::string& page, const std::string& what) { return page + ": " + what; }
 
@@ -109,12 +110,12 @@ bool MakeFilesFolder(const std::string& page, std::string& failure) {
     for (int attempt = 0; attempt < 100; ++attempt) {
         std::string name = prefix;
         for (int i = 0; i < 6; ++i) name += kLetters[random() % (sizeof kLetters - 1)];
-        if (::mkdir(name.c_str(), 0777) != 0) {
+        // The user's alone in their own temporary folder, as its files are.
+        if (win::makeNewFolder(name) != 0) {
             error = errno;
             if (error == EEXIST) continue;
             break;
         }
-        win::shareWithGroup(name);
         gFiles.lock = ::open(name.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
         // Never waited for: a lock another took on it meanwhile keeps it from removal all the same.
         if (gFiles.lock >= 0) ::flock(gFiles.lock, LOCK_EX | LOCK_NB);
@@ -143,7 +144,10 @@ void RemoveEarlierFolders() {
     for (const fs::path& folder : earlier) {
         const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC | O_NOFOLLOW);
         if (fd < 0) continue;
-        if (::flock(fd, LOCK_EX | LOCK_NB) == 0) fs::remove_all(folder, ec);
+        // Only a folder of this user's own reports: not one another user made under such a name.
+        struct stat st {};
+        if (::fstat(fd, &st) == 0 && st.st_uid == ::geteuid() && ::flock(fd, LOCK_EX | LOCK_NB) == 0)
+            fs::remove_all(folder, ec);
         ::close(fd);
     }
 }
@@ -220,10 +224,9 @@ std::string CopyBesidePage(const std::string& source, const std::string& name) {
         return RelativeLink(name);
     }
     const std::string target = gFiles.folder + "/" + name;
-    if (name.find('/') != std::string::npos) {
-        std::error_code ec;
-        std::filesystem::create_directories(std::filesystem::path(target).parent_path(), ec);
-    }
+    // Its folders below the report's are made as the report's own folder is.
+    for (size_t slash = name.find('/'); slash != std::string::npos; slash = name.find('/', slash + 1))
+        win::makeNewFolder(gFiles.folder + "/" + name.substr(0, slash));
     try {
         forms::WriteWholeFile(target, contents);
     } catch (const forms::Error& e) {

@@ -41,7 +41,7 @@ void WriteWholeFile(std::string_view path, std::string_view bytes) {
   if (win::writeFileAtomic(path, bytes)) return;
   const int reason = errno ? errno : EIO;
   Error error(kPathFileAccessError,
-              "Path/File access error: " + std::string(path) + " cannot be written: " + std::strerror(reason));
+              "Path/File access error: " + std::string(path) + " cannot be written: " + win::fileFailure(reason));
   errno = reason;   // callers may read the system's reason too
   throw error;
 }

@@ -603,6 +603,7 @@ bool AtomicFile::open(std::string_view path, bool programsOwn) {
 
 bool AtomicFile::openNative(const std::string& native, unsigned mode) {
   abandon();
+  clearRefusal();
   mTarget = native;
   mTemp.clear();
   mMode = mode;
@@ -612,15 +613,18 @@ bool AtomicFile::openNative(const std::string& native, unsigned mode) {
   mFlushed = 0;
   struct stat st;
   bool planted = false;   // a link, FIFO or device under a name in the root's tmp/
-  if (inRootTemp(native)) {
+  const bool rootTemp = inRootTemp(native);
+  if (rootTemp) {
     // Whatever stands under the name in the root's tmp/ is replaced, not written through.
     if (lstat(native.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) {
       errno = EISDIR;
       return fail();
     }
-    // So is another user's file there: nobody else's file stands for this user's own.
+    // So is another user's file there: nobody else's file stands for this user's own, nor gives
+    // it its modes. What a program writes there is its user's alone.
     planted = lstat(native.c_str(), &st) == 0 && (!S_ISREG(st.st_mode) || st.st_uid != geteuid());
     if (planted) mMode = newFileMode(parentFolder(native));
+    mMode &= ~static_cast<unsigned>(022);
   } else {
     // A link that the rule refuses is refused before anything is opened through it.
     clearRefusal();
@@ -855,32 +859,63 @@ std::FILE* openFile(std::string_view path, const char* mode) {
     if (made) shareWithGroup(target);
     return file;
   }
-  // A name in the root's tmp/ is the program's own file: a link, FIFO or device planted under it
-  // is removed, never opened.
-  int flags = (how.find('+') != std::string_view::npos ? O_RDWR : O_WRONLY) | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC;
-  if (how[0] == 'w') flags |= O_CREAT | O_TRUNC;
-  if (how[0] == 'a') flags |= O_CREAT | O_APPEND;
-  for (int attempt = 0; attempt < 8; ++attempt) {
-    const int fd = ::open(native.c_str(), flags, 0666);
-    struct stat st;
-    if (fd >= 0 && fstat(fd, &st) == 0 && S_ISREG(st.st_mode)) {
-      fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK);
-      shareWithGroup(native);
-      if (std::FILE* file = fdopen(fd, mode)) return file;
+  // A name in the root's tmp/ is the program's own file, writable by its user alone: this user's
+  // own file there is appended to (or updated); anything else under the name (another user's
+  // file, a link, a FIFO, a device) is never opened, and a new file, made under a name of its
+  // own, takes its place ("w" always makes one). Where this user may not replace what stands
+  // there, the open is refused naming it and its owner.
+  clearRefusal();
+  std::string last;
+  const win::resolve::Fd folder(heldParent(native, last));
+  if (!folder) {
+    failErrno();
+    return nullptr;
+  }
+  const int access = how.find('+') != std::string_view::npos ? O_RDWR : O_WRONLY;
+  int fd = -1;
+  struct stat named;
+  const bool exists = fstatat(folder.get(), last.c_str(), &named, AT_SYMLINK_NOFOLLOW) == 0;
+  if (exists && S_ISDIR(named.st_mode)) errno = EISDIR;
+  else if (!exists && how[0] == 'r') errno = ENOENT;
+  else if (exists && how[0] != 'w' && S_ISREG(named.st_mode) && named.st_uid == geteuid() && named.st_nlink == 1)
+    fd = openat(folder.get(), last.c_str(), access | (how[0] == 'a' ? O_APPEND : 0) | O_NOFOLLOW | O_CLOEXEC | O_NOCTTY);
+  else
+    fd = -2;   // a new file takes the name
+  if (fd >= 0) {
+    struct stat held;
+    if (fstat(fd, &held) != 0 || held.st_ino != named.st_ino || held.st_dev != named.st_dev) {
       close(fd);
-      failErrno();
-      return nullptr;
-    }
-    if (fd >= 0) close(fd);
-    const bool planted = fd >= 0 || errno == ELOOP || errno == ENXIO;
-    if (!planted || unlink(native.c_str()) != 0) {
-      failErrno();
-      return nullptr;
+      fd = -2;   // replaced meanwhile: a new file takes the name
     }
   }
-  errno = EAGAIN;
-  failErrno();
-  return nullptr;
+  if (fd == -2) {
+    const mode_t mask = umask(022);
+    umask(mask);
+    fd = -1;
+    for (int attempt = 0; attempt < 8 && fd < 0; ++attempt) {
+      const std::string temp = "." + last + "." + win::resolve::unpredictableSuffix();
+      fd = openat(folder.get(), temp.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+      if (fd < 0 && errno == EEXIST) continue;
+      if (fd < 0) break;
+      if (fchmod(fd, 0666 & ~mask & ~022) != 0 || renameat(folder.get(), temp.c_str(), folder.get(), last.c_str()) != 0) {
+        const int error = errno;
+        unlinkat(folder.get(), temp.c_str(), 0);
+        close(fd);
+        fd = -1;
+        if (error == EPERM || error == EACCES) refuseReplacing(folder.get(), last, native);
+        errno = error == EPERM ? EACCES : error;
+        break;
+      }
+    }
+  }
+  std::FILE* file = fd >= 0 ? fdopen(fd, mode) : nullptr;
+  if (!file) {
+    const int error = errno;
+    if (fd >= 0) close(fd);
+    errno = error;
+    failErrno();
+  }
+  return file;
 }
 
 namespace detail {
@@ -926,6 +961,19 @@ void shareWithGroup(const std::string& nativePath) {
   if (group == 0 || lstat(nativePath.c_str(), &st) != 0 || S_ISLNK(st.st_mode)) return;
   if (!S_ISDIR(st.st_mode)) group &= S_IRGRP | S_IWGRP;
   if ((st.st_mode & group) != group) chmod(nativePath.c_str(), (st.st_mode & 07777) | group);
+}
+
+int makeNewFolder(const std::string& nativePath) {
+  if (mkdir(nativePath.c_str(), 0777) != 0) return -1;
+  if (!detail::isUsersOwn(nativePath)) {
+    shareWithGroup(nativePath);
+    return 0;
+  }
+  const int fd = open(nativePath.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+  struct stat st;
+  if (fd >= 0 && fstat(fd, &st) == 0 && (st.st_mode & 022) != 0) fchmod(fd, st.st_mode & 07777 & ~static_cast<mode_t>(022));
+  if (fd >= 0) close(fd);
+  return 0;
 }
 
 bool removeFile(std::string_view path) {

@@ -75,7 +75,7 @@ bool mayLayOut(const std::string& native, std::string* refusal = nullptr);
 // "ROOT/bin/upgrade-root --setup GROUP ROOT" (paths quoted where they need it).
 std::string layoutCommand();
 // Whether a file (native path) is the running user's own state: their settings hive or a file of
-// their temporary folder, which is made writable by them alone whatever the umask.
+// their temporary folder (at any depth), which is made writable by them alone whatever the umask.
 bool isUsersOwn(const std::string& native);
 
 // At start: a program whose standard output is closed says so and ends with status 1; closed

@@ -271,7 +271,10 @@ bool mayLayOut(const std::string& native, std::string* refusal) {
 }
 
 bool isUsersOwn(const std::string& native) {
-  if (geteuid() == rootOwner()) return native == rootPath("registry/HKCU.reg") || parentOf(native) == rootPath("tmp");
+  if (geteuid() == rootOwner()) {
+    const std::string tmp = rootPath("tmp") + "/";
+    return native == rootPath("registry/HKCU.reg") || native.compare(0, tmp.size(), tmp) == 0;
+  }
   const std::string own = userPlace("");
   return native.compare(0, own.size() + 1, own + "/") == 0;
 }

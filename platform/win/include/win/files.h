@@ -154,6 +154,11 @@ TQWIN void forgetTemporaryFile(const std::string& nativePath);
 // maker's umask, so that every member may change it. Folders the helpers here make, and new
 // files the AtomicFile writes, take them on their own.
 TQWIN void shareWithGroup(const std::string& nativePath);
+// Makes a new folder (native path; EEXIST where anything stands) with the modes of what the
+// programs make there: in the user's own places (their temporary folder, and the administrator's,
+// the root's tmp/) writable by that user alone whatever the umask, elsewhere with a sharing
+// group's bits (shareWithGroup). 0, or -1 with errno.
+TQWIN int makeNewFolder(const std::string& nativePath);
 // fopen over a Windows path (mode as fopen). Null on failure. A read opens as openToRead does; a
 // write follows links by the writer's rule, and a file it makes takes a sharing group's bits
 // (shareWithGroup). A write or append in the root's tmp/ never opens a link, FIFO or device planted
