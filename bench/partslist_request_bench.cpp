@@ -92,6 +92,7 @@ void BM_WriteRequest(benchmark::State& state) {
   for (auto _ : state) {
     CTQExchangeProtocol protocol;
     protocol.createNew();
+    CTQExchangeProtocol::noteRequest(protocol.name);
     written = collector.writeRequest(protocol, 1, 0);
     protocol.close();
   }

@@ -2,6 +2,7 @@
 #include "partslist/bomcommands.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <memory>
@@ -20,6 +21,7 @@
 #include "common/rhsrv.h"
 #include "common/uisrv.h"
 #include "filing.h"
+#include "partslist/balloonbuilder.h"
 #include "partslist/bomdicts.h"
 #include "partslist/bomobjects.h"
 #include "partslist/dialogs.h"
@@ -298,7 +300,12 @@ CString writeNewRequest(Write write) {
     return CString();
   }
   const CString name = protocol.name;
-  CTQExchangeProtocol::noteRequest(name);
+  if (!CTQExchangeProtocol::noteRequest(name)) {
+    const int error = errno ? errno : EIO;
+    protocol.erase();
+    storeNotWritten(error);
+    return CString();
+  }
   const bool written = write(protocol);
   if (!protocol.close() || !written) {
     const int error = protocol.error;
@@ -306,7 +313,6 @@ CString writeNewRequest(Write write) {
     if (error) storeNotWritten(error);
     return CString();
   }
-  protocol.keepParts();
   return name;
 }
 

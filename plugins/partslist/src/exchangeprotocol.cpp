@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "common/xavlink.h"
+#include "requestrecord.h"
 #include "win/files.h"
 #include "win/root.h"
 #include "win/windows.h"
@@ -72,10 +73,7 @@ HWND tqWindowFromText(const char* text) {
   return IsWindow(window) ? window : nullptr;
 }
 
-CTQExchangeProtocol::~CTQExchangeProtocol() {
-  close();
-  if (partList_) std::fclose(partList_);
-}
+CTQExchangeProtocol::~CTQExchangeProtocol() { close(); }
 
 template <typename Call>
 int CTQExchangeProtocol::storeCall(Call call) {
@@ -208,27 +206,13 @@ int CTQExchangeProtocol::getSubProtocolKey(const char* subProtocol, CString& ide
   return result;
 }
 
-CString CTQExchangeProtocol::partListPath(const char* protocolName) {
-  char folder[MAX_PATH] = "";
-  const DWORD length = GetTempPath(sizeof folder, folder);
-  if (length == 0 || length >= sizeof folder) return CString();
-  CString path;
-  path.Format("%sTQBOMPARTS-%s.txt", folder, protocolName);
-  return path;
-}
-
 int CTQExchangeProtocol::createPart(CTQExchangeProtocol& part) {
-  // The part is named after the request and listed before it is made, so that no part is ever
-  // in the store without its name in the list.
+  // The part is named after the request and recorded before it is made, so that no part is ever
+  // in the store without its name in the session's record.
   CString partName;
   partName.Format("%s-%d", name.GetString(), ++parts_);
-  if (!partList_) {
-    partListFile_ = partListPath(name);
-    errno = 0;
-    partList_ = partListFile_.IsEmpty() ? nullptr : win::openFile(partListFile_.str(), "a");
-  }
   errno = 0;
-  if (!partList_ || std::fprintf(partList_, "%s\n", partName.GetString()) < 0 || std::fflush(partList_) != 0) {
+  if (!itemroll::recordLine("part", partName.GetString())) {
     error = errno ? errno : EIO;
     return 0;
   }
@@ -240,88 +224,34 @@ int CTQExchangeProtocol::createPart(CTQExchangeProtocol& part) {
   return 1;
 }
 
-void CTQExchangeProtocol::keepParts() {
-  if (!partList_) return;
-  std::fclose(partList_);
-  partList_ = nullptr;
-  win::removeFile(partListFile_.str());
+namespace {
+
+// Removes a request and its parts from the store; the store removes only the user's own.
+int removeRequest(const std::string& request, const std::vector<std::string>& parts) {
+  for (const std::string& part : parts)
+    if (com().Com_EraseProtocol) com().Com_EraseProtocol(part.c_str());
+  return com().Com_EraseProtocol ? com().Com_EraseProtocol(request.c_str()) : 0;
 }
+
+}  // namespace
 
 int CTQExchangeProtocol::eraseRequest(const char* protocolName) {
   if (!protocolName || !*protocolName) return 0;
-  CTQExchangeProtocol request;
-  CString name = protocolName;
-  if (!request.open(name)) return 0;
-  CStringList parts;
-  request.getSubProtocolList(parts);
-  // Parts made for a request that was never written whole are attached to nothing: its list of
-  // parts names them.
-  const CString listPath = partListPath(protocolName);
-  std::string listed;
-  if (!listPath.IsEmpty() && win::readFile(listPath.str(), listed)) {
-    for (size_t at = 0; at < listed.size();) {
-      const size_t end = listed.find('\n', at);
-      const std::string part = listed.substr(at, end == std::string::npos ? std::string::npos : end - at);
-      if (!part.empty()) parts.AddTail(part.c_str());
-      at = end == std::string::npos ? listed.size() : end + 1;
-    }
-  }
-  for (POSITION pos = parts.GetHeadPosition(); pos;) {
-    const CString& part = parts.GetNext(pos);
-    if (com().Com_EraseProtocol) com().Com_EraseProtocol(part);
-  }
-  if (!listPath.IsEmpty()) win::removeFile(listPath.str());
-  const int erased = request.erase();
-  // The list of open requests forgets it, and goes when it lists none.
-  if (com().Com_IsProtocolExists && com().Com_IsProtocolExists(kRequestList)) {
-    CTQExchangeProtocol list;
-    CString listName = kRequestList;
-    if (list.open(listName)) {
-      list.putKeyWord("Requests", protocolName, nullptr);
-      CStringList left;
-      if (!list.getKeyList("Requests", left) || left.IsEmpty()) list.erase();
-    }
-  }
+  // Only the parts this session made for the request go, as its record names them: never a
+  // protocol that the request's text (which other members may write) names.
+  const int erased = removeRequest(protocolName, itemroll::recordedParts(protocolName));
+  itemroll::recordDone(protocolName);
   return erased;
 }
 
-void CTQExchangeProtocol::noteRequest(const char* protocolName) {
-  if (!protocolName || !*protocolName) return;
-  CTQExchangeProtocol list;
-  CString listName = kRequestList;
-  CString session;
-  session.Format("%lu", static_cast<unsigned long>(GetCurrentProcessId()));
-  // A list erased by another session meanwhile is made again.
-  for (int attempt = 0; attempt < 2; ++attempt) {
-    if (list.open(listName) && list.putKeyWord("Requests", protocolName, session)) return;
-    listName = kRequestList;
-  }
+int CTQExchangeProtocol::noteRequest(const char* protocolName) {
+  if (!protocolName || !*protocolName) return 0;
+  errno = 0;
+  return itemroll::recordLine("request", protocolName) ? 1 : 0;
 }
 
 void CTQExchangeProtocol::eraseRequestsOfEndedSessions() {
-  if (!com().Com_IsProtocolExists || !com().Com_IsProtocolExists(kRequestList)) return;
-  CTQExchangeProtocol list;
-  CString listName = kRequestList;
-  if (!list.open(listName)) return;
-  CStringList requests;
-  list.getKeyList("Requests", requests);
-  std::vector<CString> ended;
-  for (POSITION pos = requests.GetHeadPosition(); pos;) {
-    const CString request = requests.GetNext(pos);
-    CString session;
-    list.getKeyWord("Requests", request, session);
-    char* end = nullptr;
-    const unsigned long process = std::strtoul(session, &end, 10);
-    if (end == session.GetString() || *end != '\0' || process == GetCurrentProcessId()) continue;
-    HANDLE handle = OpenProcess(PROCESS_QUERY_INFORMATION, FALSE, static_cast<DWORD>(process));
-    if (handle) {
-      CloseHandle(handle);
-      continue;
-    }
-    ended.push_back(request);
-  }
-  list.close();
-  for (const CString& request : ended) eraseRequest(request);
+  itemroll::takeEndedRecords([](const itemroll::LeftRequest& left) { removeRequest(left.name, left.parts); });
 }
 
 CString CTQExchangeProtocol::editorHandle(const char* protocolName) {

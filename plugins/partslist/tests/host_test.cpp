@@ -24,8 +24,10 @@
 #include "cad/sysvars.h"
 #include "partslist/exchangeprotocol.h"
 #include "partslist/module.h"
+#include "testsupport/locks.h"
 #include "testsupport/probe.h"
 #include "testsupport/terminal.h"
+#include "testsupport/users.h"
 
 namespace {
 
@@ -324,6 +326,13 @@ std::vector<std::string> storedProtocols(const std::string& folder) {
   return names;
 }
 
+// The sessions' records of their requests in a temporary folder.
+int requestRecords(const std::string& folder) {
+  int count = 0;
+  for (const std::string& name : storedProtocols(folder)) count += name.rfind("TQBOMREQUESTS-", 0) == 0;
+  return count;
+}
+
 // The requests bill commands write leave the store once done with: at once where the module
 // answers itself or nothing is sent, after the answer where the parts program (fakeparts.arx)
 // answers, and however the drawing or the session ends while the editor still works on one (a
@@ -380,21 +389,18 @@ TEST_F(ItemrollHostTest, ASessionEndedByASignalRemovesItsRequest) {
   for (const char* line : {"TQCREATEBOM", "All", "set 1000 GEARBOX", "click 1"}) host.line(line);
   // The request is sent when the host asks for the next command.
   ASSERT_TRUE(host.waitFor("Command: ")) << host.screen();
-  EXPECT_TRUE(std::filesystem::exists(root.native("protocols/TQBOMREQUESTS.txt"))) << host.screen();
+  EXPECT_EQ(requestRecords(root.native("tmp")), 1) << host.screen();
   EXPECT_GT(storedProtocols(root.native("protocols")).size(), 2u);
   host.signal(SIGTERM);
   EXPECT_EQ(host.exitStatus(), 128 + SIGTERM) << host.screen();
   EXPECT_EQ(host.endSignal(), SIGTERM);  // ended by the signal itself, not an exit of 143
   EXPECT_EQ(storedProtocols(root.native("protocols")), std::vector<std::string>{});
+  EXPECT_EQ(requestRecords(root.native("tmp")), 0);
 }
 
-// A session that ended without removing its request (killed outright) leaves it listed with its
-// process; the next session removes it with its parts, and keeps a live session's request.
+// A session that ended without removing its request (killed outright) leaves it in its record;
+// the next session removes it with its parts, and keeps a live session's request.
 TEST_F(ItemrollHostTest, RequestsOfEndedSessionsLeaveAtTheNextStart) {
-  const pid_t ended = fork();
-  if (ended == 0) _exit(0);
-  ASSERT_GT(ended, 0);
-  ASSERT_EQ(waitpid(ended, nullptr, 0), ended);
   const std::string calchost = env("TORQVANE_INSTALL") + "/bin/calchost";
   auto import = [&](const std::string& name, const std::string& text) {
     ASSERT_TRUE(root.write("import.txt", text));
@@ -402,27 +408,84 @@ TEST_F(ItemrollHostTest, RequestsOfEndedSessionsLeaveAtTheNextStart) {
                                        root.native("import.txt")}),
               0);
   };
-  import("XAV90000001", "[Globals]\nBomName=OLD\n\n[SubProtocols]\nXAV90000002=1\n");
-  import("XAV90000002", "[PartData]\nNAME=Screw\n");
+  import("XAV90000001", "[Globals]\nBomName=OLD\n\n[SubProtocols]\nXAV90000001-1=1\n");
+  import("XAV90000001-1", "[PartData]\nNAME=Screw\n");
+  import("XAV90000001-2", "[PartData]\nNAME=Nut\n");   // made after the request was cut off
   import("XAV90000003", "[Globals]\nBomName=LIVE\n");
-  import(CTQExchangeProtocol::kRequestList, "[Requests]\nXAV90000001=" + std::to_string(ended) +
-                                               "\nXAV90000003=" + std::to_string(getpid()) + "\n");
+  import("XAV90000004", "[Globals]\nBomName=DONE\n");
+  ASSERT_TRUE(root.write("tmp/TQBOMREQUESTS-ended0.txt", "request XAV90000004\ndone XAV90000004\nrequest XAV90000001\n"
+                                                        "part XAV90000001-1\npart XAV90000001-2\n"));
+  ASSERT_TRUE(root.write("tmp/TQBOMREQUESTS-living.txt", "request XAV90000003\n"));
+  ASSERT_EQ(::chmod(root.native("tmp/TQBOMREQUESTS-ended0.txt").c_str(), 0600), 0);
+  const pid_t living = testsupport::holdLock(root.native("tmp/TQBOMREQUESTS-living.txt"), std::nullopt, "request XAV90000003\n");
+  ASSERT_GT(living, 0);
   std::string transcript;
   session({"torqvane.arx", "itemroll.arx"}, {"--new", "A"}, "", transcript);
-  EXPECT_EQ(storedProtocols(root.native("protocols")),
-            (std::vector<std::string>{"TQBOMREQUESTS", "XAV90000003"})) << transcript;
+  EXPECT_EQ(storedProtocols(root.native("protocols")), (std::vector<std::string>{"XAV90000003", "XAV90000004"})) << transcript;
+  EXPECT_FALSE(std::filesystem::exists(root.native("tmp/TQBOMREQUESTS-ended0.txt")));
+  EXPECT_TRUE(std::filesystem::exists(root.native("tmp/TQBOMREQUESTS-living.txt")));
+  ::kill(living, SIGKILL);
+  ::waitpid(living, nullptr, 0);
+}
+
+// What a colleague wrote is no record of the administrator's sessions: neither the list of open
+// requests earlier versions kept in the store, nor a record, a link or a FIFO another member put
+// in the administrator's temporary folder (the root's tmp/), makes the next session remove
+// anything, however it names the administrator's or a third member's protocols; and nothing the
+// member put there under the names of the bill's files takes part names or fails a request.
+TEST_F(ItemrollHostTest, AColleaguesRecordRemovesNothingAndTakesNothing) {
+  namespace fs = std::filesystem;
+  if (const std::string why = testsupport::whyNoOtherUsers(); !why.empty()) GTEST_SKIP() << why;
+  gearbox::makeDrawing(db);
+  const std::string drawing = root.native("gearbox.dxf");
+  ASSERT_EQ(db->saveAs(drawing.c_str()), Acad::eOk);
+  ASSERT_TRUE(root.write("drive_c/Rundholm/Formats/ISO_BOM.dft",
+                         readText(env("TORQVANE_SOURCE") + "/data/drive_c/Rundholm/Formats/ISO_BOM.dft")));
+  ASSERT_TRUE(testsupport::shareRoot(root.path(), testsupport::kOfficeGroup));
+  if (const std::string why = testsupport::whyUnreachable(testsupport::kMemberB, root.path()); !why.empty())
+    GTEST_SKIP() << why;
+  const testsupport::TestUser a = testsupport::kMemberA, b = testsupport::kMemberB;
+  const std::string protocols = root.native("protocols"), tmp = root.native("tmp");
+  // A third member's private protocol, and the administrator's own ones.
+  for (const char* name : {"VICTIM", "MINE", "MINE-1"}) ASSERT_TRUE(root.write(std::string("protocols/") + name + ".txt", "[Globals]\nUnit=mm\n"));
+  ASSERT_EQ(::chown((protocols + "/VICTIM.txt").c_str(), a.uid, a.gid), 0);
+  ASSERT_EQ(::chmod((protocols + "/VICTIM.txt").c_str(), 0600), 0);
+  const pid_t ended = fork();
+  if (ended == 0) _exit(0);
+  ASSERT_GT(ended, 0);
+  ASSERT_EQ(waitpid(ended, nullptr, 0), ended);
+  const std::string plant =
+      "umask 0 && printf '[Requests]\\nVICTIM=" + std::to_string(ended) + "\\nMINE=" + std::to_string(ended) + "\\n' >'" +
+      protocols + "/TQBOMREQUESTS.txt' && printf '" + "request VICTIM\\nrequest MINE\\npart MINE-1\\n" + "' >'" + tmp +
+      "/TQBOMREQUESTS-forged.txt' && printf '" + "request MINE\\n" + "' >'" + tmp + "/mine.txt' && ln -s '" + tmp +
+      "/mine.txt' '" + tmp + "/TQBOMREQUESTS-linked.txt' && mkfifo '" + tmp + "/TQBOMREQUESTS-fifo00.txt' && "
+      "for n in 1 2 3 4 5; do printf '' >'" + tmp + "/TQBOMPARTS-XAV0000000'$n'.txt'; done && chmod 444 '" + tmp +
+      "/TQBOMPARTS-XAV00000001.txt'";
+  ASSERT_EQ(testsupport::runProgram(testsupport::asUser(b, {"/bin/sh", "-c", plant})), 0);
+
+  std::string transcript;
+  session({"torqvane.arx", "itemroll.arx", "fakeparts.arx"}, {"--open", drawing},
+          "TQCREATEBOM\nAll\n%set 1000 GEARBOX\n%click 1\n", transcript);
+  EXPECT_NE(transcript.find("[fakeparts] runRequest"), std::string::npos) << transcript;   // the request went
+  for (const char* name : {"VICTIM", "MINE", "MINE-1"}) {
+    SCOPED_TRACE(name);
+    EXPECT_TRUE(fs::exists(protocols + "/" + name + ".txt"));
+  }
+  EXPECT_EQ(readText(protocols + "/VICTIM.txt"), "[Globals]\nUnit=mm\n");
+  for (const char* name : {"TQBOMREQUESTS-forged.txt", "TQBOMREQUESTS-linked.txt", "mine.txt", "TQBOMREQUESTS-fifo00.txt"})
+    EXPECT_TRUE(fs::exists(fs::symlink_status(tmp + "/" + name))) << name;
+  for (int n = 1; n <= 5; ++n) {
+    const std::string planted = tmp + "/TQBOMPARTS-XAV0000000" + std::to_string(n) + ".txt";
+    EXPECT_TRUE(fs::exists(planted)) << n;
+    EXPECT_EQ(readText(planted), "") << n;
+  }
+  EXPECT_EQ(transcript.find("Input/output error"), std::string::npos) << transcript;
+  EXPECT_EQ(requestRecords(tmp), 3);   // the member's, and none of the session's
 }
 
 }  // namespace
 
 namespace {
-
-// The lists of parts of requests in the temporary folder.
-int partLists(const std::string& folder) {
-  int count = 0;
-  for (const std::string& name : storedProtocols(folder)) count += name.rfind("TQBOMPARTS-", 0) == 0;
-  return count;
-}
 
 // The gearbox with `screws` more screws: a request of that many more parts. Its path.
 std::string bigGearbox(AcDbDatabase* db, const win::test::TempRoot& root, int screws) {
@@ -456,7 +519,7 @@ TEST_F(ItemrollHostTest, ARequestThatFailsLeavesNothingInTheStore) {
   std::snprintf(said, sizeof said, bomtest::testApp().getMessage(151), std::strerror(EFBIG));
   EXPECT_EQ(occurrences(transcript, said), 1) << transcript;
   EXPECT_EQ(storedProtocols(root.native("protocols")), std::vector<std::string>{}) << transcript;
-  EXPECT_EQ(partLists(root.native("tmp")), 0);
+  EXPECT_EQ(requestRecords(root.native("tmp")), 0);
 }
 
 // A session killed outright while it writes a large request leaves parts attached to nothing;
@@ -483,7 +546,7 @@ TEST_F(ItemrollHostTest, TheNextSessionRemovesTheWholeRequestOfAKilledOne) {
   std::string transcript;
   session({"torqvane.arx", "itemroll.arx"}, {"--new", "A"}, "", transcript);
   EXPECT_EQ(storedProtocols(root.native("protocols")), std::vector<std::string>{}) << transcript;
-  EXPECT_EQ(partLists(root.native("tmp")), 0);
+  EXPECT_EQ(requestRecords(root.native("tmp")), 0);
 }
 
 // Where the parts program answers, the request it gets counts every element of an array: each

@@ -50,24 +50,20 @@ class CTQExchangeProtocol {
   // its list; 0 when the protocol's owner window is alive (brought to front when asked).
   virtual int openFromText(const char* text, int bringToFront, int alternativeMarkers);
 
-  // A new protocol for a part of this request ("<request>-<n>"): its name added to the request's
-  // list of parts (a file in the temporary folder) before it is made, so that the parts of a
-  // request cut off while it is written are found again (eraseRequest). 0 with `error` at the
-  // system's reason when either fails.
+  // A new protocol for a part of this request ("<request>-<n>"): its name added to the session's
+  // record of requests (requestrecord.h) before it is made, so that the parts of a request cut
+  // off while it is written are found again (eraseRequest). 0 with `error` at the system's reason
+  // when either fails.
   int createPart(CTQExchangeProtocol& part);
-  // The request was written whole: the protocols attached to it are its record of parts now, and
-  // the list of parts goes.
-  void keepParts();
-  // Removes a request from the store with its parts (the protocols attached to it and those its
-  // list of parts names) and from the list of open requests; 1 when the request itself went.
+  // Removes a request this session made from the store with the parts its record names, and
+  // notes it done; 1 when the request itself went. The store removes only the user's own.
   static int eraseRequest(const char* protocolName);
-  // Lists a request this session made as open (the protocol kRequestList, section "Requests":
-  // the request's name with the session's process id), so that a later session can remove it
-  // when this one ended without doing so.
-  static void noteRequest(const char* protocolName);
-  // Removes the listed requests of sessions whose process is gone (eraseRequest).
+  // Notes a request this session made in its record (a file of the user's own), so that a later
+  // session removes it when this one ended without doing so; 0 with errno when it cannot.
+  static int noteRequest(const char* protocolName);
+  // Removes the requests that this user's sessions killed outright left, with their parts, as
+  // their own records name them.
   static void eraseRequestsOfEndedSessions();
-  static constexpr const char* kRequestList = "TQBOMREQUESTS";
   // The live window the protocol names as its editor ("hwnd"); null when there is none.
   static HWND editorWindow(const char* protocolName);
   // The text of that window's handle as the request holds it; empty when it holds none.
@@ -96,11 +92,7 @@ class CTQExchangeProtocol {
 
  private:
   int storeList(const char* text, int alternativeMarkers);
-  // The file listing the parts made for the named request: "<temp>\TQBOMPARTS-<name>.txt".
-  static CString partListPath(const char* protocolName);
-  std::FILE* partList_ = nullptr;
   int parts_ = 0;
-  CString partListFile_;
   // The answer of one store call (1: done); any other answer keeps the system's reason in error.
   template <typename Call>
   int storeCall(Call call);
