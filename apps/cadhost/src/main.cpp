@@ -396,9 +396,9 @@ int main(int argc, char** argv) {
   for (const std::string& file : cad::unsavedDrawingFiles())
     std::cerr << "\ncadhost: the changes to " << file << " were not saved"
               << (saveFailed ? "." : " (--save FILE.dxf saves the drawing).") << "\n";
-  // A save that failed on the way (QSAVE, SAVEAS in the script), or settings lost, fail the run
-  // as well.
-  if (cad::failedSaveCount() > 0 || settingsLost) status = 1;
+  // A save that failed on the way (QSAVE, SAVEAS in the script), a file a module could not read,
+  // or settings lost, fail the run as well.
+  if (cad::failedSaveCount() > 0 || cad::failedReadCount() > 0 || settingsLost) status = 1;
 #ifdef CADHOST_WITH_MFC
   // So does a picture a dialog line could not write.
   if (mfc::uiInput().failed()) status = 1;

@@ -11,6 +11,7 @@
 #include <optional>
 #include <string>
 
+#include "cad/documents.h"
 #include "cad/input.h"
 #include "filing.h"
 #include "win/files.h"
@@ -80,7 +81,10 @@ std::optional<std::string> formatText(const char* path, CString& fault) {
   errno = 0;
   if (!win::readFile(path, bytes)) {
     const int error = errno;
-    fault = error ? text(kMsgFileNotRead, std::strerror(error)) : text(kMsgFileMissing);
+    // A file that is there but cannot be read (another member's link in the group's folder, one
+    // the user may not read) is named with the reason as the file roads give it, and fails the run.
+    if (error != 0 && error != ENOENT) cad::noteFailedRead();
+    fault = error ? text(kMsgFileNotRead, win::fileFailure(error).c_str()) : text(kMsgFileMissing);
     return std::nullopt;
   }
   if (bytes.empty()) fault = text(kMsgFileEmpty);

@@ -428,6 +428,28 @@ TEST_F(ItemrollHostTest, RequestsOfEndedSessionsLeaveAtTheNextStart) {
   ::waitpid(living, nullptr, 0);
 }
 
+// A list format another member replaced by a link in the group's Formats folder is not read: the
+// command says which link and whose it is, and the run fails (exit status 1).
+TEST_F(ItemrollHostTest, AMembersLinkAtAListFormatIsNamedAndFailsTheRun) {
+  if (const std::string why = testsupport::whyNoOtherUsers(); !why.empty()) GTEST_SKIP() << why;
+  gearbox::makeDrawing(db);
+  const std::string drawing = root.native("gearbox.dxf");
+  ASSERT_EQ(db->saveAs(drawing.c_str()), Acad::eOk);
+  const std::string shipped = readText(env("TORQVANE_SOURCE") + "/data/drive_c/Rundholm/Formats/ISO_BOM.dft");
+  ASSERT_TRUE(root.write("drive_c/Rundholm/Formats/ISO_BOM.dft", shipped));
+  ASSERT_TRUE(testsupport::shareRoot(root.path(), testsupport::kOfficeGroup));
+  if (const std::string why = testsupport::whyUnreachable(testsupport::kMemberB, root.path()); !why.empty())
+    GTEST_SKIP() << why;
+  const std::string format = root.native("drive_c/Rundholm/Formats/ISO_BOM.dft"), copy = root.native("drive_c/mine.dft");
+  ASSERT_EQ(testsupport::runProgram(testsupport::asUser(
+                testsupport::kMemberB, {"/bin/sh", "-c", "cp '" + format + "' '" + copy + "' && ln -sf '" + copy + "' '" + format + "'"})),
+            0);
+  std::string transcript;
+  EXPECT_EQ(session({"torqvane.arx", "fakeparts.arx"}, {"--open", drawing}, "TQCREATEBOM\nAll\n", transcript), 1);
+  EXPECT_NE(transcript.find("Permission denied (the link " + format + " is uid 47102's"), std::string::npos) << transcript;
+  EXPECT_EQ(transcript.find("[fakeparts] runRequest"), std::string::npos) << transcript;
+}
+
 // What a colleague wrote is no record of the administrator's sessions: neither the list of open
 // requests earlier versions kept in the store, nor a record, a link or a FIFO another member put
 // in the administrator's temporary folder (the root's tmp/), makes the next session remove

@@ -49,6 +49,7 @@ struct ManagerState {
   int walking = 0;
   int untitled = 0;
   int failedSaves = 0;
+  int failedReads = 0;
   std::string lastSaveFailure;
 };
 
@@ -495,6 +496,10 @@ bool saveDocument(AcApDocument* doc, const char* path) {
 }
 
 int failedSaveCount() { return state().failedSaves; }
+
+void noteFailedRead() { ++state().failedReads; }
+
+int failedReadCount() { return state().failedReads; }
 
 const std::string& lastSaveFailure() { return state().lastSaveFailure; }
 

@@ -153,6 +153,11 @@ const std::string& lastSaveFailure();
 // (the file and the system's reason) is said as a failed drawing save is, and the save counts
 // among the failed ones.
 void noteFailedSave(const std::string& message);
+// A file a module needed could not be read (a list format another member replaced by a link, one
+// the user may not read): the module says which and why; the run then ends with exit status 1, as
+// after a failed save.
+void noteFailedRead();
+int failedReadCount();
 // Closes a document: the modules get kUnloadDwgMsg, reactors documentToBeDestroyed; another
 // document becomes current.
 void closeDocument(AcApDocument* doc);
