@@ -2,6 +2,7 @@
 // a bound, its holder found in the kernel's table of locks.
 #include "win/folderlock.h"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
@@ -36,28 +37,85 @@ std::chrono::milliseconds lockWait() {
   return std::chrono::milliseconds(static_cast<long long>(seconds * 1000));
 }
 
-// The processes that hold a lock on the file of `st`, from /proc/locks ("1: FLOCK ADVISORY WRITE
-// PID MAJOR:MINOR:INODE 0 EOF"; waiters are marked "->"), said as "bob (process 4711)". A holder
-// the system does not show (another PID namespace) is "another process".
+namespace {
+
+// A process as the system shows it: "bob (process 4711)", "process 4711" when its user is not shown.
+std::string processOf(long pid) {
+  struct stat process {};
+  return ::stat(("/proc/" + std::to_string(pid)).c_str(), &process) == 0
+             ? userName(process.st_uid) + " (process " + std::to_string(pid) + ")"
+             : "process " + std::to_string(pid);
+}
+
+// A lock line of the kernel ("1: FLOCK ADVISORY WRITE PID MAJOR:MINOR:INODE 0 EOF"): its process and
+// where it lies; false for a waiter's ("->") or another line.
+bool lockLine(const std::string& line, long& pid, std::string& where) {
+  if (line.find("->") != std::string::npos) return false;
+  std::istringstream fields(line);
+  std::string number, kind, mode, access;
+  return static_cast<bool>(fields >> number >> kind >> mode >> access >> pid >> where);
+}
+
+// The processes that hold a lock an ended process took: it stays with the open file, which the
+// process handed on to those it started. Found in the descriptors of every process the system
+// lets this user look into (its own, all for root).
+std::vector<long> heirsOf(long ended, const std::string& where) {
+  std::vector<long> heirs;
+  DIR* processes = ::opendir("/proc");
+  if (!processes) return heirs;
+  while (const dirent* entry = ::readdir(processes)) {
+    const std::string pid = entry->d_name;
+    if (pid.empty() || pid.find_first_not_of("0123456789") != std::string::npos) continue;
+    DIR* descriptors = ::opendir(("/proc/" + pid + "/fdinfo").c_str());
+    if (!descriptors) continue;
+    bool holds = false;
+    while (const dirent* fd = ::readdir(descriptors)) {
+      if (holds || fd->d_name[0] == '.') continue;
+      std::ifstream info("/proc/" + pid + "/fdinfo/" + fd->d_name);
+      std::string line;
+      while (std::getline(info, line)) {
+        long locker = 0;
+        std::string at;
+        if (line.rfind("lock:", 0) == 0 && lockLine(line.substr(5), locker, at) && locker == ended && at == where) holds = true;
+      }
+    }
+    ::closedir(descriptors);
+    if (holds) heirs.push_back(std::stol(pid));
+  }
+  ::closedir(processes);
+  std::sort(heirs.begin(), heirs.end());
+  return heirs;
+}
+
+// The processes that hold a lock on the file of `st`, from /proc/locks, said as "bob (process
+// 4711)". A lock whose taker has ended is said by the processes it was handed on to; where the
+// system shows them not, by the ended one. A holder the system does not show at all (another PID
+// namespace) is "another process".
 std::string holdersOf(const struct stat& st) {
   std::ifstream locks("/proc/locks");
   std::string line, holders;
+  auto add = [&](const std::string& who) {
+    if (holders.find(who) == std::string::npos) holders += (holders.empty() ? "" : ", ") + who;
+  };
   while (std::getline(locks, line)) {
-    if (line.find("->") != std::string::npos) continue;
-    std::istringstream fields(line);
-    std::string number, kind, mode, access, where;
     long pid = 0;
-    if (!(fields >> number >> kind >> mode >> access >> pid >> where)) continue;
+    std::string where;
+    if (!lockLine(line, pid, where)) continue;
     unsigned major = 0, minor = 0;
     unsigned long long inode = 0;
     if (std::sscanf(where.c_str(), "%x:%x:%llu", &major, &minor, &inode) != 3) continue;
     if (inode != st.st_ino || major != ::major(st.st_dev) || minor != ::minor(st.st_dev)) continue;
     if (pid <= 0 || pid == ::getpid()) continue;
     struct stat process {};
-    const std::string who = ::stat(("/proc/" + std::to_string(pid)).c_str(), &process) == 0
-                                ? userName(process.st_uid) + " (process " + std::to_string(pid) + ")"
-                                : "process " + std::to_string(pid);
-    if (holders.find(who) == std::string::npos) holders += (holders.empty() ? "" : ", ") + who;
+    if (::stat(("/proc/" + std::to_string(pid)).c_str(), &process) == 0) {
+      add(processOf(pid));
+      continue;
+    }
+    const std::vector<long> heirs = heirsOf(pid, where);
+    for (const long heir : heirs) add(processOf(heir));
+    if (heirs.empty())
+      add("a process that process " + std::to_string(pid) + " (ended) handed the lock on to, which the system shows "
+          "only to its user and root");
   }
   return holders.empty() ? "another process" : holders;
 }

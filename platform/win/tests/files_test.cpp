@@ -6,6 +6,7 @@
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
 #include <sys/wait.h>
+#include <grp.h>
 #include <pwd.h>
 #include <unistd.h>
 
@@ -19,6 +20,7 @@
 #include <thread>
 
 #include "testsupport/locks.h"
+#include "testsupport/users.h"
 #include "win/end_by_signal.h"
 #include "win/files.h"
 #include "win/folderlock.h"
@@ -287,6 +289,50 @@ TEST_F(FilesTest, AFolderLockWaitsWithinItsBoundAndNamesItsHolder) {
   EXPECT_TRUE(win::FolderLock(folder).held());
   release.join();
   ASSERT_EQ(waitpid(holder, &status, 0), holder);
+}
+
+// A lock whose taker has ended stays with the process it was handed on to (a member's `flock`
+// killed while the command it started runs): the refusal names that process and its user, never
+// the ended one alone.
+TEST_F(FilesTest, ALockHandedOnByAnEndedProcessNamesItsHolderNow) {
+  const std::string folder = win::rootPath("drive_c");
+  // Another user's where the test may act as one and that user reaches the folder.
+  bool other = testsupport::whyNoOtherUsers().empty() && ::chmod(win::root().c_str(), 0755) == 0;
+  other = other && testsupport::whyUnreachable(testsupport::kMemberA, folder).empty();
+  int ready[2];
+  ASSERT_EQ(pipe(ready), 0);
+  const pid_t taker = fork();
+  ASSERT_GE(taker, 0);
+  if (taker == 0) {
+    if (other && (setgroups(0, nullptr) != 0 || setresgid(testsupport::kOfficeGroup, testsupport::kOfficeGroup,
+                                                          testsupport::kOfficeGroup) != 0 ||
+                  setresuid(testsupport::kMemberA.uid, testsupport::kMemberA.uid, testsupport::kMemberA.uid) != 0))
+      _exit(2);
+    const int fd = open(folder.c_str(), O_RDONLY | O_DIRECTORY);
+    if (fd < 0 || flock(fd, LOCK_EX) != 0) _exit(1);
+    const pid_t heir = fork();
+    if (heir == 0) {
+      for (;;) pause();
+    }
+    (void)!write(ready[1], &heir, sizeof heir);
+    _exit(0);
+  }
+  pid_t heir = 0;
+  ASSERT_EQ(read(ready[0], &heir, sizeof heir), static_cast<ssize_t>(sizeof heir));
+  ASSERT_EQ(waitpid(taker, nullptr, 0), taker);
+  ASSERT_GT(heir, 0);
+  setenv("TORQVANE_LOCK_WAIT", "0.2", 1);
+  {
+    win::FolderLock lock(folder);
+    EXPECT_FALSE(lock.held());
+    const std::string user = other ? "uid 47101" : win::userName(geteuid());
+    EXPECT_EQ(win::fileFailure(lock.error()), "the folder " + folder + " is locked by " + user + " (process " +
+                                                  std::to_string(heir) + "), who did not release it within 0.2 s");
+  }
+  unsetenv("TORQVANE_LOCK_WAIT");
+  kill(heir, SIGKILL);   // reaped by init: the taker that started it has ended
+  close(ready[0]);
+  close(ready[1]);
 }
 
 // A program's later locks of a folder another still holds wait only what is left of the bound, so
