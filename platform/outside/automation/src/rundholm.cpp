@@ -75,11 +75,17 @@ class Rundholm : public Object {
     const std::string dataFile = setting(ini, "CopyFromClipboard", "DataFile", "");
     if (!dataFile.empty()) {
       if (args.size() > 1) args[1] = dataFile;
-      win::IniFile clip;
-      const std::string clipFile = win::rootPath("tmp/XAVCLIP.tmp");
-      clip.load(clipFile);
-      clip.set("Main", "DataFile", dataFile);
-      clip.save(clipFile);
+      // The clipboard's side file lies in the user's own temporary folder, where the calculation
+      // programs read it.
+      char folder[MAX_PATH] = "";
+      const DWORD length = GetTempPath(sizeof folder, folder);
+      if (length > 0 && length < sizeof folder) {
+        win::IniFile clip;
+        const std::string clipFile = win::nativePath(std::string(folder) + "XAVCLIP.tmp");
+        clip.load(clipFile);
+        clip.set("Main", "DataFile", dataFile);
+        clip.save(clipFile);
+      }
     }
     return result;
   }

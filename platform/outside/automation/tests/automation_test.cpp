@@ -1,6 +1,7 @@
 // Automation objects by name and the scripted parts program "Rundholm.CBase".
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <functional>
 
 #include <string>
@@ -9,6 +10,7 @@
 #include "automation/automation.h"
 #include "automation/rundholm.h"
 #include "forms/error.h"
+#include "testsupport/users.h"
 #include "win/recorder.h"
 #include "win/testing.h"
 #include "xavcomm/store.h"
@@ -111,4 +113,25 @@ TEST_F(AutomationTest, CopyFromClipboardFillsTheProtocol) {
   EXPECT_EQ(p->value("Acad", "ReCalc"), "0");   // merged, not replaced
   EXPECT_EQ(automation::toText(args[1]), "XavData|bearings.cbf");
   EXPECT_NE(root.read("tmp/XAVCLIP.tmp").find("DataFile=XavData|bearings.cbf"), std::string::npos);
+}
+
+// On a root a group shares, a member's clipboard side file lies in the member's own temporary
+// folder, where their calculation programs read it, never in the administrator's tmp/.
+TEST_F(AutomationTest, AMembersClipboardSideFileIsTheirOwn) {
+  if (const std::string why = testsupport::whyNoOtherUsers(); !why.empty()) GTEST_SKIP() << why;
+  ASSERT_TRUE(xavcomm::ProtocolStore::atRoot().write("SHAFT1", xavcomm::Protocol{}));
+  ASSERT_TRUE(root.write("tools/clip.txt", "[Return]\nUsedLinkage=\"GRP_BEARS\"\n"));
+  script("[CopyFromClipboard]\nResult = 1\nProtocol = clip.txt\nDataFile = XavData|bearings.cbf\n");
+  ASSERT_TRUE(testsupport::shareRoot(root.path(), testsupport::kOfficeGroup));
+  if (const std::string why = testsupport::whyUnreachable(testsupport::kMemberA, root.path()); !why.empty())
+    GTEST_SKIP() << why;
+  const int copied = testsupport::inChildAs(testsupport::kMemberA, 022, [] {
+    auto cbase = automation::CreateObject(automation::kRundholmClass);
+    std::vector<Value> args{Value(std::string("ROTACALC")), Value(std::string("XavData|rotacalc.cbf")),
+                            Value(std::string("SHAFT1"))};
+    return automation::toNumber(cbase->call("CopyFromClipboard", args)) == 1;
+  });
+  EXPECT_EQ(copied, 0);
+  EXPECT_NE(root.read("users/uid-47101/tmp/XAVCLIP.tmp").find("DataFile=XavData|bearings.cbf"), std::string::npos);
+  EXPECT_FALSE(std::filesystem::exists(root.native("tmp/XAVCLIP.tmp")));
 }
