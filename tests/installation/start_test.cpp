@@ -327,7 +327,9 @@ constexpr gid_t kGroup = 54320;
 constexpr uid_t kFirstUser = 54321, kSecondUser = 54322;
 
 fs::path prepareGroupRoot(const fs::path& from, const fs::path& shared) {
-  testsupport::copyRoot(from, shared);
+  // A copy of its own, programs too: giving it to the group changes their group, which must not
+  // reach the build's root (and every test's copy) through a link.
+  fs::copy(from, shared, fs::copy_options::recursive);
   fs::remove_all(shared / "protocols");
   fs::remove_all(shared / "tmp");
   if (!testsupport::shareRoot(shared.string(), kGroup, {{kFirstUser, kGroup}, {kSecondUser, kGroup}})) return {};
