@@ -668,15 +668,20 @@ TEST_F(GroupRootTest, WhatIsAUsersOwnIsWritableByThemAlone) {
 // A link another member of the group planted in the shared root is followed by no program of
 // another user, nor of root: a change of a protocol, an import, a run's settings and a run's
 // protocol are refused, naming the link and its owner, and nothing is written where it points.
-// A user's own link is followed, and a file it makes outside the root has the user's umask.
+// A user's own link is followed within the root, and a file it makes in a folder of the user's
+// own has the user's umask; out of the root, the user's own link in a group folder is refused as
+// any other (a restore would make it the restorer's).
 TEST_F(ProgramStartTest, ALinkAnotherMemberPlantedIsFollowedByNobodyElse) {
   std::string why;
   const fs::path shared = groupRoot(why);
   if (!why.empty()) GTEST_SKIP() << why;
   ASSERT_FALSE(shared.empty()) << "the root's copy cannot be given to the group";
-  const fs::path home = base_ / "home-b";
+  const fs::path home = base_ / "home-b", ownInside = shared / "b-own";
   fs::create_directories(home);
   ASSERT_EQ(::chown(home.c_str(), kSecondUser, kSecondUser), 0);
+  fs::create_directories(ownInside);
+  ASSERT_EQ(::chown(ownInside.c_str(), kSecondUser, kSecondUser), 0);
+  ASSERT_EQ(::chmod(ownInside.c_str(), 0700), 0);
   ASSERT_TRUE(writeText(home / "victim.ini", "[Globals]\nUnit=in\n"));
   ASSERT_EQ(::chown((home / "victim.ini").c_str(), kSecondUser, kSecondUser), 0);
   ASSERT_TRUE(writeText(scratch("root.ini"), "[Globals]\nUnit=in\n"));
@@ -698,6 +703,7 @@ TEST_F(ProgramStartTest, ALinkAnotherMemberPlantedIsFollowedByNobodyElse) {
     const Start* runner;
     std::vector<std::string> command;
     bool followed;
+    bool out = false;   // refused as a link out of the root
   } rows[] = {
       /* 1 */ {"b's protocol set through a's link", "protocols/SHARED.txt", (home / "victim.ini").string(), kFirstUser,
                &b, {calchost, "protocol", "set", "SHARED", "Globals", "Unit", "mm"}, false},
@@ -712,8 +718,10 @@ TEST_F(ProgramStartTest, ALinkAnotherMemberPlantedIsFollowedByNobodyElse) {
       /* 6 */ {"b's cadhost --save through a's link", "drawings/plan.dxf", (home / "victim.ini").string(), kFirstUser,
                &b, {cadhost, "--new", "Plan", "--script", scratch("line.scr"), "--save",
                     (shared / "drawings" / "plan.dxf").string()}, false},
-      /* 7 */ {"b's import through b's own link", "protocols/OWN.txt", (home / "own.txt").string(), kSecondUser, &b,
+      /* 7 */ {"b's import through b's own link", "protocols/OWN.txt", (ownInside / "own.txt").string(), kSecondUser, &b,
                {calchost, "protocol", "import", "OWN", scratch("np.txt")}, true},
+      /* 8 */ {"b's import through b's own link out of the root", "protocols/AWAY.txt", (home / "away.txt").string(),
+               kSecondUser, &b, {calchost, "protocol", "import", "AWAY", scratch("np.txt")}, false, true},
   };
   for (const auto& row : rows) {
     SCOPED_TRACE(row.name);
@@ -734,12 +742,15 @@ TEST_F(ProgramStartTest, ALinkAnotherMemberPlantedIsFollowedByNobodyElse) {
     EXPECT_EQ(readText((home / "victim.ini").string()), "[Globals]\nUnit=in\n");
     EXPECT_EQ(readText(scratch("root.ini")), "[Globals]\nUnit=in\n");
     EXPECT_FALSE(fs::exists(home / "np.txt"));
+    EXPECT_FALSE(fs::exists(home / "away.txt"));
     EXPECT_FALSE(fs::exists(home / ".bash_aliases"));
     if (row.command[1] == "run") continue;   // the run's settings: said by the program
     EXPECT_EQ(status, 1) << said;
-    EXPECT_NE(said.find("Permission denied (the link " + link.string() + " is uid " + std::to_string(kFirstUser) + "'s"),
-              std::string::npos)
-        << said;
+    const std::string refusal = row.out ? "Permission denied (the link " + link.string() + " (uid " +
+                                              std::to_string(kSecondUser) + "'s) leads out of the installation root"
+                                        : "Permission denied (the link " + link.string() + " is uid " +
+                                              std::to_string(kFirstUser) + "'s";
+    EXPECT_NE(said.find(refusal), std::string::npos) << said;
   }
   fs::remove_all(shared);
   fs::remove_all(home);

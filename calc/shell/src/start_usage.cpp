@@ -31,7 +31,7 @@ std::string UnreachedHostFolder() {
     const std::string folder = socket.substr(0, slash);
     const std::string named = "its host's socket folder " + folder + " (TORQVANE_CALCHOST=" + socket + ")";
     std::string last, refusal;
-    const win::resolve::Trust trust{::geteuid(), win::rootOwner()};
+    const win::resolve::Trust trust = win::resolve::rootTrust();
     const win::resolve::Fd parent(win::resolve::openParent(folder, last, trust, &refusal));
     struct stat st {};
     if (!parent || ::fstatat(parent.get(), last.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0) {

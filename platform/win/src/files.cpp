@@ -138,7 +138,7 @@ void noteRefusal(int error, std::string why) { refuse(error, std::move(why)); }
 
 namespace {
 
-win::resolve::Trust trust() { return {geteuid(), win::rootOwner()}; }
+win::resolve::Trust trust() { return win::resolve::rootTrust(); }
 
 // The file that `native` names through links: a chain is followed, a relative target taken in
 // its link's folder, and a target that does not exist is the answer as well (a write makes it).

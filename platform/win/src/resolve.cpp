@@ -14,6 +14,8 @@
 #include <cstring>
 #include <deque>
 
+#include "win/root.h"
+
 namespace win::resolve {
 
 Fd& Fd::operator=(Fd&& other) noexcept {
@@ -90,29 +92,6 @@ std::deque<std::string> partsOf(std::string_view path) {
 
 }  // namespace
 
-bool readLinkByRule(int dirfd, const std::string& name, const std::string& path, const Trust& trust,
-                    std::string& target, std::string* refusal) {
-  struct stat link {}, folder {};
-  if (::fstatat(dirfd, name.c_str(), &link, AT_SYMLINK_NOFOLLOW) != 0) return false;
-  if (!S_ISLNK(link.st_mode)) return errno = EINVAL, false;
-  if (::fstat(dirfd, &folder) != 0) return false;
-  if (!mayFollowLink(folder, link, trust)) {
-    if (refusal) *refusal = linkRefusal(path, link.st_uid, trust);
-    return errno = EACCES, false;
-  }
-  char buffer[PATH_MAX];
-  const ssize_t n = ::readlinkat(dirfd, name.c_str(), buffer, sizeof buffer);
-  if (n < 0) return false;
-  if (n == 0 || static_cast<size_t>(n) == sizeof buffer) return errno = n == 0 ? ENOENT : ENAMETOOLONG, false;
-  // What was read is the link whose owner was looked at, not one swapped in meanwhile.
-  struct stat again {};
-  if (::fstatat(dirfd, name.c_str(), &again, AT_SYMLINK_NOFOLLOW) != 0 || again.st_ino != link.st_ino ||
-      again.st_dev != link.st_dev || again.st_uid != link.st_uid)
-    return errno = EAGAIN, false;
-  target.assign(buffer, static_cast<size_t>(n));
-  return true;
-}
-
 namespace {
 
 // Paths as the walk names them: "" is the current folder of a relative path.
@@ -126,6 +105,112 @@ std::string parentText(const std::string& path) {
   if (slash == std::string::npos) return "";
   return slash == 0 ? "/" : path.substr(0, slash);
 }
+
+int walk(Fd at, std::string path, std::deque<std::string> parts, const Trust& trust, std::string* refusal);
+
+// The text of the link `name` in the held folder, checked to be the link an lstat found (`link`),
+// not one swapped in meanwhile.
+bool readLinkText(int dirfd, const std::string& name, const struct stat& link, std::string& target) {
+  char buffer[PATH_MAX];
+  const ssize_t n = ::readlinkat(dirfd, name.c_str(), buffer, sizeof buffer);
+  if (n < 0) return false;
+  if (n == 0 || static_cast<size_t>(n) == sizeof buffer) return errno = n == 0 ? ENOENT : ENAMETOOLONG, false;
+  struct stat again {};
+  if (::fstatat(dirfd, name.c_str(), &again, AT_SYMLINK_NOFOLLOW) != 0 || again.st_ino != link.st_ino ||
+      again.st_dev != link.st_dev || again.st_uid != link.st_uid)
+    return errno = EAGAIN, false;
+  target.assign(buffer, static_cast<size_t>(n));
+  return true;
+}
+
+// Where a link's text leads from its held folder (`path` names that folder for a refusal): the
+// folder that holds its last part, found as the walk finds it. A chain of links in shared folders
+// is looked at link by link, each in turn, so the depth of this look is bounded.
+thread_local int tLookDepth = 0;
+
+Leads whereTextLeads(int dirfd, const std::string& path, const std::string& text, const Trust& trust,
+                     std::string* refusal) {
+  if (tLookDepth >= 8) return errno = ELOOP, Leads::Nowhere;
+  struct Depth {
+    Depth() { ++tLookDepth; }
+    ~Depth() { --tLookDepth; }
+  } depth;
+  std::deque<std::string> parts = partsOf(text);
+  // What the last part names is looked at where it is followed: only its folder matters here.
+  if (!parts.empty() && parts.back() != "." && parts.back() != "..") parts.pop_back();
+  const bool absolute = text[0] == '/';
+  Fd start(absolute ? ::open("/", O_PATH | O_DIRECTORY | O_CLOEXEC) : ::openat(dirfd, ".", O_PATH | O_DIRECTORY | O_CLOEXEC));
+  if (!start) return Leads::Nowhere;
+  const Fd reached(walk(std::move(start), absolute ? "/" : path, std::move(parts), trust, refusal));
+  if (!reached) return Leads::Nowhere;
+  return withinRoot(reached.get(), trust) ? Leads::Within : Leads::Out;
+}
+
+bool sharedFolder(const struct stat& folder) { return (folder.st_mode & (S_IWGRP | S_IWOTH)) != 0; }
+
+}  // namespace
+
+Trust rootTrust() {
+  struct stat st {};
+  if (::stat(win::root().c_str(), &st) != 0) return {::geteuid(), static_cast<uid_t>(-1)};
+  return {::geteuid(), st.st_uid, st.st_dev, st.st_ino};
+}
+
+bool withinRoot(int dirfd, const Trust& trust) {
+  if (trust.rootInode == 0) return false;
+  Fd at(::fcntl(dirfd, F_DUPFD_CLOEXEC, 0));
+  for (int up = 0; at && up < 4096; ++up) {
+    struct stat here {}, above {};
+    if (::fstat(at.get(), &here) != 0) return false;
+    if (here.st_dev == trust.rootDevice && here.st_ino == trust.rootInode) return true;
+    Fd parent(::openat(at.get(), "..", O_PATH | O_DIRECTORY | O_CLOEXEC));
+    if (!parent || ::fstat(parent.get(), &above) != 0) return false;
+    if (above.st_dev == here.st_dev && above.st_ino == here.st_ino) return false;   // "/"
+    at = std::move(parent);
+  }
+  return false;
+}
+
+Leads whereLinkLeads(int dirfd, const std::string& name, const Trust& trust, std::string* target, std::string* refusal) {
+  struct stat link {}, folder {};
+  std::string text;
+  if (::fstatat(dirfd, name.c_str(), &link, AT_SYMLINK_NOFOLLOW) != 0 || ::fstat(dirfd, &folder) != 0) return Leads::Nowhere;
+  if (!S_ISLNK(link.st_mode)) return errno = EINVAL, Leads::Nowhere;
+  if (!readLinkText(dirfd, name, link, text)) return Leads::Nowhere;
+  if (target) *target = text;
+  return whereTextLeads(dirfd, "", text, trust, refusal);
+}
+
+bool readLinkByRule(int dirfd, const std::string& name, const std::string& path, const Trust& trust,
+                    std::string& target, std::string* refusal) {
+  struct stat link {}, folder {};
+  if (::fstatat(dirfd, name.c_str(), &link, AT_SYMLINK_NOFOLLOW) != 0) return false;
+  if (!S_ISLNK(link.st_mode)) return errno = EINVAL, false;
+  if (::fstat(dirfd, &folder) != 0) return false;
+  if (!mayFollowLink(folder, link, trust)) {
+    if (refusal) *refusal = linkRefusal(path, link.st_uid, trust);
+    return errno = EACCES, false;
+  }
+  std::string text;
+  if (!readLinkText(dirfd, name, link, text)) return false;
+  // In a folder of the root that others may write, whoever owns the link (a restore makes every
+  // link the restorer's) it is followed only where it stays within the root.
+  if (sharedFolder(folder) && withinRoot(dirfd, trust)) {
+    const Leads leads = whereTextLeads(dirfd, parentText(path), text, trust, refusal);
+    if (leads == Leads::Nowhere) return false;
+    if (leads == Leads::Out) {
+      if (refusal)
+        *refusal = std::string(std::strerror(EACCES)) + " (the link " + path + " (" + userName(link.st_uid) +
+                   "'s) leads out of the installation root, to " + text +
+                   ", from a folder other users may write: such a link is not followed, whoever made it)";
+      return errno = EACCES, false;
+    }
+  }
+  target = std::move(text);
+  return true;
+}
+
+namespace {
 
 // The walk: `parts` below the held folder `at` (whose path is `path`), every link on the way by
 // the rule.

@@ -15,6 +15,8 @@
 #include <functional>
 #include <string>
 #include <thread>
+#include <utility>
+#include <vector>
 
 #include "win/end_by_signal.h"
 #include "win/files.h"
@@ -240,6 +242,75 @@ TEST_F(LinksTest, ALinkOnTheWayIsFollowedOnlyByTheRuleOfItsFolder) {
       }
     }
   }
+}
+
+// A link in a folder of the root its group may write leads nowhere out of the root, whoever made
+// it (a restore by the administrator or by root makes every member's link theirs): not as the
+// last part of a path nor on the way, not through ".." after a link, not at the end of a chain.
+// A link within the root, or in a folder nobody else writes, is followed as before.
+TEST_F(LinksTest, ALinkInAGroupFolderNeverLeadsOutOfTheRoot) {
+  if (geteuid() != 0) GTEST_SKIP() << "the administrator's links are made with lchown, which needs root";
+  const fs::path outside = root.path() + "-outside";
+  const std::string victim = (outside / "victim.ini").string();
+  const struct {
+    const char* name;
+    const char* path;   // what the road is given, below the root
+    mode_t folderMode;
+    bool followed;
+  } rows[] = {
+      /* 1 */ {"the administrator's link out of the root", "shared/out.ini", 02775, false},
+      /* 2 */ {"a relative link climbing out", "shared/up.ini", 02775, false},
+      /* 3 */ {"a chain whose last link leads out", "shared/first.ini", 02775, false},
+      /* 4 */ {"\"..\" after a link to the root itself", "shared/around.ini", 02775, false},
+      /* 5 */ {"a link to a folder out of the root, on the way", "shared/away/victim.ini", 02775, false},
+      /* 6 */ {"a link within the root", "shared/in.ini", 02775, true},
+      /* 7 */ {"a link out of the root in a folder nobody else writes", "shared/out.ini", 0755, true},
+  };
+  for (const Road& road : kRoads) {
+    for (const auto& row : rows) {
+      SCOPED_TRACE(std::string(road.name) + ", " + row.name);
+      fs::remove_all(root.native("shared"));
+      fs::remove_all(outside);
+      fs::create_directories(outside);
+      ASSERT_TRUE(win::writeFileAtomic(victim, "mine"));
+      ASSERT_TRUE(root.write("home/inside.ini", "mine"));
+      ASSERT_TRUE(win::makeDirectories(root.native("shared")));
+      const std::string shared = root.native("shared");
+      const std::vector<std::pair<const char*, std::string>> links{
+          {"out.ini", victim},
+          {"up.ini", "../../" + fs::path(outside).filename().string() + "/victim.ini"},
+          {"first.ini", shared + "/second.ini"},
+          {"second.ini", victim},
+          {"top", root.path()},
+          {"around.ini", "top/../" + fs::path(outside).filename().string() + "/victim.ini"},
+          {"away", outside.string()},
+          {"in.ini", root.native("home/inside.ini")}};
+      for (const auto& [name, target] : links) {
+        fs::create_symlink(target, shared + "/" + name);
+        ASSERT_EQ(lchown((shared + "/" + name).c_str(), kFolderOwner, static_cast<gid_t>(-1)), 0);
+      }
+      ASSERT_EQ(chown(shared.c_str(), kFolderOwner, static_cast<gid_t>(-1)), 0);
+      ASSERT_EQ(chmod(shared.c_str(), row.folderMode), 0);
+      ASSERT_EQ(chown(root.path().c_str(), kFolderOwner, static_cast<gid_t>(-1)), 0);   // the administrator's links
+      errno = 0;
+      const bool went = road.go(root.native(row.path));
+      const int error = errno;
+      ASSERT_EQ(chown(root.path().c_str(), 0, static_cast<gid_t>(-1)), 0);
+      EXPECT_EQ(went, row.followed) << std::strerror(error);
+      if (!row.followed) {
+        EXPECT_EQ(error, EACCES);
+        const std::string said = win::fileFailure(error);
+        EXPECT_NE(said.find("leads out of the installation root"), std::string::npos) << said;
+        EXPECT_EQ(win::readFile(victim).value_or(""), "mine");
+        EXPECT_EQ(std::distance(fs::directory_iterator(outside), fs::directory_iterator()), 1);
+      } else if (road.writes) {
+        const std::string written = std::string(row.path) == "shared/in.ini" ? root.read("home/inside.ini")
+                                                                             : win::readFile(victim).value_or("");
+        EXPECT_NE(written.find("new"), std::string::npos);
+      }
+    }
+  }
+  fs::remove_all(outside);
 }
 
 // The program's own file in a shared folder (a table of the material database) is never opened

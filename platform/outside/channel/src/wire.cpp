@@ -185,7 +185,7 @@ bool Connection::connect(const std::string& path) {
   // Through the socket's folder, opened by the resolver's rule and held: a host listens only in
   // a folder of its user alone, so nothing another put under that folder's name is reached.
   std::string name;
-  const win::resolve::Fd folder(win::resolve::openParent(path, name, {::geteuid(), win::rootOwner()}));
+  const win::resolve::Fd folder(win::resolve::openParent(path, name, win::resolve::rootTrust()));
   if (!folder || !ownFolder(folder.get())) return false;
   const std::string held = "/proc/self/fd/" + std::to_string(folder.get()) + "/" + name;
   int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);

@@ -40,11 +40,19 @@ class TQWIN Fd {
   int fd_ = -1;
 };
 
-// Who the rule trusts besides the running user: the root's administrator (uid -1 for none).
+// Who the rule trusts besides the running user: the root's administrator (uid -1 for none); and
+// the installation root's folder (device and inode; 0 for none): a link in a folder of the root
+// that its group or everybody may write never leads out of the root, whoever made it (a restore
+// makes every link the restorer's).
 struct Trust {
   uid_t self;
   uid_t administrator;
+  dev_t rootDevice = 0;
+  ino_t rootInode = 0;
 };
+// What the rule trusts for the running user in the installation root the programs run against
+// (win/root.h): the user, the root's administrator and the root's folder.
+TQWIN Trust rootTrust();
 
 // Whether a link (lstat `link`) in a folder (stat `folder`) is followed under `trust`.
 TQWIN bool mayFollowLink(const struct stat& folder, const struct stat& link, const Trust& trust);
@@ -57,8 +65,18 @@ TQWIN std::string kindAndOwner(const struct stat& st);
 // kind of folder a run's socket listens in.
 TQWIN bool ownPrivateFolder(const struct stat& st);
 
+// Whether the held folder is the root of `trust` or lies below it (false without a root).
+TQWIN bool withinRoot(int dirfd, const Trust& trust);
+// Where the link `name` in the held folder `dirfd` leads: the folder that holds what it names,
+// after every link on the way (each by the rule), lies within the root of `trust` or out of it;
+// or it leads nowhere that can be found (a folder on the way missing or refused: errno says).
+enum class Leads { Within, Out, Nowhere };
+TQWIN Leads whereLinkLeads(int dirfd, const std::string& name, const Trust& trust, std::string* target = nullptr,
+                           std::string* refusal = nullptr);
+
 // The target of the link `name` in the held folder `dirfd` (`path` names it for a refusal), when
-// the rule lets this user follow it: false with errno EACCES and `refusal` set when it does not,
+// the rule lets this user follow it: false with errno EACCES and `refusal` set when it does not
+// (also for a link in a folder of the root that others may write which leads out of the root),
 // EINVAL for no link, EAGAIN when the link was swapped while it was read.
 TQWIN bool readLinkByRule(int dirfd, const std::string& name, const std::string& path, const Trust& trust,
                           std::string& target, std::string* refusal = nullptr);
