@@ -160,16 +160,15 @@ void DiagnosticsDialog::onOpenSelectedFolder() {
     if (slash <= 0) return;
     value = value.Left(slash);
   }
-  // Only a folder named from a drive or the top is opened: a value naming a program (or anything
-  // else, or a folder of that name in the current folder) starts nothing.
+  // Only a folder named from a drive or the top is opened, by the shell's folder window, which
+  // opens it once and starts nothing: a value naming a program (or anything else, or a folder of
+  // that name in the current folder, or a program swapped in for the folder meanwhile) starts
+  // nothing and is said.
   const std::string& named = value.str();
   const bool absolute = (named.size() > 2 && named[1] == ':' && (named[2] == '\\' || named[2] == '/')) ||
                         (!named.empty() && (named[0] == '/' || named[0] == '\\'));
-  if (!absolute || !win::isDirectory(named)) {
+  if (!absolute || reinterpret_cast<uintptr_t>(ShellExecute(m_hWnd, "explore", value, nullptr, nullptr, SW_SHOWNORMAL)) <= 32)
     MessageBox(value + " names no folder by its full path: only a folder is opened.", nullptr, MB_ICONEXCLAMATION);
-    return;
-  }
-  ShellExecute(m_hWnd, "open", value, nullptr, nullptr, SW_SHOWNORMAL);
 }
 
 void DiagnosticsDialog::launchTool(UINT command) {

@@ -1,5 +1,12 @@
 // Commands of the main window: opening what the selected line names, the enabling of the
 // selection buttons, copying, Help, the system tools, the double-click actions and Close.
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
 #include <filesystem>
 
 #include "diagnostics/report_file.h"
@@ -52,7 +59,8 @@ TEST_F(DiagnosticsTest, OpenSelectedFolderTakesTheValueAfterTheLabel) {
     auto shell = win::recorder().events("shell");
     if (*r.opened) {
       ASSERT_EQ(shell.size(), 1u);
-      EXPECT_EQ(shell[0].field("verb"), "open");
+      EXPECT_EQ(shell[0].field("verb"), "explore");
+      EXPECT_EQ(shell[0].field("action"), "opened");
       EXPECT_EQ(shell[0].field("file"), r.opened);
     } else {
       EXPECT_TRUE(shell.empty());
@@ -61,6 +69,40 @@ TEST_F(DiagnosticsTest, OpenSelectedFolderTakesTheValueAfterTheLabel) {
     EXPECT_EQ(boxes.empty() ? "" : boxes[0].field("text"), r.said);
   }
   std::filesystem::current_path(before);
+}
+
+// A folder of drive_c/ (which every member of an office writes) swapped with a program of
+// another's while Ctrl+O opens it: the folder is opened once, and the program never starts.
+TEST_F(DiagnosticsTest, OpenSelectedFolderNeverStartsWhatIsSwappedInForTheFolder) {
+  open();
+  ASSERT_TRUE(win::makeDirectories(root.native("drive_c/Shared")));
+  const std::string marker = root.native("started.txt");
+  ASSERT_TRUE(root.write("drive_c/swap", "#!/bin/sh\necho started >> '" + marker + "'\n"));
+  ASSERT_EQ(::chmod(root.native("drive_c/swap").c_str(), 0755), 0);
+  const pid_t swapper = ::fork();
+  ASSERT_GE(swapper, 0);
+  if (swapper == 0) {
+    const int folder = ::open(root.native("drive_c").c_str(), O_PATH | O_DIRECTORY);
+    ::alarm(60);
+    for (;;) ::renameat2(folder, "Shared", folder, "swap", RENAME_EXCHANGE);
+  }
+  dialog->m_tree.SelectByUser(dialog->m_tree.InsertItem("Location: C:\\Shared", dialog->m_tree.InsertItem("lines")));
+  int opened = 0, refused = 0;
+  for (int press = 0; press < 400; ++press) {
+    win::recorder().clear();
+    ui("key Ctrl+O");
+    for (const auto& shell : win::recorder().events("shell")) {
+      EXPECT_EQ(shell.field("verb"), "explore");
+      opened += shell.field("action") == "opened";
+      refused += shell.field("action") == "not a folder";
+    }
+    EXPECT_TRUE(win::recorder().events("process").empty()) << "press " << press;
+  }
+  ::kill(swapper, SIGKILL);
+  ::waitpid(swapper, nullptr, 0);
+  EXPECT_GT(opened, 0);
+  EXPECT_EQ(opened + refused, 400);
+  EXPECT_FALSE(std::filesystem::exists(marker)) << "the swapped-in program ran";
 }
 
 TEST_F(DiagnosticsTest, CopyPutsTheSelectedLineOnTheClipboard) {

@@ -307,9 +307,15 @@ std::optional<std::string> findProgram(std::string_view program, std::string* re
   if (program.empty()) return std::nullopt;
   std::string name(program);
   bool bare = name.find_first_of("\\/") == std::string::npos && !(name.size() >= 2 && name[1] == ':');
-  if (!bare) return tryPath(name);
-  // Never the current folder, nor one that other users may change: what it holds would run as
-  // this user.
+  // Never the current folder, nor a program that other users may change (the file or a folder
+  // above it): what it holds would run as this user. So for a program named by its path too.
+  if (!bare) {
+    const auto found = tryPath(name);
+    const std::string why = found ? othersMayChange(*found) : std::string();
+    if (found && why.empty()) return found;
+    if (found && refused) *refused = *found + " is not run: " + why;
+    return std::nullopt;
+  }
   std::vector<std::string> folders{programFolder(), rootPath("bin"), rootPath("tools")};
   if (const char* path = std::getenv("PATH")) {
     std::string all = path;

@@ -1,16 +1,21 @@
 // What the user sees: message boxes answered from the answer queue (else their default button),
 // beeps, help calls and shell requests, all recorded. ShellExecute starts programs of ours and
-// records documents and URLs without opening them.
+// records documents and URLs without opening them; its "explore" opens a folder and starts nothing.
 #include "win/shell.h"
+
+#include <unistd.h>
 
 #include <algorithm>
 #include <cctype>
+#include <cerrno>
 #include <cstring>
 
 #include "internal.h"
 #include "win/files.h"
 #include "win/paths.h"
 #include "win/recorder.h"
+#include "win/resolve.h"
+#include "win/root.h"
 
 namespace {
 
@@ -229,6 +234,14 @@ HINSTANCE ShellExecute(HWND, LPCSTR lpOperation, LPCSTR lpFile, LPCSTR lpParamet
     return reinterpret_cast<HINSTANCE>(code);
   };
   if (file.empty()) return answer(SE_ERR_FNF, "not found");
+  if (win::equalsNoCase(text(lpOperation), "explore")) {
+    // A folder window: the folder is opened once, by the rule of shared folders, and held while
+    // it is shown, so what another user swaps in under its name meanwhile is never opened, let
+    // alone started.
+    const win::resolve::Fd folder(win::resolve::openFolder(win::nativePath(file), win::resolve::rootTrust()));
+    if (!folder) return answer(errno == ENOENT ? SE_ERR_PNF : SE_ERR_FNF, "not a folder");
+    return answer(42, "opened");
+  }
   if (isUrl(file)) return answer(42, "recorded");
   // A program of ours is started; documents are recorded, not opened.
   bool bare = file.find_first_of("\\/:") == std::string::npos;

@@ -138,16 +138,17 @@ TEST_F(ProcessTest, ProgramsAreNeverTakenFromPlacesOthersMayChange) {
     mode_t fileMode;
     bool onPath;          // its folder is on PATH (absolute)
     bool found;
+    bool byPath;          // found when named by its full path
   } rows[] = {
-      {1, "work/tqprog1", 0, 0755, false, false},        // the current folder
-      {2, "windows/tqprog2", 0, 0755, false, false},     // the Windows folder
-      {3, "bin/tqprog3", 0, 0755, false, true},
-      {4, "tools/tqprog4", 0, 0755, false, true},
-      {5, "bin/tqprog5", 0, 0775, false, false},          // the office's group may change the program
-      {6, "path6/tqprog6", 0755, 0755, true, true},
-      {7, "path7/tqprog7", 0777, 0755, true, false},      // everybody may write the folder
-      {8, "path8/tqprog8", 01777, 0755, true, true},      // sticky: nobody replaces another's file
-      {9, "path9/tqprog9", 02775, 0755, true, false},     // the office's shared folder
+      {1, "work/tqprog1", 0, 0755, false, false, true},        // the current folder
+      {2, "windows/tqprog2", 0, 0755, false, false, true},     // the Windows folder
+      {3, "bin/tqprog3", 0, 0755, false, true, true},
+      {4, "tools/tqprog4", 0, 0755, false, true, true},
+      {5, "bin/tqprog5", 0, 0775, false, false, false},         // the office's group may change the program
+      {6, "path6/tqprog6", 0755, 0755, true, true, true},
+      {7, "path7/tqprog7", 0777, 0755, true, false, false},     // everybody may write the folder
+      {8, "path8/tqprog8", 01777, 0755, true, true, true},      // sticky: nobody replaces another's file
+      {9, "path9/tqprog9", 02775, 0755, true, false, false},    // the office's shared folder
   };
   std::string path = "/usr/bin:/bin";
   for (const Row& r : rows) {
@@ -173,6 +174,10 @@ TEST_F(ProcessTest, ProgramsAreNeverTakenFromPlacesOthersMayChange) {
     const std::string name = std::filesystem::path(r.file).filename().string();
     EXPECT_EQ(win::findProgram(name).value_or(""), r.found ? root.native(r.file) : "");
     EXPECT_EQ(win::findProgram(name + ".exe").value_or(""), r.found ? root.native(r.file) : "");
+    std::string refused;
+    const std::string full = win::windowsPath(root.native(r.file));
+    EXPECT_EQ(win::findProgram(full, &refused).value_or(""), r.byPath ? root.native(r.file) : "");
+    EXPECT_EQ(refused.find(root.native(r.file) + " is not run: "), r.byPath ? std::string::npos : 0u) << refused;
   }
   // The shell does not start a program of the current folder: the name is recorded only.
   HINSTANCE h = ShellExecute(nullptr, "open", "tqprog1.exe", "x", nullptr, SW_SHOWNORMAL);

@@ -191,7 +191,7 @@ TQWIN std::string joinCommandLine(const std::vector<std::string>& arguments);
 // Finds the native program for a Windows program name or path: as given, then without ".exe"/
 // ".com"/".bat"; a bare name is searched in the program folder, <root>/bin, <root>/tools and the
 // absolute folders of PATH, never in the current folder; a file there that others may change
-// (othersMayChange) is passed over. nullopt when not found; `refused` then says why the first
+// (othersMayChange) is passed over, and one named by its path is not found either. nullopt when not found; `refused` then says why the first
 // program passed over was ("/r/bin/rotacalc is not run: \"/r/bin\" may be written by its group"),
 // empty when there was none.
 TQWIN std::optional<std::string> findProgram(std::string_view program, std::string* refused = nullptr);
@@ -215,8 +215,10 @@ TQWIN int runProcess(const std::vector<std::string>& arguments, std::string_view
 }  // namespace win
 
 // Records kind "shell" (verb, file, parameters, directory, show). A document or URL is not
-// opened; a program of ours (findProgram) is started. Answers a value > 32 on success, SE_ERR_FNF
-// for a file that does not exist.
+// opened; a program of ours (findProgram) is started. The verb "explore" opens a folder (held
+// while the record is made) and never starts anything: a name that is no folder then answers
+// SE_ERR_FNF (SE_ERR_PNF when nothing is there). Answers a value > 32 on success, SE_ERR_FNF for
+// a file that does not exist.
 TQWIN HINSTANCE ShellExecute(HWND hwnd, LPCSTR lpOperation, LPCSTR lpFile, LPCSTR lpParameters,
                              LPCSTR lpDirectory, INT nShowCmd);
 inline HINSTANCE ShellExecuteA(HWND h, LPCSTR o, LPCSTR f, LPCSTR p, LPCSTR d, INT s) {
