@@ -646,14 +646,32 @@ TEST_F(ToolsTest, ImportsOfTwoUsersAtOnceAllLand) {
 }
 
 // A FIFO under a table's name is named as one, by the listing and by the table's own listing,
-// never waited for.
+// never waited for; and a link that leads to no table is named with the reason, by the listing
+// and by the editor alike, never called a table that is not there.
 TEST_F(ToolsTest, AFifoUnderATablesNameIsNamed) {
     ASSERT_EQ(::mkfifo(root.native("bin/Mat/Pipe.tb").c_str(), 0644), 0);
-    for (const std::vector<std::string>& args : {std::vector<std::string>{}, std::vector<std::string>{"Pipe"}}) {
-        SCOPED_TRACE(args.empty() ? "list" : "Pipe");
-        Run run = Tool("matlist", args);
-        EXPECT_NE(run.output.find(root.native("bin/Mat/Pipe.tb") + " is a FIFO, not a regular file"), std::string::npos)
-            << run.output;
+    ASSERT_EQ(::symlink(root.native("bin/Mat/gone.tb").c_str(), root.native("bin/Mat/Gone.tb").c_str()), 0);
+    root.write("close.ui", "close frmMatEditor\n");
+    const struct {
+        const char* program;
+        std::vector<std::string> args;
+        const char* file;
+        const char* said;
+    } rows[] = {
+        /* 1 */ {"matlist", {}, "Pipe.tb", "FIFO"},
+        /* 2 */ {"matlist", {"Pipe"}, "Pipe.tb", "FIFO"},
+        /* 3 */ {"matdbedit", {"--table", "Pipe"}, "Pipe.tb", "FIFO"},
+        /* 4 */ {"matlist", {"Gone"}, "Gone.tb", "No such file or directory"},
+        /* 5 */ {"matdbedit", {"--table", "Gone"}, "Gone.tb", "No such file or directory"},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(std::string(row.program) + " " + (row.args.empty() ? "" : row.args.back()));
+        const Streams run = Apart(row.program, row.args, std::string(row.program) == "matdbedit" ? root.native("close.ui") : "");
+        const std::string file = root.native("bin/Mat/") + row.file;
+        const std::string why = std::string(row.said) == "FIFO" ? file + " is a FIFO, not a regular file" : row.said;
+        EXPECT_NE(run.err.find(std::string(row.program) + ": cannot read " + file + ": " + why), std::string::npos) << run.err;
+        EXPECT_EQ(run.err.find("no table"), std::string::npos) << run.err;
+        EXPECT_EQ(run.exitCode, 1) << run.err;
     }
 }
 

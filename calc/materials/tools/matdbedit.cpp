@@ -87,7 +87,12 @@ int Run(const std::vector<std::string>& args) {
         }
         db.Tables->Refresh(db.GetDBPath());
         if (!table.empty() && !db.Tables->Table(table)) {
-            std::fprintf(stderr, "matdbedit: no table %s in %s\n", table.c_str(), win::nativePath(db.GetDBPath()).c_str());
+            // A table this user may not read (a FIFO, a link that leads nowhere) is said, as matlist
+            // says it, never taken for one that is not there.
+            const std::vector<std::string> unread = db.Tables->Unreadable(table);
+            for (const std::string& why : unread) std::fprintf(stderr, "matdbedit: cannot read %s\n", why.c_str());
+            if (unread.empty())
+                std::fprintf(stderr, "matdbedit: no table %s in %s\n", table.c_str(), win::nativePath(db.GetDBPath()).c_str());
             return 1;
         }
         db.ShowEditor(edit, true, true, true, "", 0, table, 0, 0);
