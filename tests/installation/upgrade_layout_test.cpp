@@ -285,6 +285,53 @@ TEST_F(UpgradeLayoutTest, TheAdministratorUpgradesARootLaidOutAsTheDocsSay) {
   EXPECT_EQ(readText((root_ / "bin" / "RUNDHOLM.INI").string()), readText((fresh_ / "bin" / "RUNDHOLM.INI").string()));
 }
 
+// The profiles that name the programs every member runs and where their mail goes (win.ini,
+// sysprobe.ini) are the administrator's alone after --setup, in a windows/ where no member
+// replaces another's file, so a member's Send works on a fresh setup; an upgrade keeps the modes
+// the administrator gave windows/ afterwards (closed to the group).
+TEST_F(UpgradeLayoutTest, AMembersSendWorksAfterSetupAndAnUpgradeKeepsTheAdministratorsModes) {
+  if (const std::string why = whyNoAccounts(); !why.empty()) GTEST_SKIP() << why;
+  copyBoth();
+  ASSERT_EQ(tool({"--setup", kGroupName, root_.string()}), 0) << said();
+  for (const char* file : {"windows/win.ini", "windows/sysprobe.ini"}) {
+    SCOPED_TRACE(file);
+    const Mode m = modeOf(root_ / file);
+    EXPECT_EQ(m.uid, 0u);
+    EXPECT_EQ(m.mode & 022, 0u) << std::oct << m.mode;
+    EXPECT_EQ(m.mode & 040, 040u) << std::oct << m.mode;
+  }
+  EXPECT_EQ(modeOf(root_ / "windows").mode, 03775u) << std::oct << modeOf(root_ / "windows").mode;
+  EXPECT_EQ(modeOf(root_ / "tmp").mode, 03770u) << std::oct << modeOf(root_ / "tmp").mode;
+  // The office names its mail program, a program of the administrator's.
+  const fs::path mailer = root_ / "bin" / "tqsendmail";
+  const fs::path mailed = base_ / "mail" / "mailed.txt";
+  fs::create_directories(mailed.parent_path());
+  ::chown(mailed.parent_path().c_str(), kAnna.uid, kGid);   // the mail program runs as the member
+  write(mailer, "#!/bin/sh\ncat > '" + mailed.string() + "'\n");
+  ::chmod(mailer.c_str(), 0755);
+  write(root_ / "windows" / "win.ini", readText((root_ / "windows" / "win.ini").string()) + "Sendmail=" + mailer.string() + "\r\n");
+  const fs::path script = base_ / "send.ui";
+  write(script, "answer OK\nclick 4\nexit\n");
+  const testsupport::TestUser anna{kAnna.uid, kGid};
+  EXPECT_EQ(testsupport::runProgram(testsupport::asUser(anna, {"/usr/bin/env", "TORQVANE_UI_SCRIPT=" + script.string(),
+                                                               (root_ / "bin" / "sysprobe").string()}),
+                                    "/dev/null", said_),
+            0)
+      << said();
+  EXPECT_NE(said().find("Mail was successfully sent"), std::string::npos) << said();
+  EXPECT_NE(readText(mailed.string()).find("filename=\"sysprobe.zip\""), std::string::npos) << readText(mailed.string());
+
+  // The administrator closes windows/ to the group: an upgrade keeps it so.
+  ASSERT_EQ(std::system(("chmod -R g-w '" + (root_ / "windows").string() + "'").c_str()), 0);
+  write(fresh_ / "bin" / "RUNDHOLM.INI", readText((fresh_ / "bin" / "RUNDHOLM.INI").string()) + "; new\r\n");
+  ASSERT_EQ(tool({root_.string()}), 0) << said();
+  for (const char* folder : {"windows", "windows/system", "windows/system32"}) {
+    SCOPED_TRACE(folder);
+    EXPECT_EQ(modeOf(root_ / folder).mode & 020, 0u) << std::oct << modeOf(root_ / folder).mode;
+  }
+  EXPECT_EQ(readText((root_ / "bin" / "RUNDHOLM.INI").string()), readText((fresh_ / "bin" / "RUNDHOLM.INI").string()));
+}
+
 // A member's program makes no folder of the root's layout: a missing one is named with the
 // administrator's command, and nothing is made.
 TEST_F(UpgradeLayoutTest, AMembersProgramMakesNoFolderOfTheLayout) {

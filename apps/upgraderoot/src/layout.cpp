@@ -105,16 +105,15 @@ void Tool::layoutCheck() {
   }
 }
 
-// Gives a folder of the shared ones (and, at --setup, the shipped files and folders below it that
-// are the administrator's or root's) the group and the group's bits. A member's own file or
-// folder is never changed; nothing is reached through a link.
+// At --setup, gives the shipped files and folders below a folder of the shared ones that are the
+// administrator's or root's the group and the group's bits; the profiles that name programs stay
+// the administrator's alone to write. A member's own file or folder is never changed; nothing is
+// reached through a link.
 void Tool::shareShipped(const std::string& folder) {
   std::set<std::string> paths;
   for (const std::string& file : shippedNew_) {
     if (file.rfind(folder + "/", 0) != 0) continue;
-    for (std::string p = file; p.size() > folder.size(); p = parentOf(p)) {
-      if (p != file || setup_) paths.insert(p);
-    }
+    for (std::string p = file; p.size() > folder.size(); p = parentOf(p)) paths.insert(p);
   }
   for (const std::string& p : paths) {
     const Fd parent = beneath(parentOf(p));
@@ -123,6 +122,10 @@ void Tool::shareShipped(const std::string& folder) {
     struct stat st {};
     if (!node || fstat(node.get(), &st) != 0) continue;
     const bool dir = S_ISDIR(st.st_mode);
+    if (!dir && namesPrograms(p)) {
+      layAdministrators(node.get(), p, st);
+      continue;
+    }
     if ((!dir && !S_ISREG(st.st_mode)) || (st.st_uid != admin_ && st.st_uid != 0)) continue;
     if (!dir && st.st_nlink != 1) continue;   // a hard link may be a file of elsewhere
     const mode_t want = (st.st_mode & 07777) | (dir ? (S_IRWXG | S_ISGID) : (S_IRGRP | S_IWGRP));
@@ -130,6 +133,21 @@ void Tool::shareShipped(const std::string& folder) {
         ((st.st_mode & 07777) != want && !rs::setMode(node.get(), want)))
       notdone_.push_back(p + ": " + said(errno));
   }
+}
+
+// A profile that names programs (namesPrograms): the group's to read, nobody's but the
+// administrator's to write. One another user made is named with the command that mends it.
+void Tool::layAdministrators(int node, const std::string& rel, const struct stat& st) {
+  if (!S_ISREG(st.st_mode) || st.st_nlink != 1 || (st.st_uid != admin_ && st.st_uid != 0)) {
+    notdone_.push_back(rel + " is " + kindOf(st) + " of " + userName(st.st_uid) + "'s: it names the programs every member "
+                       "runs, so the administrator's alone writes it; look at what it names, then as root: chown " +
+                       userName(admin_) + " " + root_ + "/" + rel + " && chmod go-w " + root_ + "/" + rel);
+    return;
+  }
+  const mode_t want = ((st.st_mode & 07777) | S_IRGRP) & ~static_cast<mode_t>(S_IWGRP | S_IWOTH);
+  if ((st.st_gid != gid_ && !rs::setOwner(node, static_cast<uid_t>(-1), gid_)) ||
+      ((st.st_mode & 07777) != want && !rs::setMode(node, want)))
+    notdone_.push_back(rel + ": " + said(errno));
 }
 
 // The product's files (outside the folders the users write) whose group the administrator is no
@@ -178,12 +196,18 @@ void Tool::layFolder(const LayStep& step) {
   if (me_ == 0 && st.st_uid != admin_ && !rs::setOwner(node.get(), admin_, static_cast<gid_t>(-1)))
     notdone_.push_back(d + ": " + said(errno));
   if (st.st_gid != gid_ && !rs::setOwner(node.get(), static_cast<uid_t>(-1), gid_)) notdone_.push_back(d + ": " + said(errno));
+  // The group's bits are given at --setup and to a folder made now; an upgrade keeps the modes the
+  // administrator chose (`chmod -R g-w windows`) and only narrows what would let a member act as
+  // another.
+  const bool widen = setup_ || !existed;
   mode_t mode = st.st_mode & 07777;
   if (d == "users") mode = 02750;
-  else if (d == "outbox") mode = 03770;
+  else if (d == "outbox") mode = 03770;   // nobody removes or renames another's name there
+  else if (d == "tmp") mode = widen ? 03770 : mode | S_ISVTX;
   else if (d == "registry") mode &= ~static_cast<mode_t>(S_IWGRP);
-  else if (d == "tmp") mode |= S_IRWXG | S_ISGID | S_ISVTX;   // nobody removes or renames another's name there
-  else mode |= S_IRWXG | S_ISGID;
+  // Nobody but the administrator replaces or renames the profiles in windows/ that name the
+  // programs the members run and where their mail goes (win.ini, sysprobe.ini).
+  else if (widen) mode |= S_IRWXG | S_ISGID | (d == "windows" ? S_ISVTX : 0);
   if (mode != (st.st_mode & 07777) && !rs::setMode(node.get(), mode)) notdone_.push_back(d + ": " + said(errno));
   if (d == "registry") {
     // The administrator's alone: the hives a member wrote there (the earlier recipe let them).
@@ -211,7 +235,7 @@ void Tool::layFolder(const LayStep& step) {
       }
     };
     if (listing) walk(listing.get(), d);
-  } else if (d != "users" && d != "outbox" && d != "tmp") {
+  } else if (d != "users" && d != "outbox" && d != "tmp" && setup_) {
     shareShipped(d);
   }
   // What root made in the administrator's folders (a restore) is the administrator's again.

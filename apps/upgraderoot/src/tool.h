@@ -51,6 +51,9 @@ inline constexpr const char* kSharedFolders[] = {"protocols", "tmp",  "windows",
 bool isState(const std::string& rel);
 // The folders the root's users write (docs/root.md makes them the group's).
 bool isOffice(const std::string& rel);
+// The profiles that name the programs the members run and where their mail goes: windows/'s own
+// (win.ini's [MAIL] Sendmail, sysprobe.ini's support mailboxes), the administrator's alone to write.
+bool namesPrograms(const std::string& rel);
 
 std::string usage(const std::string& fresh);
 
@@ -93,6 +96,7 @@ class Tool {
   void layoutApply();
   void layFolder(const LayStep& step);
   void shareShipped(const std::string& folder);
+  void layAdministrators(int node, const std::string& rel, const struct stat& st);
   void checkRestored();
   void giveBack(int dirfd, const std::string& rel, uid_t to, bool deep);
   void mendProducts();

@@ -150,4 +150,8 @@ bool isOffice(const std::string& rel) {
   return false;
 }
 
+bool namesPrograms(const std::string& rel) {
+  return rel.rfind("windows/", 0) == 0 && rel.find('/', 8) == std::string::npos;
+}
+
 }  // namespace upgraderoot
