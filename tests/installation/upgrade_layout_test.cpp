@@ -38,7 +38,7 @@ struct Member {
   const char* name;
   uid_t uid;
 };
-constexpr Member kAnna{"tqanna", 47201}, kBert{"tqbert", 47202};
+constexpr Member kAnna{"tqanna", 47201}, kBert{"tqbert", 47202}, kAdmin{"tqadmin", 47203};
 
 // Why the accounts cannot be had ("" when they are there): made with groupadd/useradd as root.
 std::string whyNoAccounts() {
@@ -49,7 +49,7 @@ std::string whyNoAccounts() {
     return "the group tqoffice cannot be made";
   const group* found = ::getgrnam(kGroupName);
   if (!found || found->gr_gid != kGid) return "the group tqoffice has another number here";
-  for (const Member& m : {kAnna, kBert}) {
+  for (const Member& m : {kAnna, kBert, kAdmin}) {
     if (!::getpwnam(m.name))
       std::system(("useradd -M -N -u " + std::to_string(m.uid) + " -g " + kGroupName + " -s /usr/sbin/nologin " +
                    m.name + " 2>/dev/null")
@@ -330,6 +330,64 @@ TEST_F(UpgradeLayoutTest, AMembersSendWorksAfterSetupAndAnUpgradeKeepsTheAdminis
     EXPECT_EQ(modeOf(root_ / folder).mode & 020, 0u) << std::oct << modeOf(root_ / folder).mode;
   }
   EXPECT_EQ(readText((root_ / "bin" / "RUNDHOLM.INI").string()), readText((fresh_ / "bin" / "RUNDHOLM.INI").string()));
+}
+
+// The administrator's backup and restore (cp -a) makes every member's link the administrator's:
+// a member's link in a folder the group writes still leads nowhere out of the root. A colleague's
+// export through it is refused and root's upgrade writes nothing where it points; --setup names
+// such links.
+TEST_F(UpgradeLayoutTest, AfterARestoreNoMembersLinkLeadsOutOfTheRoot) {
+  if (const std::string why = whyNoAccounts(); !why.empty()) GTEST_SKIP() << why;
+  copyBoth();
+  ASSERT_EQ(std::system(("chown -R " + std::string(kAdmin.name) + " '" + root_.string() + "'").c_str()), 0);
+  ASSERT_EQ(tool({"--setup", kGroupName, root_.string()}), 0) << said();
+  const testsupport::TestUser anna{kAnna.uid, kGid}, bert{kBert.uid, kGid}, admin{kAdmin.uid, kGid};
+  const std::string calchost = (root_ / "bin" / "calchost").string();
+  // Anna's private file, and a folder of root's alone, outside the root.
+  const fs::path home = base_ / "anna", rootOnly = base_ / "rootonly";
+  fs::create_directories(home);
+  fs::create_directories(rootOnly);
+  write(home / "private.txt", "anna's\n");
+  ASSERT_EQ(std::system(("chown -R " + std::string(kAnna.name) + " '" + home.string() + "' && chmod 700 '" + home.string() +
+                         "' && chmod 600 '" + (home / "private.txt").string() + "' && chmod 700 '" + rootOnly.string() + "'")
+                            .c_str()),
+            0);
+  ASSERT_EQ(testsupport::runProgram(testsupport::asUser(anna, {calchost, "protocol", "new", "ANNA"})), 0);
+  // Bert's links: one at a name a colleague exports to, one for a shipped folder.
+  const fs::path drive = root_ / "drive_c";
+  ASSERT_EQ(testsupport::runProgram(testsupport::asUser(
+                bert, {"/bin/sh", "-c",
+                       "ln -s '" + (home / "private.txt").string() + "' '" + (drive / "out.txt").string() + "' && mv '" +
+                           (drive / "Rundholm").string() + "' '" + (drive / "Rundholm.old").string() + "' && ln -s '" +
+                           rootOnly.string() + "' '" + (drive / "Rundholm").string() + "'"})),
+            0);
+  // The administrator's backup, the loss, and the administrator's restore.
+  const fs::path backup = base_ / "backup";
+  fs::create_directories(backup);
+  ASSERT_EQ(::chown(backup.c_str(), kAdmin.uid, kGid), 0);
+  testsupport::runProgram(testsupport::asUser(admin, {"/bin/cp", "-a", root_.string() + "/.", backup.string()}));
+  fs::remove_all(root_);
+  fs::create_directories(root_);
+  ASSERT_EQ(::chown(root_.c_str(), kAdmin.uid, kGid), 0);
+  ASSERT_EQ(testsupport::runProgram(testsupport::asUser(admin, {"/bin/cp", "-a", backup.string() + "/.", root_.string()})), 0);
+  EXPECT_EQ(modeOf(drive / "out.txt").uid, kAdmin.uid);
+  EXPECT_EQ(tool({"--setup", kGroupName, root_.string()}), 0) << said();
+  for (const char* link : {"drive_c/out.txt", "drive_c/Rundholm"})
+    EXPECT_NE(said().find(std::string("not followed: ") + link + ": a link of tqadmin's to "), std::string::npos) << said();
+
+  // Anna's export to the name is refused, naming the link; her file stays hers.
+  EXPECT_NE(testsupport::runProgram(testsupport::asUser(anna, {calchost, "protocol", "export", "ANNA", "C:\\out.txt"}),
+                                    "/dev/null", "/dev/null", said_),
+            0);
+  EXPECT_NE(said().find("the link " + (drive / "out.txt").string() + " (tqadmin's) leads out of the installation root"),
+            std::string::npos)
+      << said();
+  EXPECT_EQ(readText((home / "private.txt").string()), "anna's\n");
+  EXPECT_EQ(modeOf(home / "private.txt").uid, kAnna.uid);
+  // Root's upgrade writes nothing where the link points, and says so.
+  EXPECT_EQ(tool({root_.string()}), 1) << said();
+  EXPECT_NE(said().find("not done: drive_c/Rundholm: Permission denied (the link"), std::string::npos) << said();
+  EXPECT_TRUE(fs::is_empty(rootOnly));
 }
 
 // A member's program makes no folder of the root's layout: a missing one is named with the

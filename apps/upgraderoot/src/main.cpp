@@ -90,6 +90,8 @@ int Tool::run(int argc, char** argv) {
 
   me_ = geteuid();
   admin_ = rootSt.st_uid;
+  rootDevice_ = rootSt.st_dev;
+  rootInode_ = rootSt.st_ino;
   if (me_ != 0 && me_ != admin_) {
     std::cerr << "upgrade-root: " << root_ << " is " << userName(admin_) << "'s: only the root's administrator ("
               << userName(admin_) << ") or root upgrades it or lays it out; nothing was changed\n";
@@ -123,7 +125,9 @@ int Tool::run(int argc, char** argv) {
   }
   if (layout_) {
     layoutApply();
+    nameOutwardLinks();
     for (const std::string& r : laid_) std::cout << "laid out: " << r << "\n";
+    for (const std::string& r : outward_) std::cout << "not followed: " << r << "\n";
   }
   if (setup_) {
     for (const std::string& r : notdone_) std::cout << "not done: " << r << "\n";

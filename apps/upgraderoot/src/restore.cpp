@@ -68,4 +68,43 @@ void Tool::giveBack(int dirfd, const std::string& rel, uid_t to, bool deep) {
   }
 }
 
+void Tool::walkShared(const std::function<bool(int dirfd, const std::string& rel, const struct stat& st)>& visit) const {
+  std::vector<std::string> tops(std::begin(kSharedFolders), std::end(kSharedFolders));
+  tops.push_back("outbox");
+  for (char letter = 'a'; letter <= 'z'; ++letter)
+    if (letter != 'c') tops.push_back(std::string("drive_") + letter);
+  std::function<void(int, const std::string&, int)> walk = [&](int at, const std::string& rel, int depth) {
+    for (const std::string& n : namesIn(at)) {
+      struct stat st {};
+      if (fstatat(at, n.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0) continue;
+      if (!visit(at, rel + "/" + n, st) || !S_ISDIR(st.st_mode) || depth >= 64) continue;
+      const Fd inner(openat(at, n.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+      if (inner) walk(inner.get(), rel + "/" + n, depth + 1);
+    }
+  };
+  for (const std::string& top : tops) {
+    if (top.find('/') != std::string::npos) continue;   // walked from its parent
+    const Fd folder = beneath(top, O_RDONLY | O_DIRECTORY);
+    if (folder) walk(folder.get(), top, 0);
+  }
+}
+
+// A link in a folder the group writes that leads out of the root is never followed (the
+// resolver's rule): whoever made it, it is named, as a restore makes every member's link the
+// restorer's.
+void Tool::nameOutwardLinks() {
+  walkShared([&](int dirfd, const std::string& rel, const struct stat& st) {
+    if (!S_ISLNK(st.st_mode)) return !(rel.rfind("tmp/calchost-", 0) == 0);
+    struct stat folder {};
+    std::string target;
+    if (fstat(dirfd, &folder) != 0 || !(folder.st_mode & (S_IWGRP | S_IWOTH)) ||
+        rs::whereLinkLeads(dirfd, baseOf(rel), trust(), &target) != rs::Leads::Out)
+      return false;
+    outward_.push_back(rel + ": a link of " + userName(st.st_uid) + "'s to " + target +
+                       ", out of the root from a folder the group writes: no program follows it (rm " + root_ + "/" + rel +
+                       " removes it)");
+    return false;
+  });
+}
+
 }  // namespace upgraderoot

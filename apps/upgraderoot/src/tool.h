@@ -8,6 +8,7 @@
 #include <sys/stat.h>
 #include <sys/types.h>
 
+#include <functional>
 #include <map>
 #include <optional>
 #include <set>
@@ -77,7 +78,7 @@ class Tool {
     std::string other;
   };
 
-  rs::Trust trust() const { return {me_, admin_}; }
+  rs::Trust trust() const { return {me_, admin_, rootDevice_, rootInode_}; }
   std::string name() const { return userName(me_); }
   Fd beneath(const std::string& rel, int flags = O_PATH | O_DIRECTORY) const {
     return Fd(rs::openBeneath(rootFd_.get(), rel.empty() ? "." : rel, flags));
@@ -98,6 +99,10 @@ class Tool {
   void shareShipped(const std::string& folder);
   void layAdministrators(int node, const std::string& rel, const struct stat& st);
   void checkRestored();
+  // Every entry of the folders more than one user writes, depth first, no link followed; `visit`
+  // answers whether to go into a folder.
+  void walkShared(const std::function<bool(int dirfd, const std::string& rel, const struct stat& st)>& visit) const;
+  void nameOutwardLinks();
   void giveBack(int dirfd, const std::string& rel, uid_t to, bool deep);
   void mendProducts();
   std::vector<std::pair<uid_t, std::string>> members() const;
@@ -112,9 +117,12 @@ class Tool {
   Fd rootFd_, stageFd_;
   std::string stageName_;
   uid_t me_ = 0, admin_ = 0;
+  dev_t rootDevice_ = 0;
+  ino_t rootInode_ = 0;
   bool setup_ = false, layout_ = false;
   gid_t gid_ = 0;
   std::vector<std::string> blocks_, notdone_, laid_, replaced_, added_, kept_;
+  std::vector<std::string> outward_;   // links in the group's folders that lead out of the root
   std::vector<Step> plan_;
   std::vector<LayStep> lay_;
   std::set<std::string> made_, skipped_;

@@ -84,7 +84,11 @@ void Tool::check() {
       } else if (there && S_ISLNK(target.st_mode)) {
         std::string why;
         const Fd followed = folderByRule(rel, &why);
-        if (!followed) {
+        if (!followed && !why.empty()) {
+          // Out of the root from a folder the group writes, whoever made it: nothing written there.
+          skipped_.insert(rel);
+          notdone_.push_back(rel + ": " + why + ": nothing below it upgraded");
+        } else if (!followed) {
           blocks_.push_back(rel + " is a symbolic link where the new installation has a folder");
           skipped_.insert(rel);
         }
