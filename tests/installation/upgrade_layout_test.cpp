@@ -262,10 +262,67 @@ TEST_F(UpgradeLayoutTest, ARestoreWithoutOwnersIsGivenBackOrTheCommandNamed) {
             std::string::npos)
       << said();
   EXPECT_EQ(said().find(root_.string() + " laid out"), std::string::npos) << said();
-  ASSERT_EQ(tool({"--setup", kGroupName, root_.string()}), 0) << said();
+  // Root gives back the administrator's temporary folder; a protocol its owner kept to themselves
+  // is nobody's to guess, so it is named with the command, and given to nobody.
+  EXPECT_EQ(tool({"--setup", kGroupName, root_.string()}), 1) << said();
   EXPECT_EQ(modeOf(root_ / "tmp" / "CalcProt.txt").uid, kAnna.uid);
+  EXPECT_NE(said().find("not done: protocols/A1.txt: root's, and writable by their owner alone"), std::string::npos) << said();
+  EXPECT_NE(said().find("as root, give each to its owner (chown USER " + (root_ / "protocols" / "A1.txt").string() + ")"),
+            std::string::npos)
+      << said();
+  EXPECT_EQ(modeOf(root_ / "protocols" / "A1.txt").uid, 0u);
+  ASSERT_EQ(::chown((root_ / "protocols" / "A1.txt").c_str(), kAnna.uid, kGid), 0);
+  ASSERT_EQ(tool({"--setup", kGroupName, root_.string()}), 0) << said();
   EXPECT_EQ(modeOf(root_ / "protocols" / "A1.txt").uid, kAnna.uid);
   EXPECT_EQ(testsupport::runProgram(testsupport::asUser(anna, calculation), "/dev/null", "/dev/null", said_), 0) << said();
+}
+
+// After root's restore by tar --no-same-owner, --setup lays out what the members work with: their
+// protocols and a material table the group writes are the group's again (the administrator's,
+// with the root's group); a member's private protocol is handed to nobody, named with root's
+// command, and setup says it is not laid out whole.
+TEST_F(UpgradeLayoutTest, ARestoreWithoutOwnersLeavesTheMembersWorkingAndNamesWhatItCannotMend) {
+  if (const std::string why = whyNoAccounts(); !why.empty()) GTEST_SKIP() << why;
+  copyBoth();
+  ASSERT_EQ(std::system(("chown -R " + std::string(kAdmin.name) + " '" + root_.string() + "'").c_str()), 0);
+  ASSERT_EQ(tool({"--setup", kGroupName, root_.string()}), 0) << said();
+  const testsupport::TestUser anna{kAnna.uid, kGid}, bert{kBert.uid, kGid};
+  const std::string calchost = (root_ / "bin" / "calchost").string();
+  for (const char* name : {"SHARED", "PRIVATE"})
+    ASSERT_EQ(testsupport::runProgram(testsupport::asUser(anna, {calchost, "protocol", "new", name})), 0);
+  ASSERT_EQ(::chmod((root_ / "protocols" / "PRIVATE.txt").c_str(), 0600), 0);
+  const fs::path table = root_ / "bin" / "Mat" / "Office.tb";
+  ASSERT_EQ(testsupport::runProgram(testsupport::asUser(
+                anna, {"/bin/cp", (root_ / "bin" / "Mat" / "MatTypes.SI.tb").string(), table.string()}, "002")),
+            0);
+  ASSERT_EQ(modeOf(root_ / "protocols" / "SHARED.txt").mode & 020, 020u);
+  // Root's backup, the loss, and root's restore without owners; the root's folder is its
+  // administrator's again.
+  const fs::path backup = base_ / "backup.tar";
+  ASSERT_EQ(std::system(("tar -C '" + root_.string() + "' -cf '" + backup.string() + "' . && rm -rf '" + root_.string() +
+                         "' && mkdir '" + root_.string() + "' && tar -C '" + root_.string() + "' --no-same-owner -xf '" +
+                         backup.string() + "' && chown " + kAdmin.name + " '" + root_.string() + "'")
+                            .c_str()),
+            0);
+  EXPECT_EQ(modeOf(table).uid, 0u);
+  EXPECT_EQ(tool({"--setup", kGroupName, root_.string()}), 1) << said();
+  EXPECT_NE(said().find("not done: protocols/PRIVATE.txt: root's, and writable by their owner alone"), std::string::npos)
+      << said();
+  EXPECT_NE(said().find("upgrade-root: " + root_.string() + " is not laid out whole"), std::string::npos) << said();
+  EXPECT_EQ(modeOf(root_ / "protocols" / "PRIVATE.txt").uid, 0u);
+  EXPECT_EQ(modeOf(root_ / "protocols" / "PRIVATE.txt").mode, 0600u);
+  for (const fs::path& shared : {root_ / "protocols" / "SHARED.txt", table}) {
+    SCOPED_TRACE(shared.string());
+    const Mode m = modeOf(shared);
+    EXPECT_EQ(m.uid, kAdmin.uid);
+    EXPECT_EQ(m.gid, kGid);
+    EXPECT_EQ(m.mode & 060, 060u) << std::oct << m.mode;
+  }
+  EXPECT_EQ(testsupport::runProgram(testsupport::asUser(bert, {calchost, "run", "rotacalc", "SHARED", "--send", "1010",
+                                                               "--send", "1003"}),
+                                    "/dev/null", "/dev/null", said_),
+            0)
+      << said();
 }
 
 // A root laid out as docs/root.md says (cp -a, chown -R ADMIN, --setup) is one its administrator

@@ -238,8 +238,8 @@ void Tool::layFolder(const LayStep& step) {
   } else if (d != "users" && d != "outbox" && d != "tmp" && setup_) {
     shareShipped(d);
   }
-  // What root made in the administrator's folders (a restore) is the administrator's again.
-  if (me_ == 0 && admin_ != 0 && (d == "tmp" || d == "protocols")) {
+  // What root made in the administrator's temporary folder (a restore) is the administrator's again.
+  if (me_ == 0 && admin_ != 0 && d == "tmp") {
     const Fd held(openat(parent.get(), baseOf(d).c_str(), O_PATH | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
     if (held) giveBack(held.get(), d, admin_, false);
   }
@@ -327,6 +327,7 @@ void Tool::layoutApply() {
       }
     }
   }
+  mendRestored();
 }
 
 }  // namespace upgraderoot

@@ -1,5 +1,6 @@
-// What a restore without owners (tar --no-same-owner by root) leaves in a root: root's files in
-// the administrator's folders, which only root gives back.
+// What a restore leaves in a root: without owners (tar --no-same-owner by root), root's files in
+// the administrator's folders and in those the group shares, which only root gives back or names;
+// by anyone, the links of the group's folders as the restorer's, named where they lead out.
 #include <dirent.h>
 #include <fcntl.h>
 #include <grp.h>
@@ -26,11 +27,41 @@
 
 namespace upgraderoot {
 
-// Root's files in the administrator's folders (a restore by tar --no-same-owner): only root
-// gives them back; another who runs the tool is told root's command.
+namespace {
+
+// How a file root owns after a restore is laid out: the group's work (the group's write bit) or
+// its owner's alone, whom nothing here names.
+bool groupsWork(const struct stat& st) { return (st.st_mode & S_IWGRP) != 0; }
+
+// "protocols/P.txt" or "protocols/P.txt and 3 more in protocols/".
+std::string firstAndMore(const std::string& first, int count, const std::string& top) {
+  return first + (count > 1 ? " and " + std::to_string(count - 1) + " more in " + top + "/" : "");
+}
+
+}  // namespace
+
+// Root's files in the administrator's folders and in the group's (a restore by tar
+// --no-same-owner): only root gives them back; another who runs the tool is told root's command.
 void Tool::checkRestored() {
   if (me_ == 0) return;
-  for (const char* d : {"tmp", "registry", "protocols"}) {
+  std::map<std::string, std::pair<std::string, int>> found;   // top folder -> first, count
+  walkShared([&](int, const std::string& rel, const struct stat& st) {
+    const std::string top = rel.substr(0, rel.find('/'));
+    if (top == "tmp" || S_ISLNK(st.st_mode)) return false;
+    const bool dir = S_ISDIR(st.st_mode);
+    if (st.st_uid == 0 && !shippedNew_.count(rel) && (dir || S_ISREG(st.st_mode)) &&
+        !(groupsWork(st) && userInGroup(admin_, st.st_gid))) {
+      auto& [first, count] = found[top];
+      if (count++ == 0) first = rel;
+      return false;
+    }
+    return dir && (st.st_uid == 0 || st.st_uid == admin_);
+  });
+  for (const auto& [top, first] : found)
+    blocks_.push_back(firstAndMore(first.first, first.second, top) +
+                      " are root's (restored without owners?), in a folder the group shares: only root gives them back "
+                      "or names whose they are; as root: " + setupCommand_);
+  for (const char* d : {"tmp", "registry"}) {
     const Fd folder = beneath(d);
     if (!folder) continue;
     int count = 0;
@@ -39,15 +70,56 @@ void Tool::checkRestored() {
       struct stat st {};
       if (n.rfind("calchost-", 0) == 0) continue;
       if (fstatat(folder.get(), n.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0 && st.st_uid == 0 && !S_ISLNK(st.st_mode) &&
-          !(std::string(d) == "protocols" && (st.st_mode & S_IWGRP) && userInGroup(admin_, st.st_gid))) {
-        if (count++ == 0) first = std::string(d) + "/" + n;
-      }
+          count++ == 0)
+        first = std::string(d) + "/" + n;
     }
     if (count > 0)
-      blocks_.push_back(first + (count > 1 ? " and " + std::to_string(count - 1) + " more in " + d + "/" : "") +
+      blocks_.push_back(firstAndMore(first, count, d) +
                         " are root's (restored without owners?), where the administrator's programs write: only root "
                         "gives them to " + userName(admin_) + "; as root: " + setupCommand_);
   }
+}
+
+// What root owns in the folders the group shares (the shipped files aside, which the layout lays
+// out), as a restore without owners leaves the members' and the administrator's files there: a
+// file or folder of the group's work (the group's write bit) is given to the administrator with
+// the root's group, so the members work with it again; one its owner kept to themselves is
+// nobody's to guess: it stays as it is, named with root's command.
+void Tool::mendRestored() {
+  if (me_ != 0 || admin_ == 0) return;
+  std::map<std::string, std::pair<std::string, int>> unknown;   // top folder -> first, count
+  int given = 0;
+  walkShared([&](int dirfd, const std::string& rel, const struct stat& st) {
+    const std::string top = rel.substr(0, rel.find('/'));
+    if (top == "tmp" || S_ISLNK(st.st_mode)) return false;
+    const bool dir = S_ISDIR(st.st_mode);
+    if (st.st_uid != 0 || shippedNew_.count(rel)) return dir && (st.st_uid == 0 || st.st_uid == admin_);
+    if (!dir && (!S_ISREG(st.st_mode) || st.st_nlink != 1)) return false;   // a hard link may be a file of elsewhere
+    if (!groupsWork(st)) {
+      auto& [first, count] = unknown[top];
+      if (count++ == 0) first = rel;
+      return false;
+    }
+    const Fd node(openat(dirfd, baseOf(rel).c_str(), O_PATH | O_NOFOLLOW | O_CLOEXEC));
+    struct stat now {};
+    if (!node || fstat(node.get(), &now) != 0 || now.st_ino != st.st_ino || now.st_dev != st.st_dev) return false;
+    if (!rs::setOwner(node.get(), admin_, gid_)) {
+      notdone_.push_back(rel + ": " + said(errno));
+      return false;
+    }
+    ++given;
+    return dir;
+  });
+  if (given > 0)
+    laid_.push_back(std::to_string(given) + " files and folders of the group's work that root owned in the folders the "
+                    "group shares (as a restore without owners leaves them): now " + userName(admin_) + "'s, of the group " +
+                    gname_);
+  for (const auto& [top, first] : unknown)
+    notdone_.push_back(firstAndMore(first.first, first.second, top) +
+                       ": root's, and writable by their owner alone, as a restore without owners (tar --no-same-owner) "
+                       "leaves what a member or the administrator kept to themselves: whose they are is not known here, "
+                       "so none was given to anyone; as root, give each to its owner (chown USER " + root_ + "/" +
+                       first.first + "), or restore the root with its owners (docs/root.md)");
 }
 
 // Gives what root made in a folder (a restore by tar --no-same-owner) to `to`; with `deep`, what
@@ -83,7 +155,8 @@ void Tool::walkShared(const std::function<bool(int dirfd, const std::string& rel
     }
   };
   for (const std::string& top : tops) {
-    if (top.find('/') != std::string::npos) continue;   // walked from its parent
+    if (std::any_of(tops.begin(), tops.end(), [&](const std::string& t) { return top.rfind(t + "/", 0) == 0; }))
+      continue;   // walked from its parent
     const Fd folder = beneath(top, O_RDONLY | O_DIRECTORY);
     if (folder) walk(folder.get(), top, 0);
   }

@@ -99,6 +99,7 @@ class Tool {
   void shareShipped(const std::string& folder);
   void layAdministrators(int node, const std::string& rel, const struct stat& st);
   void checkRestored();
+  void mendRestored();
   // Every entry of the folders more than one user writes, depth first, no link followed; `visit`
   // answers whether to go into a folder.
   void walkShared(const std::function<bool(int dirfd, const std::string& rel, const struct stat& st)>& visit) const;
