@@ -447,6 +447,54 @@ TEST_F(UpgradeLayoutTest, AfterARestoreNoMembersLinkLeadsOutOfTheRoot) {
   EXPECT_TRUE(fs::is_empty(rootOnly));
 }
 
+// What a member puts under a name the installation ships, in a folder the group writes (a FIFO or
+// an empty folder for a file, a file for a folder), stops no upgrade: it is moved aside whole and
+// named with its maker, and the new one takes the name. The administrator's own such thing stops
+// the upgrade, named with its maker and what to do.
+TEST_F(UpgradeLayoutTest, WhatAMemberPutsUnderAShippedNameIsMovedAsideNamed) {
+  if (const std::string why = whyNoAccounts(); !why.empty()) GTEST_SKIP() << why;
+  copyBoth();
+  ASSERT_EQ(tool({"--setup", kGroupName, root_.string()}), 0) << said();
+  const testsupport::TestUser bert{kBert.uid, kGid};
+  const fs::path fifo = root_ / "data" / "rudo.cbf", folder = root_ / "drive_c" / "Rundholm" / "Formats" / "ISO_BOM.dft",
+                 file = root_ / "drive_c" / "Rundholm" / "Formats";
+  ASSERT_EQ(testsupport::runProgram(testsupport::asUser(
+                bert, {"/bin/sh", "-c",
+                       "rm '" + fifo.string() + "' && mkfifo '" + fifo.string() + "' && rm '" + folder.string() +
+                           "' && mkdir '" + folder.string() + "'"})),
+            0);
+  write(fresh_ / "data" / "rudo.cbf", readText((fresh_ / "data" / "rudo.cbf").string()) + "; new\r\n");
+  ASSERT_EQ(tool({root_.string()}), 0) << said();
+  EXPECT_NE(said().find("added: data/rudo.cbf (what tqbert put under its name, a FIFO, is now data/rudo.cbf:planted)"),
+            std::string::npos)
+      << said();
+  EXPECT_NE(said().find("added: drive_c/Rundholm/Formats/ISO_BOM.dft (what tqbert put under its name, a folder, is now "
+                        "drive_c/Rundholm/Formats/ISO_BOM.dft:planted)"),
+            std::string::npos)
+      << said();
+  EXPECT_EQ(readText(fifo.string()), readText((fresh_ / "data" / "rudo.cbf").string()));
+  EXPECT_TRUE(fs::is_fifo(root_ / "data" / "rudo.cbf:planted"));
+  EXPECT_TRUE(fs::is_regular_file(folder));
+  EXPECT_TRUE(fs::is_directory(root_ / "drive_c" / "Rundholm" / "Formats" / "ISO_BOM.dft:planted"));
+  // A member's file where a folder ships.
+  ASSERT_EQ(testsupport::runProgram(testsupport::asUser(
+                bert, {"/bin/sh", "-c", "mv '" + file.string() + "' '" + file.string() + ".mine' && echo x > '" + file.string() + "'"})),
+            0);
+  ASSERT_EQ(tool({root_.string()}), 0) << said();
+  EXPECT_TRUE(fs::is_regular_file(root_ / "drive_c" / "Rundholm" / "Formats:planted"));
+  EXPECT_TRUE(fs::is_regular_file(file / "ISO_BOM.dft"));
+
+  // The administrator's own FIFO stops the upgrade, said with who made it and what to do.
+  fs::remove(fifo);
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0644), 0);
+  EXPECT_EQ(tool({root_.string()}), 1) << said();
+  EXPECT_NE(said().find("data/rudo.cbf is a FIFO where the new installation has a file (root made it): move it away (mv -T " +
+                        fifo.string() + " " + fifo.string() + ":aside) and upgrade again"),
+            std::string::npos)
+      << said();
+  EXPECT_TRUE(fs::is_fifo(fifo));
+}
+
 // A member's program makes no folder of the root's layout: a missing one is named with the
 // administrator's command, and nothing is made.
 TEST_F(UpgradeLayoutTest, AMembersProgramMakesNoFolderOfTheLayout) {

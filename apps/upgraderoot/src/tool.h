@@ -65,7 +65,9 @@ class Tool {
   int run(int argc, char** argv);
 
  private:
-  enum class Action { MakeFolder, State, Same, Replace, Add, Changed, Beside, BesideUnfollowed };
+  // AsideFile and AsideFolder move what another user put under the name aside, then add the new
+  // file or make the folder.
+  enum class Action { MakeFolder, State, Same, Replace, Add, Changed, Beside, BesideUnfollowed, AsideFile, AsideFolder };
   struct Step {
     Action action;
     std::string rel;
@@ -112,6 +114,11 @@ class Tool {
   void removeLeftovers();
   bool installFile(const std::string& rel, int parent, const std::string& name, bool replacing, std::string& why);
   bool writableFolder(const std::string& rel) const;
+  // Whether what stands under a shipped name (lstat `st`) is another user's, put there in a folder
+  // they write: moved aside rather than stopping the upgrade. Else the block that names it.
+  bool plantedByAnother(const struct stat& st) const;
+  std::string blockedBy(const std::string& rel, const struct stat& st, const char* shipped) const;
+  bool moveAside(int folder, const std::string& rel, std::string& aside, std::string& why);
   bool mayFollowAt(int folderFd, const struct stat& link) const;
 
   std::string fresh_, root_, gname_, setupCommand_;

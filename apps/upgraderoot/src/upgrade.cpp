@@ -33,6 +33,31 @@ bool Tool::mayFollowAt(int folderFd, const struct stat& link) const {
   return fstat(folderFd, &folder) == 0 && rs::mayFollowLink(folder, link, trust());
 }
 
+bool Tool::plantedByAnother(const struct stat& st) const {
+  return !S_ISLNK(st.st_mode) && st.st_uid != me_ && st.st_uid != admin_ && st.st_uid != 0;
+}
+
+std::string Tool::blockedBy(const std::string& rel, const struct stat& st, const char* shipped) const {
+  const std::string path = root_ + "/" + rel;
+  return rel + " is " + kindOf(st) + " where the new installation has " + shipped + " (" + userName(st.st_uid) +
+         " made it): move it away (mv -T " + path + " " + path + ":aside) and upgrade again";
+}
+
+// Renames what another user put under `rel`'s name in the held folder to NAME:planted (or
+// NAME:planted-2, ...), never over anything, and only while it is still theirs.
+bool Tool::moveAside(int folder, const std::string& rel, std::string& aside, std::string& why) {
+  const std::string base = baseOf(rel);
+  struct stat st {};
+  if (fstatat(folder, base.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0) return why = said(errno), false;
+  if (!plantedByAnother(st)) return why = "it is " + kindOf(st) + " of " + userName(st.st_uid) + "'s now", false;
+  std::string name = base + ":planted";
+  for (int n = 2; faccessat(folder, name.c_str(), F_OK, AT_SYMLINK_NOFOLLOW) == 0 && n < 1000; ++n)
+    name = base + ":planted-" + std::to_string(n);
+  if (renameat2(folder, base.c_str(), folder, name.c_str(), RENAME_NOREPLACE) != 0) return why = said(errno), false;
+  aside = (parentOf(rel).empty() ? "" : parentOf(rel) + "/") + name;
+  return true;
+}
+
 bool Tool::writableFolder(const std::string& rel) const {
   if (made_.count(rel)) return true;
   std::string refusal;
@@ -93,8 +118,11 @@ void Tool::check() {
           skipped_.insert(rel);
         }
       } else if (there && S_ISDIR(target.st_mode)) {
+      } else if (there && plantedByAnother(target) && writableFolder(parent)) {
+        made_.insert(rel);
+        plan_.push_back({Action::AsideFolder, rel});
       } else if (there) {
-        blocks_.push_back(rel + " is " + kindOf(target) + " where the new installation has a folder");
+        blocks_.push_back(blockedBy(rel, target, "a folder"));
         skipped_.insert(rel);
       } else if (writableFolder(parent)) {
         made_.insert(rel);
@@ -116,7 +144,8 @@ void Tool::check() {
       continue;
     }
     if (there && !S_ISREG(target.st_mode)) {
-      blocks_.push_back(rel + " is " + kindOf(target) + " where the new installation has a file");
+      if (plantedByAnother(target) && writableFolder(parent)) plan_.push_back({Action::AsideFile, rel});
+      else blocks_.push_back(blockedBy(rel, target, "a file"));
       continue;
     }
     if (there) {
@@ -164,7 +193,7 @@ void Tool::check() {
   unsigned long long need = 0;
   for (const Step& s : plan_) {
     if (s.action == Action::Replace || s.action == Action::Add || s.action == Action::Changed || s.action == Action::Beside ||
-        s.action == Action::BesideUnfollowed) {
+        s.action == Action::BesideUnfollowed || s.action == Action::AsideFile) {
       struct stat st {};
       if (lstat((fresh_ + "/" + s.rel).c_str(), &st) == 0) need += static_cast<unsigned long long>(st.st_size);
     }
@@ -313,6 +342,27 @@ int Tool::upgrade() {
         if (installFile(s.rel, folder.get(), base, false, why)) added_.push_back(s.rel);
         else notdone_.push_back(s.rel + ": " + why);
         break;
+      case Action::AsideFile:
+      case Action::AsideFolder: {
+        struct stat planted {};
+        fstatat(folder.get(), base.c_str(), &planted, AT_SYMLINK_NOFOLLOW);
+        std::string aside;
+        if (!moveAside(folder.get(), s.rel, aside, why)) {
+          notdone_.push_back(s.rel + ": " + why);
+          break;
+        }
+        const std::string moved = " (what " + userName(planted.st_uid) + " put under its name, " + kindOf(planted) +
+                                  ", is now " + aside + ")";
+        if (s.action == Action::AsideFolder) {
+          if (mkdirat(folder.get(), base.c_str(), 0777) != 0) notdone_.push_back(s.rel + ": " + said(errno));
+          else added_.push_back(s.rel + moved);
+        } else if (installFile(s.rel, folder.get(), base, false, why)) {
+          added_.push_back(s.rel + moved);
+        } else {
+          notdone_.push_back(s.rel + moved + ": " + why);
+        }
+        break;
+      }
       case Action::Changed:
       case Action::Beside:
       case Action::BesideUnfollowed: {
