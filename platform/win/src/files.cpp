@@ -174,12 +174,37 @@ int heldParent(const std::string& native, std::string& last) {
   return fd;
 }
 
+const char* kindOf(const struct stat& st) {
+  if (S_ISFIFO(st.st_mode)) return "a FIFO";
+  if (S_ISCHR(st.st_mode) || S_ISBLK(st.st_mode)) return "a device";
+  if (S_ISSOCK(st.st_mode)) return "a socket";
+  return "no regular file";
+}
+
 // Opens a file (already followed by followLinks) in its folder as the resolver holds it, never
-// through a link put there since.
+// through a link put there since. For writing, a FIFO or device of another user in a folder
+// others may write (a member's FIFO under a name a colleague writes to) takes none of this user's
+// text and keeps no writer waiting: refused by the rule links there are followed by, looked at
+// and opened through one descriptor, so nothing swapped in meanwhile is opened instead.
 int openHeld(const std::string& file, int flags, mode_t mode) {
   std::string last;
   const win::resolve::Fd folder(heldParent(file, last));
-  return folder ? openat(folder.get(), last.c_str(), flags | O_NOFOLLOW | O_CLOEXEC, mode) : -1;
+  if (!folder) return -1;
+  if (flags & (O_WRONLY | O_RDWR)) {
+    const win::resolve::Fd node(openat(folder.get(), last.c_str(), O_PATH | O_NOFOLLOW | O_CLOEXEC));
+    struct stat st, dir;
+    if (node && fstat(node.get(), &st) == 0 && (S_ISFIFO(st.st_mode) || S_ISCHR(st.st_mode) || S_ISBLK(st.st_mode))) {
+      const win::resolve::Trust who = trust();
+      if (fstat(folder.get(), &dir) == 0 && !win::resolve::mayFollowLink(dir, st, who))
+        return refuse(EACCES, std::string(std::strerror(EACCES)) + " (" + file + " is " + kindOf(st) + " of " +
+                                  win::resolve::userName(st.st_uid) + "'s, in a folder other users may write: only one of " +
+                                  win::resolve::userName(who.self) + " or of the folder's owner, where that is root or "
+                                  "the root's administrator, is written to there)"),
+             -1;
+      return open(("/proc/self/fd/" + std::to_string(node.get())).c_str(), (flags & ~(O_CREAT | O_EXCL)) | O_CLOEXEC);
+    }
+  }
+  return openat(folder.get(), last.c_str(), flags | O_NOFOLLOW | O_CLOEXEC, mode);
 }
 
 // The open descriptor a path names through links ("/dev/stdout", "/dev/fd/N", "/proc/self/fd/N"),
@@ -311,13 +336,6 @@ mode_t modeFor(const std::string& target) {
   const mode_t mode = stat(file.c_str(), &st) == 0 ? st.st_mode & 07777 : newFileMode(parentFolder(file));
   // A user's own settings and reports are writable by that user alone.
   return win::detail::isUsersOwn(file) ? mode & ~static_cast<mode_t>(022) : mode;
-}
-
-const char* kindOf(const struct stat& st) {
-  if (S_ISFIFO(st.st_mode)) return "a FIFO";
-  if (S_ISCHR(st.st_mode) || S_ISBLK(st.st_mode)) return "a device";
-  if (S_ISSOCK(st.st_mode)) return "a socket";
-  return "no regular file";
 }
 
 bool copyNative(const std::string& from, const std::string& to) {
@@ -646,8 +664,9 @@ bool AtomicFile::openNative(const std::string& native, unsigned mode) {
         errno = EISDIR;
         return fail();
       }
-      // A FIFO or a device takes the text as it comes: there is no file to replace.
-      mFd = ::open(native.c_str(), O_WRONLY | O_CLOEXEC | O_NOCTTY);
+      // A FIFO or a device takes the text as it comes: there is no file to replace (another
+      // user's in a folder others may write takes none: openHeld).
+      mFd = openHeld(file, O_WRONLY | O_NOCTTY, 0);
       if (mFd < 0) return fail();
       mStart = lseek(mFd, 0, SEEK_CUR);
       return true;

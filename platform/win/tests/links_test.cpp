@@ -244,6 +244,45 @@ TEST_F(LinksTest, ALinkOnTheWayIsFollowedOnlyByTheRuleOfItsFolder) {
   }
 }
 
+// Another member's FIFO in a folder the group writes, under a name a colleague writes to, takes
+// none of the colleague's text and keeps no writer waiting: refused at once, naming its owner. The
+// user's own FIFO there takes the text as it comes.
+TEST_F(LinksTest, AnotherMembersFifoWhereOthersWriteTakesNoText) {
+  if (geteuid() != 0) GTEST_SKIP() << "a FIFO of another user is made with chown, which needs root";
+  const std::string fifo = root.native("shared/out.txt");
+  for (const Road& road : kRoads) {
+    if (!road.writes) continue;
+    for (const uid_t owner : {kOther, geteuid()}) {
+      const bool own = owner == geteuid();
+      SCOPED_TRACE(std::string(road.name) + (own ? ", the user's own FIFO" : ", another member's FIFO"));
+      fs::remove_all(root.native("shared"));
+      ASSERT_TRUE(win::makeDirectories(root.native("shared")));
+      ASSERT_EQ(chmod(root.native("shared").c_str(), 02777), 0);
+      ASSERT_EQ(mkfifo(fifo.c_str(), 0666), 0);
+      ASSERT_EQ(chown(fifo.c_str(), owner, static_cast<gid_t>(-1)), 0);
+      const int reader = open(fifo.c_str(), O_RDONLY | O_NONBLOCK);   // what the FIFO's owner reads
+      ASSERT_GE(reader, 0);
+      alarm(10);   // a writer that waits is ended by the alarm (the test then fails by the signal)
+      errno = 0;
+      const bool went = road.go(fifo);
+      const int error = errno;
+      alarm(0);
+      char got[16] = {};
+      const ssize_t n = read(reader, got, sizeof got);
+      close(reader);
+      EXPECT_EQ(went, own) << std::strerror(error);
+      EXPECT_EQ(n > 0, own) << n;
+      if (!own) {
+        EXPECT_EQ(error, EACCES);
+        const std::string said = win::fileFailure(error);
+        EXPECT_NE(said.find(fifo + " is a FIFO of uid " + std::to_string(kOther) + "'s, in a folder other users may write"),
+                  std::string::npos)
+            << said;
+      }
+    }
+  }
+}
+
 // A link in a folder of the root its group may write leads nowhere out of the root, whoever made
 // it (a restore by the administrator or by root makes every member's link theirs): not as the
 // last part of a path nor on the way, not through ".." after a link, not at the end of a chain.
