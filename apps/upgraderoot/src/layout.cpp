@@ -177,6 +177,32 @@ void Tool::mendProducts() {
   }
 }
 
+// The protocol store's own file (protocols/.store), on which every member holds protocols and
+// counts names: the administrator's (or root's), which nobody else moves in the sticky folder,
+// the group's to write. One another user put there (or a link, a FIFO) goes.
+void Tool::layStoreFile(int parent) {
+  const Fd folder(openat(parent, "protocols", O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+  if (!folder) return notdone_.push_back("protocols/.store: " + said(errno));
+  struct stat st {};
+  const bool there = fstatat(folder.get(), ".store", &st, AT_SYMLINK_NOFOLLOW) == 0;
+  if (there && S_ISREG(st.st_mode) && (st.st_uid == admin_ || st.st_uid == 0)) {
+    const Fd file(openat(folder.get(), ".store", O_PATH | O_NOFOLLOW | O_CLOEXEC));
+    if (!file || (st.st_gid != gid_ && !rs::setOwner(file.get(), static_cast<uid_t>(-1), gid_)) ||
+        ((st.st_mode & 0660) != 0660 && !rs::setMode(file.get(), (st.st_mode & 07777) | 0660)))
+      notdone_.push_back("protocols/.store: " + said(errno));
+    return;
+  }
+  if (there && (S_ISDIR(st.st_mode) || unlinkat(folder.get(), ".store", 0) != 0))
+    return notdone_.push_back("protocols/.store is " + kindOf(st) + " of " + userName(st.st_uid) + ": " +
+                              (S_ISDIR(st.st_mode) ? std::string("not removed") : said(errno)));
+  const Fd made(openat(folder.get(), ".store", O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600));
+  if (!made || (me_ == 0 && !rs::setOwner(made.get(), admin_, gid_)) || (me_ != 0 && !rs::setOwner(made.get(), static_cast<uid_t>(-1), gid_)) ||
+      !rs::setMode(made.get(), 0660))
+    return notdone_.push_back("protocols/.store: " + said(errno));
+  laid_.push_back(std::string("protocols/.store (") + (there ? kindOf(st) + " of " + userName(st.st_uid) + " replaced" : "made") +
+                  ": the group holds protocols on it)");
+}
+
 void Tool::layFolder(const LayStep& step) {
   const std::string& d = step.folder;
   const Fd parent = beneath(parentOf(d));
@@ -208,6 +234,8 @@ void Tool::layFolder(const LayStep& step) {
   // Nobody but the administrator replaces or renames the profiles in windows/ that name the
   // programs the members run and where their mail goes (win.ini, sysprobe.ini).
   else if (widen) mode |= S_IRWXG | S_ISGID | (d == "windows" ? S_ISVTX : 0);
+  // Nobody removes or renames another's protocol.
+  if (d == "protocols") mode |= S_ISVTX;
   if (mode != (st.st_mode & 07777) && !rs::setMode(node.get(), mode)) notdone_.push_back(d + ": " + said(errno));
   if (d == "registry") {
     // The administrator's alone: the hives a member wrote there (the earlier recipe let them).
@@ -238,6 +266,7 @@ void Tool::layFolder(const LayStep& step) {
   } else if (d != "users" && d != "outbox" && d != "tmp" && setup_) {
     shareShipped(d);
   }
+  if (d == "protocols") layStoreFile(parent.get());
   // What root made in the administrator's temporary folder (a restore) is the administrator's again.
   if (me_ == 0 && admin_ != 0 && d == "tmp") {
     const Fd held(openat(parent.get(), baseOf(d).c_str(), O_PATH | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));

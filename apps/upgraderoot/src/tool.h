@@ -98,6 +98,7 @@ class Tool {
   void layoutCheck();
   void layoutApply();
   void layFolder(const LayStep& step);
+  void layStoreFile(int parent);
   void shareShipped(const std::string& folder);
   void layAdministrators(int node, const std::string& rel, const struct stat& st);
   void checkRestored();
