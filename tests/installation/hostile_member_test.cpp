@@ -112,7 +112,7 @@ TEST_F(HostileMemberTest, AMemberPlantingEveryFixedNameBeforeARestoreHarmsNobody
     SCOPED_TRACE(restore);
     const bool byAdministrator = std::string(restore).find("cp -a") != std::string::npos;
     fs::remove_all(root_);
-    fs::copy(testsupport::env("TORQVANE_INSTALL"), root_, fs::copy_options::recursive);
+    testsupport::copyRoot(testsupport::env("TORQVANE_INSTALL"), root_, testsupport::Programs::copied);
     ASSERT_EQ(std::system(("chown -R " + std::string(kAdmin.name) + " '" + root_.string() + "'").c_str()), 0);
     ASSERT_EQ(tool({"--setup", kGroupName, root_.string()}), 0) << said();
     const std::string calchost = (root_ / "bin" / "calchost").string();

@@ -146,7 +146,7 @@ TEST_F(InstallationTest, TheAdministratorsReportsAreTheirsAloneWhateverAMemberPu
     fs::remove_all(office);
     // A copy of its own, programs too: the layout changes their group, which must not reach the
     // build's root through a link.
-    fs::copy(testsupport::env("TORQVANE_INSTALL"), office, fs::copy_options::recursive);
+    testsupport::copyRoot(testsupport::env("TORQVANE_INSTALL"), office, testsupport::Programs::copied);
     fs::remove_all(office / "tmp");   // as a new office's
     ASSERT_EQ(::chmod(base_.c_str(), 0755), 0);
     ASSERT_TRUE(testsupport::shareRoot(office.string(), testsupport::kOfficeGroup));

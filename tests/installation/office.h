@@ -79,9 +79,9 @@ class UpgradeLayoutTest : public ::testing::Test {
   }
   void TearDown() override { fs::remove_all(base_); }
   // The root is a copy of its own, programs too: its layout changes their group, which must not
-  // reach the build's root through a link.
+  // reach the build's root through a link. Both are the installation as built, not what a run left.
   void copyBoth() {
-    fs::copy(testsupport::env("TORQVANE_INSTALL"), root_, fs::copy_options::recursive);
+    testsupport::copyRoot(testsupport::env("TORQVANE_INSTALL"), root_, testsupport::Programs::copied);
     testsupport::copyRoot(testsupport::env("TORQVANE_INSTALL"), fresh_);
     ::chmod(root_.c_str(), 0755);
   }

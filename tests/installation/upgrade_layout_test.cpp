@@ -34,6 +34,38 @@ namespace {
 
 using namespace officetest;
 
+// The roots these tests lay out are the installation as built, not what a run left in the build's
+// root (./run.sh before ./test.sh): a mail, a protocol, a report, a drawing, a member's folder and
+// a changed profile there reach neither copy, and every shipped file and program does.
+TEST(InstallationCopy, IsTheInstallationAsBuiltNotWhatARunLeft) {
+  const fs::path base = fs::temp_directory_path() / ("torqvane-copy-" + std::to_string(::getpid()));
+  fs::remove_all(base);
+  const fs::path used = base / "used", copy = base / "copy";
+  testsupport::copyRoot(testsupport::env("TORQVANE_INSTALL"), used);
+  const std::vector<std::string> leftovers = {"outbox/mail-0001.eml", "protocols/DEMO.txt", "tmp/CalcProt.txt",
+                                              "drawings/gear.dxf", "users/tqanna/registry/HKCU.reg",
+                                              "drive_c/out.txt"};
+  for (const std::string& left : leftovers) {
+    fs::create_directories((used / left).parent_path());
+    write(used / left, "left by a run\n");
+  }
+  const std::string shippedIni = readText((used / "windows" / "win.ini").string());
+  write(used / "windows" / "win.ini", "[MAIL]\nSendmail=/bin/true\n");
+  for (const testsupport::Programs programs : {testsupport::Programs::linked, testsupport::Programs::copied}) {
+    fs::remove_all(copy);
+    testsupport::copyRoot(used, copy, programs);
+    for (const std::string& left : leftovers) EXPECT_FALSE(fs::exists(copy / left)) << left;
+    for (const char* folder : {"outbox", "protocols", "tmp", "drawings", "users"})
+      EXPECT_FALSE(fs::exists(copy / folder)) << folder;
+    EXPECT_EQ(readText((copy / "windows" / "win.ini").string()), shippedIni);
+    for (const char* file : {"bin/shipped.sha256", "registry/default/HKCU.reg", "registry/HKCU.reg", "bin/Mat/Matdb.ini",
+                             "bin/calchost", "bin/libtqwin.so", "bin/upgrade-root", "tools/xavcomm.dll"})
+      EXPECT_TRUE(fs::is_regular_file(copy / file)) << file;
+    EXPECT_EQ(fs::status(copy / "bin" / "calchost").permissions(), fs::status(used / "bin" / "calchost").permissions());
+  }
+  fs::remove_all(base);
+}
+
 // A root of the earlier recipe (registry/ the group's to write, users/ and outbox/ made by a
 // member, a member's folder planted by another as a link, one restored without owners) is
 // mended by the upgrade: after it every member's run works, and each folder is as docs/root.md
