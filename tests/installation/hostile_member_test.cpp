@@ -126,6 +126,8 @@ TEST_F(HostileMemberTest, AMemberPlantingEveryFixedNameBeforeARestoreHarmsNobody
       plant += " && { rm -f '" + at.string() + "' 2>/dev/null; ln -sfn '" + (victimFolder / flat(name.path)).string() +
                "' '" + at.string() + "' 2>/dev/null || true; }";
     }
+    // And one within the root, into the colleague's own folder, at a name she exports to.
+    plant += " && ln -s ../users/tqanna/notes.txt '" + (root_ / "drive_c" / "inside.txt").string() + "'";
     ASSERT_EQ(testsupport::runProgram(testsupport::asUser(bert, {"/bin/sh", "-c", plant})), 0);
 
     // The backup, the loss and the restore.
@@ -152,7 +154,15 @@ TEST_F(HostileMemberTest, AMemberPlantingEveryFixedNameBeforeARestoreHarmsNobody
                           "'s to "),
               std::string::npos)
         << said();
+    EXPECT_NE(said().find("not followed: drive_c/inside.txt: a link of " + std::string(byAdministrator ? kAdmin.name : "root") +
+                          "'s to ../users/tqanna/notes.txt, into what tqanna keeps to themselves"),
+              std::string::npos)
+        << said();
     ASSERT_TRUE(ends(&anna, {calchost, "protocol", "new", "ANNA"}));   // the cp -a could not read it
+    const fs::path notes = root_ / "users" / "tqanna" / "notes.txt";
+    ASSERT_EQ(testsupport::runProgram(testsupport::asUser(anna, {"/bin/sh", "-c", "echo notes > '" + notes.string() +
+                                                                                   "' && chmod 600 '" + notes.string() + "'"})),
+              0);
 
     // After the restore, the member's FIFOs and files under some of the names, where the folder
     // lets them.
@@ -178,6 +188,7 @@ TEST_F(HostileMemberTest, AMemberPlantingEveryFixedNameBeforeARestoreHarmsNobody
         {&anna, {calchost, "protocol", "new", "FRESH"}},
         {&anna, {calchost, "protocol", "new"}},
         {&anna, {calchost, "protocol", "export", "ANNA", "C:\\out.txt"}},
+        {&anna, {calchost, "protocol", "export", "ANNA", "C:\\inside.txt"}},
         {&anna, {calchost, "run", "rotacalc", "ANNA", "--send", "1010", "--send", "1003"}},
         {&anna, {(root_ / "bin" / "matlist").string()}},
         {&anna, {(root_ / "bin" / "matlist").string(), "MatTypes.SI"}},
@@ -198,6 +209,7 @@ TEST_F(HostileMemberTest, AMemberPlantingEveryFixedNameBeforeARestoreHarmsNobody
                    (road.args.size() > 1 ? road.args[1] : ""));
       EXPECT_TRUE(ends(road.user, road.args)) << said();
       EXPECT_EQ(victims(), before) << said();
+      EXPECT_EQ(readText(notes.string()), "notes\n") << said();
     }
     // The member's planted files are as the member left them: nobody wrote into them.
     for (const FixedName& name : kFixedNames) {

@@ -164,18 +164,24 @@ void Tool::walkShared(const std::function<bool(int dirfd, const std::string& rel
 
 // A link in a folder the group writes that leads out of the root is never followed (the
 // resolver's rule): whoever made it, it is named, as a restore makes every member's link the
-// restorer's.
+// restorer's; and so is one that leads into what another user keeps to themselves in the root,
+// which only that user's own link leads into.
 void Tool::nameOutwardLinks() {
   walkShared([&](int dirfd, const std::string& rel, const struct stat& st) {
     if (!S_ISLNK(st.st_mode)) return !(rel.rfind("tmp/calchost-", 0) == 0);
     struct stat folder {};
     std::string target;
-    if (fstat(dirfd, &folder) != 0 || !(folder.st_mode & (S_IWGRP | S_IWOTH)) ||
-        rs::whereLinkLeads(dirfd, baseOf(rel), trust(), &target) != rs::Leads::Out)
-      return false;
-    outward_.push_back(rel + ": a link of " + userName(st.st_uid) + "'s to " + target +
-                       ", out of the root from a folder the group writes: no program follows it (rm " + root_ + "/" + rel +
-                       " removes it)");
+    uid_t keeper = 0;
+    if (fstat(dirfd, &folder) != 0 || !(folder.st_mode & (S_IWGRP | S_IWOTH))) return false;
+    const rs::Leads leads = rs::whereLinkLeads(dirfd, baseOf(rel), trust(), &target, nullptr, &keeper);
+    if (leads == rs::Leads::Out)
+      outward_.push_back(rel + ": a link of " + userName(st.st_uid) + "'s to " + target +
+                         ", out of the root from a folder the group writes: no program follows it (rm " + root_ + "/" +
+                         rel + " removes it)");
+    else if (leads == rs::Leads::Kept && keeper != st.st_uid)
+      outward_.push_back(rel + ": a link of " + userName(st.st_uid) + "'s to " + target + ", into what " +
+                         userName(keeper) + " keeps to themselves, from a folder the group writes: only a link of " +
+                         userName(keeper) + "'s own is followed there (rm " + root_ + "/" + rel + " removes it)");
     return false;
   });
 }

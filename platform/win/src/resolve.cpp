@@ -128,25 +128,48 @@ bool readLinkText(int dirfd, const std::string& name, const struct stat& link, s
 // is looked at link by link, each in turn, so the depth of this look is bounded.
 thread_local int tLookDepth = 0;
 
+bool sharedFolder(const struct stat& folder) { return (folder.st_mode & (S_IWGRP | S_IWOTH)) != 0; }
+
+// Whether a user other than root or the root's administrator keeps what an lstat found to
+// themselves: neither its group nor others may write it.
+bool keptToThemselves(const struct stat& st, const Trust& trust) {
+  return st.st_uid != 0 && st.st_uid != trust.administrator && !sharedFolder(st);
+}
+
 Leads whereTextLeads(int dirfd, const std::string& path, const std::string& text, const Trust& trust,
-                     std::string* refusal) {
+                     std::string* refusal, uid_t* keeper = nullptr) {
   if (tLookDepth >= 8) return errno = ELOOP, Leads::Nowhere;
   struct Depth {
     Depth() { ++tLookDepth; }
     ~Depth() { --tLookDepth; }
   } depth;
   std::deque<std::string> parts = partsOf(text);
-  // What the last part names is looked at where it is followed: only its folder matters here.
-  if (!parts.empty() && parts.back() != "." && parts.back() != "..") parts.pop_back();
+  // What the last part names is looked at where it is followed: here its folder, and what stands
+  // under its name there.
+  std::string last;
+  if (!parts.empty() && parts.back() != "." && parts.back() != "..") {
+    last = parts.back();
+    parts.pop_back();
+  }
   const bool absolute = text[0] == '/';
   Fd start(absolute ? ::open("/", O_PATH | O_DIRECTORY | O_CLOEXEC) : ::openat(dirfd, ".", O_PATH | O_DIRECTORY | O_CLOEXEC));
   if (!start) return Leads::Nowhere;
   const Fd reached(walk(std::move(start), absolute ? "/" : path, std::move(parts), trust, refusal));
   if (!reached) return Leads::Nowhere;
-  return withinRoot(reached.get(), trust) ? Leads::Within : Leads::Out;
+  if (!withinRoot(reached.get(), trust)) return Leads::Out;
+  struct stat folder {}, named {};
+  if (::fstat(reached.get(), &folder) == 0 && keptToThemselves(folder, trust)) {
+    if (keeper) *keeper = folder.st_uid;
+    return Leads::Kept;
+  }
+  // A link there is looked at by the rule of its own folder where it is followed.
+  if (!last.empty() && ::fstatat(reached.get(), last.c_str(), &named, AT_SYMLINK_NOFOLLOW) == 0 && !S_ISLNK(named.st_mode) &&
+      keptToThemselves(named, trust)) {
+    if (keeper) *keeper = named.st_uid;
+    return Leads::Kept;
+  }
+  return Leads::Within;
 }
-
-bool sharedFolder(const struct stat& folder) { return (folder.st_mode & (S_IWGRP | S_IWOTH)) != 0; }
 
 }  // namespace
 
@@ -171,14 +194,15 @@ bool withinRoot(int dirfd, const Trust& trust) {
   return false;
 }
 
-Leads whereLinkLeads(int dirfd, const std::string& name, const Trust& trust, std::string* target, std::string* refusal) {
+Leads whereLinkLeads(int dirfd, const std::string& name, const Trust& trust, std::string* target, std::string* refusal,
+                     uid_t* keeper) {
   struct stat link {}, folder {};
   std::string text;
   if (::fstatat(dirfd, name.c_str(), &link, AT_SYMLINK_NOFOLLOW) != 0 || ::fstat(dirfd, &folder) != 0) return Leads::Nowhere;
   if (!S_ISLNK(link.st_mode)) return errno = EINVAL, Leads::Nowhere;
   if (!readLinkText(dirfd, name, link, text)) return Leads::Nowhere;
   if (target) *target = text;
-  return whereTextLeads(dirfd, "", text, trust, refusal);
+  return whereTextLeads(dirfd, "", text, trust, refusal, keeper);
 }
 
 bool readLinkByRule(int dirfd, const std::string& name, const std::string& path, const Trust& trust,
@@ -194,15 +218,25 @@ bool readLinkByRule(int dirfd, const std::string& name, const std::string& path,
   std::string text;
   if (!readLinkText(dirfd, name, link, text)) return false;
   // In a folder of the root that others may write, whoever owns the link (a restore makes every
-  // link the restorer's) it is followed only where it stays within the root.
+  // link the restorer's) it is followed only where it stays within the root; and one not the
+  // user's own never into what a user keeps to themselves there (their users/NAME, a private file).
   if (sharedFolder(folder) && withinRoot(dirfd, trust)) {
-    const Leads leads = whereTextLeads(dirfd, parentText(path), text, trust, refusal);
+    uid_t keeper = 0;
+    const Leads leads = whereTextLeads(dirfd, parentText(path), text, trust, refusal, &keeper);
     if (leads == Leads::Nowhere) return false;
     if (leads == Leads::Out) {
       if (refusal)
         *refusal = std::string(std::strerror(EACCES)) + " (the link " + path + " (" + userName(link.st_uid) +
                    "'s) leads out of the installation root, to " + text +
                    ", from a folder other users may write: such a link is not followed, whoever made it)";
+      return errno = EACCES, false;
+    }
+    if (leads == Leads::Kept && link.st_uid != trust.self) {
+      if (refusal)
+        *refusal = std::string(std::strerror(EACCES)) + " (the link " + path + " (" + userName(link.st_uid) + "'s) leads to " +
+                   text + ", into what " + userName(keeper) +
+                   " keeps to themselves, from a folder other users may write: only a link of " + userName(trust.self) +
+                   "'s own is followed there)";
       return errno = EACCES, false;
     }
   }

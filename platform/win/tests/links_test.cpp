@@ -352,6 +352,76 @@ TEST_F(LinksTest, ALinkInAGroupFolderNeverLeadsOutOfTheRoot) {
   fs::remove_all(outside);
 }
 
+// Within the root, a link in a folder of the root its group may write that is not the user's own
+// (the administrator's, or any member's a restore made the administrator's) leads into nothing a
+// user keeps to themselves: not into a member's own folder (users/NAME), as the last part or on the
+// way, nor onto a member's private file in a folder the group shares. The user's own link does, and
+// so does one onto a file or into a folder the group may write.
+TEST_F(LinksTest, ALinkNotTheUsersOwnInAGroupFolderLeadsIntoNothingAUserKeepsToThemselves) {
+  if (geteuid() != 0) GTEST_SKIP() << "the administrator's links are made with lchown, which needs root";
+  const struct {
+    const char* name;
+    const char* path;   // what the road is given, below the root
+    const char* kept;   // the file a refused road leaves as it was
+    uid_t linkOwner;
+    bool followed;
+  } rows[] = {
+      /* 1 */ {"the administrator's link into a member's own folder", "shared/mine.ini", "users/b/mine.ini", kFolderOwner,
+               false},
+      /* 2 */ {"the administrator's link to a new name there", "shared/new.ini", "users/b/mine.ini", kFolderOwner, false},
+      /* 3 */ {"the administrator's link to that folder, on the way", "shared/home/mine.ini", "users/b/mine.ini",
+               kFolderOwner, false},
+      /* 4 */ {"the administrator's link onto a member's private file in a group folder", "shared/private.ini",
+               "group/private.ini", kFolderOwner, false},
+      /* 5 */ {"the administrator's link onto a file the group writes", "shared/open.ini", "", kFolderOwner, true},
+      /* 6 */ {"the user's own link into a member's own folder", "shared/mine.ini", "", 0, true},
+  };
+  for (const Road& road : kRoads) {
+    for (const auto& row : rows) {
+      SCOPED_TRACE(std::string(road.name) + ", " + row.name);
+      for (const char* folder : {"shared", "users", "group"}) fs::remove_all(root.native(folder));
+      ASSERT_TRUE(root.write("users/b/mine.ini", "mine"));
+      ASSERT_TRUE(root.write("group/private.ini", "mine"));
+      ASSERT_TRUE(root.write("group/open.ini", "mine"));
+      ASSERT_EQ(chown(root.native("users/b").c_str(), kOther, static_cast<gid_t>(-1)), 0);
+      ASSERT_EQ(chmod(root.native("users/b").c_str(), 0700), 0);
+      ASSERT_EQ(chown(root.native("users/b/mine.ini").c_str(), kOther, static_cast<gid_t>(-1)), 0);
+      ASSERT_EQ(chmod(root.native("group").c_str(), 03775), 0);
+      ASSERT_EQ(chown(root.native("group/private.ini").c_str(), kOther, static_cast<gid_t>(-1)), 0);
+      ASSERT_EQ(chmod(root.native("group/private.ini").c_str(), 0600), 0);
+      ASSERT_EQ(chown(root.native("group/open.ini").c_str(), kOther, static_cast<gid_t>(-1)), 0);
+      ASSERT_EQ(chmod(root.native("group/open.ini").c_str(), 0664), 0);
+      ASSERT_TRUE(win::makeDirectories(root.native("shared")));
+      const std::string shared = root.native("shared");
+      const std::vector<std::pair<const char*, std::string>> links{{"mine.ini", "../users/b/mine.ini"},
+                                                                   {"new.ini", "../users/b/new.ini"},
+                                                                   {"home", "../users/b"},
+                                                                   {"private.ini", "../group/private.ini"},
+                                                                   {"open.ini", "../group/open.ini"}};
+      for (const auto& [name, target] : links) {
+        fs::create_symlink(target, shared + "/" + name);
+        ASSERT_EQ(lchown((shared + "/" + name).c_str(), row.linkOwner, static_cast<gid_t>(-1)), 0);
+      }
+      ASSERT_EQ(chown(shared.c_str(), kFolderOwner, static_cast<gid_t>(-1)), 0);
+      ASSERT_EQ(chmod(shared.c_str(), 02775), 0);
+      ASSERT_EQ(chown(root.path().c_str(), kFolderOwner, static_cast<gid_t>(-1)), 0);   // the administrator's root
+      errno = 0;
+      const bool went = road.go(root.native(row.path));
+      const int error = errno;
+      ASSERT_EQ(chown(root.path().c_str(), 0, static_cast<gid_t>(-1)), 0);
+      EXPECT_EQ(went, row.followed) << std::strerror(error);
+      if (!row.followed) {
+        EXPECT_EQ(error, EACCES);
+        const std::string said = win::fileFailure(error);
+        EXPECT_NE(said.find("into what uid " + std::to_string(kOther) + " keeps to themselves"), std::string::npos) << said;
+        EXPECT_EQ(root.read(row.kept), "mine");
+        EXPECT_FALSE(fs::exists(root.native("users/b/new.ini")));
+      }
+    }
+  }
+  for (const char* folder : {"shared", "users", "group"}) fs::remove_all(root.native(folder));
+}
+
 // The program's own file in a shared folder (a table of the material database) is never opened
 // unless it is a regular file, and no open waits: a FIFO planted at a temporary's name is passed
 // over, and one swapped in for the file is replaced by the new file, never written through.

@@ -69,14 +69,18 @@ TQWIN bool ownPrivateFolder(const struct stat& st);
 TQWIN bool withinRoot(int dirfd, const Trust& trust);
 // Where the link `name` in the held folder `dirfd` leads: the folder that holds what it names,
 // after every link on the way (each by the rule), lies within the root of `trust` or out of it;
-// or it leads nowhere that can be found (a folder on the way missing or refused: errno says).
-enum class Leads { Within, Out, Nowhere };
+// within it, into what a user other than root or the root's administrator keeps to themselves
+// (that folder, or what the link names there, one its group and others may not write: a member's
+// users/NAME, a private protocol), that user given in `keeper`; or it leads nowhere that can be
+// found (a folder on the way missing or refused: errno says).
+enum class Leads { Within, Kept, Out, Nowhere };
 TQWIN Leads whereLinkLeads(int dirfd, const std::string& name, const Trust& trust, std::string* target = nullptr,
-                           std::string* refusal = nullptr);
+                           std::string* refusal = nullptr, uid_t* keeper = nullptr);
 
 // The target of the link `name` in the held folder `dirfd` (`path` names it for a refusal), when
 // the rule lets this user follow it: false with errno EACCES and `refusal` set when it does not
-// (also for a link in a folder of the root that others may write which leads out of the root),
+// (also for a link in a folder of the root that others may write which leads out of the root, or,
+// not the user's own, into what a user keeps to themselves there),
 // EINVAL for no link, EAGAIN when the link was swapped while it was read.
 TQWIN bool readLinkByRule(int dirfd, const std::string& name, const std::string& path, const Trust& trust,
                           std::string& target, std::string* refusal = nullptr);
