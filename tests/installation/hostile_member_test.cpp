@@ -126,8 +126,10 @@ TEST_F(HostileMemberTest, AMemberPlantingEveryFixedNameBeforeARestoreHarmsNobody
       plant += " && { rm -f '" + at.string() + "' 2>/dev/null; ln -sfn '" + (victimFolder / flat(name.path)).string() +
                "' '" + at.string() + "' 2>/dev/null || true; }";
     }
-    // And one within the root, into the colleague's own folder, at a name she exports to.
+    // And one within the root, into the colleague's own folder, at a name she exports to; and a
+    // FIFO the member reads at another such name.
     plant += " && ln -s ../users/tqanna/notes.txt '" + (root_ / "drive_c" / "inside.txt").string() + "'";
+    plant += " && mkfifo -m 666 '" + (root_ / "drive_c" / "fifo.txt").string() + "'";
     ASSERT_EQ(testsupport::runProgram(testsupport::asUser(bert, {"/bin/sh", "-c", plant})), 0);
 
     // The backup, the loss and the restore.
@@ -156,6 +158,10 @@ TEST_F(HostileMemberTest, AMemberPlantingEveryFixedNameBeforeARestoreHarmsNobody
         << said();
     EXPECT_NE(said().find("not followed: drive_c/inside.txt: a link of " + std::string(byAdministrator ? kAdmin.name : "root") +
                           "'s to ../users/tqanna/notes.txt, into what tqanna keeps to themselves"),
+              std::string::npos)
+        << said();
+    EXPECT_NE(said().find("not followed: drive_c/fifo.txt: a FIFO of " + std::string(byAdministrator ? kAdmin.name : "root") +
+                          "'s in a folder the group writes"),
               std::string::npos)
         << said();
     ASSERT_TRUE(ends(&anna, {calchost, "protocol", "new", "ANNA"}));   // the cp -a could not read it
@@ -189,6 +195,7 @@ TEST_F(HostileMemberTest, AMemberPlantingEveryFixedNameBeforeARestoreHarmsNobody
         {&anna, {calchost, "protocol", "new"}},
         {&anna, {calchost, "protocol", "export", "ANNA", "C:\\out.txt"}},
         {&anna, {calchost, "protocol", "export", "ANNA", "C:\\inside.txt"}},
+        {&anna, {calchost, "protocol", "export", "ANNA", "C:\\fifo.txt"}},
         {&anna, {calchost, "run", "rotacalc", "ANNA", "--send", "1010", "--send", "1003"}},
         {&anna, {(root_ / "bin" / "matlist").string()}},
         {&anna, {(root_ / "bin" / "matlist").string(), "MatTypes.SI"}},

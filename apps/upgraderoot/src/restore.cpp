@@ -168,6 +168,16 @@ void Tool::walkShared(const std::function<bool(int dirfd, const std::string& rel
 // which only that user's own link leads into.
 void Tool::nameOutwardLinks() {
   walkShared([&](int dirfd, const std::string& rel, const struct stat& st) {
+    // A FIFO or device of root's or the administrator's there is one a restore may have made theirs:
+    // no program of another user writes to it.
+    if ((S_ISFIFO(st.st_mode) || S_ISCHR(st.st_mode) || S_ISBLK(st.st_mode)) && (st.st_uid == 0 || st.st_uid == admin_)) {
+      struct stat folder {};
+      if (fstat(dirfd, &folder) == 0 && (folder.st_mode & (S_IWGRP | S_IWOTH)))
+        outward_.push_back(rel + ": " + (S_ISFIFO(st.st_mode) ? "a FIFO" : "a device") + " of " + userName(st.st_uid) +
+                           "'s in a folder the group writes, as a restore leaves a member's: no program of another user "
+                           "writes to it (rm " + root_ + "/" + rel + " removes it)");
+      return false;
+    }
     if (!S_ISLNK(st.st_mode)) return !(rel.rfind("tmp/calchost-", 0) == 0);
     struct stat folder {};
     std::string target;

@@ -195,11 +195,20 @@ int openHeld(const std::string& file, int flags, mode_t mode) {
     struct stat st, dir;
     if (node && fstat(node.get(), &st) == 0 && (S_ISFIFO(st.st_mode) || S_ISCHR(st.st_mode) || S_ISBLK(st.st_mode))) {
       const win::resolve::Trust who = trust();
-      if (fstat(folder.get(), &dir) == 0 && !win::resolve::mayFollowLink(dir, st, who))
+      if (fstat(folder.get(), &dir) != 0) return -1;
+      if (!win::resolve::mayFollowLink(dir, st, who))
         return refuse(EACCES, std::string(std::strerror(EACCES)) + " (" + file + " is " + kindOf(st) + " of " +
                                   win::resolve::userName(st.st_uid) + "'s, in a folder other users may write: only one of " +
                                   win::resolve::userName(who.self) + " or of the folder's owner, where that is root or "
                                   "the root's administrator, is written to there)"),
+             -1;
+      // A restore makes a member's FIFO in the root the restorer's: in a folder of the root others
+      // may write, only the user's own is written to, whoever made it.
+      if (st.st_uid != who.self && (dir.st_mode & (S_IWGRP | S_IWOTH)) && win::resolve::withinRoot(folder.get(), who))
+        return refuse(EACCES, std::string(std::strerror(EACCES)) + " (" + file + " is " + kindOf(st) + " of " +
+                                  win::resolve::userName(st.st_uid) + "'s, in a folder of the installation root other "
+                                  "users may write: only one of " + win::resolve::userName(who.self) +
+                                  "'s own is written to there, whoever made it)"),
              -1;
       return open(("/proc/self/fd/" + std::to_string(node.get())).c_str(), (flags & ~(O_CREAT | O_EXCL)) | O_CLOEXEC);
     }

@@ -250,16 +250,28 @@ TEST_F(LinksTest, ALinkOnTheWayIsFollowedOnlyByTheRuleOfItsFolder) {
 TEST_F(LinksTest, AnotherMembersFifoWhereOthersWriteTakesNoText) {
   if (geteuid() != 0) GTEST_SKIP() << "a FIFO of another user is made with chown, which needs root";
   const std::string fifo = root.native("shared/out.txt");
+  // The administrator's FIFO in their group folder is what a member's becomes by a restore (the
+  // administrator's cp -a): in the root, only the user's own is written to.
+  const struct {
+    const char* name;
+    uid_t owner;
+    uid_t administrator;   // who owns the root and the folder
+  } rows[] = {{"another member's FIFO", kOther, 0},
+              {"the user's own FIFO", geteuid(), 0},
+              {"the administrator's FIFO in their group folder", kFolderOwner, kFolderOwner}};
   for (const Road& road : kRoads) {
     if (!road.writes) continue;
-    for (const uid_t owner : {kOther, geteuid()}) {
+    for (const auto& row : rows) {
+      const uid_t owner = row.owner;
       const bool own = owner == geteuid();
-      SCOPED_TRACE(std::string(road.name) + (own ? ", the user's own FIFO" : ", another member's FIFO"));
+      SCOPED_TRACE(std::string(road.name) + ", " + row.name);
       fs::remove_all(root.native("shared"));
       ASSERT_TRUE(win::makeDirectories(root.native("shared")));
       ASSERT_EQ(chmod(root.native("shared").c_str(), 02777), 0);
       ASSERT_EQ(mkfifo(fifo.c_str(), 0666), 0);
       ASSERT_EQ(chown(fifo.c_str(), owner, static_cast<gid_t>(-1)), 0);
+      ASSERT_EQ(chown(root.native("shared").c_str(), row.administrator, static_cast<gid_t>(-1)), 0);
+      ASSERT_EQ(chown(root.path().c_str(), row.administrator, static_cast<gid_t>(-1)), 0);
       const int reader = open(fifo.c_str(), O_RDONLY | O_NONBLOCK);   // what the FIFO's owner reads
       ASSERT_GE(reader, 0);
       alarm(10);   // a writer that waits is ended by the alarm (the test then fails by the signal)
@@ -267,6 +279,7 @@ TEST_F(LinksTest, AnotherMembersFifoWhereOthersWriteTakesNoText) {
       const bool went = road.go(fifo);
       const int error = errno;
       alarm(0);
+      ASSERT_EQ(chown(root.path().c_str(), 0, static_cast<gid_t>(-1)), 0);
       char got[16] = {};
       const ssize_t n = read(reader, got, sizeof got);
       close(reader);
@@ -275,8 +288,7 @@ TEST_F(LinksTest, AnotherMembersFifoWhereOthersWriteTakesNoText) {
       if (!own) {
         EXPECT_EQ(error, EACCES);
         const std::string said = win::fileFailure(error);
-        EXPECT_NE(said.find(fifo + " is a FIFO of uid " + std::to_string(kOther) + "'s, in a folder other users may write"),
-                  std::string::npos)
+        EXPECT_NE(said.find(fifo + " is a FIFO of uid " + std::to_string(owner) + "'s, in a folder "), std::string::npos)
             << said;
       }
     }
