@@ -34,7 +34,10 @@
 //       kept as that record, written back unchanged (the open says so)
 #pragma once
 
+#include <sys/types.h>
+
 #include <cstdio>
+#include <ctime>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -61,6 +64,8 @@ const std::string& writeRefusal(const AcDbDatabase* db);
 bool readDrawingFile(const std::string& path, std::string& text);
 bool writeDrawingFile(const std::string& path, const std::string& text);
 
+struct GuardedMapping;
+
 // A drawing file's text in memory for reading. The part already read can be handed back: its
 // pages leave memory (touching them again is an error), so that reading a large drawing does not
 // hold its whole text beside the objects made from it.
@@ -71,18 +76,31 @@ class DrawingFileIn {
   DrawingFileIn& operator=(const DrawingFileIn&) = delete;
   ~DrawingFileIn();
   // A stream (a pipe, a FIFO, a device) is read whole only when `streams`; else it is refused.
+  // False with changed() set (errno 0) when another program shortened the file as it was opened.
   bool open(const std::string& path, bool streams = false);
   std::string_view text() const { return {mData, mSize}; }
   // The whole pages before that offset; the next megabyte is mapped at once, as the reader comes
   // to it (one call instead of a page fault every 64 kB), unless `mapNext` is off (another thread
   // reads the text ahead of the reader and maps it as it goes).
   void release(size_t upTo, bool mapNext = true);
+  // Whether another program shortened the file while it was read: the text holds zeros from where
+  // its pages went (any thread that reads the text may be the one to meet them).
+  bool changed() const;
+  // Whether the file is still as it was when the open began (its size and time of change, and
+  // nothing of it gone). A stream is what came.
+  bool unchanged() const;
 
  private:
+  bool readWhole(size_t size);
+  void mapAhead(size_t from);
   char* mData = nullptr;
   size_t mSize = 0;
   size_t mReleased = 0;
-  void mapAhead(size_t from);
+  int mFd = -1;  // a file's, held to tell whether it changes
+  off_t mStampSize = 0;
+  timespec mStampChanged{};
+  bool mChanged = false;
+  GuardedMapping* mGuard = nullptr;  // the mapping's guard against pages that vanish
 };
 
 // Reads a drawing file into an empty database, handing back the text as it is read.

@@ -3,6 +3,7 @@
 // whole file is read (blocks may come after them); custom objects through their DWG filer records;
 // then an audit that adds what a drawing must have and notes what it fixed.
 #include <algorithm>
+#include <cerrno>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -1290,8 +1291,16 @@ Acad::ErrorStatus readDxfText(AcDbDatabase* db, std::string_view text, std::vect
 Acad::ErrorStatus readDxfFile(AcDbDatabase* db, const std::string& path, std::vector<AuditEntry>* audit,
                               bool streams) {
   DrawingFileIn file;
-  if (!file.open(path, streams)) return Acad::eFileAccessErr;
-  return readDxfSource(db, file.text(), audit, &file);
+  Acad::ErrorStatus es = Acad::eDxfReadAborted;
+  if (file.open(path, streams)) es = readDxfSource(db, file.text(), audit, &file);
+  else if (!file.changed()) return Acad::eFileAccessErr;
+  // What another program did to the file while it was read is the cause, whatever the text said.
+  if (file.changed() || !file.unchanged()) {
+    if (audit) audit->push_back({111, "", "the file changed while it was read", false});
+    es = Acad::eDxfReadAborted;
+  }
+  if (es == Acad::eDxfReadAborted) errno = 0;  // the text was refused: the audit names why
+  return es;
 }
 
 Acad::ErrorStatus readDxfSource(AcDbDatabase* db, std::string_view text, std::vector<AuditEntry>* audit,

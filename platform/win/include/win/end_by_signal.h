@@ -37,11 +37,14 @@ TQWIN void removeUnfinishedTemporaries();
 
 // A thread for work beside the main thread. Every signal is blocked in it from its start, so that
 // a terminating signal always reaches the main thread, whose waits it ends (waitToRead), and no
-// handler runs on a worker. Throws std::system_error as std::thread does.
+// handler runs on a worker; but the faults, which the system gives the thread that caused them
+// (blocked, they would end the program whatever handler there is). Throws std::system_error as
+// std::thread does.
 template <class F>
 std::thread workerThread(F&& work) {
   sigset_t all, before;
   sigfillset(&all);
+  for (const int fault : {SIGBUS, SIGSEGV, SIGFPE, SIGILL}) sigdelset(&all, fault);
   pthread_sigmask(SIG_SETMASK, &all, &before);
   struct Restore {
     sigset_t& mask;
