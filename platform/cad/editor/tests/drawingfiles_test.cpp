@@ -127,4 +127,39 @@ TEST_F(DrawingFilesTest, AFileShortenedWhileItIsReadIsRefusedAndTheSessionGoesOn
   }
 }
 
+// A NUL byte, which no text of a drawing holds, refuses the file by its line on every road a
+// drawing comes: a file and a pipe alike (the pipe's text was cut at its chunk before, refused as
+// incomplete, and the file's value cut at the NUL without a word).
+TEST_F(DrawingFilesTest, ANulByteIsRefusedByItsLineFromAFileAndFromAPipe) {
+  const std::string head = std::string("0\nSECTION\n2\nENTITIES\n0\nTEXT\n8\n0\n10\n0\n20\n0\n40\n1\n");
+  const std::string tail = "0\nENDSEC\n0\nEOF\n";
+  const struct {
+    const char* name;
+    std::string text;
+    std::string said;
+  } rows[] = {
+      /* 1 */ {"in a value", head + "1\nab" + std::string(1, '\0') + "cd\n" + tail,
+               "line 16: a NUL byte after \"ab\": no text of a drawing holds one."},
+      /* 2 */ {"in a group code", head + "1" + std::string(1, '\0') + "\nab\n" + tail,
+               "line 15: a NUL byte after \"1\": no text of a drawing holds one."},
+      /* 3 */ {"first of all", std::string(3, '\0') + head + tail,
+               "line 1: a NUL byte after \"\": no text of a drawing holds one."},
+  };
+  const std::string drawing = root.native("nul.dxf"), saved = root.native("saved.dxf"), said = root.native("said.txt");
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.name);
+    ASSERT_TRUE(root.write("nul.dxf", row.text));
+    const std::string host = "'" + cadhost + "' --root '" + root.path() + "' --open ";
+    for (const std::string& road : {host + "'" + drawing + "'", "cat '" + drawing + "' | " + host + "/dev/stdin"}) {
+      SCOPED_TRACE(road);
+      std::filesystem::remove(saved);
+      const int status =
+          testsupport::runProgram({"/bin/bash", "-c", road + " --save '" + saved + "' > '" + said + "' 2>&1"});
+      EXPECT_EQ(status, 1) << readText(said);
+      EXPECT_NE(readText(said).find(row.said), std::string::npos) << readText(said);
+      EXPECT_FALSE(win::fileExists(saved));
+    }
+  }
+}
+
 }  // namespace

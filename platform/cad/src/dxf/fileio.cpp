@@ -111,7 +111,8 @@ namespace {
 // A stream (a pipe, a FIFO, a device) cannot be mapped: it is read to its end, as it comes, into
 // anonymous memory that grows as needed, so that its pages are handed back as a file's are and
 // the writer is never left waiting. Reading stops at a NUL byte, which no drawing's text holds
-// (the reader refuses what came), and fails with EFBIG beyond budget::kStreamBytes. False (errno set)
+// (the reader refuses the text by the NUL's line, as
+// it refuses a file's), and fails with EFBIG beyond budget::kStreamBytes. False (errno set)
 // when a read fails, EINTR when a terminating signal came while it waited.
 bool readStream(int fd, char*& data, size_t& size) {
   size_t capacity = size_t(1) << 20, used = 0;

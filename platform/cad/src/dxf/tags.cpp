@@ -147,11 +147,9 @@ bool plainAscii(std::string_view s) {
 
 namespace {
 
-// The length of the value of a line of `len` bytes before its LF. A NUL ends it (no text of a
-// drawing file holds one raw; names cut there by the program would be written otherwise), and
-// every CR before the end goes: one is a line end of its own, more a value no save writes back.
+// The length of the value of a line of `len` bytes before its LF: every CR before the end goes
+// (one is a line end of its own, more a value no save writes back).
 size_t valueLength(const char* value, size_t len) {
-  if (const void* nul = std::memchr(value, 0, len)) len = static_cast<size_t>(static_cast<const char*>(nul) - value);
   while (len && value[len - 1] == '\r') --len;
   return len;
 }
@@ -163,9 +161,16 @@ bool TagReader::nextLine(std::string_view& line) {
   const char* start = mText.data() + mPos;
   const void* nl = std::memchr(start, '\n', mText.size() - mPos);
   size_t len = nl ? static_cast<size_t>(static_cast<const char*>(nl) - start) : mText.size() - mPos;
+  ++mLine;
+  // No text of a drawing holds a NUL byte: a file with one is refused, whichever way it came (a
+  // value cut there would be saved cut without a word).
+  if (const void* nul = std::memchr(start, 0, len)) {
+    const std::string before(start, std::min<size_t>(static_cast<size_t>(static_cast<const char*>(nul) - start), 40));
+    fail("line " + std::to_string(mLine) + ": a NUL byte after \"" + before + "\": no text of a drawing holds one");
+    return false;
+  }
   mPos += len + (nl ? 1 : 0);
   line = std::string_view(start, valueLength(start, len));
-  ++mLine;
   return true;
 }
 
@@ -236,11 +241,8 @@ bool TagReader::quickAdvance() {
   const char* nl = lineEnd(value, end, sawNul);
   if (!nl || sawNul) return false;
   size_t len = static_cast<size_t>(nl - value);
-  if (len > 32) {
-    len = valueLength(value, len);
-  } else {  // searched for a NUL already
-    while (len && value[len - 1] == '\r') --len;
-  }
+  if (len > 32 && std::memchr(value, 0, len)) return false;  // a shorter one was searched for it already
+  len = valueLength(value, len);
   mCur.code = negative ? -n : n;
   mCur.value = std::string_view(value, len);
   mCur.line = mLine + 1;
@@ -267,8 +269,7 @@ void TagReader::readNext() {
     return;
   }
   if (!nextLine(value)) {
-    mError = "line " + std::to_string(codeLine) + ": the file ends after group code " + std::to_string(n);
-    mAtEnd = true;
+    fail("line " + std::to_string(codeLine) + ": the file ends after group code " + std::to_string(n));
     return;
   }
   mCur.code = n;
