@@ -22,7 +22,11 @@
 // libdime's read and write and nothing else), five pairs taking turns, each timed from its start
 // to its exit: whole_s and whole_cpu_s (the host's medians), dime_whole_s, and whole_ratio and
 // whole_cpu_ratio (the medians of the pairs' ratios; target >= 3).
-//   dxf_bench [--sizes=1,5,20,50,100] [benchmark options]
+// A drawing of splines alone (4 MB, half of them given by control points, half by fit points) is
+// opened and saved the same way by the host alone: its best of three in a process of its own
+// (seconds, cpu_s, peak_MB, peak_per_file) and the host program's median of five (whole_s), in a
+// table of their own (target: peak/file <= 2, as any drawing).
+//   dxf_bench [--sizes=1,5,20,50,100] [--spline-sizes=4] [benchmark options]
 //   dxf_bench --measure IN OUT [WARMUP]   (the child: prints "seconds peak_kB base_kB cpu_seconds")
 //   dxf_bench --dime IN OUT               (the child: prints "seconds cpu_seconds")
 #include <benchmark/benchmark.h>
@@ -63,6 +67,12 @@ struct Row {
   double whole = 0, wholeCpu = 0, dimeWhole = 0, wholeRatio = 0, wholeCpuRatio = 0;
 };
 std::vector<Row> g_rows;
+
+// A line of the splines' table.
+struct SplineRow {
+  double fileMb = 0, seconds = 0, cpu = 0, peakMb = 0, whole = 0;
+};
+std::vector<SplineRow> g_splineRows;
 
 long residentKb() {
   std::ifstream in("/proc/self/status");
@@ -173,6 +183,13 @@ std::string drawingOf(int mb) {
   if (!std::filesystem::exists(path)) {
     std::ofstream(path, std::ios::binary) << dxfgen::drawing(static_cast<size_t>(mb) << 20);
   }
+  return path;
+}
+
+std::string splineDrawingOf(int mb) {
+  std::string path = g_folder + "/splines" + std::to_string(mb) + "MB.dxf";
+  if (!std::filesystem::exists(path))
+    std::ofstream(path, std::ios::binary) << dxfgen::splineDrawing(static_cast<size_t>(mb) << 20);
   return path;
 }
 
@@ -289,8 +306,62 @@ void BM_OpenSave(benchmark::State& state) {
   g_rows.push_back(row);
 }
 
+// The splines' drawing: the host's best of three (each figure its own best, peak memory the
+// largest) and the host program's median of five.
+void BM_OpenSaveSplines(benchmark::State& state) {
+  const int mb = static_cast<int>(state.range(0));
+  const std::string in = splineDrawingOf(mb), out = g_folder + "/saved.dxf", warmUp = warmUpDrawing();
+  const double size = static_cast<double>(std::filesystem::file_size(in));
+  SplineRow row{size / (1 << 20), 1e30, 1e30, 0, 0};
+  for (auto _ : state) {
+    for (int run_ = 0; run_ < kRuns; ++run_) {
+      std::istringstream r(run("'" + g_self + "' --measure '" + in + "' '" + out + "' '" + warmUp + "'"));
+      double s = 0, cpu = 0;
+      long peakKb = 0, baseKb = 0;
+      if (!(r >> s >> peakKb >> baseKb >> cpu)) {
+        state.SkipWithError("open or save failed");
+        return;
+      }
+      row.seconds = std::min(row.seconds, s);
+      row.cpu = std::min(row.cpu, cpu);
+      row.peakMb = std::max(row.peakMb, static_cast<double>(peakKb - baseKb) / 1024.0);
+    }
+    state.SetIterationTime(row.seconds);
+  }
+  std::vector<double> walls;
+  for (int k = 0; k < kWholePairs; ++k) {
+    double w = 0, c = 0;
+    if (!timedProcess({std::string(TORQ_BUILD_ROOT) + "/bin/cadhost", "--open", in, "--save", g_folder + "/whole.dxf"},
+                      w, c)) {
+      state.SkipWithError("the host program's open or save failed");
+      return;
+    }
+    walls.push_back(w);
+  }
+  row.whole = median(walls);
+  state.counters["file_MB"] = row.fileMb;
+  state.counters["seconds"] = row.seconds;
+  state.counters["cpu_s"] = row.cpu;
+  state.counters["peak_MB"] = row.peakMb;
+  state.counters["peak_per_file"] = row.peakMb / row.fileMb;
+  state.counters["whole_s"] = row.whole;
+  g_splineRows.push_back(row);
+}
+
+// The splines' table.
+void printSplineTable() {
+  if (g_splineRows.empty()) return;
+  std::printf("\n%8s %9s %9s %9s %10s %9s   (splines alone: best of %d, whole process median of %d)\n", "file_MB",
+              "host_s", "host_cpu", "peak_MB", "peak/file", "whole_s", kRuns, kWholePairs);
+  for (const SplineRow& r : g_splineRows)
+    std::printf("%8.1f %9.3f %9.3f %9.1f %10.2f %9.3f\n", r.fileMb, r.seconds, r.cpu, r.peakMb, r.peakMb / r.fileMb,
+                r.whole);
+  std::printf("target: peak/file <= 2\n");
+}
+
 // The closing table: both sides' best of three, their ratios and the host's peak memory.
 void printTable() {
+  if (g_rows.empty()) return;
   std::printf("\n%8s %9s %9s %7s %9s %9s %7s %10s\n", "file_MB", "host_s", "ezdxf_s", "ratio", "host_cpu", "ezdxf_cpu",
               "cpu_rat", "peak/file");
   for (const Row& r : g_rows) {
@@ -340,18 +411,20 @@ int main(int argc, char** argv) {
     return measure(argv[2], argv[3], argc == 5 ? argv[4] : nullptr);
   if (argc == 4 && std::string(argv[1]) == "--dime") return measureDime(argv[2], argv[3]);
   g_self = std::filesystem::canonical("/proc/self/exe").string();
-  std::vector<int> sizes = {1, 5, 20, 50, 100};
+  std::vector<int> sizes = {1, 5, 20, 50, 100}, splineSizes = {4};
   std::vector<char*> rest;
+  const auto sizesOf = [](const std::string& list) {
+    std::vector<int> out;
+    std::istringstream s(list);
+    std::string v;
+    while (std::getline(s, v, ',')) out.push_back(std::atoi(v.c_str()));
+    return out;
+  };
   for (int i = 0; i < argc; ++i) {
     std::string a = argv[i];
-    if (a.rfind("--sizes=", 0) == 0) {
-      sizes.clear();
-      std::istringstream s(a.substr(8));
-      std::string v;
-      while (std::getline(s, v, ',')) sizes.push_back(std::atoi(v.c_str()));
-    } else {
-      rest.push_back(argv[i]);
-    }
+    if (a.rfind("--sizes=", 0) == 0) sizes = sizesOf(a.substr(8));
+    else if (a.rfind("--spline-sizes=", 0) == 0) splineSizes = sizesOf(a.substr(15));
+    else rest.push_back(argv[i]);
   }
   g_folder = (std::filesystem::temp_directory_path() / "torqvane-dxf-bench").string();
   std::filesystem::create_directories(g_folder);
@@ -361,10 +434,17 @@ int main(int argc, char** argv) {
         ->UseManualTime()
         ->Iterations(1)
         ->Unit(benchmark::kMillisecond);
+  for (int mb : splineSizes)
+    benchmark::RegisterBenchmark("BM_OpenSaveSplines", BM_OpenSaveSplines)
+        ->Arg(mb)
+        ->UseManualTime()
+        ->Iterations(1)
+        ->Unit(benchmark::kMillisecond);
   int n = static_cast<int>(rest.size());
   benchmark::Initialize(&n, rest.data());
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();
   printTable();
+  printSplineTable();
   return 0;
 }

@@ -2,7 +2,7 @@
 // "PART" with two attribute definitions, layers, an application name) into which a mix of
 // entities is spliced as another writer would write them: lines with extended data, polylines,
 // arcs, circles, texts, block references with attributes, rotated dimensions with their blocks
-// and hatches, until the text reaches the size asked for.
+// and hatches, until the text reaches the size asked for. Also a drawing of splines alone.
 #pragma once
 
 #include <cstdio>
@@ -92,6 +92,27 @@ inline std::string prologue(std::string& msHandle, std::string& btHandle) {
   cad::writeDxfText(&db, text);
   acdbHostApplicationServices()->setWorkingDatabase(nullptr);
   return text;
+}
+
+// Records, blocks and entities written as another writer would into the host's new drawing, and
+// the next handle `h` as its handle seed.
+inline void splice(std::string& text, const std::string& records, const std::string& blocks,
+                   const std::string& entities, unsigned long h) {
+  auto spliceBefore = [&](const char* after, const char* marker, const std::string& what) {
+    size_t a = text.find(after);
+    size_t m = text.find(marker, a);
+    text.insert(m, what);
+  };
+  spliceBefore("BLOCK_RECORD\n", "  0\nENDTAB\n", records);
+  spliceBefore("  2\nBLOCKS\n", "  0\nENDSEC\n", blocks);
+  spliceBefore("  2\nENTITIES\n", "  0\nENDSEC\n", entities);
+  size_t seed = text.find("$HANDSEED\n  5\n");
+  if (seed != std::string::npos) {
+    size_t v = seed + 14;
+    char buf[24];
+    std::snprintf(buf, sizeof buf, "%lX", h);
+    text.replace(v, text.find('\n', v) - v, buf);
+  }
 }
 
 // A drawing of at least `bytes` bytes.
@@ -281,21 +302,37 @@ inline std::string drawing(size_t bytes) {
         break;
     }
   }
-  auto spliceBefore = [&](const char* after, const char* marker, const std::string& what) {
-    size_t a = text.find(after);
-    size_t m = text.find(marker, a);
-    text.insert(m, what);
-  };
-  spliceBefore("BLOCK_RECORD\n", "  0\nENDTAB\n", records);
-  spliceBefore("  2\nBLOCKS\n", "  0\nENDSEC\n", blocks);
-  spliceBefore("  2\nENTITIES\n", "  0\nENDSEC\n", entities);
-  size_t seed = text.find("$HANDSEED\n  5\n");
-  if (seed != std::string::npos) {
-    size_t v = seed + 14;
-    char buf[24];
-    std::snprintf(buf, sizeof buf, "%lX", h);
-    text.replace(v, text.find('\n', v) - v, buf);
+  splice(text, records, blocks, entities, h);
+  return text;
+}
+
+// A drawing of splines of six points each, at least `bytes` bytes: every other one given by its
+// control points and knots, the others by fit points.
+inline std::string splineDrawing(size_t bytes) {
+  std::string ms, bt;
+  std::string text = prologue(ms, bt);
+  std::string entities;
+  Out e(entities);
+  unsigned long h = 0x10000;
+  for (long n = 0; text.size() + entities.size() < bytes; ++n) {
+    const double x = static_cast<double>(n % 1000) * 20.0, y = static_cast<double>(n / 1000) * 20.0;
+    e.tag(0, "SPLINE");
+    e.hex(5, h++);
+    e.tag(330, ms);
+    e.tag(100, "AcDbEntity");
+    e.tag(8, "LAYER" + std::to_string(n % 8));
+    e.tag(100, "AcDbSpline");
+    e.integer(70, 8);
+    e.integer(71, 3);
+    const bool control = n % 2 == 0;
+    e.integer(72, control ? 10 : 0);
+    e.integer(73, control ? 6 : 0);
+    e.integer(74, control ? 0 : 6);
+    if (control)
+      for (int k : {0, 0, 0, 0, 1, 2, 3, 3, 3, 3}) e.num(40, k);
+    for (int k = 0; k < 6; ++k) e.point(control ? 10 : 11, x + 2.5 * k, y + 4.0 * (k % 2));
   }
+  splice(text, "", "", entities, h);
   return text;
 }
 

@@ -22,6 +22,7 @@
 #include "cad/text.h"
 #include "dxf/tags.h"
 #include "support.h"
+#include "testsupport/sanitizer.h"
 #include "win/files.h"
 #include "win/testing.h"
 
@@ -226,6 +227,32 @@ TEST(DxfTest, LargeFileReadFromDiskAsFromText) {
   };
   EXPECT_EXIT(saveRefused(), ::testing::ExitedWithCode(0), "");
   EXPECT_FALSE(std::filesystem::exists(refused));
+}
+
+// Saving a drawing costs little beside its text, whatever it holds: the extents written of 4 000
+// splines (of control points and of fit points) keep nothing of their curves behind (each kept a
+// flattening of 37 kB, a 4 MB file of splines took 750 MB to save).
+TEST_F(DbTest, SavingSplinesHoldsLittleBesideTheirText) {
+  AcDbBlockTableRecord* space = nullptr;
+  ASSERT_EQ(acdbOpenObject(space, db->modelSpaceId(), AcDb::kForWrite), Acad::eOk);
+  for (int k = 0; k < 2000; ++k) {
+    const double x = 20.0 * (k % 100), y = 20.0 * (k / 100);
+    std::vector<AcGePoint3d> points;
+    for (int i = 0; i < 6; ++i) points.emplace_back(x + 2.5 * i, y + 4.0 * (i % 2), 0);
+    for (AcDbEntity* e : {static_cast<AcDbEntity*>(new AcDbSpline(3, points, {0, 0, 0, 0, 1, 2, 3, 3, 3, 3})),
+                          static_cast<AcDbEntity*>(new AcDbSpline(points, AcGeVector3d(), AcGeVector3d()))}) {
+      ASSERT_EQ(space->appendAcDbEntity(e), Acad::eOk);
+      e->close();
+    }
+  }
+  space->close();
+  TempDir tmp;
+  const std::string path = tmp.file("splines.dxf");
+  const size_t before = testsupport::heldBytes();
+  ASSERT_EQ(cad::writeDxfFile(db, path), Acad::eOk);
+  const size_t after = testsupport::heldBytes();
+  const auto file = static_cast<size_t>(std::filesystem::file_size(path));
+  EXPECT_LT(after > before ? after - before : 0, file / 4) << "a file of " << file << " bytes";
 }
 
 // A file of two OBJECTS sections, each beginning with a dictionary: the first section's is the

@@ -12,6 +12,7 @@
 
 namespace cad {
 struct SplineFlat;
+struct SplineNet;
 }
 
 class AcDbLine : public AcDbCurve {
@@ -254,6 +255,11 @@ class AcDbSpline : public AcDbCurve {
   static void fitIn(AcDbObject* o, cad::DxfStream& s, bool first);
   static void arraysReset(AcDbObject* o);
  private:
+  // The curve (its own net, or the cubic through its fit points) into `net`; false when it has
+  // none. Made aside, so that what only samples the curve (its extents) keeps no flattening.
+  bool curveNet(cad::SplineNet& net) const;
+  // The flattening made last, when the spline has not changed since (else null).
+  const cad::SplineFlat* currentFlat() const;
   AcGeVector3d mNormal{0, 0, 1};
   int16_t mFlags = 8;  // 8 planar
   int16_t mDegree = 3;

@@ -826,11 +826,27 @@ void flattenNet(cad::SplineFlat& f) {
 
 }  // namespace
 
-const cad::SplineFlat& AcDbSpline::flat() const {
+const cad::SplineFlat* AcDbSpline::currentFlat() const {
   const cad::SplineFlat* f = mFlat.get();
-  if (f && f->degree == mDegree && f->flags == mFlags && f->knots == mKnots && f->weights == mWeights &&
-      f->control == mControl && f->fit == mFit && f->startTan == mStartTan && f->endTan == mEndTan)
-    return *f;
+  return f && f->degree == mDegree && f->flags == mFlags && f->knots == mKnots && f->weights == mWeights &&
+                 f->control == mControl && f->fit == mFit && f->startTan == mStartTan && f->endTan == mEndTan
+             ? f
+             : nullptr;
+}
+
+bool AcDbSpline::curveNet(cad::SplineNet& net) const {
+  if (!mControl.empty()) {
+    net.degree = mDegree;
+    net.knots = mKnots;
+    net.weights = mWeights;
+    net.control = mControl;
+    return validNet(net);
+  }
+  return mFit.size() <= cad::budget::kSplinePoints && fitNet(mFit, isClosed(), mStartTan, mEndTan, net);
+}
+
+const cad::SplineFlat& AcDbSpline::flat() const {
+  if (const cad::SplineFlat* f = currentFlat()) return *f;
   auto nf = std::make_shared<cad::SplineFlat>();
   nf->degree = mDegree;
   nf->flags = mFlags;
@@ -840,15 +856,7 @@ const cad::SplineFlat& AcDbSpline::flat() const {
   nf->fit = mFit;
   nf->startTan = mStartTan;
   nf->endTan = mEndTan;
-  if (!mControl.empty()) {
-    nf->net.degree = mDegree;
-    nf->net.knots = mKnots;
-    nf->net.weights = mWeights;
-    nf->net.control = mControl;
-    nf->hasNet = validNet(nf->net);
-  } else if (mFit.size() <= cad::budget::kSplinePoints) {
-    nf->hasNet = fitNet(mFit, isClosed(), mStartTan, mEndTan, nf->net);
-  }
+  nf->hasNet = curveNet(nf->net);
   if (nf->hasNet) flattenNet(*nf);
   nf->ok = nf->points.size() >= 2;
   cad::ge::Shape& s = nf->shape;
@@ -918,15 +926,18 @@ AcGePoint3d AcDbSpline::evaluate(double t) const {
 }
 
 std::vector<AcGePoint3d> AcDbSpline::sample(int perSpan) const {
-  const cad::SplineFlat& f = flat();
-  if (!f.hasNet) return mFit.empty() ? mControl : mFit;
+  // the curve of the flattening made last, else one made aside and not kept
+  cad::SplineNet aside;
+  const cad::SplineFlat* f = currentFlat();
+  const cad::SplineNet* net = f ? (f->hasNet ? &f->net : nullptr) : curveNet(aside) ? &aside : nullptr;
+  if (!net) return mFit.empty() ? mControl : mFit;
   std::vector<AcGePoint3d> out;
-  const std::vector<double> breaks = netBreaks(f.net);
+  const std::vector<double> breaks = netBreaks(*net);
   const int steps = std::max(1, perSpan);
-  out.push_back(deBoor(f.net, breaks.front()));
+  out.push_back(deBoor(*net, breaks.front()));
   for (size_t k = 0; k + 1 < breaks.size(); ++k)
     for (int j = 1; j <= steps; ++j)
-      out.push_back(deBoor(f.net, breaks[k] + (breaks[k + 1] - breaks[k]) * j / steps, nullptr, true));
+      out.push_back(deBoor(*net, breaks[k] + (breaks[k + 1] - breaks[k]) * j / steps, nullptr, true));
   return out;
 }
 
