@@ -9,8 +9,13 @@
 #include <cmath>
 #include <csignal>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
+#include <functional>
+#include <memory>
+#include <optional>
 #include <random>
+#include <set>
 #include <sstream>
 
 #include "cad/blocks.h"
@@ -253,6 +258,106 @@ TEST_F(DbTest, SavingSplinesHoldsLittleBesideTheirText) {
   const size_t after = testsupport::heldBytes();
   const auto file = static_cast<size_t>(std::filesystem::file_size(path));
   EXPECT_LT(after > before ? after - before : 0, file / 4) << "a file of " << file << " bytes";
+}
+
+namespace {
+
+// The process's address space now (its VmSize), in bytes.
+size_t addressSpace() {
+  std::ifstream in("/proc/self/status");
+  std::string line;
+  while (std::getline(in, line))
+    if (line.rfind("VmSize:", 0) == 0) return static_cast<size_t>(std::atol(line.c_str() + 7)) << 10;
+  return 0;
+}
+
+}  // namespace
+
+// Memory running out while a large drawing is read or saved refuses the open or the save for that
+// reason, and the old file stays as it was. The open runs out at a range of limits of the address
+// space (in the reader, in the threads beside it, before any of it); the save with the memory left
+// all but used up, after which a save with memory succeeds (the session goes on).
+TEST(DxfTest, MemoryRunningOutRefusesTheOpenOrTheSave) {
+  if (testsupport::kAddressSanitized) GTEST_SKIP() << "the sanitizer's allocator ends the program when memory runs out";
+  TempDir tmp;
+  const std::string path = tmp.file("large.dxf"), saved = tmp.file("saved.dxf");
+  {
+    std::ofstream out(path, std::ios::binary);
+    out << "0\nSECTION\n2\nENTITIES\n";
+    for (size_t k = 0, written = 0; written < (size_t{9} << 20); ++k) {
+      const std::string n = std::to_string(k), record = "0\nLINE\n8\nL" + std::to_string(k % 7) + "\n10\n" + n +
+                                                         ".25\n20\n0.5\n11\n" + n + ".75\n21\n" + n + "\n";
+      out << record;
+      written += record.size();
+    }
+    out << "0\nENDSEC\n0\nEOF\n";
+  }
+  const auto limit = [](size_t extra) {
+    const size_t bytes = addressSpace() + extra;
+    const rlimit held{bytes, bytes};
+    setrlimit(RLIMIT_AS, &held);
+  };
+  // Each in a process of its own (which runs the test anew in a folder of its own, removed at its
+  // end): 0 read and saved, 1 the read refused for memory, 2 the save refused for memory with the
+  // old file kept and nothing else left, then saved once memory was given back; 3 anything else.
+  const auto exitWith = [&](int code) {
+    std::filesystem::remove_all(tmp.path);
+    std::_Exit(code);
+  };
+  const auto open = [&](size_t extraMb) {
+    limit(extraMb << 20);
+    AcDbDatabase db(false, true);
+    if (db.readDwgFile(path.c_str()) == Acad::eOk) exitWith(db.saveAs(saved.c_str()) == Acad::eOk ? 0 : 3);
+    for (const auto& e : db.auditLog())
+      if (e.code == 111 && e.message == "there is not enough memory to read it") exitWith(1);
+    exitWith(3);
+  };
+  const auto save = [&](size_t roomKb) {
+    win::writeFileAtomic(saved, "old");
+    AcDbDatabase db(false, true);
+    if (db.readDwgFile(path.c_str()) != Acad::eOk) exitWith(3);
+    std::vector<std::unique_ptr<char[]>> taken;  // the memory the process still has, all but roomKb
+    taken.reserve(size_t{1} << 20);
+    limit(0);
+    try {
+      while (taken.size() < taken.capacity()) taken.emplace_back(new char[4096]);
+    } catch (const std::bad_alloc&) {
+    }
+    taken.resize(taken.size() - std::min(taken.size(), roomKb / 4));
+    errno = 0;
+    if (db.saveAs(saved.c_str()) == Acad::eOk) exitWith(0);
+    const bool noMemory = errno == ENOMEM;
+    taken.clear();
+    const bool kept = win::readFile(saved) == std::optional<std::string>("old") &&
+                      std::distance(std::filesystem::directory_iterator(tmp.path), {}) == 2;
+    exitWith(noMemory && kept && db.saveAs(saved.c_str()) == Acad::eOk ? 2 : 3);
+  };
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  const struct {
+    const char* name;
+    std::function<void(size_t)> attempt;
+    std::vector<size_t> sizes;
+    int refused;
+  } roads[] = {
+      /* 1 */ {"the open, MB beyond the address space", open, {0, 2, 6, 12, 20, 32, 64, 1024}, 1},
+      /* 2 */ {"the save, kB of memory left", save, {0, 64, 1024, 1 << 20}, 2},
+  };
+  for (const auto& road : roads) {
+    std::set<int> codes;
+    for (const size_t size : road.sizes) {
+      SCOPED_TRACE(std::string(road.name) + ": " + std::to_string(size));
+      int code = -1;
+      EXPECT_EXIT(road.attempt(size),
+                  [&](int status) {
+                    code = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+                    return WIFEXITED(status);
+                  },
+                  "");
+      EXPECT_TRUE(code == 0 || code == road.refused) << "the child's code " << code;
+      codes.insert(code);
+    }
+    EXPECT_TRUE(codes.count(0) && codes.count(road.refused)) << road.name << ": no refusal, or no success";
+  }
 }
 
 // A file of two OBJECTS sections, each beginning with a dictionary: the first section's is the

@@ -7,6 +7,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <memory>
 #include <optional>
 
 #include <unistd.h>
@@ -338,46 +339,55 @@ AcApDocument* openDocument(const char* path) {
   const bool stream = info && !info->isRegular;
   std::string windows = win::windowsPath(native);
   forEachEditorReactor([&](AcEditorReactor* r) { r->beginDwgOpen(windows.c_str()); });
-  auto* db = new AcDbDatabase(false, false);
-  // Before the read: a save between this stamp and the read makes the later save refuse.
-  const win::FileStamp stamp = win::fileStamp(native);
-  errno = 0;
-  Acad::ErrorStatus es = db->readDwgFileOrStream(path);
-  if (es != Acad::eOk) {
-    const int error = errno;
-    // A terminating signal ended the wait for the stream: the session ends now.
-    if (error == EINTR) endIfSignalled();
-    const std::string why = drawingReadFault(db, error);
-    delete db;
-    printError("\nCannot open \"" + shownText(path) + "\": " + shownText(why) + ".");
+  // Memory that runs out before the drawing is the session's refuses it as the reader does.
+  std::unique_ptr<AcDbDatabase> db;
+  win::FileStamp stamp;
+  try {
+    db.reset(new AcDbDatabase(false, false));
+    // Before the read: a save between this stamp and the read makes the later save refuse.
+    stamp = win::fileStamp(native);
+    errno = 0;
+    Acad::ErrorStatus es = db->readDwgFileOrStream(path);
+    if (es != Acad::eOk) {
+      const int error = errno;
+      // A terminating signal ended the wait for the stream: the session ends now.
+      if (error == EINTR) endIfSignalled();
+      const std::string why = drawingReadFault(db.get(), error);
+      db.reset();
+      printError("\nCannot open \"" + shownText(path) + "\": " + shownText(why) + ".");
+      return nullptr;
+    }
+    // The blocks on a cycle, looked for before the open says anything: the cancel point refuses it.
+    const std::vector<std::string> cycles = selfReferencingBlocks(db.get());
+    if (takeLoopCancel()) {
+      db.reset();
+      printError(std::string("\nCannot open \"") + path + "\": the reading was cancelled.");
+      return nullptr;
+    }
+    // What the open says holds the drawing's names and its path as the terminal shows them.
+    const std::string shown = shownText(path);
+    for (const auto& e : db->auditLog()) {
+      // renamed records (the user finds them under their new names), a code page not known
+      if (e.code == 112 || e.code == 115) printText("\n\"" + shown + "\", " + shownText(e.message) + ".");
+      if (e.code == 116) printText("\n\"" + shown + "\": " + shownText(e.message) + ".");  // a table rebuilt
+      if (e.code == 120) printText("\n\"" + shown + "\": the " + shownText(e.message) + ".");  // a record beyond reach
+    }
+    noteMissingBlocks(db.get(), shown.c_str());
+    defineMissingLinetypes(db.get(), shown.c_str());
+    noteSelfReferences(cycles, shown.c_str());
+    noteDroppedOrphans(db.get(), shown.c_str());
+    noteDroppedEntries(db.get(), shown.c_str());
+  } catch (const std::bad_alloc&) {
+    db.reset();
+    printError("\nCannot open \"" + shownText(path) + "\": there is not enough memory to read it.");
     return nullptr;
   }
-  // The blocks on a cycle, looked for before the open says anything: the cancel point refuses it.
-  const std::vector<std::string> cycles = selfReferencingBlocks(db);
-  if (takeLoopCancel()) {
-    delete db;
-    printError(std::string("\nCannot open \"") + path + "\": the reading was cancelled.");
-    return nullptr;
-  }
-  // What the open says holds the drawing's names and its path as the terminal shows them.
-  const std::string shown = shownText(path);
-  for (const auto& e : db->auditLog()) {
-    // renamed records (the user finds them under their new names), a code page not known
-    if (e.code == 112 || e.code == 115) printText("\n\"" + shown + "\", " + shownText(e.message) + ".");
-    if (e.code == 116) printText("\n\"" + shown + "\": " + shownText(e.message) + ".");  // a table rebuilt
-    if (e.code == 120) printText("\n\"" + shown + "\": the " + shownText(e.message) + ".");  // a record beyond reach
-  }
-  noteMissingBlocks(db, shown.c_str());
-  defineMissingLinetypes(db, shown.c_str());
-  noteSelfReferences(cycles, shown.c_str());
-  noteDroppedOrphans(db, shown.c_str());
-  noteDroppedEntries(db, shown.c_str());
   forEachEditorReactor([&](AcEditorReactor* r) { r->endDwgOpen(windows.c_str()); });
   if (stream) {
     const std::string title = untitledName(win::fileNameOf(windows));
-    return addDocument(db, title, title, false);
+    return addDocument(db.release(), title, title, false);
   }
-  AcApDocument* doc = addDocument(db, windows, baseName(windows), true);
+  AcApDocument* doc = addDocument(db.release(), windows, baseName(windows), true);
   doc->impl().fileStamp = stamp;
   return doc;
 }
@@ -480,6 +490,7 @@ bool saveDocument(AcApDocument* doc, const char* path) {
                                    ? "the file is write-protected (" + std::string(std::strerror(error)) + ")"
                                : error == ENOENT && win::isDirectory(folder)
                                    ? std::string("the folder takes no new files")
+                               : error == ENOMEM ? std::string("there is not enough memory to write it")
                                : error != 0 ? win::fileFailure(error)   // a refused link named
                                             : acadErrorStatusText(es);
     noteFailedSave("\nCannot save \"" + native + "\" in the folder \"" + folder + "\": " + reason + ".");

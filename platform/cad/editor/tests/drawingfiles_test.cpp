@@ -18,6 +18,7 @@
 
 #include "editor_fixture.h"
 #include "testsupport/process.h"
+#include "testsupport/sanitizer.h"
 #include "win/files.h"
 
 namespace {
@@ -160,6 +161,36 @@ TEST_F(DrawingFilesTest, ANulByteIsRefusedByItsLineFromAFileAndFromAPipe) {
       EXPECT_FALSE(win::fileExists(saved));
     }
   }
+}
+
+// A large drawing opened in a session held to an address space of two to thirty times its size:
+// where memory runs out (in the reader or the threads beside it) the open is refused for that
+// reason, naming the file, and the session goes on; with enough it opens.
+TEST_F(DrawingFilesTest, MemoryRunningOutRefusesTheOpenAndTheSessionGoesOn) {
+  if (testsupport::kAddressSanitized) GTEST_SKIP() << "the sanitizer's allocator ends the program when memory runs out";
+  const std::string file = root.native("large.dxf"), saved = root.native("saved.dxf"), said = root.native("said.txt");
+  const size_t bytes = size_t{16} << 20;
+  ASSERT_TRUE(root.write("large.dxf", linesDrawing(bytes)));
+  ASSERT_TRUE(root.write("s.scr", "OPEN " + file + "\nLINE 0,0 5,5 \n"));
+  bool refused = false, opened = false;
+  for (const size_t times : {2, 3, 30}) {
+    SCOPED_TRACE(std::to_string(times) + " times the file");
+    std::filesystem::remove(saved);
+    const int status = testsupport::runProgramStatus(
+        {"/bin/bash", "-c", "ulimit -v " + std::to_string((times * bytes) >> 10) + " && exec '" + cadhost + "' --root '" +
+                                root.path() + "' --script '" + root.native("s.scr") + "' --save '" + saved + "'"},
+        "/dev/null", said);
+    const std::string text = readText(said);
+    ASSERT_TRUE(WIFEXITED(status)) << "ended by signal " << WTERMSIG(status) << "\n" << text;
+    EXPECT_EQ(WEXITSTATUS(status), 0) << text;
+    const bool no = text.find("Cannot open \"" + file + "\": there is not enough memory to read it.") != std::string::npos;
+    refused = refused || no;
+    opened = opened || text.find("Opened \"large.dxf\".") != std::string::npos;
+    EXPECT_NE(no, text.find("Opened \"large.dxf\".") != std::string::npos) << text;
+    // the line after it is drawn in whichever drawing is current, and saved
+    EXPECT_NE(readText(saved).find("\n 11\n5.0\n 21\n5.0\n"), std::string::npos) << text;
+  }
+  EXPECT_TRUE(refused && opened);
 }
 
 }  // namespace

@@ -189,7 +189,8 @@ struct MemoryMadeReady {
       hold.unlock();
       void* block = mapHugeBlock();
       hold.lock();
-      if (block) ready.push_back(block);  // none: callers map their own and fail as they would
+      if (block && ready.size() < ready.capacity()) ready.push_back(block);  // none: callers map their own
+      else freeHugeBlock(block);
     }
   }
 };
@@ -206,6 +207,7 @@ MemoryAhead::MemoryAhead() {
   std::lock_guard<std::mutex> hold(m.lock);
   if (!m.started) {
     try {
+      m.ready.reserve(kBlocksAhead);  // the thread never asks for memory of its own
       win::workerThread([&m] { m.run(); }).detach();
       m.started = true;
     } catch (const std::system_error&) {

@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <map>
+#include <new>
 #include <optional>
 #include <set>
 
@@ -1284,6 +1285,23 @@ class Reader {
 
 }  // namespace
 
+namespace {
+
+constexpr const char* kNoMemory = "there is not enough memory to read it";
+
+void noteOutOfMemory(std::vector<AuditEntry>* audit) {
+  if (!audit) return;
+  try {
+    audit->push_back({111, "", kNoMemory, false});
+  } catch (const std::bad_alloc&) {
+    audit->clear();  // room for the one note that says why
+    audit->shrink_to_fit();
+    audit->push_back({111, "", kNoMemory, false});
+  }
+}
+
+}  // namespace
+
 Acad::ErrorStatus readDxfText(AcDbDatabase* db, std::string_view text, std::vector<AuditEntry>* audit) {
   return readDxfSource(db, text, audit, nullptr);
 }
@@ -1293,6 +1311,7 @@ Acad::ErrorStatus readDxfFile(AcDbDatabase* db, const std::string& path, std::ve
   DrawingFileIn file;
   Acad::ErrorStatus es = Acad::eDxfReadAborted;
   if (file.open(path, streams)) es = readDxfSource(db, file.text(), audit, &file);
+  else if (errno == ENOMEM) noteOutOfMemory(audit);   // no room for its text
   else if (!file.changed()) return Acad::eFileAccessErr;
   // What another program did to the file while it was read is the cause, whatever the text said.
   if (file.changed() || !file.unchanged()) {
@@ -1307,12 +1326,21 @@ Acad::ErrorStatus readDxfSource(AcDbDatabase* db, std::string_view text, std::ve
                                 DrawingFileIn* source) {
   if (!db) return Acad::eNoDatabase;
   if (!dbi(db).all.empty()) return Acad::eInvalidInput;
-  Reader r(db, text, audit, source);
+  Acad::ErrorStatus es = Acad::eDxfReadAborted;
   ReadNames names;  // entities name their layer, line type, style and block again and again
   dbi(db).readNames = &names;
-  Acad::ErrorStatus es = r.run();
+  // Memory that runs out, here or in a thread beside the reader (which hands it on), refuses the
+  // file; what was made of it goes with the database.
+  bool outOfMemory = false;
+  try {
+    Reader r(db, text, audit, source);
+    es = r.run();
+  } catch (const std::bad_alloc&) {
+    outOfMemory = true;
+  }
   dbi(db).readNames = nullptr;
   dbi(db).loading = false;
+  if (outOfMemory) noteOutOfMemory(audit);
   return es;
 }
 

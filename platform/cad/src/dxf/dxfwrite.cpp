@@ -8,6 +8,7 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <new>
 #include <system_error>
 #include <thread>
 
@@ -170,12 +171,16 @@ class FormattedBeside {
     if (mPieces >= kLeast) {
       const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
       const size_t wanted = std::min<size_t>(kHelpers, cores > 1 ? cores - 1 : 1);
+      // as many helpers as there are threads and memory for (a thread started is always held)
       try {
+        helpers.reserve(wanted);
+        mHelperOut.reserve(wanted);
         while (mHelperOut.size() < wanted) {
           Formatter& out = *mHelperOut.emplace_back(std::make_unique<Formatter>(mDb, mPrecision, mCp, true));
           helpers.push_back(win::workerThread([this, &out] { help(out); }));
         }
       } catch (const std::system_error&) {
+      } catch (const std::bad_alloc&) {
       }
     }
     auto joinHelpers = [&] {
@@ -554,16 +559,19 @@ namespace {
 Acad::ErrorStatus prepare(AcDbDatabase* db) {
   if (!db) return Acad::eNoDatabase;
   if (dbi(db).tables[kBlockTbl].isNull()) return Acad::eInvalidInput;
-  bool was = dbi(db).loading;
   // The extents written, and the block records' begin and end markers a new drawing lacks, are
   // no change of the drawing to undo.
+  struct Loading {
+    DatabaseImpl& d;
+    const bool was = d.loading;
+    ~Loading() { d.loading = was; }
+  } loading{dbi(db)};
   dbi(db).loading = true;
   db->updateExt();
   // every record made for the file exists before the header states the next handle
   if (auto* table = tableOf(db, kBlockTbl))
     for (auto id : table->recordIds())
       if (auto* btr = blockRecordOf(id); btr && !btr->isErased()) btr->ensureBeginEnd();
-  dbi(db).loading = was;
   return Acad::eOk;
 }
 
@@ -652,7 +660,10 @@ class WrittenBehind {
       const bool written = !mFailed && mFile.write(text);
       hold.lock();
       if (!written) mFailed = true;
-      mSpare.push_back(std::move(text));
+      try {
+        mSpare.push_back(std::move(text));
+      } catch (const std::bad_alloc&) {  // the text goes instead
+      }
       mRoom.notify_one();
     }
   }
@@ -691,20 +702,27 @@ Acad::ErrorStatus writeDxfText(AcDbDatabase* db, std::string& text, int precisio
 }
 
 Acad::ErrorStatus writeDxfFile(AcDbDatabase* db, const std::string& path, int precision) {
-  Acad::ErrorStatus es = prepare(db);
-  if (es != Acad::eOk) return es;
-  DrawingFileOut file;
-  if (!file.open(path)) return Acad::eFileAccessErr;
-  {
-    WrittenBehind behind(file);
-    Writer w(db, precision);
-    w.out().setSink(size_t{64} << 10, &toFile, &behind, &takenByFile);
-    w.run();
-    if (!w.out().flush() || !behind.finish()) return Acad::eFileAccessErr;
-    if (refusedBeyondReach(db, w) != Acad::eOk) return Acad::eInvalidExtents;  // the file stays as it was
+  // Memory that runs out on the way fails the save as a write that fails does (errno ENOMEM):
+  // the temporary goes and the file keeps its old contents.
+  try {
+    Acad::ErrorStatus es = prepare(db);
+    if (es != Acad::eOk) return es;
+    DrawingFileOut file;
+    if (!file.open(path)) return Acad::eFileAccessErr;
+    {
+      WrittenBehind behind(file);
+      Writer w(db, precision);
+      w.out().setSink(size_t{64} << 10, &toFile, &behind, &takenByFile);
+      w.run();
+      if (!w.out().flush() || !behind.finish()) return Acad::eFileAccessErr;
+      if (refusedBeyondReach(db, w) != Acad::eOk) return Acad::eInvalidExtents;  // the file stays as it was
+    }
+    if (!file.commit()) return Acad::eFileAccessErr;
+    return Acad::eOk;
+  } catch (const std::bad_alloc&) {
+    errno = ENOMEM;
+    return Acad::eFileAccessErr;
   }
-  if (!file.commit()) return Acad::eFileAccessErr;
-  return Acad::eOk;
 }
 
 }  // namespace cad

@@ -12,6 +12,7 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <new>
 #include <system_error>
 #include <thread>
 
@@ -306,17 +307,31 @@ class TagReader::Ahead {
     mWorker.join();
   }
 
-  // The next chunk once it is full (the one before it given back).
+  // The next chunk once it is full (the one before it given back). Memory that ran out in the
+  // thread runs out here.
   const TagChunk& take() {
     std::unique_lock<std::mutex> hold(mLock);
     if (mTaken) ++mReleased;
     mWake.notify_all();
-    mWake.wait(hold, [this] { return mProduced > mTaken; });
+    mWake.wait(hold, [this] { return mProduced > mTaken || mOutOfMemory; });
+    if (mProduced == mTaken) throw std::bad_alloc();
     return mChunks[mTaken++ % kChunks];
   }
 
  private:
   void produce() {
+    try {
+      fill();
+    } catch (const std::bad_alloc&) {
+      {
+        std::lock_guard<std::mutex> hold(mLock);
+        mOutOfMemory = true;
+      }
+      mWake.notify_all();
+    }
+  }
+
+  void fill() {
     for (size_t k = 0;; ++k) {
       {
         std::unique_lock<std::mutex> hold(mLock);
@@ -351,6 +366,7 @@ class TagReader::Ahead {
   size_t mTaken = 0;     // chunks the caller took
   size_t mReleased = 0;  // chunks the caller is done with
   bool mStop = false;
+  bool mOutOfMemory = false;  // the thread stopped there
   std::thread mWorker;  // last: it starts once the rest is made
 };
 
