@@ -25,6 +25,7 @@ namespace {
 
 using editortest::EditorTest;
 using testsupport::env;
+using testsupport::holdsFile;
 using testsupport::readText;
 
 class DrawingFilesTest : public EditorTest {
@@ -42,18 +43,6 @@ class DrawingFilesTest : public EditorTest {
     return text + "  0\nENDSEC\n  0\nEOF\n";
   }
 };
-
-// Whether the process holds the file open or mapped.
-bool holdsFile(pid_t pid, const std::string& path) {
-  namespace fs = std::filesystem;
-  const std::string proc = "/proc/" + std::to_string(pid);
-  std::error_code error;
-  for (fs::directory_iterator it(proc + "/fd", error), end; !error && it != end; it.increment(error)) {
-    std::error_code unread;
-    if (fs::read_symlink(it->path(), unread) == path) return true;
-  }
-  return readText(proc + "/maps").find(path) != std::string::npos;
-}
 
 // Whether the child has not ended yet (it is left to be waited for).
 bool running(pid_t pid) {

@@ -3,9 +3,10 @@
 // prompt; at a prompt of its own command it stays). The model is the list of the drawings each step
 // left (a mark a step that changes nothing). Held after every step: a cancelled command changes
 // nothing, U and UNDO Back give the drawing the model says (back to the start: the drawing as
-// opened, said as "Everything has been undone"), and every file saved opens again and saves the
-// same. A fixed set of seeds runs; TORQ_RANDOM_SESSIONS=N runs seeds 1 to N instead (M-N: seeds
-// M to N).
+// opened, said as "Everything has been undone"), every file saved opens again and saves the same,
+// and one shortened by another program while it is read is refused with the session's drawing left
+// as it was. A fixed set of seeds runs; TORQ_RANDOM_SESSIONS=N runs seeds 1 to N instead (M-N:
+// seeds M to N).
 // The shipped modules run as a user runs them, in cadhost with the whole installation: random
 // commands, links, a bill and dimensions of the modules, U, SAVEAS, and any module (the core too)
 // unloaded and loaded again while what it made is in the drawing, at Command: or at a prompt of
@@ -17,13 +18,18 @@
 #include <string>
 #include <vector>
 
+#include <unistd.h>
+
 #include <algorithm>
+#include <atomic>
 #include <set>
+#include <thread>
 
 #include "cad/dxf.h"
 #include "cad/modules.h"
 #include "editor_fixture.h"
 #include "testsupport/cadhost.h"
+#include "testsupport/process.h"
 #include "win/files.h"
 #include "win/modules.h"
 
@@ -121,6 +127,37 @@ class RandomSessionTest : public EditorTest {
     acDocManagerPtr()->setCurDocument(mine);
     return file;
   }
+  // A drawing of 20 000 lines (1.2 MB) opened while another program shortens it to half, as soon
+  // as the session holds it: refused as changed (as cut short, when the shortening came first;
+  // opened whole when it came after the read), and the session goes on with its own drawing.
+  void openWhileShortened() {
+    std::string text = "0\nSECTION\n2\nENTITIES\n";
+    for (int i = 0; i < 20000; ++i) text += "0\nLINE\n8\n0\n10\n" + std::to_string(i) + "\n20\n0\n11\n0\n21\n1\n";
+    text += "0\nENDSEC\n0\nEOF\n";
+    const std::string file = root.native("shortened.dxf");
+    ASSERT_TRUE(root.write("shortened.dxf", text));
+    cad::commandLine().clearTranscript();
+    std::atomic<bool> read{false};
+    std::thread other([&] {
+      while (!read && !testsupport::holdsFile(getpid(), file, false)) std::this_thread::yield();
+      truncate(file.c_str(), static_cast<off_t>(text.size() / 2));
+    });
+    AcApDocument* mine = doc;
+    AcApDocument* opened = cad::openDocument(file.c_str());
+    read = true;
+    other.join();
+    if (opened) {
+      AcDbBlockTableRecord* space = nullptr;
+      ASSERT_EQ(acdbOpenObject(space, opened->database()->modelSpaceId(), AcDb::kForRead), Acad::eOk);
+      EXPECT_EQ(space->entityIds().size(), 20000u);
+      space->close();
+      cad::closeDocument(opened);
+    } else {
+      EXPECT_TRUE(said("\": the file changed while it was read.") || said("it is incomplete.")) << transcript();
+    }
+    acDocManagerPtr()->setCurDocument(mine);
+    EXPECT_EQ(drawing(), model.back().drawing);
+  }
   void open(const std::string& file) {
     AcApDocument* before = doc;
     doc = cad::openDocument(file.c_str());
@@ -158,6 +195,7 @@ class RandomSessionTest : public EditorTest {
         case 11: undoBack(); break;
         case 12: saved = saveAs(step); break;
         case 13:
+          openWhileShortened();
           if (!saved.empty()) open(saved);
           break;
         case 14:

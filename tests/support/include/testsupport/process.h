@@ -1,7 +1,8 @@
 // Runs a program as a test's user would: arguments as a vector, standard input from a file,
 // standard output and error into a file (discarded by default; standard error into a file of its
 // own when one is named); answers its exit status (-1 when it did not start or end normally), or
-// its whole wait status (runProgramStatus). Also the environment and file reads such tests share.
+// its whole wait status (runProgramStatus). Also the environment and file reads such tests share,
+// and whether a process holds a file.
 #pragma once
 
 #include <fcntl.h>
@@ -11,6 +12,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -79,6 +81,19 @@ inline std::string readText(const std::string& path) {
   std::stringstream text;
   text << in.rdbuf();
   return text.str();
+}
+
+// Whether a process holds a file open, or mapped too when `orMapped` (`path` as the system names
+// it; a look at the mappings takes far longer).
+inline bool holdsFile(pid_t pid, const std::string& path, bool orMapped = true) {
+  namespace fs = std::filesystem;
+  const std::string proc = "/proc/" + std::to_string(pid);
+  std::error_code error;
+  for (fs::directory_iterator it(proc + "/fd", error), end; !error && it != end; it.increment(error)) {
+    std::error_code unread;
+    if (fs::read_symlink(it->path(), unread) == path) return true;
+  }
+  return orMapped && readText(proc + "/maps").find(path) != std::string::npos;
 }
 
 }  // namespace testsupport
