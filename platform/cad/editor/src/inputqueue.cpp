@@ -140,16 +140,20 @@ bool Input::fill() {
   if (!line.empty() && line.back() == '\r') line.pop_back();
   if (!mStreamStarted) line = std::string(withoutByteOrderMark(line));
   mStreamStarted = true;
-  // Drop what was consumed to keep the buffer small.
-  countLines(mPos);
-  mCounted -= mPos;
-  mBuf.erase(0, mPos);
-  mQueuedEnd = mQueuedEnd > mPos ? mQueuedEnd - mPos : 0;
-  if (mLineAfterQueued != std::string::npos)
-    mLineAfterQueued = mLineAfterQueued >= mPos ? mLineAfterQueued - mPos : std::string::npos;
-  mPos = 0;
+  dropRead(mPos);  // keeps the buffer small
   mBuf += line + "\n";
   return true;
+}
+
+void Input::dropRead(size_t cut) {
+  countLines(cut);
+  mCounted -= cut;
+  mBuf.erase(0, cut);
+  mPos -= cut;
+  mTokenStart = mTokenStart > cut ? mTokenStart - cut : 0;
+  mQueuedEnd = mQueuedEnd > cut ? mQueuedEnd - cut : 0;
+  if (mLineAfterQueued != std::string::npos)
+    mLineAfterQueued = mLineAfterQueued >= cut ? mLineAfterQueued - cut : std::string::npos;
 }
 
 bool Input::exhausted() {
@@ -278,6 +282,9 @@ bool parseCursor(const std::string& t, Answer& a) {
 }  // namespace
 
 Answer Input::readText(ReadMode mode) {
+  // A long script (a day of drawings) and the text code queued in front of it leave the buffer as
+  // they are read; the character before the next stays (it tells whether a line starts there).
+  if (mPos > kReadKept) dropRead(mPos - 1);
   for (;;) {
     if (mPos >= mBuf.size() && !fill()) return Answer::of(Answer::End);
     if (atLineStart()) takeDirectives(true);

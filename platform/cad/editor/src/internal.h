@@ -150,6 +150,9 @@ class Input {
   Answer counted(Answer a);  // guards against endless asking at the end of the input
   // Counts the typed line ends before `to` (those of queued text do not count).
   void countLines(size_t to);
+  // The buffer's text before `cut` goes (it was read); the places in it follow.
+  void dropRead(size_t cut);
+  static constexpr size_t kReadKept = size_t{64} << 10;  // text read kept before it goes
 
   std::string mBuf;
   size_t mPos = 0;

@@ -1,15 +1,23 @@
 // System variables (types, read-only ones, ranges, the rules of CLAYER and CECOLOR, reactors,
 // drawing-stored values saved with the drawing) and documents (several drawings, the current
 // one, nested locks, DBMOD with push and pop, reactors, what a save of another program's drawing
-// converts).
+// converts, the memory closed drawings give back).
+#include <spawn.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+
 #include <algorithm>
 #include <sstream>
+#include <thread>
+#include <vector>
 
 #include "cad/editorreactors.h"
 #include "cad/sysvars.h"
 #include "editor_fixture.h"
+#include "testsupport/cadhost.h"
 #include "testsupport/probe.h"
 #include "testsupport/process.h"
+#include "testsupport/sanitizer.h"
 #include "win/files.h"
 
 namespace {
@@ -624,3 +632,60 @@ TEST_F(DocumentsTest, ASaveOverAFileAnotherSessionSavedSinceItWasReadIsRefused) 
   EXPECT_EQ(count("Saved the drawing as \"" + offered + "\"."), 2u) << transcript();
   EXPECT_EQ(count("Cannot save"), 2u) << transcript();
 }
+
+namespace {
+
+// The peak resident memory (kB) of a program run to its end; -1 when it failed.
+long peakKilobytes(const std::vector<std::string>& args) {
+  std::vector<char*> argv;
+  for (const auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+  argv.push_back(nullptr);
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
+  posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+  pid_t pid = 0;
+  const int spawned = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
+  posix_spawn_file_actions_destroy(&actions);
+  int status = 0;
+  rusage usage{};
+  if (spawned != 0 || wait4(pid, &status, 0, &usage) != pid || !WIFEXITED(status) || WEXITSTATUS(status) != 0) return -1;
+  return usage.ru_maxrss;
+}
+
+// A session of the whole installation that opens a drawing, makes a bill, a detail view and
+// quick dimensions and closes it unsaved, again and again: what each closed drawing held is given
+// back, so that 400 rounds peak as 40 do (the ids' registry held a block of 2 MB for each 80 000
+// ids handed out while an old one still held a drawing's).
+TEST(ClosedDrawingsTest, FourHundredRoundsPeakAsFortyDo) {
+  if (testsupport::kAddressSanitized) GTEST_SKIP() << "the sanitizer keeps freed memory in its quarantine";
+  const std::string round =
+      "OPEN {ROOT}/base.dxf\n" + testsupport::equalPartsAndBill(2, 0, 300, "100,-300") +
+      "TQDETCIRC\n50,0\n60,0\n%set 1001 2:1\n%key Enter\nD\n40,30\n300,0\n300,-40\n"
+      "TQDIMQUICK\nW\n-5,-5\n105,105\n\nChained\n90\nCLOSE\nN\n";
+  long peak[2] = {};
+  testsupport::CadhostRoot hosts[2];
+  for (int k = 0; k < 2; ++k) {
+    std::string missing;
+    ASSERT_TRUE(hosts[k].layOutInstallation(missing)) << missing;
+    ASSERT_TRUE(hosts[k].root.write("base.dxf", "0\nSECTION\n2\nENTITIES\n0\nLWPOLYLINE\n8\n0\n90\n4\n70\n1\n10\n0\n"
+                                                "20\n0\n10\n100\n20\n0\n10\n100\n20\n50\n10\n0\n20\n50\n0\nENDSEC\n0\nEOF\n"));
+    std::string rounds, one = round;
+    one.replace(one.find("{ROOT}"), 6, hosts[k].root.path());
+    for (int i = 0; i < (k == 0 ? 40 : 400); ++i) rounds += one;
+    // the shorter script as long as the other (comment lines): both hold their script alike
+    if (k == 0)
+      for (size_t pad = 0; pad < 360 * one.size(); pad += 64) rounds += ";" + std::string(62, '-') + "\n";
+    ASSERT_TRUE(hosts[k].root.write("session.scr", rounds));
+  }
+  // the two sessions side by side: the longer one sets the pace
+  std::vector<std::thread> sessions;
+  for (int k = 0; k < 2; ++k)
+    sessions.emplace_back([&, k] { peak[k] = peakKilobytes(hosts[k].sessionArgs({"torqvane.arx"})); });
+  for (auto& t : sessions) t.join();
+  ASSERT_GT(peak[0], 0);
+  ASSERT_GT(peak[1], 0);
+  EXPECT_LT(peak[1] - peak[0], 1024) << "40 rounds peak at " << peak[0] << " kB, 400 at " << peak[1] << " kB";
+}
+
+}  // namespace

@@ -25,17 +25,25 @@ constexpr size_t kChunk = size_t{1} << kChunkBits;
 // Chunks of stubs: a stub stays where it is as the registry grows, growing copies nothing, and
 // finding one is a shift and a mask. A number is never handed out twice; a chunk whose stubs
 // were all released (the objects of a closed drawing) goes back to the system, and its numbers
-// then name nothing. Chunks lie side by side in the object pool's huge-page blocks, so that a
-// drawing's ids cost a few page faults, not one per 4 kB; a block goes back with its last chunk.
+// then name nothing. Chunks lie side by side in blocks of the object pool's size, and are backed
+// a span of 2 048 stubs (48 kB) at a time as ids are handed out (one call, not a page fault per
+// 4 kB); a span whose stubs were all released goes back at once, so that the registry holds the
+// spans of the ids in use, whichever drawings long gone shared their chunks. A block goes back
+// with its last chunk.
 static_assert(std::is_trivially_copyable_v<Stub> && std::is_trivially_destructible_v<Stub>,
               "stubs are made as zero bytes");
 constexpr size_t kChunkBytes = kChunk * sizeof(Stub);
+constexpr size_t kSpanBits = 11;
+constexpr size_t kSpan = size_t{1} << kSpanBits;
+constexpr size_t kSpanBytes = kSpan * sizeof(Stub);
+static_assert(kSpanBits <= kChunkBits && kSpanBytes % 4096 == 0, "spans of whole pages within chunks");
 constexpr size_t kChunksPerBlock = kHugeBlockBytes / kChunkBytes;
 static_assert(kChunksPerBlock >= 1, "a chunk fits in a block");
 
 struct StubRegistry {
   std::vector<Stub*> chunks;    // null when the chunk went back to the system
   std::vector<uint32_t> used;   // stubs of each chunk handed out and not released
+  std::vector<uint16_t> spanUsed;  // the same of each span
   std::vector<char*> blocks;    // the blocks of the chunks, one per kChunksPerBlock chunks
   std::vector<uint8_t> held;    // chunks of each block not given back
   size_t size = 0;
@@ -54,7 +62,7 @@ struct StubRegistry {
     }
     // a block whose chunks so far all went back went with them: the next chunk takes a new one
     if (!blocks[b]) {
-      blocks[b] = static_cast<char*>(hugeBlock());
+      blocks[b] = static_cast<char*>(unbackedHugeBlock());
       if (!blocks[b]) throw std::bad_alloc();
     }
     ++held[b];
@@ -62,10 +70,25 @@ struct StubRegistry {
     gStubLookup.chunks = chunks.data();
     used.push_back(0);
   }
+  // The stub of the next number, its span backed when it is the span's first.
+  Stub* next() {
+    if (chunks.size() <= (size >> kChunkBits)) grow();
+    if (spanUsed.size() <= (size >> kSpanBits)) {
+      spanUsed.push_back(0);
+      backPages(at(size), kSpanBytes);
+    }
+    ++used[size >> kChunkBits];
+    ++spanUsed[size >> kSpanBits];
+    return at(size++);
+  }
   void release(size_t k) {
     Stub* s = at(k);
     if (!s || !s->db) return;
     *s = Stub();
+    // a span whose ids all went goes back (not the one the next id goes into)
+    const size_t span = k >> kSpanBits;
+    if (--spanUsed[span] == 0 && span != (size >> kSpanBits))
+      madvise(at(span << kSpanBits), kSpanBytes, MADV_DONTNEED);
     const size_t c = k >> kChunkBits;
     // the chunk the next id goes into stays: its next stubs are still to be handed out
     if (--used[c] != 0 || c == (size >> kChunkBits)) return;
@@ -94,9 +117,7 @@ StubRegistry& stubs() {
 
 AcDbObjectId newId(AcDbDatabase* db, AcDbHandle handle) {
   StubRegistry& v = stubs();
-  if ((v.size & (kChunk - 1)) == 0) v.grow();
-  ++v.used[v.size >> kChunkBits];
-  Stub* s = v.at(v.size++);
+  Stub* s = v.next();
   gStubLookup.size = v.size;
   s->db = db;
   s->handle = handle;

@@ -124,7 +124,9 @@ ObjectSlots& objectSlots() {
 
 namespace {
 
-void* mapHugeBlock() {
+// A block aligned to its size; backed at once, as a huge page where the system has one, when
+// `backed` (else its pages come one by one as they are backed or written).
+void* mapHugeBlock(bool backed = true) {
   void* p = mmap(nullptr, 2 * kHugeBlockBytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
   if (p == MAP_FAILED) return nullptr;
   auto start = reinterpret_cast<uintptr_t>(p);
@@ -133,9 +135,11 @@ void* mapHugeBlock() {
   if (size_t tail = start + 2 * kHugeBlockBytes - (aligned + kHugeBlockBytes))
     munmap(reinterpret_cast<void*>(aligned + kHugeBlockBytes), tail);
   auto* block = reinterpret_cast<void*>(aligned);
-  madvise(block, kHugeBlockBytes, MADV_HUGEPAGE);
-  // Backed now in one call: where no huge page is free, 512 page faults would cost far more.
-  madvise(block, kHugeBlockBytes, MADV_POPULATE_WRITE);
+  if (backed) {
+    madvise(block, kHugeBlockBytes, MADV_HUGEPAGE);
+    // Backed now in one call: where no huge page is free, 512 page faults would cost far more.
+    madvise(block, kHugeBlockBytes, MADV_POPULATE_WRITE);
+  }
   watchBlock(block, kHugeBlockBytes);
   return block;
 }
@@ -245,6 +249,10 @@ void* hugeBlock() {
   }
   return mapHugeBlock();
 }
+
+void* unbackedHugeBlock() { return mapHugeBlock(false); }
+
+void backPages(void* from, size_t bytes) { madvise(from, bytes, MADV_POPULATE_WRITE); }
 
 void freeHugeBlock(void* block) {
   if (!block) return;

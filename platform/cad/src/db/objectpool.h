@@ -23,7 +23,13 @@ bool poolUsesSlots();
 // of sanitizer builds looks into them).
 inline constexpr size_t kHugeBlockBytes = size_t{2} << 20;
 void* hugeBlock();
+// The same without backing (null when none is had), and in pages of the system's usual size: its
+// pages come to memory as the caller backs or writes them, and parts given back with
+// MADV_DONTNEED leave it, so that it holds no more than the parts in use.
+void* unbackedHugeBlock();
 void freeHugeBlock(void* block);
+// Backs pages of such a block in one call (a page fault each otherwise).
+void backPages(void* from, size_t bytes);
 
 // While one lives (a large drawing being read), a thread of the pool keeps fresh blocks mapped
 // ahead of hugeBlock's callers and backs the heap's pages as it grows, so that the caller does not
