@@ -19,9 +19,10 @@ using cad::kPi;
 class HostCommandsTest : public EditorTest {
  protected:
   // The drawing as a file holds it, less the next handle (handles taken are not given back).
-  std::string dxf() {
+  std::string dxf() { return dxfOf(db); }
+  static std::string dxfOf(AcDbDatabase* of) {
     std::string text;
-    EXPECT_EQ(cad::writeDxfText(db, text), Acad::eOk);
+    EXPECT_EQ(cad::writeDxfText(of, text), Acad::eOk);
     const size_t at = text.find("$HANDSEED\n");
     if (at != std::string::npos) text.erase(at, text.find("\n  9\n", at) - at);
     return text;
@@ -95,6 +96,42 @@ TEST_F(HostCommandsTest, ArcsAndCircles) {
     EXPECT_NEAR(circle->center().y, c.cy, 1e-9);
     EXPECT_NEAR(circle->radius(), c.r, 1e-9);
     circle->close();
+  }
+}
+
+// An angle the host makes (an arc by centre, an arc turned, a typed rotation, one made in a list)
+// is one a drawing file holds: the drawing saved and opened saves the same, its extents to the
+// last digit (degrees read back as other radians moved the arc's ends in their last digits).
+TEST_F(HostCommandsTest, AnglesMadeAreTheOnesTheFileKeeps) {
+  const std::string arcOfList =
+      "(entmake (list '(0 . \"ARC\") '(10 -97.3664 67.4938 0.0) (cons 40 (distance '(-97.3664 67.4938) "
+      "'(-48.1292 -53.1338))) (cons 50 (angle '(-97.3664 67.4938) '(-48.1292 -53.1338))) "
+      "(cons 51 (angle '(-97.3664 67.4938) '(99.129 -5.9473)))))\n";
+  const struct {
+    const char* name;
+    std::string script;
+  } rows[] = {
+      /* 1 */ {"an arc by centre", "ARC C -97.3664,67.4938 -48.1292,-53.1338 99.1290,-5.9473\n"},
+      /* 2 */ {"another", "ARC C -16.9579,15.9930 -95.9894,23.1596 26.4361,-87.9839\n"},
+      /* 3 */ {"an arc turned", "ARC C 0,0 10,0 0,10\nROTATE L \n2.01,4.63 7.653\n"},
+      /* 4 */ {"a text's rotation typed", "TEXT -9.96,34.66 2.5 139.145 hello\n"},
+      /* 5 */ {"a reference's rotation typed",
+               "CIRCLE 0,0 1\nLINE 0,0 5,1 \n-BLOCK B 0,0 ALL \n\n-INSERT B 45.91,-1.63 1 1 206.846\n"},
+      /* 6 */ {"an arc made in a list", arcOfList},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.name);
+    run("ERASE ALL \n" + row.script);
+    const std::string saved = dxf();
+    AcDbDatabase opened(false, true);
+    ASSERT_EQ(cad::readDxfText(&opened, saved), Acad::eOk);
+    const std::string again = dxfOf(&opened);
+    const auto extents = [](const std::string& text) {
+      const size_t at = text.find("$EXTMIN\n");
+      return text.substr(at, text.find("$LIMMIN\n") - at);
+    };
+    EXPECT_EQ(extents(again), extents(saved)) << transcript();
+    EXPECT_TRUE(again == saved);  // the whole file too (too long to print)
   }
 }
 

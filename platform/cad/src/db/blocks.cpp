@@ -161,7 +161,8 @@ Acad::ErrorStatus AcDbBlockReference::setBlockTableRecord(AcDbObjectId id) {
 }
 AcGePoint3d AcDbBlockReference::position() const { return cad::ocsToWcs(mPosition, mNormal); }
 Acad::ErrorStatus AcDbBlockReference::setPosition(const AcGePoint3d& p) { mPosition = cad::wcsToOcs(p, mNormal); return Acad::eOk; }
-Acad::ErrorStatus AcDbBlockReference::setRotation(double a) { mRotation = cad::normalizeAngle(a); return Acad::eOk; }
+// The rotation is kept as a drawing file keeps it (a saved reference opens the same).
+Acad::ErrorStatus AcDbBlockReference::setRotation(double a) { mRotation = cad::fileAngle(a); return Acad::eOk; }
 Acad::ErrorStatus AcDbBlockReference::setScaleFactors(const AcGeScale3d& s) {
   if (s.sx == 0 || s.sy == 0 || s.sz == 0) return Acad::eInvalidInput;
   mSx = s.sx;
@@ -493,7 +494,7 @@ Acad::ErrorStatus AcDbBlockReference::transformBy(const AcGeMatrix3d& xf) {
   if (vx.crossProduct(vy).dotProduct(n) < 0) sy = -sy;  // mirrored
   AcGeVector3d ox = cad::wcsToOcs(vx, n);
   mNormal = n;
-  mRotation = cad::normalizeAngle(std::atan2(ox.y, ox.x));
+  mRotation = cad::fileAngle(std::atan2(ox.y, ox.x));
   mSx = sx * (mSx < 0 && mSy < 0 ? 1 : 1);
   mSy = sy;
   mSz = sz;

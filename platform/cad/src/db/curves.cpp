@@ -173,11 +173,13 @@ Acad::ErrorStatus AcDbCircle::transformBy(const AcGeMatrix3d& m) {
 
 // --- ARC ---
 AcDbArc::AcDbArc() = default;
+// Angles are kept as a drawing file keeps them (cad::fileAngle), so that a saved arc opens the
+// same to its last digit.
 AcDbArc::AcDbArc(const AcGePoint3d& c, double r, double a0, double a1)
-    : mCenter(c), mRadius(r), mStartAngle(cad::normalizeAngle(a0)), mEndAngle(cad::normalizeAngle(a1)) {}
+    : mCenter(c), mRadius(r), mStartAngle(cad::fileAngle(a0)), mEndAngle(cad::fileAngle(a1)) {}
 AcDbArc::AcDbArc(const AcGePoint3d& c, const AcGeVector3d& n, double r, double a0, double a1)
-    : mCenter(cad::wcsToOcs(c, n.normal())), mRadius(r), mStartAngle(cad::normalizeAngle(a0)),
-      mEndAngle(cad::normalizeAngle(a1)), mNormal(n.normal()) {}
+    : mCenter(cad::wcsToOcs(c, n.normal())), mRadius(r), mStartAngle(cad::fileAngle(a0)),
+      mEndAngle(cad::fileAngle(a1)), mNormal(n.normal()) {}
 
 const cad::FieldTable* AcDbArc::fieldTableOf() {
   using namespace cad;
@@ -197,8 +199,8 @@ const cad::FieldTable* AcDbArc::fieldTableOf() {
 AcGePoint3d AcDbArc::center() const { return cad::ocsToWcs(mCenter, mNormal); }
 Acad::ErrorStatus AcDbArc::setCenter(const AcGePoint3d& p) { mCenter = cad::wcsToOcs(p, mNormal); return Acad::eOk; }
 Acad::ErrorStatus AcDbArc::setRadius(double r) { if (r <= 0) return Acad::eInvalidInput; mRadius = r; return Acad::eOk; }
-Acad::ErrorStatus AcDbArc::setStartAngle(double a) { mStartAngle = cad::normalizeAngle(a); return Acad::eOk; }
-Acad::ErrorStatus AcDbArc::setEndAngle(double a) { mEndAngle = cad::normalizeAngle(a); return Acad::eOk; }
+Acad::ErrorStatus AcDbArc::setStartAngle(double a) { mStartAngle = cad::fileAngle(a); return Acad::eOk; }
+Acad::ErrorStatus AcDbArc::setEndAngle(double a) { mEndAngle = cad::fileAngle(a); return Acad::eOk; }
 double AcDbArc::totalAngle() const {
   double t = cad::normalizeAngle(mEndAngle - mStartAngle);
   return t == 0 ? kTwoPi : t;
@@ -249,8 +251,8 @@ Acad::ErrorStatus AcDbArc::transformBy(const AcGeMatrix3d& m) {
   mCenter = cad::wcsToOcs(c, n);
   mRadius *= s;
   AcGePoint3d q0 = cad::wcsToOcs(p0, n), q1 = cad::wcsToOcs(p1, n);
-  mStartAngle = cad::normalizeAngle(std::atan2(q0.y - mCenter.y, q0.x - mCenter.x));
-  mEndAngle = cad::normalizeAngle(std::atan2(q1.y - mCenter.y, q1.x - mCenter.x));
+  mStartAngle = cad::fileAngle(std::atan2(q0.y - mCenter.y, q0.x - mCenter.x));
+  mEndAngle = cad::fileAngle(std::atan2(q1.y - mCenter.y, q1.x - mCenter.x));
   return cad::xdataFollows(this, m);
 }
 

@@ -128,7 +128,7 @@ std::vector<AcDbEntity*> arrowhead(const AcGePoint3d& tip, const AcGeVector3d& d
     ref->setNormal(normal);
     ref->setPosition(tip);
     AcGeVector3d od = wcsToOcs(dir, normal);
-    ref->setRotation(fileRadians(normalizeAngle(std::atan2(od.y, od.x))));
+    ref->setRotation(std::atan2(od.y, od.x));
     ref->setScaleFactors(AcGeScale3d(size > 0 ? size : 1));
     out.push_back(ref);
     return out;

@@ -413,7 +413,7 @@ void buildAngular(Builder& b, AcDbDimension* d, const DimText& dt, double& span,
     swapped = true;
   }
   if (r > 1e-12) {
-    auto* arc = new AcDbArc(vx, n, r, fileRadians(normalizeAngle(a1)), fileRadians(normalizeAngle(a2)));
+    auto* arc = new AcDbArc(vx, n, r, a1, a2);
     b.add(arc, b.clrd);
   }
   AcGePoint3d e1 = vx + b.dirOf(a1) * r, e2 = vx + b.dirOf(a2) * r;

@@ -123,7 +123,9 @@ bool convertIn(AcDbObject* o, const FieldRow& row, const DxfItem& item, DxfStrea
     case FK::Real: case FK::Angle:
       if (v.type != VT::Int && v.type != VT::Real) return false;
       out = DxfValue::ofReal(v.asReal());
+      // an angle in a file is degrees; one of a list is radians, kept as the file keeps them
       if (row.kind == FK::Angle && s.mode == Mode::File) out.d = radiansOfFileDegrees(out.d);
+      else if (row.kind == FK::Angle && s.mode == Mode::List) out.d = fileRadians(out.d);
       return true;
     case FK::Point3: case FK::Point2: case FK::Vector3:
       if (v.type != VT::Point) return false;

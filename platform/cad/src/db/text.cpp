@@ -126,7 +126,7 @@ std::vector<std::string> mtextLines(const std::string& contents, double height, 
 
 AcDbText::AcDbText() = default;
 AcDbText::AcDbText(const AcGePoint3d& p, const char* text, AcDbObjectId style, double height, double rotation)
-    : mPosition(p), mText(text ? text : ""), mStyle(style), mRotation(rotation) {
+    : mPosition(p), mText(text ? text : ""), mStyle(style), mRotation(cad::fileRadians(rotation)) {
   if (height > 0) mHeight = height;
 }
 
@@ -241,8 +241,9 @@ Acad::ErrorStatus AcDbText::setTextString(const char* t) { mText = t ? t : ""; f
 Acad::ErrorStatus AcDbText::setTextStyle(AcDbObjectId id) { mStyle = id; return Acad::eOk; }
 Acad::ErrorStatus AcDbText::setHeight(double h) { if (h <= 0) return Acad::eInvalidInput; mHeight = h; fieldsChanged(); return Acad::eOk; }
 Acad::ErrorStatus AcDbText::setWidthFactor(double w) { if (w <= 0) return Acad::eInvalidInput; mWidth = w; fieldsChanged(); return Acad::eOk; }
-Acad::ErrorStatus AcDbText::setRotation(double a) { mRotation = a; fieldsChanged(); return Acad::eOk; }
-Acad::ErrorStatus AcDbText::setOblique(double a) { mOblique = a; return Acad::eOk; }
+// Angles are kept as a drawing file keeps them (a saved text opens the same to its last digit).
+Acad::ErrorStatus AcDbText::setRotation(double a) { mRotation = cad::fileRadians(a); fieldsChanged(); return Acad::eOk; }
+Acad::ErrorStatus AcDbText::setOblique(double a) { mOblique = cad::fileRadians(a); return Acad::eOk; }
 Acad::ErrorStatus AcDbText::setThickness(double t) { mThickness = t; return Acad::eOk; }
 Acad::ErrorStatus AcDbText::setNormal(const AcGeVector3d& n) {
   AcGePoint3d p = position(), a = alignmentPoint();
@@ -291,7 +292,7 @@ Acad::ErrorStatus AcDbText::transformBy(const AcGeMatrix3d& m) {
   mWidth *= tdir.length() / tup.length();
   mNormal = n;
   AcGeVector3d odir = cad::wcsToOcs(tdir, n);
-  mRotation = cad::normalizeAngle(std::atan2(odir.y, odir.x));
+  mRotation = cad::fileAngle(std::atan2(odir.y, odir.x));
   mPosition = cad::wcsToOcs(p, n);
   mAlignment = cad::wcsToOcs(a, n);
   return cad::xdataFollows(this, m);

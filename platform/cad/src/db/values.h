@@ -184,6 +184,8 @@ double fileDegreesOf(double radians);
 // has degrees that read back to it; an angle the host computes is kept so, and the next open of a
 // saved drawing measures the same.
 inline double fileRadians(double radians) { return radiansOfFileDegrees(fileDegreesOf(radians)); }
+// The same within [0, 2 pi): how the setters of angles of entities keep the angles given.
+inline double fileAngle(double radians) { return normalizeAngle(fileRadians(normalizeAngle(radians))); }
 
 // Result buffers <-> items (list mode). An unknown entity name gives a null id.
 ItemList itemsFromChain(const resbuf* rb);
