@@ -25,7 +25,7 @@ namespace {
 
 using editortest::EditorTest;
 using testsupport::env;
-using testsupport::holdsFile;
+using testsupport::mapsFile;
 using testsupport::readText;
 
 class DrawingFilesTest : public EditorTest {
@@ -102,7 +102,8 @@ TEST_F(DrawingFilesTest, AFileShortenedWhileItIsReadIsRefusedAndTheSessionGoesOn
     const int status = runBeside({cadhost, "--root", root.path(), "--script", root.native("s.scr"), "--save", saved},
                                  said, [&](pid_t pid) {
                                    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-                                   while (!holdsFile(pid, file) && std::chrono::steady_clock::now() < until && running(pid))
+                                   // the reader's mapping: a look that opens the file first is not the read
+                                   while (!mapsFile(pid, file) && std::chrono::steady_clock::now() < until && running(pid))
                                      std::this_thread::sleep_for(std::chrono::microseconds(50));
                                    shortened = truncate(file.c_str(), 1 << 20) == 0;
                                  });

@@ -83,17 +83,22 @@ inline std::string readText(const std::string& path) {
   return text.str();
 }
 
+// Whether a process has a file mapped (`path` as the system names it).
+inline bool mapsFile(pid_t pid, const std::string& path) {
+  return readText("/proc/" + std::to_string(pid) + "/maps").find(path) != std::string::npos;
+}
+
 // Whether a process holds a file open, or mapped too when `orMapped` (`path` as the system names
 // it; a look at the mappings takes far longer).
 inline bool holdsFile(pid_t pid, const std::string& path, bool orMapped = true) {
   namespace fs = std::filesystem;
-  const std::string proc = "/proc/" + std::to_string(pid);
   std::error_code error;
-  for (fs::directory_iterator it(proc + "/fd", error), end; !error && it != end; it.increment(error)) {
+  for (fs::directory_iterator it("/proc/" + std::to_string(pid) + "/fd", error), end; !error && it != end;
+       it.increment(error)) {
     std::error_code unread;
     if (fs::read_symlink(it->path(), unread) == path) return true;
   }
-  return orMapped && readText(proc + "/maps").find(path) != std::string::npos;
+  return orMapped && mapsFile(pid, path);
 }
 
 }  // namespace testsupport
