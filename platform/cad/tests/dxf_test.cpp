@@ -292,16 +292,19 @@ TEST(DxfTest, MemoryRunningOutRefusesTheOpenOrTheSave) {
     }
     out << "0\nENDSEC\n0\nEOF\n";
   }
-  const auto limit = [](size_t extra) {
-    const size_t bytes = addressSpace() + extra;
-    const rlimit held{bytes, bytes};
+  rlimit unlimited{};
+  getrlimit(RLIMIT_AS, &unlimited);
+  const auto limit = [&](size_t extra) {
+    const rlimit held{addressSpace() + extra, unlimited.rlim_max};
     setrlimit(RLIMIT_AS, &held);
   };
   // Each in a process of its own (which runs the test anew in a folder of its own, removed at its
   // end): 0 read and saved, 1 the read refused for memory, 2 the save refused for memory with the
   // old file kept and nothing else left, then saved once memory was given back; 3 anything else.
   const auto exitWith = [&](int code) {
-    std::filesystem::remove_all(tmp.path);
+    setrlimit(RLIMIT_AS, &unlimited);  // the removal takes memory too
+    std::error_code unremoved;
+    std::filesystem::remove_all(tmp.path, unremoved);
     std::_Exit(code);
   };
   const auto open = [&](size_t extraMb) {
