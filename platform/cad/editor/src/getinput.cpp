@@ -444,10 +444,15 @@ int readInput(Want want, const double* base, const char* promptText, InputValue&
           have = !a.text.empty() && *end == '\0';
           v = static_cast<double>(n);
         }
-        if (have && (std::floor(v) != v || v < -32768 || v > 32767)) have = false;
+        if (have && std::floor(v) != v) have = false;
         if (!have) {
           if (int k = tryKeyword()) return k;
           printText("\nRequires an integer value.");
+          continue;
+        }
+        if (v < -32768 || v > 32767) {  // what an integer answer holds, within what the prompt takes
+          const double low = !(ig.flags & RSG_NONEG) ? -32768 : (ig.flags & RSG_NOZERO) ? 1 : 0;
+          printText("\n" + rangeReason(v, NumberRange{low, 32767}));
           continue;
         }
         if (!valueAllowed(v, ig.flags)) continue;

@@ -146,6 +146,34 @@ TEST_F(InputTest, InitgetFlagsApplyToTheNextCallOnly) {
   EXPECT_EQ(v, -12);
 }
 
+// An integer beyond what the prompt takes is refused naming the limits, within what the flags
+// allow; a fraction or a text is no integer.
+TEST_F(InputTest, AnIntegerOutOfRangeNamesTheLimits) {
+  const struct {
+    const char* typed;
+    int flags;
+    const char* said;
+  } rows[] = {
+      /* 1 */ {"40000", 0, "The value must lie between -32768 and 32767."},
+      /* 2 */ {"-32769", 0, "The value must lie between -32768 and 32767."},
+      /* 3 */ {"99999", RSG_NOZERO | RSG_NONEG, "The value must lie between 1 and 32767."},
+      /* 4 */ {"40000", RSG_NONEG, "The value must lie between 0 and 32767."},
+      /* 5 */ {"99999999999999999999", 0, "The value must lie between -32768 and 32767."},
+      /* 6 */ {"1.5", 0, "Requires an integer value."},
+      /* 7 */ {"abc", 0, "Requires an integer value."},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.typed);
+    cad::commandLine().clearTranscript();
+    script(std::string(row.typed) + " 32767\n");
+    acedInitGet(row.flags, nullptr);
+    int v = 0;
+    EXPECT_EQ(acedGetInt("\nInt: ", &v), RTNORM);
+    EXPECT_EQ(v, 32767);
+    EXPECT_NE(transcript().find(row.said), std::string::npos) << transcript();
+  }
+}
+
 TEST_F(InputTest, DistancesAndAnglesByNumberOrPoints) {
   ads_point base = {1, 1, 0};
   double d = 0;

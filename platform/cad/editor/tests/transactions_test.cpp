@@ -702,3 +702,13 @@ TEST_F(TransactionsTest, ARoundTheCancelPointStoppedIsTakenBackWhole) {
 }
 
 }  // namespace
+
+namespace {
+
+// UNDO with more steps than a count holds names the limit.
+TEST_F(TransactionsTest, UndoNamesTheLimitOfItsCount) {
+  run("UNDO 99999\n1\n");
+  EXPECT_TRUE(said("The value must lie between 1 and 32767.")) << transcript();
+}
+
+}  // namespace
