@@ -379,7 +379,8 @@ int runCommand(const std::string& nameText, bool fromCode) {
       if (e.frames.size() == depth && e.frames.back().failed) result = CommandResult::Failed;
     } else {
       setLispActive(+1);
-      if (runCommandFunction(name) != RTNORM) result = CommandResult::Failed;
+      const int rc = runCommandFunction(name);
+      if (rc != RTNORM) result = rc == RTCAN ? CommandResult::Cancelled : CommandResult::Failed;
       setLispActive(-1);
     }
   } catch (...) {  // nothing of a command that threw is kept

@@ -734,10 +734,26 @@ int invokeExternal(const std::string& name, const resbuf* args, resbuf** result,
   return runExternal(copy, args, result);
 }
 
-bool hasCommandFunction(const std::string& commandName) { return findFunction("C:" + upper(commandName)) != nullptr; }
+namespace {
+
+// A "c:NAME" function defined in AutoLISP (defun): it comes before an external one of the name,
+// as when (c:NAME) is evaluated.
+bool definedCommandFunction(const std::string& upperName) {
+  const auto& vars = currentLispSymbols()->vars;
+  const auto it = vars.find(upperName);
+  return it != vars.end() && it->second.type == Value::Usubr;
+}
+
+}  // namespace
+
+bool hasCommandFunction(const std::string& commandName) {
+  const std::string name = "C:" + upper(commandName);
+  return definedCommandFunction(name) || findFunction(name) != nullptr;
+}
 
 Module* commandFunctionModule(const std::string& commandName) {
-  const ExternalFunction* fn = findFunction("C:" + upper(commandName));
+  const std::string name = "C:" + upper(commandName);
+  const ExternalFunction* fn = definedCommandFunction(name) ? nullptr : findFunction(name);
   return fn && fn->module != &hostModule() ? fn->module : nullptr;
 }
 
@@ -745,14 +761,29 @@ std::vector<std::string> commandFunctionNames() {
   std::vector<std::string> out;
   for (const auto& [name, fn] : currentLispSymbols()->functions)
     if (name.rfind("C:", 0) == 0 && name.size() > 2) out.push_back(name.substr(2));
+  for (const auto& [name, value] : currentLispSymbols()->vars)
+    if (name.rfind("C:", 0) == 0 && name.size() > 2 && value.type == Value::Usubr) out.push_back(name.substr(2));
+  std::sort(out.begin(), out.end());
+  out.erase(std::unique(out.begin(), out.end()), out.end());
   return out;
 }
 
 int runCommandFunction(const std::string& commandName) {
-  resbuf* result = nullptr;
-  int rc = invokeExternal("C:" + commandName, nullptr, &result);
-  acutRelRb(result);
-  return rc;
+  const std::string name = "C:" + upper(commandName);
+  if (!definedCommandFunction(name)) {
+    resbuf* result = nullptr;
+    int rc = invokeExternal(name, nullptr, &result);
+    acutRelRb(result);
+    return rc;
+  }
+  try {
+    lisp::apply(Value::sym(name), {});
+    return RTNORM;
+  } catch (const Error& e) {
+    printText(std::string("\n; error: ") + e.what());
+    // An Escape at one of its prompts cancelled it.
+    return std::string(e.what()) == "Function cancelled" ? RTCAN : RTERROR;
+  }
 }
 
 void forgetLispOf(Module* m) {

@@ -705,6 +705,25 @@ TEST_F(TransactionsTest, ARoundTheCancelPointStoppedIsTakenBackWhole) {
 
 namespace {
 
+// A c: function defined in AutoLISP runs as a command when its name is typed at the Command
+// prompt (HELP lists it): one step that U takes back; an Escape at its prompt takes it back whole.
+TEST_F(TransactionsTest, ACFunctionRunsAsACommand) {
+  run("(defun c:txlisp () (command \"_line\" \"0,0\" \"2,2\" \"\") (getpoint \"\\nPick: \") "
+      "(entmake '((0 . \"LINE\") (10 0.0 0.0 0.0) (11 10.0 0.0 0.0))) (princ))\n"
+      "LINE 0,-5 5,-5 \n%snapshot before\nHELP\n");
+  EXPECT_NE(transcript().find(" TXLISP"), std::string::npos) << transcript();
+  run("TXLISP\n\n");
+  EXPECT_FALSE(said("Unknown command")) << transcript();
+  EXPECT_EQ(countEntities(), 3);
+  run("U\n%snapshot = before\nTXLISP\n^C\n(princ \"NEXT\")\n%snapshot = before\n");
+  EXPECT_TRUE(said("NEXT")) << transcript();
+  EXPECT_FALSE(said("differs")) << transcript();
+  // a name defined as a variable, not a function, is no command
+  cad::commandLine().clearTranscript();
+  run("(setq c:txvalue 1)\nTXVALUE\n");
+  EXPECT_TRUE(said("Unknown command \"TXVALUE\"")) << transcript();
+}
+
 // UNDO with more steps than a count holds names the limit.
 TEST_F(TransactionsTest, UndoNamesTheLimitOfItsCount) {
   run("UNDO 99999\n1\n");
