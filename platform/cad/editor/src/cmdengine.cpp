@@ -44,6 +44,9 @@ struct EngineState {
   std::vector<CommandFrame> frames;
   std::vector<QueuedText> queued;
   int lispDepth = 0;
+  // While an expression typed at the Command prompt runs: the drawings whose undo step it began.
+  bool inPromptExpression = false;
+  std::vector<AcDbDatabase*> expressionSteps;
   bool registered = false;
   bool quit = false;  // QUIT or EXIT ran: the command loop ends
 };
@@ -262,6 +265,34 @@ void setLispActive(int delta) { engine().lispDepth += delta; }
 
 namespace {
 
+// A command typed (or run by an expression) at the Command prompt begins an undo step. Inside an
+// expression typed there, the step of each drawing is begun once: what the expression does, in
+// any order, is one step.
+void beginStep(AcDbDatabase* db) {
+  EngineState& e = engine();
+  if (e.inPromptExpression) {
+    if (std::find(e.expressionSteps.begin(), e.expressionSteps.end(), db) != e.expressionSteps.end()) return;
+    e.expressionSteps.push_back(db);
+  }
+  db->undoJournal().newStep();
+}
+
+}  // namespace
+
+PromptExpressionStep::PromptExpressionStep() {
+  EngineState& e = engine();
+  e.inPromptExpression = true;
+  e.expressionSteps.clear();
+  if (AcDbDatabase* db = currentDatabase()) beginStep(db);
+}
+
+PromptExpressionStep::~PromptExpressionStep() {
+  engine().inPromptExpression = false;
+  engine().expressionSteps.clear();
+}
+
+namespace {
+
 enum class TransactionEnd { Commit, ToLastRound, Whole };
 
 // Ends a command's transaction: its changes kept as one undo step, or rolled back whole or to its
@@ -337,7 +368,7 @@ int runCommand(const std::string& nameText, bool fromCode) {
   // UNDO and U typed at the prompt work on the steps of the commands before them: no step, no
   // transaction of their own. Every other command is one transaction (nested ones join it).
   const bool undoing = !nested && (global == "UNDO" || global == "U");
-  if (!nested && db && !undoing) db->undoJournal().newStep();
+  if (!nested && db && !undoing) beginStep(db);
 
   CommandFrame frame;
   frame.name = global;
@@ -519,6 +550,8 @@ void resetCommands() {
   e.frames.clear();
   e.queued.clear();
   e.lispDepth = 0;
+  e.inPromptExpression = false;
+  e.expressionSteps.clear();
   e.quit = false;
 }
 

@@ -252,8 +252,8 @@ namespace {
 
 void evalAtPrompt(const std::string& text) {
   const int line = input().lastLine();   // the expression's (evaluating it may read more)
-  // What it changes is an undo step of its own, not part of the command before.
-  if (AcDbDatabase* db = currentDatabase()) db->undoJournal().newStep();
+  // What it changes is one undo step of its own, not part of the command before.
+  const PromptExpressionStep step;
   forEachEditorReactor([&](AcEditorReactor* r) { r->lispWillStart(text.c_str()); });
   setLispActive(+1);
   std::string printed;

@@ -289,6 +289,16 @@ void flushIdleQueues();
 int cmdActive();
 std::string cmdNames();
 void setLispActive(int delta);
+// For the time an AutoLISP expression typed at the Command prompt runs: everything it does (the
+// commands it runs, what it makes itself, in any order) is one undo step of each drawing it
+// changes, begun with it.
+class PromptExpressionStep {
+ public:
+  PromptExpressionStep();
+  ~PromptExpressionStep();
+  PromptExpressionStep(const PromptExpressionStep&) = delete;
+  PromptExpressionStep& operator=(const PromptExpressionStep&) = delete;
+};
 // The running command that takes a pick-first set (ACRX_CMD_USEPICKSET) or host command.
 void registerHostCommands();
 void resetCommands();

@@ -1,12 +1,13 @@
 // Seeded random sessions held to a model of the undo list: random commands, their answers, Escapes,
-// U, UNDO Mark and Back, SAVEAS, OPEN, and a module unloaded and loaded again (at Command: or at a
-// prompt; at a prompt of its own command it stays). The model is the list of the drawings each step
-// left (a mark a step that changes nothing). Held after every step: a cancelled command changes
-// nothing, U and UNDO Back give the drawing the model says (back to the start: the drawing as
-// opened, said as "Everything has been undone"), every file saved opens again and saves the same,
-// and one shortened by another program while it is read is refused with the session's drawing left
-// as it was. A fixed set of seeds runs; TORQ_RANDOM_SESSIONS=N runs seeds 1 to N instead (M-N:
-// seeds M to N).
+// U, UNDO Mark and Back, SAVEAS, OPEN, a module unloaded and loaded again (at Command: or at a
+// prompt; at a prompt of its own command it stays), and AutoLISP expressions and c: functions that
+// run commands and make entities themselves (each one step). The model is the list of the drawings
+// each step left (a mark a step that changes nothing). Held after every step: a cancelled command
+// changes nothing, U and UNDO Back give the drawing the model says (back to the start: the drawing
+// as opened, said as "Everything has been undone"), every file saved opens again and saves the
+// same, and one shortened by another program while it is read is refused with the session's
+// drawing left as it was. A fixed set of seeds runs; TORQ_RANDOM_SESSIONS=N runs seeds 1 to N
+// instead (M-N: seeds M to N).
 // The shipped modules run as a user runs them, in cadhost with the whole installation: random
 // commands, links, a bill and dimensions of the modules, U, SAVEAS, and any module (the core too)
 // unloaded and loaded again while what it made is in the drawing, at Command: or at a prompt of
@@ -172,12 +173,14 @@ class RandomSessionTest : public EditorTest {
     std::mt19937 random(seed);
     const auto pick = [&](int n) { return static_cast<int>(random() % static_cast<unsigned>(n)); };
     const auto at = [&] { return std::to_string(pick(200) - 100) + "," + std::to_string(pick(200) - 100); };
+    const auto xyz = [&] { return std::to_string(pick(200) - 100) + ".0 " + std::to_string(pick(200) - 100) + ".0 0.0"; };
+    const auto entmake = [&] { return "(entmake '((0 . \"LINE\") (10 " + xyz() + ") (11 " + xyz() + ")))"; };
     startModel();
     bool loaded = false;
     std::string saved;
     for (int step = 0; step < 60; ++step) {
       SCOPED_TRACE("seed " + std::to_string(seed) + ", step " + std::to_string(step));
-      switch (pick(16)) {
+      switch (pick(18)) {
         case 0: change("LINE " + at() + " " + at() + " \n"); break;
         case 1: change("CIRCLE " + at() + " " + std::to_string(1 + pick(20)) + "\n"); break;
         case 2: change("COPY ALL \n0,0 " + at() + "\n"); break;
@@ -222,6 +225,22 @@ class RandomSessionTest : public EditorTest {
           if (loaded) change("PROBECIRCLE " + at() + "\n");
           else nothing("PROBECIRCLE " + at() + "\n");
           break;
+        case 16: {  // an expression that makes entities itself and by commands, in any order: one step
+          std::vector<std::string> parts = {entmake(), "(command \"_circle\" \"" + at() + "\" \"3\")",
+                                            "(command \"_line\" \"" + at() + "\" \"" + at() + "\" \"\")", entmake()};
+          std::string expression = "(progn";
+          for (int n = 1 + pick(4); n > 0; --n) expression += " " + parts[static_cast<size_t>(pick(4))];
+          change(expression + ")\n");
+          break;
+        }
+        case 17: {  // a c: function, called or typed as a command, ended at its prompt by Enter or Escape
+          run("(defun c:rsmake () (command \"_circle\" \"" + at() + "\" \"2\") (getpoint \"\\nPoint: \") " + entmake() +
+              ")\n");
+          const int how = pick(4);
+          if (how == 3) nothing("RSMAKE\n^C\n");
+          else change(std::string(how < 2 ? "(c:rsmake)\n" : "RSMAKE\n") + (how == 1 ? "^C\n" : "\n"));
+          break;
+        }
       }
       cad::commandLine().clearTranscript();
       if (HasFatalFailure()) return;

@@ -705,6 +705,37 @@ TEST_F(TransactionsTest, ARoundTheCancelPointStoppedIsTakenBackWhole) {
 
 namespace {
 
+// What an AutoLISP expression typed at the Command prompt does is one undo step, whatever it runs
+// and in whatever order: one U takes all of it back and nothing of the command before it. The
+// same for a c: function it calls, ended at its prompt by Enter or by Escape.
+TEST_F(TransactionsTest, AnExpressionAtTheCommandPromptIsOneStep) {
+  const std::string line = "(entmake '((0 . \"LINE\") (10 0.0 0.0 0.0) (11 10.0 0.0 0.0)))";
+  const std::string lineCommand = "(command \"_line\" \"0,0\" \"2,2\" \"\")";
+  const std::string circle = "(command \"_circle\" \"5,5\" \"2\")";
+  run("(defun c:txlisp () " + lineCommand + " " + line + " (getpoint \"\\nPick: \") " + circle + " (princ))\n");
+  const std::string cases[] = {
+      /* 1 */ "(progn " + line + " " + circle + ")\n",
+      /* 2 */ "(progn " + circle + " " + line + ")\n",
+      /* 3 */ "(progn " + lineCommand + " " + circle + ")\n",
+      /* 4 */ "(progn " + lineCommand + " " + line + " " + circle + " " + line + ")\n",
+      /* 5 */ "(c:txlisp)\n\n",
+      /* 6 */ "(c:txlisp)\n^C\n",
+      /* 7 */ "(progn " + lineCommand + " (command \"_u\") " + circle + " " + line + ")\n",
+  };
+  for (const std::string& c : cases) {
+    SCOPED_TRACE(c);
+    cad::commandLine().clearTranscript();
+    run("LINE 0,-5 5,-5 \n%snapshot before\n");
+    const std::string before = drawing();
+    run(c + "(princ \"NEXT\")\n");
+    EXPECT_TRUE(said("NEXT")) << transcript();
+    EXPECT_NE(drawing(), before) << transcript();
+    run("U\n%snapshot = before\nU\n");
+    EXPECT_FALSE(said("differs")) << transcript();
+    EXPECT_EQ(countEntities(), 0) << transcript();
+  }
+}
+
 // A c: function defined in AutoLISP runs as a command when its name is typed at the Command
 // prompt (HELP lists it): one step that U takes back; an Escape at its prompt takes it back whole.
 TEST_F(TransactionsTest, ACFunctionRunsAsACommand) {
