@@ -124,4 +124,37 @@ TEST_F(ModuleReloadTest, BillModuleLoadedAgainLeavesNoClassBehindUndo) {
   EXPECT_EQ(classesOf(readText(undone)), classesOf(readText(made)));
 }
 
+// What the core sets up in a drawing as it loads (its dimension settings among them) is part of
+// the drawing on every road it comes by: with the host, in the middle of a session (also from a
+// command an Escape then ends), or into a NEW drawing. U never goes past it, and what was drawn
+// before it stays.
+TEST_F(ModuleReloadTest, UndoNeverTakesBackWhatAModuleSetUpAsItLoaded) {
+  const struct {
+    std::vector<std::string> modules;
+    const char* before;
+    const char* entities;  // in the drawing at the end
+  } roads[] = {
+      /* 1 */ {{"torqvane.arx"}, "", "0"},
+      /* 2 */ {{}, "LINE 0,0 10,0 \n(arxload \"torqvane.arx\")\n", "1"},
+      /* 3 */ {{}, "(progn (command \"_line\" \"0,0\" \"10,0\" \"\") (arxload \"torqvane.arx\"))\n", "1"},
+      /* 4 */ {{"torqvane.arx"}, "NEW\n\n", "0"},
+      /* 5 */ {{}, "NEW\n\n(arxload \"torqvane.arx\")\n", "0"},
+      /* 6 */ {{}, "(defun c:ldcore () (command \"_line\" \"0,0\" \"10,0\" \"\") (arxload \"torqvane.arx\") "
+                  "(getpoint \"\\nPoint: \"))\nLDCORE\n^C\n", "1"},
+  };
+  for (const auto& road : roads) {
+    SCOPED_TRACE(road.before);
+    std::string t;
+    ASSERT_EQ(host.session(road.modules,
+                           std::string(road.before) + "%snapshot set\nU\nU\n%snapshot = set\n(getvar \"DIMTXT\")\n"
+                                                      "(if (ssget \"X\") (sslength (ssget \"X\")) 0)\n",
+                           t),
+              0)
+        << t;
+    EXPECT_TRUE(inOrder(t, {"%snapshot set: same.", "(getvar \"DIMTXT\")\n3.5",
+                            std::string("(sslength (ssget \"X\")) 0)\n") + road.entities}))
+        << t;
+  }
+}
+
 }  // namespace

@@ -15,6 +15,7 @@
 #include "cad/ucs.h"
 #include "cad/menus.h"
 #include "cad/terminal.h"
+#include "db/core.h"
 #include "db/listio.h"
 #include "internal.h"
 #include "win/recorder.h"
@@ -278,6 +279,15 @@ void beginStep(AcDbDatabase* db) {
 }
 
 }  // namespace
+
+void forgetStepsOf(AcDbDatabase* db) {
+  dbi(db).journal->makeBottom();
+  for (CommandFrame& f : engine().frames) {
+    if (f.db != db) continue;
+    f.journalStart = 0;
+    if (f.cancelAt != SIZE_MAX) f.cancelAt = 0;
+  }
+}
 
 PromptExpressionStep::PromptExpressionStep() {
   EngineState& e = engine();

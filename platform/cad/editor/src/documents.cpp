@@ -139,7 +139,7 @@ AcApDocument* addDocument(AcDbDatabase* db, const std::string& fileName, const s
   fireDocReactors([&](AcApDocManagerReactor* r) { r->documentBecameCurrent(doc); });
   fireDocReactors([&](AcApDocManagerReactor* r) { r->documentActivated(doc); });
   // What the modules set up in it is part of the drawing as opened: U goes back to here.
-  db->undoJournal().forgetSteps();
+  forgetStepsOf(db);
   return doc;
 }
 

@@ -289,6 +289,9 @@ void flushIdleQueues();
 int cmdActive();
 std::string cmdNames();
 void setLispActive(int delta);
+// The drawing as it is now becomes the bottom of its undo list (Journal::makeBottom); the
+// commands running in it roll back no further.
+void forgetStepsOf(AcDbDatabase* db);
 // For the time an AutoLISP expression typed at the Command prompt runs: everything it does (the
 // commands it runs, what it makes itself, in any order) is one undo step of each drawing it
 // changes, begun with it.

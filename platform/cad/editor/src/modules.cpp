@@ -321,6 +321,19 @@ cad::LoadResult cad::loadModule(const char* app) {
     cad::printError(std::string("\n\"") + app + "\" is not an application (no acrxEntryPoint).");
     return LoadResult::NotAModule;
   }
+  // What the load sets up in the drawings open becomes part of them, as what the modules set up
+  // in a drawing they open with: U goes back no further (the outermost load decides, once the
+  // modules it loads have set up theirs).
+  static int loading = 0;
+  std::vector<std::pair<AcDbDatabase*, size_t>> journals;
+  if (loading == 0)
+    for (AcApDocument* doc : cad::documentList())
+      journals.emplace_back(doc->database(), doc->database()->undoJournal().entryCount());
+  struct Depth {
+    int& n;
+    explicit Depth(int& d) : n(++d) {}
+    ~Depth() { --n; }
+  } depth(loading);
   auto m = std::make_unique<cad::Module>();
   m->native = native;
   m->windowsName = win::windowsPath(native);
@@ -345,6 +358,12 @@ cad::LoadResult cad::loadModule(const char* app) {
   }
   if (cur && std::find(cad::documentList().begin(), cad::documentList().end(), cur) != cad::documentList().end())
     cad::sendMessage(mod, AcRx::kLoadDwgMsg, nullptr);
+  for (const auto& journal : journals) {
+    AcDbDatabase* db = journal.first;
+    const auto& open = cad::documentList();
+    const bool still = std::any_of(open.begin(), open.end(), [&](AcApDocument* d) { return d->database() == db; });
+    if (still && cad::dbi(db).journal->changedSince(journal.second)) cad::forgetStepsOf(db);
+  }
   return LoadResult::Loaded;
 }
 

@@ -166,6 +166,12 @@ class Journal : public UndoJournal {
   int undoSteps(int n) override;
   int stepCount() const override;
   void forgetSteps() override;
+  // The drawing as it is now becomes the bottom of the list, as forgetSteps makes it, also while
+  // scopes are open: the running commands and transactions keep what they did so far and roll
+  // back no further than here (set-up a module made as it loaded during a command).
+  void makeBottom();
+  // Whether an entry from `position` on holds a change (not only marks and step boundaries).
+  bool changedSince(size_t position) const;
   bool isUndoing() const override { return mUndoing; }
   void setRecording(bool on) override;
   bool recording() const override { return mRecording || !mScopes.empty(); }

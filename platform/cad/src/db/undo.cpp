@@ -459,10 +459,25 @@ std::vector<AcDbObjectId> Journal::changedInScope() const {
 }
 
 void Journal::forgetSteps() {
-  if (!mScopes.empty()) return;
+  if (mScopes.empty()) makeBottom();
+}
+
+void Journal::makeBottom() {
   clear();
   mGroupDepth = 0;
+  for (Scope& s : mScopes) {
+    s.start = 0;
+    s.groupDepth = 0;
+    s.rounds.clear();
+  }
+  for (size_t& at : dbi(mDb).txStart) at = 0;
   ++mSegment;
+}
+
+bool Journal::changedSince(size_t position) const {
+  for (size_t k = std::min(position, mEntries.size()); k < mEntries.size(); ++k)
+    if (!isMarker(mEntries[k])) return true;
+  return false;
 }
 
 int Journal::stepCount() const {
