@@ -8,7 +8,8 @@
 
 namespace outside::budget {
 
-// A protocol's whole text (`calchost protocol import`, a calculation file opened in a program): a
+// A protocol's whole text (`calchost protocol import`, a calculation file opened in a program, a
+// protocol file of the store however it grew, and what a change would write there): a
 // beam or shaft of the most elements, supports and loads, with every result and list, holds a few
 // hundred kilobytes; a file beyond this is no protocol, and reading it would take its size in
 // memory before it could be refused.

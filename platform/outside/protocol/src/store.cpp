@@ -21,6 +21,7 @@
 #include <thread>
 
 #include "holds.h"
+#include "outside/budgets.h"
 #include "win/codepage.h"
 #include "win/files.h"
 #include "win/folderlock.h"
@@ -101,7 +102,9 @@ class ParsedFiles {
     if (fd < 0) return nullptr;
     struct stat id {};
     std::string text;
-    if (::fstat(fd, &id) != 0 || !readAll(fd, text)) {
+    // A file past the budget of a protocol text is no protocol: refused by its size, unread.
+    if (::fstat(fd, &id) != 0 || static_cast<uint64_t>(id.st_size) > outside::budget::kProtocolTextBytes ||
+        !readAll(fd, text)) {
       ::close(fd);
       return nullptr;
     }
@@ -155,6 +158,7 @@ class ParsedFiles {
            a.st_ctim.tv_sec == b.st_ctim.tv_sec && a.st_ctim.tv_nsec == b.st_ctim.tv_nsec;
   }
 
+  // False past the budget too, should the file grow while it is read.
   static bool readAll(int fd, std::string& text) {
     char buffer[65536];
     for (;;) {
@@ -162,6 +166,7 @@ class ParsedFiles {
       if (n < 0 && errno == EINTR) continue;
       if (n < 0) return false;
       if (n == 0) return true;
+      if (static_cast<uint64_t>(n) > outside::budget::kProtocolTextBytes - text.size()) return false;
       text.append(buffer, static_cast<size_t>(n));
     }
   }
@@ -386,8 +391,13 @@ bool ProtocolStore::writeUnlocked(const std::string& normal, const Protocol& con
   struct stat st {};
   const bool holdsNothing = ::lstat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode) && st.st_size == 0 &&
                             st.st_uid == ::geteuid() && !win::isWriteProtected(path);
-  const bool written = holdsNothing ? replaceUnflushed(path, content.toText(), st.st_mode & 07777)
-                                    : win::writeFileAtomic(path, content.toText());
+  // A text past the budget would be refused by every read: it is not written.
+  const std::string text = content.toText();
+  if (text.size() > outside::budget::kProtocolTextBytes) {
+    errno = EFBIG;
+    return noted(false, true);
+  }
+  const bool written = holdsNothing ? replaceUnflushed(path, text, st.st_mode & 07777) : win::writeFileAtomic(path, text);
   if (!written) {
     const int error = errno;
     parsedFiles().forget(path);
@@ -501,7 +511,14 @@ std::optional<std::string> ProtocolStore::readError(std::string_view name) const
   std::error_code ec;
   if (!std::filesystem::is_regular_file(path, ec) || readShared(*normal)) return std::nullopt;
   std::string text, why;
-  if (!win::readFile(path, text)) return "the file cannot be read: " + win::fileFailure(errno);
+  if (!win::readFile(path, text, outside::budget::kProtocolTextBytes)) {
+    const int error = errno;
+    if (error != EFBIG) return "the file cannot be read: " + win::fileFailure(error);
+    const std::optional<win::FileInfo> info = win::fileInfo(path);
+    return "the file holds " + (info ? std::to_string(info->size) : std::string("more")) +
+           " bytes, more than a protocol text may (" + std::to_string(outside::budget::kProtocolTextBytes) +
+           "): it is not read";
+  }
   if (Protocol::fromText(text, &why)) return std::nullopt;   // replaced by a readable one meanwhile
   return why;
 }

@@ -379,3 +379,33 @@ TEST_F(StoreTest, AFifoUnderAProtocolsNameIsNotWaitedFor) {
   EXPECT_LT(Com_GetKeyWord("PIPE", "S", "k", buffer), 1);
   alarm(0);
 }
+
+// A protocol file past the budget of a protocol text (another member's, grown by hand) is refused
+// by its size before it is read, naming the size and the budget: no command of a colleague that
+// reads it takes its size in memory and time. A text one byte within the budget is read.
+TEST_F(StoreTest, AProtocolPastTheBudgetIsRefusedByItsSizeBeforeItIsRead) {
+  const std::string text = "[Acad]\nReCalc=1\n";
+  const uint64_t budget = uint64_t{16} << 20;
+  for (const uint64_t size : {budget, budget + 1}) {
+    SCOPED_TRACE(size);
+    // A comment line fills the file to the size: a readable text of that many bytes.
+    ASSERT_TRUE(root.write("protocols/BIG.txt", text + "#" + std::string(size - text.size() - 2, 'x') + "\n"));
+    ASSERT_EQ(fs::file_size(root.native("protocols/BIG.txt")), size);
+    EXPECT_TRUE(store.exists("BIG"));
+    if (size == budget) {
+      ASSERT_TRUE(store.read("BIG"));
+      EXPECT_EQ(store.read("BIG")->value("Acad", "ReCalc"), "1");
+      continue;
+    }
+    EXPECT_FALSE(store.read("BIG"));
+    EXPECT_EQ(store.readError("BIG").value_or(""),
+              "the file holds 16777217 bytes, more than a protocol text may (16777216): it is not read");
+  }
+  // Nor does a change make a protocol past the budget: it is refused, and the protocol keeps
+  // what it held.
+  ASSERT_TRUE(store.open("GROW"));
+  ASSERT_TRUE(store.update("GROW", [](Protocol& p) { return p.put("Data", "a", "1"), true; }));
+  EXPECT_FALSE(store.update("GROW", [&](Protocol& p) { return p.put("Data", "b", std::string(budget, 'x')), true; }));
+  EXPECT_EQ(store.lastError(), EFBIG);
+  EXPECT_EQ(root.read("protocols/GROW.txt"), "[Data]\na=1\n");
+}
