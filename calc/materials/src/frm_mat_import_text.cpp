@@ -2,11 +2,13 @@
 // import dialog, the first line naming the fields), and the editor's options dialog.
 
 #include <algorithm>
+#include <cerrno>
 #include <optional>
 
 #include "forms/error.h"
 #include "materials/mat_editor_dialogs.h"
 #include "materials/matdb_module.h"
+#include "outside/budgets.h"
 #include "shell/ui_pending.h"
 #include "table_file.h"
 #include "win/codepage.h"
@@ -144,8 +146,17 @@ void frmMatImportFromTxt::ImportAttempt() {
     if (cdl.FileName.empty()) return;
     std::string text;
     const std::string path = cdl.FileName.find('\\') != std::string::npos ? win::nativePath(cdl.FileName) : cdl.FileName;
-    if (!win::readFile(path, text)) {
-        MatDB::ShowMessage(MatDB::GetMessage(42, cdl.FileName), forms::vbExclamation);
+    if (!win::readFile(path, text, outside::budget::kImportBytes)) {
+        if (errno != EFBIG) {
+            MatDB::ShowMessage(MatDB::GetMessage(42, cdl.FileName), forms::vbExclamation);
+            return;
+        }
+        const std::optional<win::FileInfo> info = win::fileInfo(path);
+        MatDB::ShowMessage(MatDB::GetMessage(192, win::nativePath(path) + " (" +
+                                                      (info ? std::to_string(info->size) : std::string("more")) +
+                                                      " bytes; an import reads at most " +
+                                                      std::to_string(outside::budget::kImportBytes) + ")"),
+                           forms::vbExclamation);
         return;
     }
     std::vector<std::vector<std::string>> all;

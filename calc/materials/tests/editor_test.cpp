@@ -1091,6 +1091,19 @@ TEST(ImportLists, SeparatorsAndBlocks) {
     EXPECT_EQ(numbers, (std::vector<size_t>{1, 2, 4, 5, 6}));   // the second record spans two lines
 }
 
+// A text past the budget of an import (a file from anywhere) is refused by its size before it
+// is read, naming the file and the sizes; the editor goes on.
+TEST_F(EditorTest, ATextPastTheBudgetOfAnImportIsRefusedBeforeItIsRead) {
+    const std::string path = root.native("src/big.csv");
+    root.write("src/big.csv", "Material;Rm\r\nC45;700\r\n");
+    std::filesystem::resize_file(path, (uint64_t{64} << 20) + 1);
+    Edit("click frmMatEditor.mnuDataImportText\nselect frmMatImportFromTxt.cboItemSep 1\nfile " + path +
+         "\nclick frmMatImportFromTxt.cmdImport\nclick frmMatImportFromTxt.cmdCancel\nclose frmMatEditor\n");
+    EXPECT_EQ(TakeBoxes(), std::vector<std::string>{"The file " + path + " (67108865 bytes; an import reads at most "
+                                                    "67108864) is larger than an import may be: it is not read, and "
+                                                    "nothing is imported."});
+}
+
 // A spreadsheet's "Unicode text" (UTF-16 with its byte-order mark, either byte order) comes in as
 // its characters; a file of NUL bytes without the mark is refused saying why, whole; a line of
 // more values than the header is named by its line in the file, blank lines counted.

@@ -8,8 +8,10 @@
 #include <filesystem>
 #include <iterator>
 #include <map>
+#include <optional>
 #include <vector>
 
+#include "outside/budgets.h"
 #include "win/codepage.h"
 #include "win/files.h"
 
@@ -124,9 +126,12 @@ void CheckSheetNames(const std::vector<std::string>& names, const std::string& f
 
 std::string ReadWholeFile(const std::string& path) {
     std::string bytes;
-    if (!win::readFile(path, bytes))
-        throw Error(kCannotOpen, "Could not read '" + path + "': " + win::fileFailure(errno) + ".");
-    return bytes;
+    if (win::readFile(path, bytes, outside::budget::kImportBytes)) return bytes;
+    if (errno != EFBIG) throw Error(kCannotOpen, "Could not read '" + path + "': " + win::fileFailure(errno) + ".");
+    const std::optional<win::FileInfo> info = win::fileInfo(path);
+    throw Error(kCannotOpen, "The file '" + path + "' holds " + (info ? std::to_string(info->size) : std::string("more")) +
+                                 " bytes, more than an import reads (" + std::to_string(outside::budget::kImportBytes) +
+                                 "): it is not read.");
 }
 
 std::string DriverText(const std::string& text) { return win::textAsUtf8(text); }

@@ -174,6 +174,35 @@ TEST_F(DaoTest, DbaseFilesOfAFolder) {
     EXPECT_EQ(Error([&] { bad->OpenRecordset("short"); }), dao::kDamagedDatabase);
 }
 
+// A file the import reads whole past the budget of an import (a dBase table, an Excel file) is
+// refused by its size before it is read, naming the file and the sizes.
+TEST_F(DaoTest, AFilePastTheBudgetOfAnImportIsRefusedBeforeItIsRead) {
+    const uint64_t size = (uint64_t{64} << 20) + 1;
+    root.write("big/STEELS.DBF", Dbf({{"GRADE", 'C', 10, 0}}, {" C45       "}));
+    std::filesystem::resize_file(root.native("big/STEELS.DBF"), size);
+    root.write("xl/big.xls", "");
+    std::filesystem::resize_file(root.native("xl/big.xls"), size);
+    const struct {
+        std::function<void()> open;
+        std::string file;
+    } cases[] = {
+        {[&] { dao::OpenDatabase(root.native("big"), false, false, "Dbase III;")->OpenRecordset("steels"); }, "big/STEELS.DBF"},
+        {[&] { dao::OpenDatabase(root.native("xl/big.xls"), false, false, "Excel 5.0"); }, "xl/big.xls"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file);
+        std::string refusal;
+        try {
+            c.open();
+        } catch (const dao::Error& e) {
+            EXPECT_EQ(e.Number(), dao::kCannotOpen);
+            refusal = e.Description();
+        }
+        EXPECT_EQ(refusal, "The file '" + root.native(c.file) +
+                               "' holds 67108865 bytes, more than an import reads (67108864): it is not read.");
+    }
+}
+
 // Memo texts as Perl's XBase module writes them (tests/data/memo: dBase III and IV tables with
 // their .dbt, a FoxPro table with its .fpt), a text over several blocks and an empty one among
 // them, in the table's code page. A memo file that is missing or damaged is refused naming it.

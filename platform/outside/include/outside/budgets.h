@@ -20,4 +20,8 @@ inline constexpr uint64_t kProtocolTextBytes = uint64_t{16} << 20;
 // from beside a protocol may come from anyone.
 inline constexpr uint64_t kDataFileBytes = uint64_t{4} << 20;
 
+// An outside table the material editor imports and reads whole (a delimited text, a dBase,
+// Paradox or Excel file): its records become a material table, which holds at most as much.
+inline constexpr uint64_t kImportBytes = uint64_t{64} << 20;
+
 }  // namespace outside::budget
