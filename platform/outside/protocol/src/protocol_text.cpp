@@ -13,22 +13,35 @@ namespace {
 
 bool isControl(unsigned char c) { return c < 0x20 || c == 0x7F; }
 bool isBlank(char c) { return c == ' ' || c == '\t'; }
+// A C1 control as UTF-8 encodes it (C2 80 to C2 9F) starts at s[i].
+bool isC1At(std::string_view s, size_t i) {
+  return static_cast<unsigned char>(s[i]) == 0xC2 && i + 1 < s.size() && static_cast<unsigned char>(s[i + 1]) >= 0x80 &&
+         static_cast<unsigned char>(s[i + 1]) <= 0x9F;
+}
 
 bool needsQuotes(std::string_view s, std::string_view badAnywhere, std::string_view badFirst) {
   if (s.empty()) return false;
   if (s.front() == ' ' || s.back() == ' ' || s.front() == '"') return true;
   if (badFirst.find(s.front()) != std::string_view::npos) return true;
-  for (char c : s) {
-    if (isControl(static_cast<unsigned char>(c))) return true;
-    if (badAnywhere.find(c) != std::string_view::npos) return true;
+  for (size_t i = 0; i < s.size(); ++i) {
+    if (isControl(static_cast<unsigned char>(s[i])) || isC1At(s, i)) return true;
+    if (badAnywhere.find(s[i]) != std::string_view::npos) return true;
   }
   return false;
 }
 
+// Controls (C0, DEL, and a C1 one by both its UTF-8 bytes) as \xHH: none stands raw in the text.
 std::string quoted(std::string_view s) {
   std::string out = "\"";
-  for (char c : s) {
+  for (size_t i = 0; i < s.size(); ++i) {
+    const char c = s[i];
     const auto u = static_cast<unsigned char>(c);
+    if (isC1At(s, i)) {
+      char hex[16];
+      std::snprintf(hex, sizeof hex, "\\x%02X\\x%02X", u, static_cast<unsigned char>(s[++i]));
+      out += hex;
+      continue;
+    }
     switch (c) {
       case '\\': out += "\\\\"; break;
       case '"': out += "\\\""; break;

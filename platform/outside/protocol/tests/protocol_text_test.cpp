@@ -92,6 +92,19 @@ TEST(ProtocolText, EveryValueRoundTrips) {
   }
 }
 
+// The text (what dump prints and export writes) holds no control character raw: a C1 control as
+// UTF-8 encodes it (CSI, U+009B) is written by both its bytes as C0 controls are, in a section, a
+// key and a value, and reads back the same; other UTF-8 stays as it is.
+TEST(ProtocolText, NoControlCharacterStandsRawInTheText) {
+  Protocol p;
+  p.put("S\xC2\x9B", "K\xC2\x85", "a\xC2\x9B" "2J \xC3\xA9 \x1B");
+  const std::string text = p.toText();
+  EXPECT_EQ(text, "[\"S\\xC2\\x9B\"]\n\"K\\xC2\\x85\"=\"a\\xC2\\x9B2J \xC3\xA9 \\x1B\"\n");
+  auto back = Protocol::fromText(text);
+  ASSERT_TRUE(back);
+  EXPECT_EQ(back->value("S\xC2\x9B", "K\xC2\x85"), "a\xC2\x9B" "2J \xC3\xA9 \x1B");
+}
+
 TEST(ProtocolText, EmptySectionsAndOrderRoundTrip) {
   Protocol p;
   p.section("Empty");
