@@ -7,6 +7,8 @@
 #include <string>
 
 #include "cad/adscodes.h"
+#include "cad/database.h"
+#include "cad/undo.h"
 #include "cad/documents.h"
 #include "cad/input.h"
 #include "cad/modules.h"
@@ -83,6 +85,11 @@ void guardedCommand() {
     return;
   }
   found->second();
+  // A command that made nothing but definitions nothing uses (a block loaded before it refused,
+  // or before the user left its dialog) leaves nothing: a definition comes with the round that
+  // first uses it.
+  AcDbDatabase* db = acdbHostApplicationServices()->workingDatabase();
+  if (db && db->undoJournal().madeOnlyDefinitionsInScope()) acedTakeBackCommand();
 }
 
 }  // namespace

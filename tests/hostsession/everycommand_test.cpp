@@ -10,8 +10,9 @@
 // before the Escape exactly as ending it there leaves them, and U takes them back; the round a
 // loop stopped in goes whole), and after the Escape the command asks nothing more and the next
 // line is read at the Command prompt. The rows that change run three at a time, then U three times: each
-// U takes back one command. A row marked "known failure: reason" is run and its results printed,
-// not held.
+// U takes back one command. Each command also runs to its end on the drawing as opened, without
+// the prelude, where it may find nothing or refuse: it leaves what it made, or nothing and no
+// undo step. A row marked "known failure: reason" is run and its results printed, not held.
 #include <unistd.h>
 
 #include <algorithm>
@@ -46,6 +47,7 @@ struct Row {
   std::vector<size_t> roundEnds;
   std::vector<std::string> ending;
   std::string knownFailure;  // the reason; empty when the row is held
+  std::string bareKnownFailure;  // the same on the bare drawing alone
 };
 
 std::vector<Row> readTable(std::string& error) {
@@ -77,6 +79,8 @@ std::vector<Row> readTable(std::string& error) {
     const std::string note = cells.size() > 3 ? cells[3] : "";
     const std::string mark = "known failure: ";
     if (note.rfind(mark, 0) == 0) row.knownFailure = note.substr(mark.size());
+    const std::string bareMark = "known failure on the bare drawing: ";
+    if (note.rfind(bareMark, 0) == 0) row.bareKnownFailure = note.substr(bareMark.size());
     const bool known = row.kind == "change" || row.kind == "no-change" || row.kind == "repeating" ||
                        row.kind == "excluded";
     if (row.name.empty() || !known || (row.kind == "excluded" && (cells.size() < 3 || cells[2].empty())) ||
@@ -441,7 +445,7 @@ TEST_P(EveryCommandShardTest, EscapeUAndUndoBackLeaveTheDrawingAsItWas) {
     const size_t start = at;
     const std::string ended = nextSaid(said, "%oracle off: ", at);
     const std::string stretch = said.substr(start, at - start);
-    for (const char* fault : {"%oracle: the answers ran out", "%oracle: asks forever", "Unknown command"}) {
+    for (const char* fault : {"%oracle: the answers ran out", "%oracle: asks forever", "Unknown command", " ended with answers left"}) {
       const size_t f = stretch.find(fault);
       if (f != std::string::npos) run.faults.push_back("to its end: " + stretch.substr(f, stretch.find('\n', f) - f));
     }
@@ -612,6 +616,46 @@ TEST_P(EveryCommandShardTest, EscapeUAndUndoBackLeaveTheDrawingAsItWas) {
       continue;
     }
     if (!faults.empty()) ADD_FAILURE() << rows[r].name << " (data/commands.tsv line " << rows[r].line << "):" << faults;
+  }
+}
+
+// On the drawing as opened, without the prelude's bill, balloons and parts, each command runs to
+// its end with its row's answers (where a pick may find nothing and a command may refuse, its
+// answers left over are dropped): it changes the drawing, and UNDO Back takes that back, or it
+// leaves the drawing as it was, without an undo step and without a block, layer or style loaded
+// for a use that never came.
+TEST_P(EveryCommandShardTest, OnTheBareDrawingACommandLeavesNothingItDoesNotUse) {
+  if (!testsupport::CadhostRoot::haveEzdxf()) GTEST_SKIP() << "python3-ezdxf is not installed";
+  std::string error;
+  std::vector<Row> rows;
+  int index = 0;
+  for (const Row& row : readTable(error))
+    if (row.kind != "excluded" && index++ % kShards == GetParam()) rows.push_back(row);
+  ASSERT_EQ(error, "");
+  std::string script;
+  for (const Row& row : rows)
+    script += "%snapshot bare\nUNDO\nM\n%snapshot marked\n" + commandLines(row, 0) +
+              "%snapshot = marked\nUNDO\nB\n%snapshot = bare\n";
+  std::string said;
+  ASSERT_TRUE(session(script, said, false));
+  size_t at = 0;
+  for (const Row& row : rows) {
+    std::vector<std::string> faults;
+    nextSaid(said, "%oracle off: ", at);
+    const std::string ran = nextSaid(said, "%snapshot marked: ", at);
+    if (ran.find("differs only by definitions made") != std::string::npos)
+      faults.push_back("it made nothing but definitions nothing uses (" + ran + ")");
+    else if (ran.find("differs only in its undo steps") != std::string::npos)
+      faults.push_back("it left an undo step that holds nothing (" + ran + ")");
+    const std::string back = nextSaid(said, "%snapshot bare: ", at);
+    if (back.find(": same.") == std::string::npos) faults.push_back("UNDO Back: " + back);
+    std::string text;
+    for (const std::string& f : faults) text += "\n  " + f;
+    const std::string known = row.knownFailure.empty() ? row.bareKnownFailure : row.knownFailure;
+    if (!known.empty())
+      std::cout << row.name << " (known failure: " << known << ") on the bare drawing:" << text << "\n";
+    else
+      EXPECT_EQ(text, "") << row.name << " (data/commands.tsv line " << row.line << ") on the bare drawing";
   }
 }
 
@@ -837,7 +881,7 @@ TEST_F(EveryCommandTest, EveryMenuItemRunsACommandThatExistsWithOptionsItTakes) 
     const size_t start = at;
     nextSaid(said, "%oracle off: ", at);
     const std::string stretch = said.substr(start, at - start);
-    for (const char* fault : {"%oracle: the answers ran out", "%oracle: asks forever", "Unknown command"})
+    for (const char* fault : {"%oracle: the answers ran out", "%oracle: asks forever", "Unknown command", " ended with answers left"})
       EXPECT_EQ(stretch.find(fault), std::string::npos) << where << " run to its end\n" << stretch;
     EXPECT_EQ(nextSaid(said, "%snapshot item: ", at), "%snapshot item: same.")
         << where << " run to its end" << (run.row->kind == "no-change" ? "" : ", then U");

@@ -445,7 +445,7 @@ int runCommand(const std::string& nameText, bool fromCode) {
     if (result != CommandResult::Failed) cancelled = true;
     if (ownsStop) printText("\n*Cancel*");
   }
-  // A failed command changes nothing; a cancelled one keeps the rounds it finished, and all it
+  // A failed command changes nothing, nor one that took itself back; a cancelled one keeps the rounds it finished, and all it
   // did when the Escape ended rounds of a command inside it.
   if (e.frames.size() == depth) e.frames.pop_back();
   // Nothing it leaves may lie beyond a drawing's reach (a round in progress counts too).
@@ -454,10 +454,10 @@ int runCommand(const std::string& nameText, bool fromCode) {
     cancelled = false;
   }
   const bool roundKept =
-      endTransaction(ended, result == CommandResult::Failed           ? TransactionEnd::Whole
+      endTransaction(ended, result == CommandResult::Failed || ended.takeBack ? TransactionEnd::Whole
                             : cancelled && !ended.innerRoundsKept ? TransactionEnd::ToLastRound
                                                                   : TransactionEnd::Commit) ||
-      (cancelled && ended.innerRoundsKept && result != CommandResult::Failed);
+      (cancelled && ended.innerRoundsKept && result != CommandResult::Failed && !ended.takeBack);
 
   // The command may have closed its document.
   if (locked && std::find(documentList().begin(), documentList().end(), doc) != documentList().end())
@@ -636,6 +636,13 @@ int acedSetCommandStatus(int status) {
   std::vector<cad::CommandFrame>& frames = cad::commandFrames();
   if (frames.empty() || (status != RSERR && status != RSRSLT)) return RTERROR;
   frames.back().failed = status == RSERR;
+  return RTNORM;
+}
+
+int acedTakeBackCommand() {
+  std::vector<cad::CommandFrame>& frames = cad::commandFrames();
+  if (frames.empty()) return RTERROR;
+  frames.back().takeBack = true;
   return RTNORM;
 }
 

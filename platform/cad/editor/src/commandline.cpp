@@ -328,6 +328,7 @@ void runCommandLoop() {
     } else {
       runCommand(a.text, false);
       dropLeftDialogLines(a.text);
+      dropLeftOracleAnswers(a.text);
     }
     if (takeQuitRequest()) break;
   }

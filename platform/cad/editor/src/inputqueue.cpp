@@ -177,6 +177,19 @@ bool Input::skipToLine(const std::string& line) {
   return false;
 }
 
+bool Input::nextLineAfterEmptyIs(const std::string& line) const {
+  if (!mFeeds.empty() && !mFeeds.back().empty()) return false;
+  if (mPos >= mBuf.size() || !atLineStart()) return false;
+  for (size_t at = mPos; at < mBuf.size();) {
+    size_t end = mBuf.find('\n', at);
+    if (end == std::string::npos) end = mBuf.size();
+    const std::string text = trim(mBuf.substr(at, end - at));
+    if (!text.empty()) return equalsNoCase(text, line);
+    at = end + 1;
+  }
+  return false;
+}
+
 bool Input::nextLineIs(const std::string& line) const {
   if (!mFeeds.empty() && !mFeeds.back().empty()) return false;
   if (mPos >= mBuf.size() || !atLineStart()) return false;

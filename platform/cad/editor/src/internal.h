@@ -111,6 +111,8 @@ class Input {
   bool skipToLine(const std::string& line);
   // The typed input goes on with a script line that reads `line` (without case).
   bool nextLineIs(const std::string& line) const;
+  // ...after empty lines alone (Enter at the Command prompt does nothing).
+  bool nextLineAfterEmptyIs(const std::string& line) const;
   // Inserts typed text in front of the typed input (queued text running now).
   void insertTyped(const std::string& text);
   // Typed text inserted by code is still waiting to be read.
@@ -199,6 +201,10 @@ void runHostScriptLine(const std::string& word, const std::string& rest, int lin
 // stopped). True (with the answer in `a`: text is a transparent command to run) when
 // the oracle answers this prompt instead of the input.
 bool oracleAnswers(const std::string& prompt, bool takesCommands, Answer& a);
+// A command typed at the Command prompt ended under the oracle before its answers did: the lines
+// up to "%oracle off" are dropped, and that is said, so that no answer runs as a command (empty
+// lines left, Enter at the Command prompt, do nothing and are read).
+void dropLeftOracleAnswers(const std::string& command);
 // The oracle counts each modal dialog and each message box with a Cancel button a command opens
 // as a prompt: true when it ends that one as Escape does (win::AnswerQueue::setEscapeOnOpen).
 bool oracleEscapes(const win::Event& opened);
@@ -241,6 +247,7 @@ struct CommandFrame {
   bool cancelled = false;  // an input of this command was cancelled
   size_t cancelAt = SIZE_MAX;  // the entries of its journal then (what it set after is its end)
   bool failed = false;     // the command's handler ended it with an error status
+  bool takeBack = false;   // what it changed goes when it ends (acedTakeBackCommand)
   // A modal dialog of this command closed to let the user pick or select (it ended with the id of
   // one of its buttons), and it has not opened again; an Escape then was at such a prompt.
   bool dialogPick = false;

@@ -2,6 +2,7 @@
 // command line: switching drawings, the object context menu, keys held down, the mouse over the
 // drawing; and text typed into the command line by another program. For the tests that hold
 // every command to its undo step: Escape at a chosen prompt, and the drawing kept and compared.
+#include <algorithm>
 #include <cctype>
 #include <cstdint>
 #include <cstdio>
@@ -333,6 +334,43 @@ void pairMadeNames(const std::vector<std::pair<std::string, std::string>>& befor
   }
 }
 
+// The drawing's pairs without the table records and blocks whose handles `before` does not hold
+// (with all a new block holds), without the tables' counts and the undo steps; `made` gets the
+// records left out ("LAYER name"). A drawing that differs from `before` only by what this leaves
+// out differs by definitions made alone.
+std::vector<std::pair<std::string, std::string>> withoutMadeDefinitions(
+    const std::vector<std::pair<std::string, std::string>>& pairs,
+    const std::vector<std::pair<std::string, std::string>>& before, std::vector<std::string>& made) {
+  std::set<std::string> handles;
+  for (const auto& [code, value] : before)
+    if (code == "5" || code == "105") handles.insert(value);
+  std::vector<std::pair<std::string, std::string>> out;
+  std::string section;
+  bool inNewBlock = false;
+  for (size_t i = 0; i < pairs.size();) {
+    size_t end = i + 1;  // a record: from its 0 group to the next
+    while (end < pairs.size() && pairs[end].first != "0" && pairs[end].first != "steps") ++end;
+    const std::string type = pairs[i].first == "0" ? pairs[i].second : "";
+    std::string handle, name;
+    for (size_t k = i + 1; k < end; ++k) {
+      if ((pairs[k].first == "5" || pairs[k].first == "105") && handle.empty()) handle = pairs[k].second;
+      if (pairs[k].first == "2" && name.empty()) name = pairs[k].second;
+    }
+    if (type == "SECTION") section = name;
+    const bool record = (section == "TABLES" || section == "BLOCKS") && !type.empty() && type != "SECTION" &&
+                        type != "ENDSEC" && type != "TABLE" && type != "ENDTAB";
+    if (section == "BLOCKS" && type == "BLOCK") inNewBlock = !handles.count(handle);
+    const bool leftOut = record && (section == "BLOCKS" ? inNewBlock : !handles.count(handle));
+    if (leftOut && section == "TABLES") made.push_back((type == "BLOCK_RECORD" ? "BLOCK" : type) + " " + name);
+    if (!leftOut)
+      for (size_t k = i; k < end; ++k)
+        if (!(type == "TABLE" && pairs[k].first == "70") && pairs[k].first != "steps") out.push_back(pairs[k]);
+    if (type == "ENDBLK") inNewBlock = false;
+    i = end;
+  }
+  return out;
+}
+
 // The settings files the session wrote (win::settingsFilesWritten), by native path: what each
 // holds now, or with `asFirst` what it held before the session first wrote it.
 using SettingsFiles = std::map<std::string, std::optional<std::string>>;
@@ -364,7 +402,9 @@ void appendSettings(const SettingsFiles& files, std::vector<std::pair<std::strin
 
 // "%snapshot NAME" keeps the drawing and the settings files the session wrote under NAME (in
 // place of one kept before); "%snapshot = NAME" compares them with it and names the first
-// difference (the object's type and handle, or the file and line); "%snapshot ~ NAME" compares
+// difference (the object's type and handle, or the file and line), or says that only the undo
+// steps differ, or names the definitions made when they are all that differs (and the undo
+// step); "%snapshot ~ NAME" compares
 // the drawing made again (handles by their order, see renumberHandles). A settings file first
 // written after NAME was kept is compared with what it held before that first write.
 void snapshotLine(const std::string& rest) {
@@ -402,6 +442,25 @@ void snapshotLine(const std::string& rest) {
   size_t i = 0;
   while (i < before.size() && i < now.size() && before[i] == now[i]) ++i;
   if (i == before.size() && i == now.size()) return printText("\n%snapshot " + name + ": same.");
+  auto shown = [](const std::vector<std::pair<std::string, std::string>>& p, size_t k) {
+    return k < p.size() ? p[k].first + " " + p[k].second : std::string("the end");
+  };
+  auto withoutSteps = [](std::vector<std::pair<std::string, std::string>> p) {
+    p.erase(std::remove_if(p.begin(), p.end(), [](const auto& pair) { return pair.first == "steps"; }), p.end());
+    return p;
+  };
+  if (withoutSteps(before) == withoutSteps(now))
+    return printText("\n%snapshot " + name + ": differs only in its undo steps: " + shown(now, i) + " where it was " +
+                     shown(before, i) + ".");
+  std::vector<std::string> made;
+  if (!again) {
+    std::vector<std::string> none;
+    if (withoutMadeDefinitions(now, before, made) == withoutMadeDefinitions(before, before, none) && !made.empty()) {
+      std::string list;
+      for (const std::string& m : made) list += (list.empty() ? "" : ", ") + m;
+      return printText("\n%snapshot " + name + ": differs only by definitions made: " + list + ".");
+    }
+  }
   std::string type, handle;
   for (size_t k = 0; k < i && k < before.size(); ++k) {
     if (before[k].first == "0" || before[k].first == "9" || before[k].first == "settings")
@@ -410,9 +469,6 @@ void snapshotLine(const std::string& rest) {
       type = type == "TABLE" ? "TABLE " + before[k].second : before[k].second;
     if (before[k].first == "5" || before[k].first == "105") handle = before[k].second;
   }
-  auto shown = [](const std::vector<std::pair<std::string, std::string>>& p, size_t k) {
-    return k < p.size() ? p[k].first + " " + p[k].second : std::string("the end");
-  };
   printText("\n%snapshot " + name + ": differs in " + (handle.empty() ? type : type + " " + handle) + ": " +
             shown(now, i) + " where it was " + shown(before, i) + ".");
 }
@@ -463,6 +519,12 @@ bool oracleAnswers(const std::string& prompt, bool takesCommands, Answer& a) {
     return true;
   }
   return oracleCounts("\"" + trim(prompt) + "\"");
+}
+
+void dropLeftOracleAnswers(const std::string& command) {
+  const Oracle& o = oracle();
+  if (!o.on || o.fired || input().nextLineAfterEmptyIs("%oracle off") || !input().skipToLine("%oracle off")) return;
+  printText("\n%oracle: " + upper(trim(command)) + " ended with answers left.");
 }
 
 bool oracleEscapes(const win::Event& opened) {

@@ -348,6 +348,25 @@ TEST_F(ScriptLinesTest, TheOracleEscapesAtAPromptAndSnapshotsCompareTheDrawing) 
   EXPECT_NE(said.find("%snapshot s0: differs in $EXTMIN: 10 3.0 where it was 10 1e+20."), std::string::npos) << said;
 }
 
+// A command that ends before its answers under the oracle leaves them unread, said; a comparison
+// names the definitions made when they are all that differs (a layer, a block with what it holds),
+// says when only the undo steps differ, and names the first difference when anything else does.
+TEST_F(ScriptLinesTest, SnapshotsNameDefinitionsMadeAloneAndTheOracleDropsAnswersLeft) {
+  run("%snapshot s0\n%oracle on 0\nCIRCLE\n5,5\n2\nLINE\n0,0\n%oracle off\n"
+      "%snapshot s1\n-LAYER\nN\nEVMADE\n\n(entmake '((0 . \"BLOCK\") (2 . \"EVB\") (70 . 0) (10 0.0 0.0 0.0)))\n"
+      "(entmake '((0 . \"LINE\") (10 0.0 0.0 0.0) (11 1.0 0.0 0.0)))\n(entmake '((0 . \"ENDBLK\")))\n"
+      "%snapshot = s1\n-INSERT\nEVB\n0,0\n1\n1\n0\n%snapshot = s1\n"
+      "%snapshot s2\nUNDO\nM\n%snapshot = s2\nUNDO\nB\n%snapshot = s2\n");
+  const std::string said = transcript();
+  for (const char* line : {"%oracle: CIRCLE ended with answers left.", "%oracle off: 2 prompts.",
+                           "%snapshot s1: differs only by definitions made: LAYER EVMADE, BLOCK EVB.",
+                           "%snapshot s1: differs in ", "%snapshot s2: differs only in its undo steps: steps ",
+                           "%snapshot s2: same."})
+    EXPECT_NE(said.find(line), std::string::npos) << line << "\n" << said;
+  // The answers left were not run as commands: no line drawn.
+  EXPECT_EQ(said.find("Command: LINE"), std::string::npos) << said;
+}
+
 // A command that asks through boxes, a dialog and prompts, in that order: a box with Cancel, a
 // point, a Yes/No box, a dialog (its gate as the dialogs' modal loop asks it), a number. It stops
 // at the first Cancel, noting what it got.

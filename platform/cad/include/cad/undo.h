@@ -68,6 +68,11 @@ class UndoJournal {
   virtual void recordOutside(std::function<void()> takeBack) = 0;
   // The objects made or changed inside the outermost open scope, each once (none without one).
   virtual std::vector<AcDbObjectId> changedInScope() const = 0;
+  // Whether all the innermost open scope changed is definitions it made (symbol table records,
+  // block definitions with their contents): no entity placed or changed outside them, no object
+  // changed but the tables holding them, no header variable left set, nothing outside the
+  // drawing. What such a command made nothing can use. False when it changed nothing.
+  virtual bool madeOnlyDefinitionsInScope() const = 0;
   virtual size_t entryCount() const = 0;
   // The bytes of object states and entity lists the journal holds.
   virtual size_t stateBytes() const = 0;

@@ -185,6 +185,7 @@ class Journal : public UndoJournal {
   int scopeDepth() const override { return static_cast<int>(mScopes.size()); }
   void recordOutside(std::function<void()> takeBack) override;
   std::vector<AcDbObjectId> changedInScope() const override;
+  bool madeOnlyDefinitionsInScope() const override;
   size_t entryCount() const override { return mEntries.size(); }
   size_t stateBytes() const override;
 

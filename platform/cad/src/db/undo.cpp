@@ -458,6 +458,55 @@ std::vector<AcDbObjectId> Journal::changedInScope() const {
   return ids;
 }
 
+bool Journal::madeOnlyDefinitionsInScope() const {
+  if (mScopes.empty()) return false;
+  const size_t start = std::min(mScopes.back().start, mEntries.size());
+  std::set<AcDbObjectId> made;
+  for (size_t k = start; k < mEntries.size(); ++k)
+    if (mEntries[k].kind == JournalEntry::Create) made.insert(mEntries[k].id);
+  // A table of definitions, or an object made here: what holds or is a new definition. Views,
+  // UCSs and viewports are no definitions: a command that names one made what it was asked.
+  auto holdsDefinitions = [&](AcDbObjectId id) {
+    const AcDbObject* obj = objectOf(id);
+    return made.count(id) || AcDbBlockTable::cast(obj) || AcDbLayerTable::cast(obj) ||
+           AcDbLinetypeTable::cast(obj) || AcDbTextStyleTable::cast(obj) || AcDbDimStyleTable::cast(obj) ||
+           AcDbRegAppTable::cast(obj);
+  };
+  const auto& header = dbi(mDb).header;
+  std::set<std::string> variables;
+  for (size_t k = start; k < mEntries.size(); ++k) {
+    const JournalEntry& e = mEntries[k];
+    switch (e.kind) {
+      case JournalEntry::Create: {
+        // A table's new record, or what a new record holds (a block's entities).
+        const AcDbObject* obj = objectOf(e.id);
+        if (!obj || !holdsDefinitions(obj->ownerId())) return false;
+        break;
+      }
+      case JournalEntry::Change: {
+        const AcDbObject* obj = objectOf(e.id);
+        if (!holdsDefinitions(e.id) && !(obj && sameState(obj, e.state))) return false;
+        break;
+      }
+      case JournalEntry::Appended:
+      case JournalEntry::EntityList:
+      case JournalEntry::Partial:
+      case JournalEntry::EraseFlag:
+        if (!holdsDefinitions(e.id) || (e.kind == JournalEntry::Appended && !made.count(e.item))) return false;
+        break;
+      case JournalEntry::Header: {
+        if (!variables.insert(e.more->name).second) break;  // its first entry holds the value before
+        const auto now = header.find(e.more->name);
+        if (now == header.end() || !(now->second == e.more->value)) return false;
+        break;
+      }
+      case JournalEntry::Outside: return false;
+      default: break;  // marks and entries that hold nothing
+    }
+  }
+  return !made.empty();
+}
+
 void Journal::forgetSteps() {
   if (mScopes.empty()) makeBottom();
 }

@@ -116,6 +116,11 @@ int acedSetCommandStatus(int status);
 // takes it back whole. RTERROR outside a command.
 int acedKeepRound();
 
+// The running command made nothing it was asked for (it refused, or the user left its dialog):
+// it ends as it would, and all it changed is taken back whole, leaving no undo step. RTERROR
+// outside a command.
+int acedTakeBackCommand();
+
 // Runs commands with (type, value) arguments ended by RTNONE (or 0). Types: RTSTR (PAUSE for
 // user input, "" for Enter), RTREAL, RTANG, RTSHORT, RTLONG, RTPOINT (2D), RT3DPOINT, RTENAME,
 // RTPICKS, and RTLB RTENAME point RTLE for an entity picked at a point.
