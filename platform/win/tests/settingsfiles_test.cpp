@@ -6,6 +6,7 @@
 #include <cerrno>
 #include <filesystem>
 #include <optional>
+#include <set>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -76,6 +77,35 @@ TEST_F(SettingsFilesTest, WritesAreHeardAndTakenBackUnlessAnotherProgramWroteSin
   EXPECT_FALSE(win::takeBackSettingsWrite(heard.back().file, heard.back().before, heard.back().after));
   EXPECT_EQ(errno, EBUSY);
   EXPECT_EQ(root.read("bin/a.ini"), "[S]\r\nk=4\r\n");
+}
+
+// The user's own state (a toolbar's place) is written but not heard, so no command takes it back;
+// its lines are named by place, and a write heard before it is not put back over it, saying why.
+TEST_F(SettingsFilesTest, TheUsersOwnStateIsWrittenUnheard) {
+  std::vector<Write> heard;
+  struct Unhear {
+    ~Unhear() { win::setSettingsWriteListener({}); }
+  } unhear;
+  win::setSettingsWriteListener([&](const std::string& file, const std::optional<std::string>& before,
+                                    const std::string& after) { heard.push_back({file, before, after}); });
+  ASSERT_TRUE(root.write("bin/u.ini", "[S]\r\nk=1\r\n"));
+  const std::string ini = root.native("bin/u.ini");
+  EXPECT_TRUE(WritePrivateProfileString("S", "k", "2", ini.c_str()));
+  {
+    win::UserStateWrites userState;
+    EXPECT_TRUE(WritePrivateProfileString("Bar", "LastX", "300", ini.c_str()));
+  }
+  ASSERT_EQ(heard.size(), 1u);
+  EXPECT_EQ(root.read("bin/u.ini"), "[S]\r\nk=2\r\n[Bar]\r\nLastX=300\r\n");
+  const std::set<std::string> places = win::userStatePlaces(ini);
+  EXPECT_TRUE(places.count("[Bar]LastX")) << root.read("bin/u.ini");
+  EXPECT_TRUE(places.count("[Bar]"));
+  EXPECT_FALSE(places.count("[S]k"));
+  EXPECT_EQ(win::settingsLinePlace("[S]", "k=2"), "[S]k");
+  // The heard write is not put back over the toolbar's place: the user's state since is named.
+  EXPECT_FALSE(win::takeBackSettingsWrite(heard[0].file, heard[0].before, heard[0].after));
+  EXPECT_EQ(errno, EAGAIN);
+  EXPECT_NE(root.read("bin/u.ini").find("LastX=300"), std::string::npos);
 }
 
 }  // namespace

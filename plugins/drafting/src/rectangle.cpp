@@ -21,6 +21,7 @@
 #include "common/wrapperarrays.h"
 #include "mechapp.h"
 #include "rectangledlg.h"
+#include "win/settingsfiles.h"
 
 namespace {
 
@@ -131,7 +132,9 @@ void loadRectangleSettings(TQRectangleSettings& s) {
   readReal("dAngle", s.angle);
 }
 
+// The dialog's choices, remembered when the user makes them (an Escape later keeps them).
 void saveRectangleSettings(const TQRectangleSettings& s) {
+  win::UserStateWrites userState;
   writeValue("iType", "%d", s.type, true);
   writeValue("iAlign", "%d", s.align, true);
   writeValue("bAxis", "%d", s.axis ? 1 : 0, true);

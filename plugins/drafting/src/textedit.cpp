@@ -13,6 +13,7 @@
 #include "draftresources.h"
 #include "mechapp.h"
 #include "win/registry.h"
+#include "win/settingsfiles.h"
 
 namespace {
 
@@ -72,6 +73,7 @@ void CTQTextEditDlg::saveWindowPos() {
   CString x, y;
   x.Format("%d", rect.left);
   y.Format("%d", rect.top);
+  win::UserStateWrites userState;  // where the user put the dialog: no command takes it back
   kernel->setRegString(HKEY_CURRENT_USER, kRegistryKey, "PosX", x);
   kernel->setRegString(HKEY_CURRENT_USER, kRegistryKey, "PosY", y);
 }

@@ -68,7 +68,7 @@ TEST_F(ShapesHostTest, RectangleOfEachKindThroughTheDialog) {
       "TQRECTANG\n%click 1015\n%set 1006 4\n%select 1009 <pick>\n2\n%mouse 1000 down 6 6\n%click 1\n0,50\n\n"
       // A radius beyond half the height is named and the dialog stays; then Cancel.
       "TQRECTANG\n%click 1014\n%set 1001 50\n%select 1005 Width/2.0\n%click 1\n%click 2\n"
-      // A cancelled drag draws nothing and keeps nothing: the settings stay as the chamfered one left them.
+      // A cancelled drag draws nothing, and the choices made in the dialog stay remembered.
       "TQRECTANG\n%click 1013\n%set 1001 50\n%click 1\n^C\n"
       // Cancel keeps nothing.
       "TQRECTANG\n%set 1001 60\n%click 2\n"
@@ -79,7 +79,7 @@ TEST_F(ShapesHostTest, RectangleOfEachKindThroughTheDialog) {
   EXPECT_TRUE(contains("Command: (getvar \"CLAYER\")\n\"0\"")) << transcript;
   const std::string hive = userHive();
   EXPECT_NE(hive.find("[HKEY_CURRENT_USER\\Software\\Dulmo\\Torqvane\\Rectangle]\n"
-                      "\"iType\"=\"2\"\n\"iAlign\"=\"0\"\n\"bAxis\"=\"0\"\n\"dWidth\"=\"40.000000\"\n"
+                      "\"iType\"=\"0\"\n\"iAlign\"=\"0\"\n\"bAxis\"=\"0\"\n\"dWidth\"=\"50.000000\"\n"
                       "\"dHeight\"=\"20.000000\"\n\"dDistA\"=\"4.000000\"\n\"dDistB\"=\"2.000000\"\n"
                       "\"dAngle\"=\"26.565000\"\n\"dRadius\"=\"10.000000\"\n"),
             std::string::npos)

@@ -11,6 +11,7 @@
 #include "common/utilssrv.h"
 #include "macro.h"
 #include "optbardlg.h"
+#include "win/settingsfiles.h"
 
 namespace {
 
@@ -89,6 +90,7 @@ void CTQOptionBarDlg::remember(int item, const std::string& indexText, const std
   if (!box || !kernel) return;
   const std::string key = std::string(kOptbarRegKey) + "\\" + m_request.section;
   errno = 0;
+  win::UserStateWrites userState;  // the user's choice: no command takes it back
   if (kernel->setRegStringAbs(HKEY_CURRENT_USER, key.c_str(), box->name.c_str(), value.c_str()) != 0) return;
   // The registry file could not be written (a full disk, a read-only folder): said once.
   COptbarApp& app = tqOptbarApp();

@@ -18,6 +18,7 @@
 #include "packagelib.h"
 #include "win/paths.h"
 #include "win/registry.h"
+#include "win/settingsfiles.h"
 
 const char* const kOptbarRegKey = "Software\\Dulmo\\OptionMenu";
 
@@ -235,6 +236,7 @@ void COptbarApp::savePosition(int x, int y) {
   lastY = y;
   TQKernelSrv* kernel = tqKernelSrv();
   if (!kernel) return;
+  win::UserStateWrites userState;  // where the user put the toolbar: no command takes it back
   char number[16];
   std::snprintf(number, sizeof number, "%d", x);
   kernel->setRegStringAbs(HKEY_CURRENT_USER, kOptbarRegKey, "LastX", number);
@@ -247,5 +249,6 @@ void COptbarApp::setPendingDistance(const std::string& text) {
   std::string name;
   const std::string section = current->section();
   if (!current->receiveDistance(text, name)) return;
+  win::UserStateWrites userState;
   WriteProfileString(section.c_str(), name.c_str(), text.c_str());
 }

@@ -186,9 +186,37 @@ TEST_F(OptbarHostTest, AChoiceThatCannotBeRememberedIsSaidOnce) {
   }
 }
 
+// Where the user moved the toolbar and what they chose in its combo box are theirs: kept however
+// the command ends, by Escape, by a menu macro's ^C^C that cancels it, or by Enter and then U,
+// which takes back the line alone.
+TEST_F(OptbarHostTest, TheToolbarsPlaceAndChoicesStayHoweverTheCommandEnds) {
+  struct Ending {
+    const char* how;
+    const char* direction;
+    const char* x;
+    const char* lines;
+  };
+  const Ending endings[] = {
+      // 1: Escape at the next point
+      {"Escape", "30", "310", "^C\n"},
+      // 2: a menu item's macro cancels the command and starts another
+      {"^C^C", "45", "320", "^C\n^C\nCIRCLE\n5,5\n1\n"},
+      // 3: the line drawn, then taken back
+      {"Enter then U", "60", "330", "10,0\n\nU\n"},
+  };
+  for (const Ending& e : endings) {
+    SCOPED_TRACE(e.how);
+    const std::string t = run({"torqvane.arx"}, std::string("LINE\n%window Line\n%select 10002 ") + e.direction +
+                                                    "\n%move " + e.x + " 200\n%window\n0,0\n" + e.lines);
+    EXPECT_EQ(t.find("are not set back"), std::string::npos) << t;
+    const std::string hive = host.root.read("registry/HKCU.reg");
+    EXPECT_NE(hive.find(std::string("\"LINEDIRECTION\"=\"") + e.direction + "\""), std::string::npos) << hive;
+    EXPECT_NE(hive.find(std::string("\"LastX\"=\"") + e.x + "\""), std::string::npos) << hive;
+  }
+}
+
 // A session killed as the registry file takes a remembered choice keeps the file as it was; the
-// next session's write removes the temporary left behind and remembers its own choice. (LINE ends
-// with Enter: an Escape would take back the choice made while it ran.)
+// next session's write removes the temporary left behind and remembers its own choice.
 TEST_F(OptbarHostTest, ARegistryWriteKilledAtItsRenameKeepsTheOldFile) {
   const std::string why = testsupport::whyNoKillInjection();
   if (!why.empty()) GTEST_SKIP() << why;

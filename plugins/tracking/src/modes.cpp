@@ -8,6 +8,7 @@
 #include "common/utilssrv.h"
 #include "messages.h"
 #include "tracker.h"
+#include "win/settingsfiles.h"
 
 const char* pointaidMessage(int number) {
   CTQModuleApp* app = tqGetApp();
@@ -79,6 +80,7 @@ void CPointaidTracker::saveMode() {
   if (mode_ != 1) return;
   TQKernelSrv* kernel = tqKernelSrv();
   if (!kernel) return;
+  win::UserStateWrites userState;  // the aid's modes are the user's: no command takes them back
   kernel->writeProfileInt("PointaidModes", "CurrentMode", currentMode_);
   kernel->writeProfileInt("PointaidModes", "CountModes", countModes_);
   const CString section = sectionName(mode_, currentMode_);

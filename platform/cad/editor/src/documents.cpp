@@ -65,7 +65,10 @@ void journalSettingsWrites() {
         db->undoJournal().recordOutside([file, before, after] {
           if (win::takeBackSettingsWrite(file, before, after)) return;
           printText("\nThe settings of " + file + " are not set back: " +
-                    (errno == EBUSY ? std::string("another program changed them since") : std::strerror(errno)) + ".");
+                    (errno == EBUSY     ? std::string("another program changed them since")
+                     : errno == EAGAIN ? std::string("they hold a place or choice the user made since")
+                                       : std::strerror(errno)) +
+                    ".");
         });
       });
 }

@@ -382,7 +382,8 @@ SettingsFiles settingsFiles(bool asFirst) {
 }
 
 // The settings files as pairs after the drawing's: the file (below the root as "bin/x.cfg"), then
-// its lines numbered ("line 3", text), or "absent".
+// its lines numbered ("line 3", text), or "absent". The lines the user's own state was written to
+// (a toolbar's place, a remembered choice: no command's to take back) are left out, uncounted.
 void appendSettings(const SettingsFiles& files, std::vector<std::pair<std::string, std::string>>& pairs) {
   const std::string root = win::root() + "/";
   for (const auto& [file, text] : files) {
@@ -391,11 +392,14 @@ void appendSettings(const SettingsFiles& files, std::vector<std::pair<std::strin
       pairs.emplace_back("absent", "");
       continue;
     }
+    const std::set<std::string> userState = win::userStatePlaces(file);
     std::istringstream lines(*text);
     int n = 0;
+    std::string section;
     for (std::string line; std::getline(lines, line);) {
       if (!line.empty() && line.back() == '\r') line.pop_back();
-      pairs.emplace_back("line " + std::to_string(++n), line);
+      if (!line.empty() && line[0] == '[') section = line;
+      if (!userState.count(win::settingsLinePlace(section, line))) pairs.emplace_back("line " + std::to_string(++n), line);
     }
   }
 }
