@@ -27,19 +27,25 @@
 namespace {
 
 // Sets z of every point of groups 10 to 13 to 0, the elevation (38) to 0 and the extrusion
-// (210) to +Z where the entity has them, and writes it back.
+// (210) to +Z where the entity has them, and writes it back; an entity flat already is left as
+// it is (written back, a text would have its alignment worked out again: a change of nothing).
 void flatten(CTQEntity& entity) {
+  bool changed = false;
+  auto set = [&changed](double& value, double to) {
+    changed = changed || value != to;
+    value = to;
+  };
   for (resbuf* item = entity.getHead(); item; item = item->rbnext) {
     const int code = item->restype;
-    if (code >= 10 && code <= 13) item->resval.rpoint[Z] = 0.0;
-    else if (code == 38) item->resval.rreal = 0.0;
+    if (code >= 10 && code <= 13) set(item->resval.rpoint[Z], 0.0);
+    else if (code == 38) set(item->resval.rreal, 0.0);
     else if (code == 210) {
-      item->resval.rpoint[X] = 0.0;
-      item->resval.rpoint[Y] = 0.0;
-      item->resval.rpoint[Z] = 1.0;
+      set(item->resval.rpoint[X], 0.0);
+      set(item->resval.rpoint[Y], 0.0);
+      set(item->resval.rpoint[Z], 1.0);
     }
   }
-  entity.update();
+  if (changed) entity.update();
 }
 
 // A block reference's attributes first, then the entity itself.
