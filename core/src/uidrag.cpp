@@ -1,11 +1,14 @@
 // Interactive dragging of the interaction service: the host's drag with a sample function that
 // turns every cursor position into a move, rotation, axis move or scaling of the selection, with
 // an optional rubber-band line and ORTHOMODE snapping; typed values, keywords and point keywords.
+#include <charconv>
 #include <cmath>
 #include <cstring>
+#include <string>
 
 #include "cad/convert.h"
 #include "cad/input.h"
+#include "cad/reach.h"
 #include "cad/selection.h"
 #include "common/optbarsrv.h"
 #include "common/utilssrv.h"
@@ -127,6 +130,21 @@ cad::NumberRead typedPoint(const CTQUIDocState& state, const char* text, ads_poi
   return read;
 }
 
+// Why the drag's transformation cannot be made: its first value beyond a drawing's reach (the
+// host's rule, as the host's transformation of a selection takes it), unrounded; empty when none.
+std::string beyondReachOfDrag(const CTQMatrix3d& m) {
+  for (int r = 0; r < 3; ++r)
+    for (int c = 0; c < 4; ++c) {
+      const double v = m.entry[r][c];
+      if (cad::withinReach(v)) continue;
+      char text[32];
+      const std::string exact(text, std::to_chars(text, text + sizeof text, v).ptr);
+      return std::string(c == 3 ? "The move by " : "The scale factor ") + exact +
+             " lies beyond a drawing's reach (-1e10 to 1e10).";
+    }
+  return {};
+}
+
 // A scaling drag (kinds 5 and 6) whose point lies on the base would scale to nothing.
 bool scalesToNothing(const CTQUIDocState& state, const ads_point p) {
   return (state.m_dragKind == 5 || state.m_dragKind == 6) &&
@@ -232,11 +250,18 @@ int CTQUISrv::dragGen(int kind, const char* prompt, const char* keywordSpec, con
         continue;
       }
       apply = dragSample(result, m) == RTNORM;
+      // A move or scale beyond the reach is refused, naming its value, and asked again.
+      const std::string far = apply ? beyondReachOfDrag(state.m_dragMatrix) : std::string();
+      if (!far.empty()) {
+        acutPrintf("\n%s", far.c_str());
+        continue;
+      }
       code = apply ? RTNORM : RTERROR;
     }
     break;
   }
-  if (apply) acedXformSS(ss, state.m_dragMatrix.entry);
+  // What the host does not transform is not reported as done.
+  if (apply && acedXformSS(ss, state.m_dragMatrix.entry) != RTNORM) code = RTERROR;
 
   if (rubberBand && !state.m_firstSample) {
     ads_point b, last;

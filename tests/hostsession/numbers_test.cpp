@@ -3,7 +3,8 @@
 // is asked again, whichever road the prompt takes (the host's own input, the core's value
 // prompts, a drag, the tolerance prompt). Every row runs in one session twice from a fresh
 // installation: as written, and with the odd answers typed before the answer marked "?"; the
-// refusals must show and ezdxf must read the same drawing from both runs.
+// refusals must show and ezdxf must read the same drawing from both runs. Points within the reach
+// that would move or scale beyond it are refused so too, naming the move or the scale.
 #include <filesystem>
 #include <list>
 #include <string>
@@ -53,6 +54,17 @@ const Row kRows[] = {
     /* 7 */ {"a fillet radius by the host's distance prompt", "TQFILLET\n?2.5\n\n",
              {{"abc", "Requires numeric distance or second point."}, {"1e300", kReach}}},
     /* 8 */ {"a pin's angle by the host's angle prompt", "TQPIN2D\n\n2,0\n?45\n", {{"1e300", kReach}}},
+    // Points within the reach for a move or a scale beyond it.
+    /* 9 */ {"a copy moved and turned", "LINE\n-9.99e9,0\n-9.99e9,10\n\nTQCOPYANDROT\nL\n\n-9.99e9,0\n?-9.99e9,20\n0\n",
+             {{"9990000000,0", "The move by 1.998e+10 lies beyond a drawing's reach (-1e10 to 1e10)."}}},
+    /* 10 */ {"a move along X", "LINE\n-9.99e9,100\n-9.99e9,110\n\nTQMOVEX\nL\n\n-9.99e9,0\n?-9.99e9,3\n",
+              {{"9990000000,0", "The move by 1.998e+10 lies beyond a drawing's reach (-1e10 to 1e10)."}}},
+    /* 11 */ {"a move along Y", "LINE\n0,-9.99e9\n10,-9.99e9\n\nTQMOVEY\nL\n\n0,-9.99e9\n?3,-9.99e9\n",
+              {{"0,9990000000", "The move by 1.998e+10 lies beyond a drawing's reach (-1e10 to 1e10)."}}},
+    /* 12 */ {"a move then a turn", "LINE\n-9.99e9,200\n-9.99e9,210\n\nTQMOVEANDROT\nL\n\n-9.99e9,0\n?-9.99e9,5\n0\n",
+              {{"9990000000,0", "The move by 1.998e+10 lies beyond a drawing's reach (-1e10 to 1e10)."}}},
+    /* 13 */ {"a circle scaled by a drag", "CIRCLE\n0,1000\n0.5\nTQSCALECIRC\n0.5,1000\n?1,1000\n",
+              {{"6e9,1000", "The scale factor 1.2e+10 lies beyond a drawing's reach (-1e10 to 1e10)."}}},
 };
 // clang-format on
 
