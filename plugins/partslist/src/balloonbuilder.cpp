@@ -587,18 +587,27 @@ CString CTQBalloonCommand::positionTag() const {
 }
 
 int CTQBalloonCommand::targetFromReference(AcDbObjectId reference, CTQBalloonTarget& target,
-                                           AcDbObjectId carrier) const {
+                                           AcDbObjectId carrier, const AcGePoint3d* near) const {
   std::vector<std::unique_ptr<TQPartPlace>> places;
   if (!bom || !makePlaces(reference, places)) return 0;
-  // The first part of the reference that the bill lists.
+  // The part of the reference that the bill lists: the first, or the one nearest the point.
   std::string position;
   AcDbObjectId rowId;
   const TQPartPlace* place = nullptr;
-  for (const auto& candidate : places)
-    if ((carrier.isNull() || candidate->idLink == carrier) && bom->findRowOfOccurrence(*candidate, rowId, position)) {
-      place = candidate.get();
-      break;
-    }
+  double nearest = 0;
+  for (const auto& candidate : places) {
+    if (!carrier.isNull() && candidate->idLink != carrier) continue;
+    const double distance = near ? candidate->position.distanceTo(*near) : 0.0;
+    if (place && distance >= nearest) continue;
+    std::string candidatePosition;
+    AcDbObjectId candidateRow;
+    if (!bom->findRowOfOccurrence(*candidate, candidateRow, candidatePosition)) continue;
+    place = candidate.get();
+    nearest = distance;
+    rowId = candidateRow;
+    position = candidatePosition;
+    if (!near) break;
+  }
   if (!place) return 0;
   target.idLink = place->idLink;
   target.idReference = place->idReference;

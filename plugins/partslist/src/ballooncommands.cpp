@@ -80,9 +80,10 @@ AcDbObjectIdArray insertsUnderPick(const ads_point at) {
   return ids;
 }
 
-// A part picked with message 12 that `accept` takes: the picked entity, else (a leader starting
-// on the part was taken) a part insert under the pick box. A pick that finds nothing says so and
-// asks again, as the host's picks do. 1 taken, -1 refused, 0 when the user ends the picking.
+// A part picked with message 12 that `accept` takes (the id and the pick point in world
+// coordinates): the picked entity, else (a leader starting on the part was taken) a part insert
+// under the pick box. A pick that finds nothing says so and asks again, as the host's picks do.
+// 1 taken, -1 refused, 0 when the user ends the picking.
 template <typename Accept>
 int pickPart(Accept accept) {
   for (;;) {
@@ -99,17 +100,22 @@ int pickPart(Accept accept) {
       say(kMsgBalloonUnreadable);
       continue;
     }
-    if (accept(id)) return 1;
+    AcGePoint3d world;
+    tqBalloonToWorld(at, world);
+    if (accept(id, world)) return 1;
     for (const AcDbObjectId& under : insertsUnderPick(at))
-      if (under != id && accept(under)) return 1;
+      if (under != id && accept(under, world)) return 1;
     return -1;
   }
 }
 
-// The part picked with message 12 as a target of the open bill; 0 when the user picks nothing.
+// The part picked with message 12 as a target of the open bill (of an assembly, its part nearest
+// the pick); 0 when the user picks nothing.
 int pickBalloonTarget(CTQBalloonCommand& command, CTQBalloonTarget& target) {
   for (;;) {
-    const int picked = pickPart([&](AcDbObjectId id) { return command.targetFromReference(id, target) != 0; });
+    const int picked = pickPart([&](AcDbObjectId id, const AcGePoint3d& at) {
+      return command.targetFromReference(id, target, AcDbObjectId::kNull, &at) != 0;
+    });
     if (picked >= 0) return picked;
     say(kMsgBalloonNoRow);
   }
@@ -440,7 +446,7 @@ void tqBalloonNotes(CTQBalloonCommand& command) {
   CTQResourceOverride resources;
   for (;;) {
     std::unique_ptr<TQPartPlace> place;
-    const int picked = pickPart([&](AcDbObjectId id) { return command.makePlace(id, place) && place; });
+    const int picked = pickPart([&](AcDbObjectId id, const AcGePoint3d&) { return command.makePlace(id, place) && place; });
     if (picked == 0) break;
     if (picked < 0) {
       say(kMsgBalloonNoPart);

@@ -47,6 +47,10 @@ Acad::ErrorStatus TQPBom::dwgOutFields(AcDbDwgFiler* filer) const {
 
 // Read from a drawing file, entries whose table insert is dead are dropped, and dead row ids.
 Acad::ErrorStatus TQPBom::dwgInFields(AcDbDwgFiler* filer) {
+  return bomfile::keptWhenUnreadable(filer, readFields(filer));
+}
+
+Acad::ErrorStatus TQPBom::readFields(AcDbDwgFiler* filer) {
   assertWriteEnabled();
   if (Acad::ErrorStatus es = AcDbDictionary::dwgInFields(filer); es != Acad::eOk) return es;
   tables_.clear();

@@ -1,7 +1,10 @@
 // CTQBomApp: the bill-of-materials module's start-up, its work at each drawing load (the standards
 // map for the parts program, the question about old-format bills) and its shutdown.
+#include <algorithm>
 #include <string>
 
+#include "cad/blocks.h"
+#include "cad/tables.h"
 #include "common/kernelsrv.h"
 #include "common/xavlink.h"
 #include "mfc/app.h"
@@ -21,18 +24,36 @@ namespace {
 
 constexpr int kMsgConvertOldBoms = 73;
 
-// At the end of a command that erased something (ERASE, EXPLODE, ...) the balloons of the parts
-// it took away go with them; parts it drew anew (an exploded sub-assembly) keep theirs. An erased
-// balloon takes its leader. Both join the command's undo step.
+// An insert the command appended into a block definition (a block redefined by the host, whose
+// old contents go without a word to the reactors).
+bool appendedIntoBlock(AcDbObjectId id) {
+  const AcRxClass* cls = id.objectClass();
+  if (!cls || !cls->isDerivedFrom(AcDbBlockReference::desc())) return false;
+  AcDbEntity* insert = nullptr;
+  if (acdbOpenObject(insert, id, AcDb::kForRead) != Acad::eOk) return false;
+  const AcDbObjectId ownerId = insert->ownerId();
+  insert->close();
+  AcDbBlockTableRecord* owner = nullptr;
+  if (acdbOpenObject(owner, ownerId, AcDb::kForRead) != Acad::eOk) return false;
+  const bool definition = !owner->isLayout();
+  owner->close();
+  return definition;
+}
+
+// At the end of a command that erased something (ERASE, EXPLODE, ...) or redefined a block, the
+// balloons of the parts it took away go with them; parts it drew anew (an exploded sub-assembly,
+// a redefined block's) keep theirs. An erased balloon takes its leader. Both join the command's
+// undo step.
 class CTQBomEventHandler : public CTQAppEventHandler {
  public:
   void commandEnded(const char*) override {
     CTQModuleApp* app = tqGetApp();
     CTQEditorReactor* editor = app ? app->m_pEditorReactor : nullptr;
-    if (!editor || editor->list3.GetSize() == 0) return;
+    if (!editor || (editor->list3.GetSize() == 0 && editor->list1.GetSize() == 0)) return;
     AcDbObjectIdArray appended, erased;
     for (int i = 0; i < editor->list1.GetSize(); ++i) appended.append(editor->list1[i]);
     for (int i = 0; i < editor->list3.GetSize(); ++i) erased.append(editor->list3[i]);
+    if (erased.isEmpty() && std::none_of(appended.begin(), appended.end(), appendedIntoBlock)) return;
     tqEraseLeadersOfErasedBalloons(erased);
     tqDropErasedOccurrences(appended);
   }
@@ -65,6 +86,7 @@ BOOL CTQBomApp::onQuit() {
 }
 
 BOOL CTQBomApp::onLoadDrawing() {
+  tqNoteBomsKeptAsRead();
   if (!tqLoadStandardsMapping(m_stdMap)) return FALSE;
   return tqCheckBomConversion();
 }

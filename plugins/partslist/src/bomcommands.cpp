@@ -6,7 +6,9 @@
 #include <cstdio>
 #include <cstring>
 #include <memory>
+#include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "cad/blocks.h"
@@ -256,6 +258,86 @@ void followPartsDrawnAnew(AcDbObjectId bomId, const AcDbObjectIdArray& appended)
         if (!row->addLinkObject(link))
           for (const AcDbObjectId& balloon : link.balloonIds) row->addBalloon(link.idLink, link.idReference, balloon);
       row->close();
+    }
+  }
+}
+
+// The block holding an insert (erased or not), the name of the block it places and its position
+// from its owner's base point; false when it is no insert.
+struct CarrierPlace {
+  AcDbObjectId owner;
+  std::string block;
+  AcGeVector3d offset;
+};
+
+bool carrierPlace(AcDbObjectId insertId, CarrierPlace& place) {
+  AcDbBlockReference* insert = nullptr;
+  if (acdbOpenObject(insert, insertId, AcDb::kForRead, true) != Acad::eOk) return false;
+  place.owner = insert->ownerId();
+  const AcDbObjectId blockId = insert->blockTableRecord();
+  const AcGePoint3d at = insert->position();
+  insert->close();
+  AcDbBlockTableRecord* record = nullptr;
+  if (acdbOpenObject(record, blockId, AcDb::kForRead) == Acad::eOk) {
+    record->getName(place.block);
+    record->close();
+  }
+  AcDbBlockTableRecord* owner = nullptr;
+  if (acdbOpenObject(owner, place.owner, AcDb::kForRead) != Acad::eOk) return false;
+  place.offset = at - owner->origin();
+  owner->close();
+  return true;
+}
+
+// Occurrences whose carrier went with a redefinition of the block holding it (BLOCK under an
+// existing name, an insert of a drawing file under it) while their placed block is still drawn
+// follow the carrier the command appended in its place: a carrier of the same part in the same
+// block that the placed block still reaches, where the old one lay when there is one, else the
+// first not taken. Their balloons go with them.
+void followRedefinedCarriers(AcDbObjectId bomId, const AcDbObjectIdArray& appended) {
+  TQPBom* bom = nullptr;
+  if (acdbOpenObject(bom, bomId, AcDb::kForRead) != Acad::eOk) return;
+  const AcDbObjectIdArray rows = bom->rowIds();
+  bom->close();
+  CTQPartReader reader;
+  bool keysRead = false;
+  std::set<std::pair<AcDbObjectId, AcDbObjectId>> taken;  // (placed block, carrier)
+  for (const AcDbObjectId& rowId : rows) {
+    TQPBomRow* row = nullptr;
+    if (acdbOpenObject(row, rowId, AcDb::kForRead) != Acad::eOk) continue;
+    const std::string key = row->key();
+    TQPBomLinkList orphans;
+    for (const TQPBomLink& link : row->links())
+      if (!link.fromXref && !link.idLink.isNull() && link.idLink != link.idReference && link.idLink.isErased() &&
+          bomfile::isLive(link.idReference))
+        orphans.push_back(link);
+    row->close();
+    if (orphans.empty()) continue;
+    if (!keysRead && !(keysRead = reader.loadKeyDefinition() != 0)) return;
+    for (const TQPBomLink& orphan : orphans) {
+      CarrierPlace was;
+      if (!carrierPlace(orphan.idLink, was)) continue;
+      std::vector<std::unique_ptr<TQPartPlace>> places;
+      reader.makePlaces(orphan.idReference, places);
+      AcDbObjectId chosen;
+      bool samePlace = false;
+      for (const auto& place : places) {
+        CarrierPlace now;
+        if (!appended.contains(place->idLink) || taken.count({orphan.idReference, place->idLink}) ||
+            tqNormalizeKey(place->key.c_str()).str() != key || !carrierPlace(place->idLink, now) ||
+            now.owner != was.owner || now.block != was.block)
+          continue;
+        const bool same = now.offset.isEqualTo(was.offset);
+        if (chosen.isNull() || (same && !samePlace)) {
+          chosen = place->idLink;
+          samePlace = same;
+        }
+        if (samePlace) break;
+      }
+      if (chosen.isNull() || acdbOpenObject(row, rowId, AcDb::kForWrite) != Acad::eOk) continue;
+      row->replaceLink(orphan.idReference, orphan.idLink, orphan.idReference, chosen);
+      row->close();
+      taken.emplace(orphan.idReference, chosen);
     }
   }
 }
@@ -534,6 +616,7 @@ int tqDropErasedOccurrences(const AcDbObjectIdArray& appended) {
   tqGetBomIds(boms);
   int removed = 0;
   for (const AcDbObjectId& bomId : boms) {
+    followRedefinedCarriers(bomId, appended);
     followPartsDrawnAnew(bomId, appended);
     removed += dropDeadOccurrences(bomId);
   }

@@ -223,3 +223,55 @@ int tqReplaceBalloonInRows(AcDbObjectId oldId, AcDbObjectId newId) {
     return false;
   });
 }
+
+namespace {
+
+constexpr int kMsgBomKeptAsRead = 187;
+constexpr int kMsgRowKeptAsRead = 188;
+
+// Kept as read: the drawing file's record did not read whole (bomfile::keptWhenUnreadable).
+bool keptAsRead(AcDbObjectId id) {
+  AcDbObject* object = nullptr;
+  if (!bomfile::isLive(id) || acdbOpenObject(object, id, AcDb::kForRead) != Acad::eOk) return false;
+  const bool proxy = object->isAProxy();
+  object->close();
+  return proxy;
+}
+
+CString handleText(AcDbObjectId id) {
+  char text[17] = "";
+  id.handle().getIntoAsciiBuffer(text, sizeof text);
+  return CString(text);
+}
+
+}  // namespace
+
+int tqNoteBomsKeptAsRead() {
+  int noted = 0;
+  for (const char* entry : {kBomModelDictionary, kBomPaperDictionary}) {
+    AcDbObjectId dictId;
+    AcDbDictionary* dict = nullptr;
+    if (namedDictionary(entry, false, dictId) != Acad::eOk || acdbOpenObject(dict, dictId, AcDb::kForRead) != Acad::eOk)
+      continue;
+    const AcDbDictionary::EntryMap bills = dict->entries();
+    dict->close();
+    for (const auto& [key, billId] : bills) {
+      if (keptAsRead(billId)) {
+        acutPrintf(tqBomMessage(kMsgBomKeptAsRead), handleText(billId).GetString());
+        ++noted;
+        continue;
+      }
+      TQPBom* bom = nullptr;
+      if (!bomfile::isLive(billId) || acdbOpenObject(bom, billId, AcDb::kForRead) != Acad::eOk) continue;
+      const CString name = bom->name();
+      const AcDbObjectIdArray rows = bom->rowIds();
+      bom->close();
+      for (const AcDbObjectId& rowId : rows)
+        if (keptAsRead(rowId)) {
+          acutPrintf(tqBomMessage(kMsgRowKeptAsRead), handleText(rowId).GetString(), name.GetString());
+          ++noted;
+        }
+    }
+  }
+  return noted;
+}

@@ -68,6 +68,10 @@ Acad::ErrorStatus TQPBomRow::dwgOutFields(AcDbDwgFiler* filer) const {
 // dropped; so are dead ids of idsA and idsB. Balloon ids stay as read (the balloon check prunes
 // them).
 Acad::ErrorStatus TQPBomRow::dwgInFields(AcDbDwgFiler* filer) {
+  return bomfile::keptWhenUnreadable(filer, readFields(filer));
+}
+
+Acad::ErrorStatus TQPBomRow::readFields(AcDbDwgFiler* filer) {
   assertWriteEnabled();
   if (Acad::ErrorStatus es = AcDbObject::dwgInFields(filer); es != Acad::eOk) return es;
   links_.clear();

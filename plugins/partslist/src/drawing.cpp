@@ -6,6 +6,7 @@
 #include "cad/blocks.h"
 #include "cad/curves.h"
 #include "cad/database.h"
+#include "cad/dimensions.h"
 #include "cad/documents.h"
 #include "cad/entlist.h"
 #include "cad/input.h"
@@ -15,6 +16,7 @@
 #include "common/kernelsrv.h"
 #include "common/transaction.h"
 #include "common/zelkoxdata.h"
+#include "filing.h"
 #include "partslist/drawing.h"
 
 AcDbDatabase* tqWorkingDatabase() { return acdbHostApplicationServices()->workingDatabase(); }
@@ -190,12 +192,58 @@ AcDbObjectId linkedObject(const CTQEname& name) {
   return id;
 }
 
-// Erases the entity's linked object and the entity; false when it has no entity name.
+constexpr int kMsgLeaderNotOwn = 185;
+constexpr int kMsgBalloonNotMark = 186;
+
+// The object's DXF type and handle, as a user finds it: "INSERT 2F".
+CString describeObject(AcDbObjectId id) {
+  const AcRxClass* cls = id.objectClass();
+  char handle[17] = "";
+  id.handle().getIntoAsciiBuffer(handle, sizeof handle);
+  CString text;
+  text.Format("%s %s", cls && cls->dxfName() ? cls->dxfName() : "object", handle);
+  return text;
+}
+
+// The block a reference (erased or not) places; null when it is no reference.
+AcDbObjectId blockOfReference(AcDbObjectId referenceId) {
+  AcDbBlockReference* reference = nullptr;
+  if (acdbOpenObject(reference, referenceId, AcDb::kForRead, true) != Acad::eOk) return AcDbObjectId::kNull;
+  const AcDbObjectId block = reference->blockTableRecord();
+  reference->close();
+  return block;
+}
+
+// The balloon's own leader: a leader attached to the balloon, to a copy of it (a reference of
+// the same block) or to nothing. Anything else a balloon's data may name (a part, another
+// balloon's leader) is no business of the balloon's erase.
+bool isOwnLeader(AcDbObjectId balloonId, AcDbObjectId leaderId) {
+  AcDbLeader* leader = nullptr;
+  if (acdbOpenObject(leader, leaderId, AcDb::kForRead, true) != Acad::eOk) return false;
+  const AcDbObjectId annotation = leader->annotationObjId();
+  leader->close();
+  if (annotation.isNull() || annotation == balloonId) return true;
+  const AcDbObjectId block = blockOfReference(balloonId);
+  return !block.isNull() && blockOfReference(annotation) == block;
+}
+
+// Erases the leader the balloon names when it is the balloon's own (else it is left, and said).
+void eraseOwnLeader(AcDbObjectId balloonId, AcDbObjectId linked) {
+  if (isOwnLeader(balloonId, linked)) {
+    tqEraseObject(linked);
+    return;
+  }
+  acutPrintf(tqBomMessage(kMsgLeaderNotOwn), describeObject(linked).GetString(),
+             describeObject(balloonId).GetString());
+}
+
+// Erases the entity's own leader (eraseOwnLeader) and the entity; false when it has no entity
+// name.
 bool eraseWithLinked(AcDbObjectId id) {
   ads_name name = {0, 0};
   if (acdbGetAdsName(name, id) != Acad::eOk) return false;
   const AcDbObjectId linked = linkedObject(CTQEname(name));
-  if (!linked.isNull()) tqEraseObject(linked);
+  if (!linked.isNull() && !linked.isErased()) eraseOwnLeader(id, linked);
   tqEraseObject(id);
   return true;
 }
@@ -252,7 +300,9 @@ int tqEraseLeadersOfErasedBalloons(const AcDbObjectIdArray& erased) {
       shared = shared || (!other.isErased() && balloonLeaderHandle(other, otherBlock, otherHandle) &&
                           otherHandle.CompareNoCase(handle) == 0);
     }
-    if (!shared) count += tqEraseObject(leader);
+    if (shared) continue;
+    if (isOwnLeader(id, leader)) count += tqEraseObject(leader);
+    else eraseOwnLeader(id, leader);
   }
   return count;
 }
@@ -260,11 +310,22 @@ int tqEraseLeadersOfErasedBalloons(const AcDbObjectIdArray& erased) {
 int tqEraseNestedReference(AcDbObjectId referenceId) {
   if (referenceId.isNull() || referenceId.isErased()) return 0;
   AcDbBlockReference* reference = nullptr;
-  if (acdbOpenObject(reference, referenceId, AcDb::kForRead) != Acad::eOk) return 0;
-  const AcDbObjectId ownerId = reference->ownerId();
-  reference->close();
+  const Acad::ErrorStatus opened = acdbOpenObject(reference, referenceId, AcDb::kForRead);
+  const AcDbObjectId ownerId = opened == Acad::eOk ? reference->ownerId() : AcDbObjectId::kNull;
+  if (opened == Acad::eOk) reference->close();
   AcDbBlockTableRecord* owner = nullptr;
-  if (acdbOpenObject(owner, ownerId, AcDb::kForRead) != Acad::eOk) return 0;
+  if (ownerId.isNull() || acdbOpenObject(owner, ownerId, AcDb::kForRead) != Acad::eOk) {
+    acutPrintf(tqBomMessage(kMsgBalloonNotMark), describeObject(referenceId).GetString());
+    return 0;
+  }
+  // Only a mark of a balloon block is a balloon: a part or anything else a row may name stays.
+  std::string ownerName;
+  owner->getName(ownerName);
+  if (!tqIsBalloonBlockName(ownerName.c_str())) {
+    owner->close();
+    acutPrintf(tqBomMessage(kMsgBalloonNotMark), describeObject(referenceId).GetString());
+    return 0;
+  }
   AcDbObjectIdArray nested;
   tqCollectEntitiesOfClass(AcDbBlockReference::desc(), nested, owner);
   if (nested.isEmpty()) {

@@ -59,6 +59,13 @@ inline Acad::ErrorStatus failed(AcDbDwgFiler* filer) {
   return filer->filerStatus() != Acad::eOk ? filer->filerStatus() : Acad::eFilerError;
 }
 
+// A record of a drawing file that does not read whole (a count past its end, a cut or mistyped
+// item) is kept as read (eMakeMeProxy): the host writes it back unchanged and the module leaves
+// it alone, rather than working on what part of it was read. Other filers answer as they read.
+inline Acad::ErrorStatus keptWhenUnreadable(const AcDbDwgFiler* filer, Acad::ErrorStatus es) {
+  return es != Acad::eOk && filer->filerType() == AcDb::kFileFiler ? Acad::eMakeMeProxy : es;
+}
+
 }  // namespace bomfile
 
 // The text of a message of the module's message file ("" while the module has no messages).

@@ -343,7 +343,10 @@ TEST_F(BomObjectsTest, RemoveRowErasesAnEmptiedTableInsert) {
   const AcDbObjectId r1 = addRow("1", "A", 1), r2 = addRow("2", "B", 2);
   const AcDbObjectId tableA = insert(part, {0, 0, 0}), tableB = insert(part, {50, 0, 0}),
                      tableC = insert(part, {90, 0, 0});
-  const AcDbObjectId carrier = insert(part, {0, 90, 0}), balloon = insert(part, {9, 90, 0});
+  // A balloon: the only mark of a balloon block placed once.
+  const AcDbObjectId balloonBlock = makeBlock("ZELKBALL0000TEST");
+  const AcDbObjectId carrier = insert(part, {0, 90, 0}), balloon = insert(part, {0, 0, 0}, balloonBlock);
+  const AcDbObjectId placed = insert(balloonBlock, {9, 90, 0});
   changeRow(r1, [&](TQPBomRow& row) {
     row.addLink(place("A", carrier, carrier));
     row.addBalloon(carrier, carrier, balloon);
@@ -377,7 +380,7 @@ TEST_F(BomObjectsTest, RemoveRowErasesAnEmptiedTableInsert) {
   EXPECT_TRUE(tableA.isErased());
   EXPECT_FALSE(tableB.isErased());
   EXPECT_TRUE(r1.isErased());
-  EXPECT_FALSE(balloon.isErased());  // eraseBalloons was not set
+  EXPECT_FALSE(placed.isErased());  // eraseBalloons was not set
 
   bom = openBom();
   changeRow(r2, [&](TQPBomRow& row) {
@@ -388,7 +391,7 @@ TEST_F(BomObjectsTest, RemoveRowErasesAnEmptiedTableInsert) {
   EXPECT_TRUE(bom->tables().empty());
   EXPECT_EQ(bom->numEntries(), 0);
   bom->close();
-  EXPECT_TRUE(balloon.isErased());
+  EXPECT_TRUE(placed.isErased());
   EXPECT_TRUE(tableB.isErased());
 }
 

@@ -1,6 +1,6 @@
 # Reads a drawing with ezdxf and prints its balloons: per balloon reference (block ZELKBALL...)
 # the position numbers of its marks, whether its "ZELKO" id block 700 names a leader of the
-# drawing and the radius of id block 701; then the balloon ids the bills' rows hold that name a
+# drawing (and where that leader starts) and the radius of id block 701; then the balloon ids the bills' rows hold that name a
 # mark, and whether any two leaders of the balloons cross. Usage: check_balloons.py FILE.dxf
 import sys
 
@@ -47,10 +47,12 @@ for ref in msp.query("INSERT"):
     radius = next((v for c, v in data.get(701, []) if c == 1040), None)
     leader = doc.entitydb.get(handle) if handle else None
     ok = leader is not None and leader.dxftype() == "LEADER"
+    start = ""
     if ok:
         vertices = [tuple(v)[:2] for v in leader.vertices]
         segments.append((vertices[0], vertices[-1]))
-    print("balloon marks %-8s leader %s radius %s" % (",".join(numbers), "yes" if ok else "NO", radius))
+        start = " from %g,%g" % vertices[0]
+    print("balloon marks %-8s leader %s radius %s%s" % (",".join(numbers), "yes" if ok else "NO", radius, start))
 # The rows keep their balloons as soft pointers in their binary record: tag 5, kind 0, then the
 # handle as 8 bytes, little end first.
 def row_records(path):

@@ -4,6 +4,7 @@
 // block names and block sizes.
 #include "bomfixture.h"
 #include "cad/curves.h"
+#include "cad/dimensions.h"
 #include "cad/polylines.h"
 #include "cad/entlist.h"
 #include "common/zelkoxdata.h"
@@ -26,6 +27,17 @@ void linkTo(AcDbObjectId entity, AcDbObjectId linked) {
   CTQZelkoXData xdata(CTQEname{name});
   ASSERT_TRUE(xdata.setHandle700(linked.handle().ascii().c_str()));
   ASSERT_TRUE(xdata.saveTo(CTQEname{name}));
+}
+
+// A two-point leader in model space, attached to nothing.
+AcDbObjectId addLeader(const AcGePoint3d& from, const AcGePoint3d& to) {
+  auto* leader = new AcDbLeader;
+  leader->appendVertex(from);
+  leader->appendVertex(to);
+  AcDbObjectId id;
+  EXPECT_EQ(tqAppendToCurrentSpace(leader, id), 1);
+  leader->close();
+  return id;
 }
 
 }  // namespace
@@ -174,19 +186,24 @@ TEST_F(BomTest, AttributeTagsMatchWithoutRegardToCase) {
   EXPECT_STREQ(name.GetString(), "Shaft");
 }
 
-// The only reference inside a block used by three inserts: the three inserts go with the objects
-// they link to; a reference beside another one inside its block goes alone.
+// The only mark inside a balloon block used by three inserts: the three inserts go with the
+// leaders they link to; a mark beside another one inside its block goes alone. A reference in no
+// balloon block (a part a row names as its balloon) stays.
 TEST_F(BomTest, NestedEraseOfABlockUsedByThreeInserts) {
-  const AcDbObjectId part = makeBlock("PART"), assembly = makeBlock("ASSY"), pair = makeBlock("PAIR");
+  const AcDbObjectId part = makeBlock("PART"), assembly = makeBlock("ZELKBALL0000ASSY"),
+                     pair = makeBlock("ZELKBALL0000PAIR"), plain = makeBlock("PLAIN");
   const AcDbObjectId nested = insert(part, {0, 0, 0}, assembly);
   std::vector<AcDbObjectId> inserts, linked;
   for (int k = 0; k < 3; ++k) {
     inserts.push_back(insert(assembly, {10.0 * k, 0, 0}));
-    AcDbObjectId line;
-    ASSERT_EQ(tqAddLine({10.0 * k, 5, 0}, {10.0 * k + 5, 5, 0}, line), 1);
-    linked.push_back(line);
-    linkTo(inserts.back(), line);
+    linked.push_back(addLeader({10.0 * k, 5, 0}, {10.0 * k + 5, 5, 0}));
+    linkTo(inserts.back(), linked.back());
   }
+  const AcDbObjectId notAMark = insert(part, {0, 0, 0}, plain), lonePart = insert(part, {0, 80, 0});
+  EXPECT_EQ(tqEraseNestedReference(notAMark), 0);
+  EXPECT_EQ(tqEraseNestedReference(lonePart), 0);
+  EXPECT_FALSE(notAMark.isErased());
+  EXPECT_FALSE(lonePart.isErased());
   const AcDbObjectId keep = insert(part, {0, 0, 0}, pair), alone = insert(part, {5, 0, 0}, pair);
   const AcDbObjectId pairInsert = insert(pair, {0, 40, 0});
 
@@ -205,13 +222,20 @@ TEST_F(BomTest, NestedEraseOfABlockUsedByThreeInserts) {
   EXPECT_EQ(tqEraseNestedReference(AcDbObjectId::kNull), 0);
 }
 
-// The linked object goes with the entity; an entity without a link goes alone.
+// The linked leader goes with the entity; a linked object that is no leader stays; an entity
+// without a link goes alone.
 TEST_F(BomTest, EraseWithLinkedObject) {
-  AcDbObjectId a, b, c;
+  AcDbObjectId a, c, d, line;
   tqAddLine({0, 0, 0}, {1, 0, 0}, a);
-  tqAddLine({0, 1, 0}, {1, 1, 0}, b);
+  const AcDbObjectId b = addLeader({0, 1, 0}, {1, 1, 0});
   tqAddLine({0, 2, 0}, {1, 2, 0}, c);
+  tqAddLine({0, 3, 0}, {1, 3, 0}, d);
+  tqAddLine({0, 4, 0}, {1, 4, 0}, line);
   linkTo(a, b);
+  linkTo(d, line);
+  EXPECT_EQ(tqEraseWithLinkedObject(d), 1);
+  EXPECT_TRUE(d.isErased());
+  EXPECT_FALSE(line.isErased());
   EXPECT_EQ(tqEraseWithLinkedObject(a), 1);
   EXPECT_TRUE(a.isErased());
   EXPECT_TRUE(b.isErased());

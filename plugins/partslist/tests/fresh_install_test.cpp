@@ -14,6 +14,7 @@
 #include <functional>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "bomfixture.h"
 #include "gearbox.h"
@@ -581,6 +582,150 @@ TEST_F(FreshInstallationTest, BalloonsGoWithTheirParts) {
                          std::to_string(row.left)),
               std::string::npos)
         << marks;
+  }
+}
+
+// A sub-assembly's block redefined by the host with the same content, by BLOCK over the parts of
+// an exploded copy or by -INSERT name=file: the bill finds its parts in the new definition, at
+// level 2 (SUB of a screw and a nut placed twice) and level 3 (SUB of a pin placed twice in
+// OUTER). The refresh keeps every row and count, and the balloons stay with their parts.
+TEST_F(FreshInstallationTest, ABlockRedefinedByTheHostKeepsItsPartsInTheBill) {
+  if (!testsupport::havePython("ezdxf"))
+    GTEST_SKIP() << "python3-ezdxf is not installed (scripts/deps.sh installs it)";
+  const std::string byBlock = "INSERT\nSUB\n100,-50\n1\n1\n0\nEXPLODE\n(entlast)\n\nBLOCK\nSUB\nYes\n100,-50\n"
+                              "(ssget \"C\" '(90 -60) '(120 -40))\n\n";
+  struct Row {
+    const char* drawing;
+    bool byFile;  // else by BLOCK
+    const char* balloons;
+    int leaders;
+    std::vector<const char*> cells;
+  } rows[] = {
+      {"subs", false, "TQAUTOMATICBALLX\n-10,-10\n70,10\n\n\n0,50\n\n", 4, {"cell 2\ncell Screw\n", "cell 2\ncell Nut\n"}},
+      {"subs", true, "TQAUTOMATICBALLX\n-10,-10\n70,10\n\n\n0,50\n\n", 4, {"cell 2\ncell Screw\n", "cell 2\ncell Nut\n"}},
+      {"assemblies", false, "", 0, {"cell 2\ncell Pin\n", "cell 2\ncell Bolt\n", "cell 1\ncell Ball\n"}},
+      {"assemblies", true, "", 0, {"cell 2\ncell Pin\n", "cell 2\ncell Bolt\n", "cell 1\ncell Ball\n"}},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(std::string(row.drawing) + (row.byFile ? " by -INSERT name=file" : " by BLOCK"));
+    const std::string tag = std::string(row.drawing) + (row.byFile ? "-file" : "-block");
+    const std::string content = partsDrawing(std::string(row.drawing) + "-sub", "R2000");
+    const std::string redefine = row.byFile ? "-INSERT\nSUB=" + content + "\n200,200\n\n\n\n" : byBlock;
+    const std::string saved = root.native("redefined-" + tag + ".dxf");
+    const std::string transcript = session(partsDrawing(row.drawing, "R2000"),
+                                           "TQCREATEBOM\nAll\n%set 1000 PARTS\n%click 1\n300,100\n\n" +
+                                               std::string(row.balloons) + redefine + "TQREFRPARTLIST\nSAVEAS\n" +
+                                               saved + "\n");
+    EXPECT_NE(transcript.find("Block \"SUB\" redefined."), std::string::npos) << transcript;
+    EXPECT_NE(transcript.find("Saved the drawing as"), std::string::npos) << transcript;
+    EXPECT_EQ(transcript.find("has no part left"), std::string::npos) << transcript;
+    const std::string cells = readBack(saved);
+    for (const char* cell : row.cells) EXPECT_NE(cells.find(cell), std::string::npos) << cell << cells;
+    const std::string marks = readBack(saved, "check_balloons.py");
+    EXPECT_EQ(occurrences(marks, "leader yes"), row.leaders) << marks;
+    EXPECT_NE(marks.find("row balloon ids naming a mark: " + std::to_string(row.leaders)), std::string::npos) << marks;
+  }
+}
+
+// TQBALL1 and TQBALL2 on a part inside an assembly block balloon the part picked: its item
+// number, and TQBALL1's leader from it (DIFF holds a screw at 0,0 and a ball at 10,0; TWO two
+// bolts at 0,50 and 10,50).
+TEST_F(FreshInstallationTest, ABalloonOfAnAssemblyIsThePickedPartsOwn) {
+  if (!testsupport::havePython("ezdxf"))
+    GTEST_SKIP() << "python3-ezdxf is not installed (scripts/deps.sh installs it)";
+  struct Row {
+    const char* script;
+    const char* balloon;
+  } rows[] = {
+      {"TQBALL1\n12,0\n30,30\n\n\n", "balloon marks 2        leader yes radius 5.0 from 10,0\n"},
+      {"TQBALL1\n2,0\n30,30\n\n\n", "balloon marks 1        leader yes radius 5.0 from 0,0\n"},
+      {"TQBALL1\n12,50\n30,80\n\n\n", "balloon marks 3        leader yes radius 5.0 from 10,50\n"},
+      {"TQBALL2\n12,0\n12,0\n30,30\n\n\n", "balloon marks 2        leader yes radius 5.0 from 12,0\n"},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.script);
+    const std::string saved = root.native("picked-" + std::to_string(&row - rows) + ".dxf");
+    const std::string transcript = session(partsDrawing("assemblies", "R2000"),
+                                           "TQCREATEBOM\nAll\n%set 1000 PARTS\n%click 1\n300,100\n\n" +
+                                               std::string(row.script) + "SAVEAS\n" + saved + "\n");
+    EXPECT_NE(transcript.find("Saved the drawing as"), std::string::npos) << transcript;
+    const std::string marks = readBack(saved, "check_balloons.py");
+    EXPECT_NE(marks.find(row.balloon), std::string::npos) << marks << transcript;
+    EXPECT_NE(marks.find("marks 1, row balloon ids naming a mark: 1"), std::string::npos) << marks;
+  }
+}
+
+// What an erase takes along is checked: a balloon whose leader reference names a part (forged
+// by entmod) leaves the part, and a row listing a part as a balloon of another (forged in the
+// file) leaves that part when the other is erased; each is said.
+TEST_F(FreshInstallationTest, AnEraseTakesAlongOnlyABalloonsOwnLeaderAndAPartsOwnBalloon) {
+  if (!testsupport::havePython("ezdxf"))
+    GTEST_SKIP() << "python3-ezdxf is not installed (scripts/deps.sh installs it)";
+  const std::string ballooned = root.native("forge-ballooned.dxf");
+  session(partsDrawing("erase", "R2000"), "TQCREATEBOM\nAll\n%set 1000 PARTS\n%click 1\n300,100\n\n"
+                                          "TQCHECKBALL\n-20,20\n\n-20,70\n\n70,20\n\nSAVEAS\n" + ballooned + "\n");
+  // The parts left in model space by block and position, as ezdxf reads them.
+  auto parts = [&](const std::string& saved) {
+    const std::string report = saved + ".parts";
+    EXPECT_EQ(std::system(("/usr/bin/python3 -c \"import ezdxf, sys; [print(i.dxf.name, i.dxf.insert[0], "
+                           "i.dxf.insert[1]) for i in ezdxf.readfile(sys.argv[1]).modelspace().query('INSERT') "
+                           "if not i.dxf.name.startswith('ZELK')]\" " + saved + " > " + report).c_str()),
+              0);
+    return readText(report);
+  };
+  const std::string allParts = "SCREW 0.0 0.0\nSCREW 0.0 50.0\nBALL 50.0 0.0\n";
+  ASSERT_EQ(parts(ballooned), allParts);
+
+  // 1: the balloon at -20,20 names the ball as its leader, and is erased.
+  const std::string leaderSaved = root.native("forge-leader-out.dxf");
+  const std::string leader = session(
+      ballooned,
+      "(setq b (ssname (ssget \"C\" '(-30 10) '(-10 30) '((2 . \"ZELKBALL*\"))) 0))\n"
+      "(setq h (cdr (assoc 5 (entget (ssname (ssget \"_X\" '((2 . \"BALL\"))) 0)))))\n"
+      "(setq e (entget b '(\"ZELKO\")))\n"
+      "(setq x (cadr (assoc -3 e)))\n"
+      "(entmod (subst (list -3 (subst (cons 1005 h) (assoc 1005 (cdr x)) x)) (assoc -3 e) e))\n"
+      "ERASE\n(ssget \"C\" '(-30 10) '(-10 30) '((2 . \"ZELKBALL*\")))\n\nSAVEAS\n" + leaderSaved + "\n");
+  EXPECT_EQ(parts(leaderSaved), allParts) << leader;
+  EXPECT_NE(leader.find("that the balloon INSERT"), std::string::npos) << leader;
+
+  // 2: every row lists the ball as its balloon; the screw at 0,0 is erased.
+  const std::string forged = root.native("forge-row.dxf"), rowSaved = root.native("forge-row-out.dxf");
+  ASSERT_EQ(std::system(("/usr/bin/python3 " + env("TORQVANE_SOURCE") +
+                         "/plugins/partslist/tests/forge_records.py row-balloon " + ballooned + " " + forged + " BALL")
+                            .c_str()),
+            0);
+  const std::string row = session(forged, "ERASE\n-2,0\n\nSAVEAS\n" + rowSaved + "\n");
+  EXPECT_EQ(parts(rowSaved), "SCREW 0.0 50.0\nBALL 50.0 0.0\n") << row;
+  EXPECT_NE(row.find("as a balloon, which it is not: it is left."), std::string::npos) << row;
+}
+
+// A bill or row record that does not read (here cut short) is said at the open and kept as read:
+// a refresh and a save leave its bytes as they were.
+TEST_F(FreshInstallationTest, ARecordThatDoesNotReadIsKeptAsRead) {
+  if (!testsupport::havePython("ezdxf"))
+    GTEST_SKIP() << "python3-ezdxf is not installed (scripts/deps.sh installs it)";
+  const std::string made = root.native("forge-bill.dxf");
+  session(partsDrawing("subs", "R2000"),
+          "TQCREATEBOM\nAll\n%set 1000 PARTS\n%click 1\n300,100\n\nSAVEAS\n" + made + "\n");
+  const std::string tool = "/usr/bin/python3 " + env("TORQVANE_SOURCE") + "/plugins/partslist/tests/forge_records.py ";
+  for (const char* mode : {"cut-bill", "cut-row"}) {
+    SCOPED_TRACE(mode);
+    const std::string forged = root.native(std::string(mode) + ".dxf"), saved = root.native(std::string(mode) + "-out.dxf");
+    ASSERT_EQ(std::system((tool + mode + " " + made + " " + forged + " > " + forged + ".record").c_str()), 0);
+    const std::string record = readText(forged + ".record");
+    ASSERT_EQ(record.compare(0, 7, "record "), 0) << record;
+    const std::string handle = record.substr(7, record.find(' ', 7) - 7);
+    const std::string transcript = session(forged, "TQREFRPARTLIST\nSAVEAS\n" + saved + "\n");
+    char said[512];
+    if (mode == std::string("cut-bill"))
+      std::snprintf(said, sizeof said, bomtest::testApp().getMessage(187), handle.c_str());
+    else
+      std::snprintf(said, sizeof said, bomtest::testApp().getMessage(188), handle.c_str(), "PARTS");
+    EXPECT_EQ(occurrences(transcript, said), 1) << said << transcript;
+    EXPECT_NE(transcript.find("Saved the drawing as"), std::string::npos) << transcript;
+    ASSERT_EQ(std::system((tool + "show " + saved + " > " + saved + ".records").c_str()), 0);
+    EXPECT_NE(readText(saved + ".records").find(record), std::string::npos) << record;
   }
 }
 

@@ -12,6 +12,8 @@ attributes. KIND is one of
   erase      two screws and a ball (the ball at 50,0)
   subs       a sub-assembly SUB of a screw and a nut placed twice (at 0,0 and 50,0), four equal
              pins (at 0,100 ... 60,100) and a plate without QTY (at 0,150)
+  subs-sub   what the block SUB of "subs" holds, as a drawing of its own
+  assemblies-sub  what the block SUB of "assemblies" holds, as a drawing of its own
 """
 import sys
 
@@ -110,6 +112,16 @@ elif kind == "subs":
     for i in range(4):
         place(msp, "PIN", (20 * i, 100), {"NAME": "Pin", "DESIGNATION": "P-1", "QTY": "1"})
     place(msp, "PLATE", (0, 150), {"NAME": "Plate", "DESIGNATION": "PL-1"})
+elif kind == "subs-sub":
+    part_block("SCREW")
+    part_block("NUT")
+    msp.add_line((-5, -5), (15, -5))
+    place(msp, "SCREW", (0, 0), {"NAME": "Screw", "DESIGNATION": "S-1", "QTY": "1"})
+    place(msp, "NUT", (10, 0), {"NAME": "Nut", "DESIGNATION": "N-1", "QTY": "1"})
+elif kind == "assemblies-sub":
+    part_block("PIN")
+    msp.add_line((-5, 0), (5, 0))
+    place(msp, "PIN", (0, 0), {"NAME": "Pin", "DESIGNATION": "P-1", "QTY": "1"})
 else:
     sys.exit("unknown kind " + kind)
 doc.saveas(path)

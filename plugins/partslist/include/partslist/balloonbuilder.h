@@ -125,9 +125,10 @@ class CTQBalloonCommand : public CTQPartReader {
   CString positionTag() const;
   // The target of a part picked or selected: its occurrence, row and position text; 0 when it
   // is no part or has no row in the open bill. Of a block holding several parts, the one whose
-  // carrier is given, else the first the bill lists.
+  // carrier is given, else of those the bill lists the one placed nearest the point (world
+  // coordinates; the first on ties), else the first.
   int targetFromReference(AcDbObjectId reference, CTQBalloonTarget& target,
-                          AcDbObjectId carrier = AcDbObjectId::kNull) const;
+                          AcDbObjectId carrier = AcDbObjectId::kNull, const AcGePoint3d* near = nullptr) const;
   // A target for every part of the reference that the bill lists (each part of an assembly);
   // the number appended.
   int targetsFromReference(AcDbObjectId reference, std::vector<std::unique_ptr<CTQBalloonTarget>>& targets) const;

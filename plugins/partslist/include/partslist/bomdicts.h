@@ -40,3 +40,6 @@ int tqFindPartReference(AcDbObjectId idReference, AcDbObjectId& idLink);
 // The first row with a link whose carrier is in ids adds the carriers of its other links.
 int tqExpandByRows(AcDbObjectIdArray& ids);
 int tqReplaceBalloonInRows(AcDbObjectId oldId, AcDbObjectId newId);
+// Says, for both dictionaries, each bill and each row kept as read because its record did not
+// read whole (it is saved unchanged and the module leaves it alone); the number said.
+int tqNoteBomsKeptAsRead();

@@ -138,6 +138,7 @@ class TQPBomRow : public AcDbObject {
                      AcDbObjectIdArray* linkIds = nullptr);
 
  private:
+  Acad::ErrorStatus readFields(AcDbDwgFiler* filer);
   TQPBomLink* findLink(const TQPBomLink& link);
   static void eraseBalloonsOf(const TQPBomLinkList& links);
 
@@ -162,7 +163,8 @@ class TQPBom : public AcDbDictionary {
   TQPBom();
   TQPBom(const char* name, const char* format);
   ~TQPBom() override;
-  // The record starts with the dictionary's own data (the rows), then the bill's fields.
+  // The record starts with the dictionary's own data (the rows), then the bill's fields. A record
+  // of a drawing file that does not read whole is kept as read (a proxy), as a row's is.
   Acad::ErrorStatus dwgInFields(AcDbDwgFiler* filer) override;
   Acad::ErrorStatus dwgOutFields(AcDbDwgFiler* filer) const override;
 
@@ -209,6 +211,8 @@ class TQPBom : public AcDbDictionary {
                      AcDbObjectIdArray* linkIds = nullptr) const;
 
  private:
+  Acad::ErrorStatus readFields(AcDbDwgFiler* filer);
+
   Adesk::Int16 version_ = 1;
   std::string name_;
   std::string format_;
