@@ -7,6 +7,7 @@
 #include <sstream>
 #include <string>
 
+#include "cad/commandline.h"
 #include "cad/documents.h"
 #include "hostcmds.h"
 #include "internal.h"
@@ -46,6 +47,13 @@ std::string menuGroupOf(const std::string& text) {
   return "";
 }
 
+// A menu that cannot be loaded: said, and its line refused (a --strict run fails).
+cad::CommandResult refuseMenu(const std::string& name, const std::string& why) {
+  cad::printText("\nMenu file \"" + name + "\" " + why + ".");
+  cad::commandLine().noteRefusedLine("MENULOAD " + name, cad::input().lastLine());
+  return cad::CommandResult::Failed;
+}
+
 cad::CommandResult menuloadCommand() {
   std::string name;
   int rc = cad::cmd::text("\nEnter name of menu file to load: ", true, name);
@@ -56,16 +64,10 @@ cad::CommandResult menuloadCommand() {
   // A bare name is a menu of the installation; a stranger's file beside the drawing is not one.
   const std::string native = cad::installedFile(file);
   std::string text;
-  if (native.empty() || !win::readFile(native, text)) {
-    cad::printText("\nMenu file \"" + name + "\" not found.");
-    return cad::CommandResult::Failed;
-  }
+  if (native.empty() || !win::readFile(native, text)) return refuseMenu(name, "not found");
   const std::string found = win::windowsPath(native);
   std::string group = menuGroupOf(text);
-  if (group.empty()) {
-    cad::printText("\nMenu file \"" + name + "\" names no menu group.");
-    return cad::CommandResult::Failed;
-  }
+  if (group.empty()) return refuseMenu(name, "names no menu group");
   menuState().groups.insert(cad::upper(group));
   win::recorder().record("menuload", {{"file", found}, {"group", group}});
   cad::printText("\nMenu group " + group + " loaded.");

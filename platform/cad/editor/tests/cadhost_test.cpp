@@ -149,6 +149,8 @@ TEST_F(CadhostTest, ScriptsCanFailARun) {
       {"NOSUCH\n", true, 4, "1 line(s) of the input refused (--strict)"},
       {"(car 1)\n", true, 4, "line(s) of the input refused"},
       {"LINE 0,0 1,1 \n(+ 1 2)\n", true, 0, ""},
+      {"MENULOAD\nno-such-menu\n", false, 0, ""},
+      {"MENULOAD\nno-such-menu\n", true, 4, "line 2: MENULOAD no-such-menu"},
   };
   const std::string said = root.native("said.txt");
   for (const auto& c : cases) {
