@@ -297,9 +297,11 @@ bool drawingRefersTo(AcDbDatabase* src, const std::string& name) {
 
 // The block of an -INSERT answer: a block of the drawing, a drawing file (a block named after
 // it, loaded when the drawing has none of that name) or "name=file" (defined or redefined from
-// the file; every reference follows). Null with the reason said when refused.
-AcDbObjectId insertableBlock(const std::string& answer, bool& failed) {
+// the file; every reference follows, and `redefined` is set). Null with the reason said when
+// refused.
+AcDbObjectId insertableBlock(const std::string& answer, bool& failed, bool& redefined) {
   failed = true;
+  redefined = false;
   AcDbDatabase* db = currentDatabase();
   std::string name = answer, path;
   bool redefine = false;
@@ -355,7 +357,7 @@ AcDbObjectId insertableBlock(const std::string& answer, bool& failed) {
     printText("\nThe drawing file \"" + win::nativePath(file) + "\" cannot be inserted as block \"" + name + "\".");
     return AcDbObjectId();
   }
-  if (!id.isNull()) printText("\nBlock \"" + name + "\" redefined.");
+  redefined = !id.isNull();
   failed = false;
   return made;
 }
@@ -379,9 +381,14 @@ CommandResult insertCommand() {
   std::string answer;
   if (int rc = askBlockName(answer); rc != RTNORM || answer.empty()) return cmd::resultOf(rc);
   AllOrNothing scope;
-  bool failed = false;
-  AcDbObjectId btrId = insertableBlock(answer, failed);
+  bool failed = false, redefined = false;
+  AcDbObjectId btrId = insertableBlock(answer, failed, redefined);
   if (failed) return CommandResult::Failed;
+  // Said once the insert is made: an Escape before takes the redefinition back with it.
+  const auto keep = [&] {
+    if (redefined) printText("\nBlock \"" + trim(answer.substr(0, answer.find('='))) + "\" redefined.");
+    return scope.keep();
+  };
 
   AcGePoint3d at;
   int rc = cmd::point("\nSpecify insertion point: ", nullptr, at, RSG_NONULL);
@@ -455,7 +462,7 @@ CommandResult insertCommand() {
     }
     open->close();
   }
-  return scope.keep();
+  return keep();
 }
 
 // --- WBLOCK ---

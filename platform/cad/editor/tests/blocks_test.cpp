@@ -251,6 +251,13 @@ TEST_F(BlockCommandsTest, WrittenDrawingInsertedThenRedefinedFromTheChangedFile)
   std::vector<AcDbObjectId> now = entitiesOf(part);
   ASSERT_EQ(now.size(), 3u);
   for (AcDbObjectId id : now) with<AcDbCircle>(id, [](AcDbCircle* c) { EXPECT_EQ(c->radius(), 1); });
+  // Escape at the insertion point takes the redefinition back, and nothing says it was made.
+  const std::string one = dir() + "one.dwg";
+  run("CIRCLE 0,0 2\nWBLOCK " + one + "\n\n0,0\nL \n");
+  cad::commandLine().clearTranscript();
+  run("-INSERT part=" + one + " ^C\n");
+  EXPECT_EQ(transcript().find("redefined"), std::string::npos) << transcript();
+  EXPECT_EQ(entitiesOf(part), now);
   // Every reference follows: each one's extents now span the three circles.
   for (AcDbObjectId id : entities()) {
     with<AcDbBlockReference>(id, [](AcDbBlockReference* r) {
