@@ -220,7 +220,8 @@ int removeLinkByTarget(AcTransaction* tr, AcDbObjectId part) {
   return 1;
 }
 
-int findRootParts(AcTransaction* tr, AcDbObjectIdArray& ids) {
+int findRootParts(AcTransaction* tr, AcDbObjectIdArray& ids, int* linkCount) {
+  if (linkCount) *linkCount = 0;
   XLinks* xlinks = nullptr;
   if (!getLinksObject(tr, xlinks, kRead, nullptr, kCurrentSpace)) return 0;
   std::vector<AcDbObjectId> sources;
@@ -242,6 +243,7 @@ int findRootParts(AcTransaction* tr, AcDbObjectIdArray& ids) {
     ++i;
   }
   release(tr, xlinks);
+  if (linkCount) *linkCount = static_cast<int>(sources.size());
   std::set<AcDbObjectId> found;
   for (AcDbObjectId source : sources)
     if (!targets.count(source) && found.insert(source).second) ids.append(source);

@@ -34,8 +34,9 @@ int findLinkByTarget(AcTransaction* tr, AcDbObjectId part, const XLink*& link, i
 const XLink* findLinkOfChild(AcTransaction* tr, AcDbObjectId part, XLinks*& xlinks);
 int removeLinkByTarget(AcTransaction* tr, AcDbObjectId part);
 // The parents that are nobody's child, in first-seen order; links naming a missing part are
-// removed on the way. 1 when there is at least one.
-int findRootParts(AcTransaction* tr, AcDbObjectIdArray& ids);
+// removed on the way, and the number of links left goes to linkCount when given. 1 when there is
+// at least one.
+int findRootParts(AcTransaction* tr, AcDbObjectIdArray& ids, int* linkCount = nullptr);
 // The links of cloned children whose parents were cloned too, by the clone's context.
 void cloneLinks(AcDbIdMapping& map);
 

@@ -23,6 +23,7 @@ namespace placement {
 namespace {
 
 constexpr int kMsgNoFrame = 10, kMsgTwice = 11, kMsgPlacing = 12, kMsgPickPart = 13, kMsgLockedPart = 42;
+constexpr int kMsgNoRoot = 46, kMsgRootNoPart = 47;
 constexpr int kPathLayer = 3;
 
 int gLastLinkMode = 0;
@@ -196,10 +197,17 @@ void cmdReference(int mode) {
 
 void placeFromRoots(AcTransaction* tr, int mode) {
   AcDbObjectIdArray roots;
-  linkstore::findRootParts(tr, roots);
-  for (int i = 0; i < roots.length(); ++i)
-    if (openPart(tr, roots[i], AcDb::kForRead))
-      if (!propagateLinks(tr, roots[i], mode, 1) && escapeHeld()) break;
+  int links = 0;
+  linkstore::findRootParts(tr, roots, &links);
+  // Links that close a ring (a table the store's rules never write) have no part to start from.
+  if (links > 0 && roots.isEmpty()) slPrint(kMsgNoRoot);
+  for (int i = 0; i < roots.length(); ++i) {
+    if (!openPart(tr, roots[i], AcDb::kForRead)) {
+      acutPrintf(slMessage(kMsgRootNoPart), roots[i].handle().ascii().c_str());
+      continue;
+    }
+    if (!propagateLinks(tr, roots[i], mode, 1) && escapeHeld()) break;
+  }
 }
 
 void cmdShowTops() {

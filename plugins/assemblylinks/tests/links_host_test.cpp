@@ -315,6 +315,18 @@ TEST_F(LinksHost, APickOfNothingIsSaidAndABrokenLinkToo) {
   EXPECT_NE(r.find("insert ARM at 54.000,50.000,5.000 rot 270.000"), std::string::npos) << r << "\n" << t;
 }
 
+// A link table that closes a ring (written past the store's rules) has no part to place from:
+// TQREF at Enter says so and moves nothing, and the links stay.
+TEST_F(LinksHost, LinksClosingARingAreSaidAtEnter) {
+  std::string t;
+  ASSERT_EQ(run(std::string(kParts) + kLink + "LTLOOP\nTQREF\n\nLTLIST\n", t, root.root.native("ring.dxf")), 0) << t;
+  EXPECT_TRUE(inOrder(t, {"LTLOOP", "Command: TQREF",
+                          "Every linked part is the child of another one (the links close a ring): no tree is "
+                          "placed.",
+                          "model: 2 links"}))
+      << t;
+}
+
 // The pin and 3D input services as another module calls them, and drawlib's "_pin" making a pin
 // through the pin service.
 class LinksHostWithDrawlib : public LinksHost {
